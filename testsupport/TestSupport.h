@@ -1,0 +1,21 @@
+#pragma once
+// Small helpers shared by the tests of every subsystem.
+
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace testsupport {
+
+#ifdef QUINDRA_TEST_DATA
+// Path of a file below the calling subsystem's tests/data folder.
+inline QString testData(const QString& relative)
+{
+    return QString::fromUtf8(QUINDRA_TEST_DATA) + QLatin1Char('/') + relative;
+}
+#endif
+
+// Runs the Qt event loop until cond() holds or timeoutMs passes; returns cond().
+bool waitFor(const std::function<bool()>& cond, int timeoutMs = 5000);
+
+} // namespace testsupport
