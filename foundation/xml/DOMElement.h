@@ -1,0 +1,108 @@
+#pragma once
+// Elements, their attributes and the XML declaration node.
+
+#include "foundation/xml/DOMNode.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TvyxDOMAttr : public TvyxDOMNode {
+public:
+    TvyxDOMAttr(TvyxDOMDocument* ownerDoc, const QString& namespaceURI, const QString& name);
+
+    void DocAttach(TvyxDOMDocument* doc, TvyxDOMNodeBase* parent) override;
+    QString get_nodeName() const override { return fNodeName; }
+    int get_nodeType() const override { return ATTRIBUTE_NODE; }
+    QString get_nodeValue() const override { return fNodeValue; }
+    void set_nodeValue(const QString& value) override { fNodeValue = value; }
+
+    QString get_name() const { return fNodeName; }
+    const QString& name() const { return fNodeName; }
+    QString get_value() const { return fNodeValue; }
+    const QString& value() const { return fNodeValue; }
+    void set_value(const QString& value) { fNodeValue = value; }
+    bool get_specified() const { return fSpecified; }
+    // The element holding the attribute; fails when there is none.
+    TvyxElementRef get_ownerElement() const;
+
+    // Writes ` name="escaped value"`.
+    void writeOuterToXml(IvyxDomToXmlOutput* out) const;
+
+private:
+    QString fNodeName;
+    QString fNodeValue;
+    bool fSpecified = true;
+
+    friend class TvyxDOMElement;
+};
+
+class TvyxDOMElement : public TvyxDOMNodeComplex {
+public:
+    TvyxDOMElement(TvyxDOMDocument* ownerDoc, const QString& namespaceURI, const QString& name);
+
+    void DocAttach(TvyxDOMDocument* doc, TvyxDOMNodeBase* parent) override;
+    QString get_nodeName() const override { return fNodeName; }
+    int get_nodeType() const override { return ELEMENT_NODE; }
+    QString get_xml() const override;
+    QString lookupNamespaceURI(const QString& prefix) const override;
+
+    QString get_tagName() const { return fNodeName; }
+    const QString& nodeName() const { return fNodeName; }
+    // Renames the element in place.
+    virtual void change_nodeName(const QString& name) { fNodeName = name; }
+
+    // Lookup by name ignores letter case and sees only attributes without a namespace URI.
+    QString getAttribute(const QString& name) const;
+    void setAttribute(const QString& name, const QString& value);
+    bool hasAttribute(const QString& name) const;
+    void removeAttribute(const QString& name);
+    TvyxAttrRef getAttributeNode(const QString& name) const;
+    TvyxAttrRef setAttributeNode(const TvyxAttrRef& attr);
+    TvyxAttrRef removeAttributeNode(const TvyxAttrRef& attr);
+    QString getAttributeNS(const QString& namespaceURI, const QString& localName) const;
+    void setAttributeNS(const QString& namespaceURI, const QString& qualifiedName, const QString& value);
+    bool hasAttributeNS(const QString& namespaceURI, const QString& localName) const;
+    TvyxAttrRef getAttributeNodeNS(const QString& namespaceURI, const QString& localName) const;
+    TvyxAttrRef setAttributeNodeNS(const TvyxAttrRef& attr);
+    void removeAttributeNS(const QString& namespaceURI, const QString& localName);
+    std::shared_ptr<TvyxDOMNamedNodeMap> get_attributes() const override;
+    std::shared_ptr<TvyxDOMNodeList> getElementsByTagName(const QString& name) const;
+    std::shared_ptr<TvyxDOMNodeList> getElementsByTagNameNS(const QString& namespaceURI, const QString& localName) const;
+
+    // Direct access to the attributes, in list order, for fast walks.
+    const std::vector<TvyxAttrRef>& attributeList() const { return fAttrList; }
+    int attributeCount() const { return int(fAttrList.size()); }
+    const TvyxAttrRef& attributeAt(int index) const { return fAttrList[size_t(index)]; }
+
+    // Output through the writer: the whole element, its start tag (closed with
+    // "/>" when selfClosed, else ">"), its children, its end tag.
+    virtual void writeOuterToXml(IvyxDomToXmlOutput* out) const;
+    virtual void writeHeaderToXml(IvyxDomToXmlOutput* out, bool selfClosed) const;
+    virtual void writeInnerToXml(IvyxDomToXmlOutput* out) const;
+    virtual void writeFooterToXml(IvyxDomToXmlOutput* out) const;
+
+protected:
+    int findAttribute(const QString& name) const;
+    int findAttributeNS(const QString& namespaceURI, const QString& localName) const;
+    void attachAttribute(const TvyxAttrRef& attr);
+    void detachAttribute(int index);
+    // Adds a namespace declaration when the element's own URI is not the one in scope at parent.
+    void fixNamespaceAt(const TvyxDOMNodeBase* parent);
+
+    QString fNodeName;
+    std::vector<TvyxAttrRef> fAttrList;
+
+    friend class TvyxDOMNamedNodeMap;
+    friend class TvyxXmlToDomParser;
+};
+
+// The XML declaration: an element named "?xml" whose attributes are
+// "version", "encoding" and "standalone".
+class TvyxDOMxmlDclType : public TvyxDOMElement {
+public:
+    TvyxDOMxmlDclType(TvyxDOMDocument* ownerDoc, const QString& name);
+
+    int get_nodeType() const override { return XML_DECL_NODE; }
+    void writeOuterToXml(IvyxDomToXmlOutput* out) const override;
+};

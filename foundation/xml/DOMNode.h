@@ -1,0 +1,225 @@
+#pragma once
+// Nodes of the program's own XML document model: the common node classes, the
+// child list and the attribute map. Nodes are held by std::shared_ptr; a child
+// refers to its parent by a plain link that the parent sets (DocAttach) and
+// clears (DocDetach). A node belongs to the document that created it for life.
+//
+// A document and its nodes are used by one thread at a time.
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TvyxDOMNodeBase;
+class TvyxDOMNode;
+class TvyxDOMNodeComplex;
+class TvyxDOMNodeList;
+class TvyxDOMNamedNodeMap;
+class TvyxDOMCharacterData;
+class TvyxDOMAttr;
+class TvyxDOMElement;
+class TvyxDOMxmlDclType;
+class TvyxDOMText;
+class TvyxDOMComment;
+class TvyxDOMCDATASection;
+class TvyxDOMDocumentFragment;
+class TvyxDOMEntityReference;
+class TvyxDOMProcessingInstruction;
+class TvyxDOMDocument;
+class TvyxDOMImplementation;
+class IvyxDomToXmlOutput;
+
+// The model has one implementation; the DOM interface names are its classes.
+using IDOMNode = TvyxDOMNodeBase;
+using IDOMNodeList = TvyxDOMNodeList;
+using IDOMNamedNodeMap = TvyxDOMNamedNodeMap;
+using IDOMCharacterData = TvyxDOMCharacterData;
+using IDOMAttr = TvyxDOMAttr;
+using IDOMElement = TvyxDOMElement;
+using IDOMText = TvyxDOMText;
+using IDOMComment = TvyxDOMComment;
+using IDOMCDATASection = TvyxDOMCDATASection;
+using IDOMDocumentFragment = TvyxDOMDocumentFragment;
+using IDOMEntityReference = TvyxDOMEntityReference;
+using IDOMProcessingInstruction = TvyxDOMProcessingInstruction;
+using IDOMDocument = TvyxDOMDocument;
+using IvyxDomXmlDclType = TvyxDOMxmlDclType;
+
+using TvyxNodeRef = std::shared_ptr<TvyxDOMNodeBase>;
+using TvyxElementRef = std::shared_ptr<TvyxDOMElement>;
+using TvyxAttrRef = std::shared_ptr<TvyxDOMAttr>;
+using TvyxDocumentRef = std::shared_ptr<TvyxDOMDocument>;
+
+// Node types as get_nodeType answers them.
+enum TvyxNodeType : int {
+    XML_DECL_NODE = 0,
+    ELEMENT_NODE = 1,
+    ATTRIBUTE_NODE = 2,
+    TEXT_NODE = 3,
+    CDATA_SECTION_NODE = 4,
+    ENTITY_REFERENCE_NODE = 5,
+    PROCESSING_INSTRUCTION_NODE = 7,
+    COMMENT_NODE = 8,
+    DOCUMENT_NODE = 9,
+    DOCUMENT_FRAGMENT_NODE = 11,
+};
+
+// Base of every model object: gives the "not supported" failure.
+class TvyxDOMInterface {
+public:
+    virtual ~TvyxDOMInterface() = default;
+
+protected:
+    // Raises the vendor's not-supported failure naming the operation.
+    [[noreturn]] static void raiseNotSupported(const QString& method);
+};
+
+class TvyxDOMNodeBase : public TvyxDOMInterface, public std::enable_shared_from_this<TvyxDOMNodeBase> {
+public:
+    TvyxDOMNodeBase() = default;
+    TvyxDOMNodeBase(const TvyxDOMNodeBase&) = delete;
+    TvyxDOMNodeBase& operator=(const TvyxDOMNodeBase&) = delete;
+    ~TvyxDOMNodeBase() override;
+
+    // Sibling navigation asked of the parent; fails when this class has no children.
+    virtual TvyxNodeRef findNextChild(const TvyxDOMNodeBase* child) const;
+    virtual TvyxNodeRef findPreviousChild(const TvyxDOMNodeBase* child) const;
+    // Sets (clears) the parent link; the node must belong to doc.
+    virtual void DocAttach(TvyxDOMDocument* doc, TvyxDOMNodeBase* parent);
+    virtual void DocDetach(TvyxDOMDocument* doc, TvyxDOMNodeBase* parent);
+
+    virtual QString get_nodeName() const = 0;
+    virtual QString get_nodeValue() const;
+    virtual void set_nodeValue(const QString& value);
+    virtual int get_nodeType() const = 0;
+    TvyxNodeRef get_parentNode() const;
+    // The parent without taking a reference (nullptr when none).
+    TvyxDOMNodeBase* parentNode() const { return fParentNode; }
+    virtual std::shared_ptr<TvyxDOMNodeList> get_childNodes() const;
+    virtual TvyxNodeRef get_firstChild() const;
+    virtual TvyxNodeRef get_lastChild() const;
+    TvyxNodeRef get_previousSibling() const;
+    TvyxNodeRef get_nextSibling() const;
+    virtual std::shared_ptr<TvyxDOMNamedNodeMap> get_attributes() const;
+    virtual TvyxDocumentRef get_ownerDocument() const = 0;
+    // The owner document without taking a reference.
+    virtual TvyxDOMDocument* ownerDocument() const = 0;
+    virtual QString get_namespaceURI() const;
+    QString get_prefix() const;
+    QString get_localName() const;
+    TvyxNodeRef insertBefore(const TvyxNodeRef& newChild, const TvyxNodeRef& refChild);
+    TvyxNodeRef replaceChild(const TvyxNodeRef& newChild, const TvyxNodeRef& oldChild);
+    virtual TvyxNodeRef removeChild(const TvyxNodeRef& child);
+    virtual TvyxNodeRef appendChild(const TvyxNodeRef& child);
+    virtual bool hasChildNodes() const;
+    TvyxNodeRef cloneNode(bool deep);
+    void normalize() {}
+    bool supports(const QString& feature, const QString& version) const { return false; }
+    QString get_text() const;
+    void set_text(const QString& text);
+    virtual QString get_xml() const;
+    QString TransformNode(const TvyxNodeRef& stylesheet) const;
+    void TransformNode(const TvyxNodeRef& stylesheet, const TvyxDocumentRef& output) const;
+    TvyxNodeRef selectNode(const QString& path) const;
+    std::shared_ptr<TvyxDOMNodeList> selectNodes(const QString& path) const;
+    virtual QString lookupNamespaceURI(const QString& prefix) const;
+    // The URI in scope for the node's own prefix.
+    QString lookupCurrentNS() const;
+
+    // Kind tests without a dynamic cast.
+    bool isElement() const { return get_nodeType() == ELEMENT_NODE; }
+
+protected:
+    TvyxDOMNodeBase* fParentNode = nullptr;
+
+    friend class TvyxDOMNodeComplex;
+    friend class TvyxDOMDocument;
+    friend class TvyxDOMElement;
+};
+
+class TvyxDOMNode : public TvyxDOMNodeBase {
+public:
+    TvyxDOMNode(TvyxDOMDocument* ownerDoc, const QString& namespaceURI);
+
+    TvyxDocumentRef get_ownerDocument() const override;
+    TvyxDOMDocument* ownerDocument() const override { return fOwnerDocument; }
+    QString get_namespaceURI() const override { return fNamespaceURI; }
+    virtual void set_namespaceURI(const QString& uri) { fNamespaceURI = uri; }
+
+protected:
+    // Plain link: the document outlives its nodes only while something holds it;
+    // fOwnerRef answers get_ownerDocument safely after that.
+    TvyxDOMDocument* fOwnerDocument;
+    std::weak_ptr<TvyxDOMNodeBase> fOwnerRef;
+    QString fNamespaceURI;
+};
+
+// A node with an ordered list of children (elements and fragments).
+class TvyxDOMNodeComplex : public TvyxDOMNode {
+public:
+    using TvyxDOMNode::TvyxDOMNode;
+    ~TvyxDOMNodeComplex() override;
+
+    TvyxNodeRef findNextChild(const TvyxDOMNodeBase* child) const override;
+    TvyxNodeRef findPreviousChild(const TvyxDOMNodeBase* child) const override;
+    std::shared_ptr<TvyxDOMNodeList> get_childNodes() const override;
+    TvyxNodeRef get_firstChild() const override;
+    TvyxNodeRef get_lastChild() const override;
+    TvyxNodeRef appendChild(const TvyxNodeRef& child) override;
+    TvyxNodeRef removeChild(const TvyxNodeRef& child) override;
+    bool hasChildNodes() const override { return !fChildren.empty(); }
+
+    // Direct access to the children, in order, for fast walks.
+    const std::vector<TvyxNodeRef>& children() const { return fChildren; }
+    int childCount() const { return int(fChildren.size()); }
+    const TvyxNodeRef& childAt(int index) const { return fChildren[size_t(index)]; }
+    // Removes every child.
+    void clearChildren();
+
+protected:
+    int indexOfChild(const TvyxDOMNodeBase* child) const;
+
+    std::vector<TvyxNodeRef> fChildren;
+    mutable size_t fIndexHint = 0;
+};
+
+// An ordered list of nodes: either a live view of a node's children or a list of its own.
+class TvyxDOMNodeList : public TvyxDOMInterface {
+public:
+    explicit TvyxDOMNodeList(std::shared_ptr<const TvyxDOMNodeComplex> owner);
+    explicit TvyxDOMNodeList(std::vector<TvyxNodeRef> nodes);
+
+    TvyxNodeRef get_item(int index) const;
+    int get_length() const;
+    // Writes each member in turn.
+    void writeOuterToXml(IvyxDomToXmlOutput* out) const;
+
+private:
+    std::shared_ptr<const TvyxDOMNodeComplex> fOwner;
+    std::vector<TvyxNodeRef> fNodeList;
+};
+
+// Live view of an element's attributes, in list order.
+class TvyxDOMNamedNodeMap : public TvyxDOMInterface {
+public:
+    explicit TvyxDOMNamedNodeMap(std::shared_ptr<TvyxDOMElement> parent);
+
+    TvyxNodeRef get_item(int index) const;
+    int get_length() const;
+    TvyxNodeRef getNamedItem(const QString& name) const;
+    TvyxNodeRef getNamedItemNS(const QString& namespaceURI, const QString& localName) const;
+    TvyxNodeRef setNamedItem(const TvyxNodeRef& arg);
+    TvyxNodeRef setNamedItemNS(const TvyxNodeRef& arg);
+    TvyxNodeRef removeNamedItem(const QString& name);
+    TvyxNodeRef removeNamedItemNS(const QString& namespaceURI, const QString& localName);
+    TvyxNodeRef removeItem(const TvyxNodeRef& item);
+    // Writes each attribute in turn.
+    void writeOuterToXml(IvyxDomToXmlOutput* out) const;
+
+private:
+    std::shared_ptr<TvyxDOMElement> fParentNode;
+};
+
+// Casts after a kind test; nullptr when the node is not of that kind.
+TvyxElementRef toElement(const TvyxNodeRef& node);
+TvyxAttrRef toAttr(const TvyxNodeRef& node);

@@ -1,0 +1,34 @@
+#pragma once
+// Escaping and unescaping of character data and the XML character and name tests.
+
+#include <QString>
+#include <QStringView>
+
+class TvyxDOMtools {
+public:
+    // Replaces the five markup characters by their entities and writes every
+    // code unit that the reader does not take as it stands (control characters,
+    // U+FFFE, U+FFFF) and CR as a hexadecimal character reference.
+    static QString XmlEscape(QStringView s);
+    // Appends the escaped form of s to out.
+    static void XmlEscapeAppend(QStringView s, QString& out);
+    // Resolves the five entities and character references; other entity names stay as written.
+    static QString XmlUnescape(const QString& s);
+
+    static bool IsXmlChar(char16_t c) { return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xFFFD); }
+    static bool IsXmlName(QStringView s);
+    static bool IsXmlNameStartChar(char16_t c);
+    static bool IsXmlNameChar(char16_t c);
+    static bool IsXmlEntityRef(QStringView s);
+    static bool IsXmlPredefinedEntityName(QStringView s);
+    static QString XmlPredefinedEntityToStr(QStringView s);
+    static bool IsXmlCharRef(QStringView s);
+    // Value of "&#...;" / "&#x...;" (also without "&" and ";"); -1 when malformed or too large.
+    static qint64 XmlCharRefToInt(QStringView s);
+    static QString XmlCharRefToStr(QStringView s);
+
+    static bool IsUtf16HighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+    static bool IsUtf16LowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+    static char16_t ExtractUtf16HighSurrogate(char32_t c) { return char16_t(0xD800 + ((c - 0x10000) >> 10)); }
+    static char16_t ExtractUtf16LowSurrogate(char32_t c) { return char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)); }
+};

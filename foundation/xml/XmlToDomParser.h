@@ -1,0 +1,86 @@
+#pragma once
+// The tree builder: answers the tokenizer's events by creating nodes in a
+// document, keeping a stack of open elements. Derived readers (the object
+// serializer's) take part through onStackPush / onStackPop.
+
+#include "foundation/xml/DOMNode.h"
+#include "foundation/xml/XmlToObjectParser.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QIODevice;
+
+class TvyxXmlToDomParser : public TvyxXmlToObjectParser {
+public:
+    struct TStackLevel {
+        TvyxElementRef fNode;
+        void* fData = nullptr;  // free for derived readers
+        qintptr fType = 0;      // free for derived readers
+    };
+
+    TvyxXmlToDomParser();
+    ~TvyxXmlToDomParser() override;
+
+    // Starts a read into a document (its declaration and document element are
+    // cleared first) or into an element (pushed as the first level, so the read appends to it).
+    void parseStart(const TvyxNodeRef& node);
+    // Ends the read: the tokenizer must be back in text state and every
+    // section closed; a failure there is traced, not raised, and answered false.
+    // The stack is emptied and the document forgotten in every case.
+    bool parseEnd(const TvyxNodeRef& node);
+
+    // Whole reads. The overloads with an error record catch every failure,
+    // record it and answer false (also when the input ended inside a tag or an
+    // element; the tree read so far stays); the others let failures propagate.
+    void writeFromStream(const TvyxNodeRef& node, QIODevice* stream);
+    bool writeFromStream(const TvyxNodeRef& node, QIODevice* stream, TvyxParseErrorInfo& errorInfo);
+    void writeFromString(const TvyxNodeRef& node, const QString& text);
+    bool writeFromString(const TvyxNodeRef& node, const QString& text, TvyxParseErrorInfo& errorInfo);
+    // Encoded bytes read as a stream: BOM honoured, lines ending at CR, LF or CR LF.
+    void writeFromBytes(const TvyxNodeRef& node, const QByteArray& bytes);
+    bool writeFromBytes(const TvyxNodeRef& node, const QByteArray& bytes, TvyxParseErrorInfo& errorInfo);
+
+    // Encoding used when no BOM says otherwise ("UTF-8" unless the document says otherwise).
+    void setEncoding(const QString& name) { fEncoding = name; }
+
+    // The failure of the last end check, empty when the read ended cleanly.
+    QString endCheckFailure() const { return fEndFailure; }
+
+protected:
+    virtual void stackClear();
+    virtual void onStackPush(TStackLevel& level);
+    virtual void onStackPop(TStackLevel& level);
+    virtual void onParseXmlHeader();
+    virtual QString lookupNamespaceURI(const QString& prefix) const;
+
+    void stackPush(const TvyxElementRef& node);
+    void stackPop();
+    TStackLevel* stackTop() { return fStack.empty() ? nullptr : &fStack.back(); }
+
+    void onAddText(const QString& text) override;
+    void onAddDataBlock(const QString& text) override;
+    void onAddCommentBlock(const QString& text) override;
+    void onAddSection(const QString& name) override;
+    void onAddSectionStop(const QString& name) override;
+    void onAddSectionParseEnd(bool closed) override;
+    void onAddSectionTag(const QString& name, const TvyxParseLocation& namePos,
+                         const TvyxParseLocation& valuePos, const QString& value, bool valueSpecified) override;
+
+    TvyxDocumentRef fDoc;
+    std::vector<TStackLevel> fStack;
+    std::shared_ptr<TvyxDOMxmlDclType> fXmlHeader;
+    TvyxElementRef fXmlNsToSolve;
+
+private:
+    void feedStreamBytes(const QByteArray& bytes);
+    bool recorded(const std::function<void()>& read, TvyxParseErrorInfo& errorInfo);
+
+    bool fStartedOnElement = false;
+    bool fRunning = false;
+    QString fEncoding;
+    QString fEndFailure;
+    TvyxParseLocation fEndPos;
+};
