@@ -55,6 +55,17 @@ protected:
     QDateTime clock = kDay1;
 };
 
+// An exception with a details text for the file log.
+class EDetailed : public EappBase {
+public:
+    EDetailed(const QString& msg, const QString& details) : EappBase(msg), fDetails(details) {}
+    QString ClassName() const override { return QStringLiteral("EDetailed"); }
+    QString MessageDetails() const override { return fDetails; }
+
+private:
+    QString fDetails;
+};
+
 // Opens the global log for one test and closes it again.
 class GlobalLogScope {
 public:
@@ -116,13 +127,13 @@ TEST_F(LogFileTest, RawLinesAndExceptionForms)
 
 TEST(LogFileText, ExceptionToStringPerDestination)
 {
-    EMediaEjected outer(QStringLiteral("card"), QStringLiteral("details text"));
+    EDetailed outer(QStringLiteral("card removed"), QStringLiteral("details text"));
     outer.SetInnerException(std::make_exception_ptr(std::runtime_error("io")));
     const QString msg = outer.Message();
     EXPECT_EQ(TLogFile::exceptionToString(outer, TKDLogDest::FileLog, false),
-              QStringLiteral("[EMediaEjected]") + msg + QStringLiteral("\r\ndetails text\r\n[std::runtime_error]io"));
+              QStringLiteral("[EDetailed]") + msg + QStringLiteral("\r\ndetails text\r\n[std::runtime_error]io"));
     EXPECT_EQ(TLogFile::exceptionToString(outer, TKDLogDest::EventLog, false),
-              QStringLiteral("[EMediaEjected]") + msg + QStringLiteral("\r\n[std::runtime_error]io"));
+              QStringLiteral("[EDetailed]") + msg + QStringLiteral("\r\n[std::runtime_error]io"));
     EXPECT_EQ(TLogFile::exceptionToString(outer, TKDLogDest::MsgBox, false), msg);
     EXPECT_EQ(TLogFile::exceptionToString(outer, TKDLogDest::MsgBox, true), msg + QStringLiteral("\r\nio"));
     EXPECT_EQ(TLogFile::logLevelToString(15), QStringLiteral("??"));
