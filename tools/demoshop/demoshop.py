@@ -1,0 +1,544 @@
+#!/usr/bin/env python3
+"""Demo shop: stands in for the shop's SOAP web service ("VXTLabService.svc")
+and its HTTP file-transfer page ("FileTransfer.aspx") on 127.0.0.1, for the
+application's tests and for running the application without a real shop.
+
+See README.md in this folder for the options and the control endpoint."""
+
+import argparse
+import json
+import os
+import shutil
+import signal
+import ssl
+import sys
+import tempfile
+import threading
+import time
+import traceback
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import parse_qsl, urlsplit
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import schema  # noqa: E402
+import soap  # noqa: E402
+import transfer  # noqa: E402
+from shop import Shop  # noqa: E402
+from tlsca import make_test_ca  # noqa: E402
+
+# Built-in defaults of the service secrets, the same as the application's
+# own built-in defaults; both sides can override them.
+DEFAULT_PASSWORD_PREFIX = "Qz4"
+DEFAULT_PASSWORD_SUFFIX = "m8K"
+DEFAULT_ENROL_LOGIN = "quindra-enrol"
+
+MAX_BODY = 512 * 1024 * 1024
+MAX_LOG = 20000
+SLOW_CHUNK_SECONDS = 0.1
+
+MALFORMED_ENVELOPE = (b'<?xml version="1.0" encoding="utf-8"?><s:Envelope xmlns:s="'
+                      + schema.NS_SOAP.encode() + b'"><s:Body><Broken attr="x></s:Body>')
+
+PRIVACY_PAGE = ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Privacy policy"
+                "</title></head><body><h1>Privacy policy of the demo shop</h1><p>The demo shop "
+                "runs on this computer only and sends nothing anywhere.</p></body></html>")
+
+
+class FaultBook:
+    """Injected faults: each rule matches an operation (or "*") or a path
+    with an optional action, and is used up after `times` matches."""
+
+    def __init__(self):
+        self._lock = threading.Lock()
+        self._rules = []
+
+    def add(self, rule):
+        rule = dict(rule)
+        if "kind" not in rule:
+            raise ValueError("a fault needs a kind")
+        rule.setdefault("times", 1)
+        with self._lock:
+            self._rules.append(rule)
+
+    def clear(self):
+        with self._lock:
+            self._rules.clear()
+
+    def rules(self):
+        with self._lock:
+            return [dict(r) for r in self._rules]
+
+    def take(self, op=None, path=None, action=None):
+        with self._lock:
+            for rule in self._rules:
+                if "op" in rule and rule["op"] not in ("*", op):
+                    continue
+                if "op" in rule and op is None:
+                    continue
+                if "path" in rule and rule["path"] not in ("*", path):
+                    continue
+                if "action" in rule and rule["action"] != action:
+                    continue
+                if rule["times"] > 0:
+                    rule["times"] -= 1
+                    if rule["times"] == 0:
+                        self._rules.remove(rule)
+                return dict(rule)
+        return None
+
+
+class CallLog:
+    def __init__(self):
+        self._lock = threading.Lock()
+        self._calls = []
+        self._seq = 0
+
+    def add(self, entry):
+        with self._lock:
+            self._seq += 1
+            entry["seq"] = self._seq
+            self._calls.append(entry)
+            del self._calls[:-MAX_LOG]
+
+    def calls(self):
+        with self._lock:
+            return list(self._calls)
+
+    def clear(self):
+        with self._lock:
+            self._calls.clear()
+
+
+def _loggable_params(params):
+    """The simple parameters of a call, for the log; records are left out
+    (the requester record carries the password)."""
+    result = {}
+    for name, value in params.items():
+        if name == "demandeur":
+            continue
+        if isinstance(value, (int, float, str, bool)) or value is None:
+            result[name] = value
+        elif isinstance(value, list) and all(isinstance(v, (int, str)) for v in value):
+            result[name] = value
+        else:
+            result[name] = "(record)"
+    return result
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "DemoShop/1.0"
+    timeout = 60
+
+    # ---- plumbing ----
+
+    def setup(self):
+        if isinstance(self.request, ssl.SSLSocket):
+            self.request.settimeout(10)
+            try:
+                self.request.do_handshake()
+            except (ssl.SSLError, OSError):
+                self.request.close()
+                raise ConnectionAbortedError("TLS handshake failed") from None
+        super().setup()
+
+    def handle(self):
+        try:
+            super().handle()
+        except (ConnectionError, ssl.SSLError, TimeoutError):
+            pass
+
+    def log_message(self, fmt, *args):
+        if self.server.verbose:
+            sys.stderr.write("demoshop: %s\n" % (fmt % args))
+
+    def do_GET(self):
+        self._dispatch("GET")
+
+    def do_POST(self):
+        self._dispatch("POST")
+
+    def do_PUT(self):
+        self._dispatch("PUT")
+
+    def do_DELETE(self):
+        self._dispatch("DELETE")
+
+    def _read_body(self):
+        if self.headers.get("Transfer-Encoding", "").lower() == "chunked":
+            chunks, total = [], 0
+            while True:
+                size = int(self.rfile.readline().split(b";")[0].strip() or b"0", 16)
+                if size == 0:
+                    while self.rfile.readline() not in (b"\r\n", b"\n", b""):
+                        pass
+                    return b"".join(chunks)
+                total += size
+                if total > MAX_BODY:
+                    raise ValueError("request body too large")
+                chunks.append(self.rfile.read(size))
+                self.rfile.readline()
+        length = int(self.headers.get("Content-Length") or 0)
+        if length < 0 or length > MAX_BODY:
+            raise ValueError("request body too large")
+        return self.rfile.read(length) if length else b""
+
+    def _send(self, status, content_type, body, fault=None, extra_headers=()):
+        """Sends one answer, shaped by an injected fault when there is one."""
+        kind = fault["kind"] if fault else None
+        if kind == "truncate":
+            body = body[:int(fault.get("bytes", len(body) // 2))]
+        if kind == "delay":
+            time.sleep(float(fault.get("delay", 5)))
+        self.send_response(status)
+        if content_type:
+            self.send_header("Content-Type", content_type)
+        for name, value in extra_headers:
+            self.send_header(name, value)
+        if kind == "slow":
+            self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            self._drip(body, float(fault.get("delay", 10)))
+            return
+        if status not in (204, 304):
+            self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if status not in (204, 304) and self.command != "HEAD":
+            self.wfile.write(body)
+
+    def _drip(self, body, seconds):
+        steps = max(1, int(seconds / SLOW_CHUNK_SECONDS))
+        size = max(1, -(-len(body) // steps)) if body else 0
+        for i in range(steps):
+            piece = body[i * size:(i + 1) * size] if size else b""
+            if piece:
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+                self.wfile.flush()
+            time.sleep(SLOW_CHUNK_SECONDS)
+        rest = body[steps * size:] if size else b""
+        if rest:
+            self.wfile.write(b"%x\r\n%s\r\n" % (len(rest), rest))
+        self.wfile.write(b"0\r\n\r\n")
+        self.wfile.flush()
+
+    def _send_injected(self, fault):
+        """Answers an injected fault that replaces the answer; False when the
+        fault only shapes the normal answer."""
+        kind = fault["kind"]
+        if kind == "close":
+            self.close_connection = True
+            return True
+        if kind == "soap-fault":
+            self._send(int(fault.get("status", 500)), "text/xml; charset=utf-8",
+                       soap.fault(fault.get("message", "Injected fault")))
+            return True
+        if kind == "status":
+            self._send(int(fault.get("status", 500)), fault.get("contentType", "text/plain"),
+                       fault.get("body", "").encode("utf-8"))
+            return True
+        if kind == "empty":
+            self._send(200, fault.get("contentType", "text/xml; charset=utf-8"), b"")
+            return True
+        if kind == "content-type":
+            self._send(200, fault.get("contentType", "text/html; charset=utf-8"),
+                       fault.get("body", "<html><body>Service unavailable</body></html>")
+                       .encode("utf-8"))
+            return True
+        if kind == "malformed":
+            self._send(200, "text/xml; charset=utf-8", MALFORMED_ENVELOPE)
+            return True
+        if kind == "body":
+            self._send(int(fault.get("status", 200)),
+                       fault.get("contentType", "text/plain; charset=utf-8"),
+                       fault.get("body", "").encode("utf-8"))
+            return True
+        return False
+
+    def _dispatch(self, method):
+        url = urlsplit(self.path)
+        entry = {"time": time.time(), "method": method, "path": url.path}
+        try:
+            body = self._read_body() if method in ("POST", "PUT") else b""
+        except ValueError as error:
+            self.close_connection = True
+            self._send(413, "text/plain", str(error).encode())
+            return
+        if url.path.startswith("/_control/"):
+            self._control(method, url.path, body)
+            return
+        try:
+            if url.path.endswith("/VXTLabService.svc"):
+                self._soap(method, body, entry)
+            elif url.path.endswith("/FileTransfer.aspx"):
+                self._transfer(method, url, body, entry)
+            elif url.path == "/_echo":
+                self._echo(method, url, body, entry)
+            elif url.path == "/privacy.html" and method == "GET":
+                entry["status"] = 200
+                self._send(200, "text/html; charset=utf-8", PRIVACY_PAGE.encode("utf-8"))
+            else:
+                entry["status"] = 404
+                self._send(404, "text/plain; charset=utf-8", b"Not found")
+        finally:
+            self.server.log.add(entry)
+
+    # ---- SOAP ----
+
+    def _soap(self, method, body, entry):
+        entry["kind"] = "soap"
+        action = self.headers.get("SOAPAction")
+        op = None
+        if action and action.startswith('"') and action.endswith('"'):
+            op = action[1:-1].rsplit("/", 1)[-1]
+        entry["op"] = op
+        fault = self.server.faults.take(op=op, path=urlsplit(self.path).path)
+        if fault:
+            entry["injected"] = fault["kind"]
+            if self._send_injected(fault):
+                entry["status"] = fault.get("status", 200)
+                return
+        try:
+            if method != "POST":
+                raise soap.SoapError("The service takes POST requests only")
+            content_type = self.headers.get("Content-Type", "")
+            media, _, params = content_type.partition(";")
+            charset = dict(p.strip().partition("=")[::2] for p in params.split(";") if p.strip())
+            if media.strip().lower() != "text/xml" or charset.get("charset", "").strip(
+                    '"').lower() != "utf-8":
+                raise soap.SoapError("Content-Type must be text/xml; charset=utf-8, got %r"
+                                     % content_type)
+            operation, params = soap.parse_request(body, action)
+            entry["op"] = operation
+            entry["params"] = _loggable_params(params)
+            requester = self.server.shop.check_requester(operation, params["demandeur"])
+            entry["login"] = requester.login
+            result = self.server.shop.call(operation, params, requester, body)
+            mode = fault["kind"] if fault and fault["kind"] in ("nil", "absent") else "normal"
+            answer = soap.response(operation, result, mode)
+        except soap.SoapError as error:
+            entry["status"] = 500
+            entry["fault"] = str(error)
+            self._send(500, "text/xml; charset=utf-8", soap.fault(str(error)), fault)
+            return
+        except Exception as error:  # the fault tells the client; the trace tells us
+            traceback.print_exc()
+            entry["status"] = 500
+            entry["fault"] = "Internal error: %s" % error
+            self._send(500, "text/xml; charset=utf-8",
+                       soap.fault("Internal error: %s" % error, "s:Server"), fault)
+            return
+        entry["status"] = 200
+        self._send(200, "text/xml; charset=utf-8", answer, fault)
+
+    # ---- file transfer ----
+
+    def _transfer(self, method, url, body, entry):
+        entry["kind"] = "transfer"
+        values = {}
+        try:
+            values = transfer.parse_query(url.query)
+        except transfer.TransferError:
+            values = {}
+        entry.update({k: values[k] for k in ("dir", "file", "action") if k in values})
+        fault = self.server.faults.take(path=url.path, action=values.get("action"))
+        if fault:
+            entry["injected"] = fault["kind"]
+            if self._send_injected(fault):
+                entry["status"] = fault.get("status", 200)
+                return
+        try:
+            values = transfer.parse_query(url.query)
+            form = {}
+            if method == "POST":
+                form = transfer.parse_multipart(self.headers.get("Content-Type", ""), body)
+            status, content_type, answer = self.server.transfer.handle(method, values, form)
+        except transfer.TransferError as error:
+            entry["status"] = error.status
+            entry["fault"] = error.text
+            self._send(error.status, "text/plain; charset=utf-8", error.text.encode("utf-8"), fault)
+            return
+        except OSError as error:
+            entry["status"] = 500
+            entry["fault"] = str(error)
+            self._send(500, "text/plain; charset=utf-8", b"Server error", fault)
+            return
+        entry["status"] = status
+        self._send(status, content_type, answer, fault)
+
+    # ---- echo (HTTP client tests) ----
+
+    def _echo(self, method, url, body, entry):
+        entry["kind"] = "echo"
+        fault = self.server.faults.take(path=url.path)
+        if fault:
+            entry["injected"] = fault["kind"]
+            if self._send_injected(fault):
+                entry["status"] = fault.get("status", 200)
+                return
+        query = dict(parse_qsl(url.query, keep_blank_values=True))
+        entry["status"] = 200
+        if "latin1" in query:
+            self._send(200, "text/plain; charset=iso-8859-1", "caf\u00e9 cr\u00e8me".encode(
+                "latin-1"), fault)
+            return
+        answer = {"method": method, "path": url.path, "query": query,
+                  "headers": {k: v for k, v in self.headers.items()},
+                  "body": body.decode("utf-8", "replace")}
+        self._send(200, "application/json; charset=utf-8",
+                   json.dumps(answer, ensure_ascii=False).encode("utf-8"), fault)
+
+    # ---- control ----
+
+    def _control(self, method, path, body):
+        server = self.server
+        try:
+            if path == "/_control/log" and method == "GET":
+                answer = {"calls": server.log.calls()}
+            elif path == "/_control/log/clear" and method == "POST":
+                server.log.clear()
+                answer = {"ok": True}
+            elif path == "/_control/fault" and method == "POST":
+                rules = json.loads(body.decode("utf-8") or "{}")
+                for rule in rules if isinstance(rules, list) else [rules]:
+                    server.faults.add(rule)
+                answer = {"ok": True}
+            elif path == "/_control/faults" and method == "GET":
+                answer = {"faults": server.faults.rules()}
+            elif path == "/_control/faults/clear" and method == "POST":
+                server.faults.clear()
+                answer = {"ok": True}
+            elif path == "/_control/orders" and method == "GET":
+                answer = {"orders": server.shop.orders()}
+            elif path == "/_control/info" and method == "GET":
+                answer = {"port": server.server_address[1], "https": server.https,
+                          "baseUrl": server.base_url, "dataDir": server.data_dir,
+                          "operations": sorted(schema.OPERATIONS)}
+            elif path == "/_control/stop" and method == "POST":
+                threading.Thread(target=server.shutdown, daemon=True).start()
+                answer = {"ok": True}
+            else:
+                self._send(404, "application/json", b'{"error": "unknown control request"}')
+                return
+        except (ValueError, TypeError) as error:
+            self._send(400, "application/json", json.dumps({"error": str(error)}).encode())
+            return
+        self._send(200, "application/json; charset=utf-8",
+                   json.dumps(answer, ensure_ascii=False).encode("utf-8"))
+
+
+class DemoShopServer(ThreadingHTTPServer):
+    daemon_threads = True
+    allow_reuse_address = False
+
+    def handle_error(self, request, client_address):
+        error = sys.exc_info()[1]
+        if isinstance(error, (ConnectionError, ssl.SSLError, TimeoutError)):
+            return
+        super().handle_error(request, client_address)
+
+
+def parse_args(argv):
+    parser = argparse.ArgumentParser(description="Demo shop on 127.0.0.1 (web service and "
+                                                 "file transfer) for Quindra")
+    parser.add_argument("--port", type=int, default=0, help="port to bind (default: a free one)")
+    parser.add_argument("--port-file", required=True, help="file that receives the port number")
+    parser.add_argument("--data-dir", help="folder for orders, uploads and accounts "
+                                           "(default: a temporary folder removed at the end)")
+    parser.add_argument("--fixture", default=os.path.join(HERE, "fixture"),
+                        help="folder of the fixture shop")
+    parser.add_argument("--https", action="store_true",
+                        help="serve HTTPS with a test CA made at start")
+    parser.add_argument("--ca-path-file", help="with --https: file that receives the test CA's path")
+    parser.add_argument("--max-seconds", type=float, default=0,
+                        help="stop after this many seconds (0: run until stopped)")
+    parser.add_argument("--parent-pid", type=int, default=0,
+                        help="stop when this process ends")
+    parser.add_argument("--password-prefix", default=DEFAULT_PASSWORD_PREFIX)
+    parser.add_argument("--password-suffix", default=DEFAULT_PASSWORD_SUFFIX)
+    parser.add_argument("--enrol-login", default=DEFAULT_ENROL_LOGIN)
+    parser.add_argument("--verbose", action="store_true", help="log every request to stderr")
+    return parser.parse_args(argv)
+
+
+def _write_atomic(path, text):
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as handle:
+        handle.write(text)
+    os.replace(tmp, path)
+
+
+def _watch_parent(server, pid):
+    while True:
+        time.sleep(1)
+        try:
+            os.kill(pid, 0)
+        except ProcessLookupError:
+            server.shutdown()
+            return
+        except PermissionError:
+            pass
+
+
+def main(argv=None):
+    args = parse_args(sys.argv[1:] if argv is None else argv)
+    cleanup = []
+    data_dir = args.data_dir
+    if not data_dir:
+        data_dir = tempfile.mkdtemp(prefix="demoshop-")
+        cleanup.append(data_dir)
+    os.makedirs(data_dir, exist_ok=True)
+
+    server = DemoShopServer(("127.0.0.1", args.port), Handler)
+    port = server.server_address[1]
+    scheme = "https" if args.https else "http"
+    server.https = args.https
+    server.base_url = "%s://127.0.0.1:%d/" % (scheme, port)
+    server.data_dir = data_dir
+    server.verbose = args.verbose
+    server.faults = FaultBook()
+    server.log = CallLog()
+    secrets_config = {"passwordPrefix": args.password_prefix,
+                      "passwordSuffix": args.password_suffix, "enrolLogin": args.enrol_login}
+    server.shop = Shop(args.fixture, data_dir, secrets_config, server.base_url, args.https)
+    server.transfer = transfer.TransferArea(os.path.join(data_dir, "transfer"),
+                                            server.shop.transfer_accounts())
+
+    if args.https:
+        tls_dir = tempfile.mkdtemp(prefix="demoshop-tls-")
+        cleanup.append(tls_dir)
+        ca_path, cert, key = make_test_ca(tls_dir)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.minimum_version = ssl.TLSVersion.TLSv1_2
+        context.load_cert_chain(cert, key)
+        server.socket = context.wrap_socket(server.socket, server_side=True,
+                                            do_handshake_on_connect=False)
+        if args.ca_path_file:
+            _write_atomic(args.ca_path_file, ca_path + "\n")
+
+    if args.max_seconds > 0:
+        timer = threading.Timer(args.max_seconds, server.shutdown)
+        timer.daemon = True
+        timer.start()
+    if args.parent_pid > 0:
+        threading.Thread(target=_watch_parent, args=(server, args.parent_pid), daemon=True).start()
+    signal.signal(signal.SIGTERM, lambda *_: threading.Thread(target=server.shutdown,
+                                                              daemon=True).start())
+
+    _write_atomic(args.port_file, "%d\n" % port)
+    if args.verbose:
+        sys.stderr.write("demoshop: serving %s (data in %s)\n" % (server.base_url, data_dir))
+    try:
+        server.serve_forever(poll_interval=0.2)
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.server_close()
+        for folder in cleanup:
+            shutil.rmtree(folder, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
