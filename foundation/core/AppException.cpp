@@ -1,5 +1,9 @@
 #include "foundation/core/AppException.h"
 
+#include "foundation/lang/LangText.h"
+#include "foundation/lang/LangTexts.h"
+#include "foundation/trace/Trace.h"
+
 #include <QWidget>
 #include <cxxabi.h>
 #include <cstdlib>
@@ -9,6 +13,11 @@
 EappBase::EappBase(const QString& msg)
 {
     SetMessage(msg);
+}
+
+EappBase::EappBase(const TLangText& msg)
+{
+    SetMessage(msg.Text());
 }
 
 EappBase::~EappBase() = default;
@@ -37,15 +46,31 @@ EUser::EUser(const QString& msg) : EappBase(msg)
 {
 }
 
+EUser::EUser(const TLangText& msg) : EappBase(msg)
+{
+}
+
 EUser::EUser(QWidget* control, const QString& msg) : EappBase(msg), fControl(control)
+{
+}
+
+EUser::EUser(QWidget* control, const TLangText& msg) : EappBase(msg), fControl(control)
 {
 }
 
 void EUser::ProcessShowEnd()
 {
     EappBase::ProcessShowEnd();
-    if (fControl)
-        fControl->setFocus();
+    if (!fControl)
+        return;
+    // The message box must open whatever happens to the focus.
+    try {
+        fControl->setFocus(Qt::OtherFocusReason);
+    } catch (const std::exception& e) {
+        errorTrace(QStringLiteral("EUser.ProcessShowEnd"), &e);
+    } catch (...) {
+        errorTrace(QStringLiteral("EUser.ProcessShowEnd"));
+    }
 }
 
 EToDo::EToDo() : EUser(QStringLiteral("This function is not yet supported"))
@@ -53,6 +78,27 @@ EToDo::EToDo() : EUser(QStringLiteral("This function is not yet supported"))
 }
 
 EToDo::EToDo(const QString& msg) : EUser(msg)
+{
+}
+
+namespace {
+
+QString mediaEjectedMessage(const QString& mediumName)
+{
+    if (mediumName.isEmpty() || mediumName == QLatin1String("?"))
+        return ltxtMediaEjectedGeneric.Text();
+    return ltxtMediaEjectedNamed.Text({mediumName});
+}
+
+} // namespace
+
+EMediaEjected::EMediaEjected(const QString& mediumName, const QString& details)
+    : ECancel(mediaEjectedMessage(mediumName)), fDetails(details)
+{
+}
+
+EMediaEjected::EMediaEjected(const QString& mediumName, const TLangText& details)
+    : ECancel(mediaEjectedMessage(mediumName)), fDetails(details.Text())
 {
 }
 
