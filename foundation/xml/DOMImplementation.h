@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-class TvyxDOMImplementation : public TvyxDOMInterface {
+class TvyxDOMImplementation : public TvyxDOMInterface, public std::enable_shared_from_this<TvyxDOMImplementation> {
 public:
     // A new, empty document; the arguments are ignored.
     TvyxDocumentRef createDocument(const QString& namespaceURI = QString(), const QString& qualifiedName = QString(),

@@ -12,6 +12,13 @@ public:
     static QString XmlEscape(QStringView s);
     // Appends the escaped form of s to out.
     static void XmlEscapeAppend(QStringView s, QString& out);
+    // True when the escaped form does not keep c as it is.
+    static bool XmlNeedsEscape(char16_t c)
+    {
+        return c < 0x20 ? (c != 0x9 && c != 0xA) : (c >= 0xFFFE || c == u'"' || c == u'&' || c == u'\'' || c == u'<' || c == u'>');
+    }
+    // Writes the escaped form of one character into out (at most 8 units); answers its length.
+    static int XmlEscapeChar(char16_t c, char16_t* out);
     // Resolves the five entities and character references; other entity names stay as written.
     static QString XmlUnescape(const QString& s);
 

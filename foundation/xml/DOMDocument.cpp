@@ -1,0 +1,335 @@
+#include "foundation/xml/DOMDocument.h"
+
+#include "foundation/xml/DOMCharacterData.h"
+#include "foundation/xml/DOMElement.h"
+#include "foundation/xml/DOMException.h"
+#include "foundation/xml/DOMImplementation.h"
+#include "foundation/xml/DomToXmlParser.h"
+#include "foundation/xml/XmlToDomParser.h"
+
+#include <QBuffer>
+#include <QIODevice>
+
+TvyxDocumentRef TvyxDOMDocument::Create(std::shared_ptr<TvyxDOMImplementation> impl)
+{
+    return std::make_shared<TvyxDOMDocument>(std::move(impl));
+}
+
+TvyxDOMDocument::TvyxDOMDocument(std::shared_ptr<TvyxDOMImplementation> impl) : fWrapperDOMImpl(std::move(impl))
+{
+}
+
+TvyxDOMDocument::~TvyxDOMDocument()
+{
+    if (fDocumentElement)
+        fDocumentElement->fParentNode = nullptr;
+    if (fXmlDeclNode)
+        fXmlDeclNode->fParentNode = nullptr;
+}
+
+TvyxDocumentRef TvyxDOMDocument::get_ownerDocument() const
+{
+    return std::static_pointer_cast<TvyxDOMDocument>(std::const_pointer_cast<TvyxDOMNodeBase>(shared_from_this()));
+}
+
+// ---------------------------------------------------------------- creation
+
+TvyxElementRef TvyxDOMDocument::createElement(const QString& tagName)
+{
+    return std::make_shared<TvyxDOMElement>(this, QString(), tagName);
+}
+
+TvyxElementRef TvyxDOMDocument::createElementNS(const QString& namespaceURI, const QString& qualifiedName)
+{
+    return std::make_shared<TvyxDOMElement>(this, namespaceURI, qualifiedName);
+}
+
+TvyxAttrRef TvyxDOMDocument::createAttribute(const QString& name)
+{
+    return std::make_shared<TvyxDOMAttr>(this, QString(), name);
+}
+
+TvyxAttrRef TvyxDOMDocument::createAttributeNS(const QString& namespaceURI, const QString& qualifiedName)
+{
+    return std::make_shared<TvyxDOMAttr>(this, namespaceURI, qualifiedName);
+}
+
+std::shared_ptr<TvyxDOMText> TvyxDOMDocument::createTextNode(const QString& data)
+{
+    return std::make_shared<TvyxDOMText>(this, data);
+}
+
+std::shared_ptr<TvyxDOMComment> TvyxDOMDocument::createComment(const QString& data)
+{
+    return std::make_shared<TvyxDOMComment>(this, data);
+}
+
+std::shared_ptr<TvyxDOMCDATASection> TvyxDOMDocument::createCDATASection(const QString& data)
+{
+    return std::make_shared<TvyxDOMCDATASection>(this, data);
+}
+
+std::shared_ptr<TvyxDOMProcessingInstruction> TvyxDOMDocument::createProcessingInstruction(const QString& target,
+                                                                                          const QString& data)
+{
+    return std::make_shared<TvyxDOMProcessingInstruction>(this, target, data);
+}
+
+std::shared_ptr<TvyxDOMEntityReference> TvyxDOMDocument::createEntityReference(const QString& name)
+{
+    return std::make_shared<TvyxDOMEntityReference>(this, name);
+}
+
+std::shared_ptr<TvyxDOMDocumentFragment> TvyxDOMDocument::createDocumentFragment()
+{
+    return std::make_shared<TvyxDOMDocumentFragment>(this);
+}
+
+std::shared_ptr<TvyxDOMxmlDclType> TvyxDOMDocument::createXmlDclType(const QString& name)
+{
+    return std::make_shared<TvyxDOMxmlDclType>(this, name);
+}
+
+// ---------------------------------------------------------------- slots
+
+void TvyxDOMDocument::set_documentElement(const TvyxElementRef& element)
+{
+    if (element == fDocumentElement)
+        return;
+    if (element)
+        element->DocAttach(this, this);
+    if (fDocumentElement)
+        fDocumentElement->DocDetach(this, this);
+    fDocumentElement = element;
+}
+
+void TvyxDOMDocument::set_xmlDeclNode(const std::shared_ptr<TvyxDOMxmlDclType>& node)
+{
+    if (node == fXmlDeclNode)
+        return;
+    if (node)
+        node->DocAttach(this, this);
+    if (fXmlDeclNode)
+        fXmlDeclNode->DocDetach(this, this);
+    fXmlDeclNode = node;
+}
+
+std::shared_ptr<TvyxDOMxmlDclType> TvyxDOMDocument::get_xmlDeclNodeForced()
+{
+    if (!fXmlDeclNode) {
+        auto decl = createXmlDclType(QStringLiteral("?xml"));
+        decl->setAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+        set_xmlDeclNode(decl);
+    }
+    return fXmlDeclNode;
+}
+
+std::shared_ptr<TvyxDOMNodeList> TvyxDOMDocument::get_childNodes() const
+{
+    std::vector<TvyxNodeRef> nodes;
+    if (fXmlDeclNode)
+        nodes.push_back(fXmlDeclNode);
+    if (fDocumentElement)
+        nodes.push_back(fDocumentElement);
+    return std::make_shared<TvyxDOMNodeList>(std::move(nodes));
+}
+
+TvyxNodeRef TvyxDOMDocument::get_firstChild() const
+{
+    if (fXmlDeclNode)
+        return fXmlDeclNode;
+    return fDocumentElement;
+}
+
+TvyxNodeRef TvyxDOMDocument::get_lastChild() const
+{
+    if (fDocumentElement)
+        return fDocumentElement;
+    return fXmlDeclNode;
+}
+
+bool TvyxDOMDocument::hasChildNodes() const
+{
+    return fXmlDeclNode || fDocumentElement;
+}
+
+TvyxNodeRef TvyxDOMDocument::findNextChild(const TvyxDOMNodeBase* child) const
+{
+    if (child && child == fXmlDeclNode.get())
+        return fDocumentElement;
+    if (child && child == fDocumentElement.get())
+        return nullptr;
+    throw DOMException(QStringLiteral("TvyxDOMDocument.findNextChild: invalid child node: not a child of document"));
+}
+
+TvyxNodeRef TvyxDOMDocument::findPreviousChild(const TvyxDOMNodeBase* child) const
+{
+    if (child && child == fDocumentElement.get())
+        return fXmlDeclNode;
+    if (child && child == fXmlDeclNode.get())
+        return nullptr;
+    throw DOMException(
+        QStringLiteral("TvyxDOMDocument.findPreviousChild: invalid child node: not a child of document"));
+}
+
+TvyxNodeRef TvyxDOMDocument::appendChild(const TvyxNodeRef& child)
+{
+    if (child && child->get_nodeType() == XML_DECL_NODE) {
+        if (fXmlDeclNode)
+            throw DOMException(QStringLiteral("TvyxDOMDocument.appendChild: there is already an xml declaration node"));
+        set_xmlDeclNode(std::static_pointer_cast<TvyxDOMxmlDclType>(child));
+        return child;
+    }
+    if (!child || child->get_nodeType() != ELEMENT_NODE)
+        throw DOMException(QStringLiteral("TvyxDOMDocument.appendChild: invalid node type"));
+    if (fDocumentElement)
+        throw DOMException(QStringLiteral("TvyxDOMDocument.appendChild: there is already an document element node"));
+    set_documentElement(std::static_pointer_cast<TvyxDOMElement>(child));
+    return child;
+}
+
+TvyxNodeRef TvyxDOMDocument::removeChild(const TvyxNodeRef& child)
+{
+    if (!child)
+        return nullptr;
+    if (child == fXmlDeclNode) {
+        set_xmlDeclNode(nullptr);
+        return child;
+    }
+    if (child == fDocumentElement) {
+        set_documentElement(nullptr);
+        return child;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- declaration
+
+QString TvyxDOMDocument::get_Encoding()
+{
+    return get_xmlDeclNodeForced()->getAttribute(QStringLiteral("encoding"));
+}
+
+QString TvyxDOMDocument::get_Standalone()
+{
+    return get_xmlDeclNodeForced()->getAttribute(QStringLiteral("standalone"));
+}
+
+QString TvyxDOMDocument::get_Version()
+{
+    return get_xmlDeclNodeForced()->getAttribute(QStringLiteral("version"));
+}
+
+void TvyxDOMDocument::set_Encoding(const QString& value)
+{
+    if (value.isEmpty())
+        get_xmlDeclNodeForced()->removeAttribute(QStringLiteral("encoding"));
+    else
+        get_xmlDeclNodeForced()->setAttribute(QStringLiteral("encoding"), value);
+}
+
+void TvyxDOMDocument::set_Standalone(const QString& value)
+{
+    if (value.isEmpty())
+        get_xmlDeclNodeForced()->removeAttribute(QStringLiteral("standalone"));
+    else
+        get_xmlDeclNodeForced()->setAttribute(QStringLiteral("standalone"), value);
+}
+
+void TvyxDOMDocument::set_Version(const QString& value)
+{
+    get_xmlDeclNodeForced()->setAttribute(QStringLiteral("version"), value);
+}
+
+// ---------------------------------------------------------------- load and save
+
+QString TvyxDOMDocument::get_xml() const
+{
+    TvyxDomToXmlParser writer;
+    return writer.writeToString(std::const_pointer_cast<TvyxDOMNodeBase>(shared_from_this()));
+}
+
+bool TvyxDOMDocument::loadxml(const QString& text)
+{
+    TvyxXmlToDomParser reader;
+    return reader.writeFromString(shared_from_this(), text, fParseError);
+}
+
+bool TvyxDOMDocument::loadFromStream(QIODevice* stream)
+{
+    TvyxXmlToDomParser reader;
+    return reader.writeFromStream(shared_from_this(), stream, fParseError);
+}
+
+bool TvyxDOMDocument::loadFromBytes(const QByteArray& bytes)
+{
+    TvyxXmlToDomParser reader;
+    return reader.writeFromBytes(shared_from_this(), bytes, fParseError);
+}
+
+void TvyxDOMDocument::saveToStream(QIODevice* stream) const
+{
+    TvyxDomToXmlParser writer;
+    writer.writeToStream(std::const_pointer_cast<TvyxDOMNodeBase>(shared_from_this()), stream);
+}
+
+QByteArray TvyxDOMDocument::saveToBytes() const
+{
+    TvyxDomToXmlParser writer;
+    return writer.writeToBytes(std::const_pointer_cast<TvyxDOMNodeBase>(shared_from_this()));
+}
+
+// ---------------------------------------------------------------- options and stubs
+
+void TvyxDOMDocument::set_async(bool value)
+{
+    if (value)
+        raiseNotSupported(QStringLiteral("set_async(True)"));
+}
+
+void TvyxDOMDocument::set_resolveExternals(bool value)
+{
+    if (value)
+        raiseNotSupported(QStringLiteral("set_resolveExternals(True)"));
+}
+
+void TvyxDOMDocument::set_validate(bool value)
+{
+    if (value)
+        raiseNotSupported(QStringLiteral("set_validate(True)"));
+}
+
+TvyxNodeRef TvyxDOMDocument::get_doctype() const
+{
+    raiseNotSupported(QStringLiteral("get_doctype"));
+}
+
+TvyxElementRef TvyxDOMDocument::getElementById(const QString&) const
+{
+    raiseNotSupported(QStringLiteral("getElementById"));
+}
+
+std::shared_ptr<TvyxDOMNodeList> TvyxDOMDocument::getElementsByTagName(const QString&) const
+{
+    raiseNotSupported(QStringLiteral("getElementsByTagName"));
+}
+
+std::shared_ptr<TvyxDOMNodeList> TvyxDOMDocument::getElementsByTagNameNS(const QString&, const QString&) const
+{
+    raiseNotSupported(QStringLiteral("getElementsByTagNameNS"));
+}
+
+TvyxNodeRef TvyxDOMDocument::importNode(const TvyxNodeRef&, bool)
+{
+    raiseNotSupported(QStringLiteral("importNode"));
+}
+
+bool TvyxDOMDocument::load(const QString&)
+{
+    raiseNotSupported(QStringLiteral("load(object)"));
+}
+
+void TvyxDOMDocument::save(const QString&)
+{
+    raiseNotSupported(QStringLiteral("save(object)"));
+}

@@ -1,0 +1,343 @@
+#include "foundation/xml/DOMElement.h"
+
+#include "foundation/xml/DOMCharacterData.h"
+#include "foundation/xml/DOMDocument.h"
+#include "foundation/xml/DOMException.h"
+#include "foundation/xml/DomToXmlParser.h"
+
+namespace {
+
+const QString& xmlnsNamespace()
+{
+    static const QString uri = QStringLiteral("http://www.w3.org/2000/xmlns/");
+    return uri;
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+}
+
+QString localPart(const QString& name)
+{
+    const qsizetype colon = name.indexOf(u':');
+    return colon > 0 ? name.mid(colon + 1) : name;
+}
+
+QString prefixPart(const QString& name)
+{
+    const qsizetype colon = name.indexOf(u':');
+    return colon > 0 ? name.left(colon) : QString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TvyxDOMAttr
+
+TvyxDOMAttr::TvyxDOMAttr(TvyxDOMDocument* ownerDoc, const QString& namespaceURI, const QString& name)
+    : TvyxDOMNode(ownerDoc, namespaceURI), fNodeName(name)
+{
+}
+
+void TvyxDOMAttr::DocAttach(TvyxDOMDocument* doc, TvyxDOMNodeBase* parent)
+{
+    // Checked before the link is set, so that a refused attribute leaves the tree as it was.
+    if (doc && doc->manageNamespaces() && parent && !fNamespaceURI.isEmpty()) {
+        const QString prefix = prefixPart(fNodeName);
+        if (!prefix.isEmpty() && prefix != QLatin1String("xmlns") && prefix != QLatin1String("xml")) {
+            const QString inScope = parent->lookupNamespaceURI(prefix);
+            if (!inScope.isEmpty() && inScope != fNamespaceURI)
+                throw DOMException(QStringLiteral("TvyxDOMAttr.DocAttach: Namespace error."));
+        }
+    }
+    TvyxDOMNode::DocAttach(doc, parent);
+}
+
+TvyxElementRef TvyxDOMAttr::get_ownerElement() const
+{
+    if (!fParentNode || (fParentNode->get_nodeType() != ELEMENT_NODE && fParentNode->get_nodeType() != XML_DECL_NODE))
+        throw DOMException(QStringLiteral("TvyxDOMAttr.get_ownerElement: parent has an invalid type or is not set"));
+    return std::static_pointer_cast<TvyxDOMElement>(fParentNode->shared_from_this());
+}
+
+void TvyxDOMAttr::writeOuterToXml(IvyxDomToXmlOutput* out) const
+{
+    out->writeAttribute(fNodeName, fNodeValue);
+}
+
+// ---------------------------------------------------------------- TvyxDOMElement
+
+TvyxDOMElement::TvyxDOMElement(TvyxDOMDocument* ownerDoc, const QString& namespaceURI, const QString& name)
+    : TvyxDOMNodeComplex(ownerDoc, namespaceURI), fNodeName(name)
+{
+}
+
+void TvyxDOMElement::DocAttach(TvyxDOMDocument* doc, TvyxDOMNodeBase* parent)
+{
+    TvyxDOMNodeComplex::DocAttach(doc, parent);
+    if (doc && doc->manageNamespaces() && parent && parent->get_nodeType() == ELEMENT_NODE)
+        fixNamespaceAt(parent);
+}
+
+void TvyxDOMElement::fixNamespaceAt(const TvyxDOMNodeBase* parent)
+{
+    // Only a URI of our own needs a declaration; an element without one never
+    // gets xmlns="" added, which would change what a default namespace means.
+    if (fNamespaceURI.isEmpty())
+        return;
+    const QString prefix = prefixPart(fNodeName);
+    const QString declName = prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix;
+    for (const TvyxAttrRef& attr : fAttrList) {
+        if (attr->fNodeName == declName)
+            return;
+    }
+    if (parent->lookupNamespaceURI(prefix) == fNamespaceURI)
+        return;
+    auto attr = std::make_shared<TvyxDOMAttr>(fOwnerDocument, xmlnsNamespace(), declName);
+    attr->fNodeValue = fNamespaceURI;
+    attachAttribute(attr);
+}
+
+QString TvyxDOMElement::lookupNamespaceURI(const QString& prefix) const
+{
+    const QString declName = prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix;
+    for (const TvyxAttrRef& attr : fAttrList) {
+        if (attr->fNodeName == declName && !attr->fNodeValue.isEmpty())
+            return attr->fNodeValue;
+    }
+    return TvyxDOMNodeBase::lookupNamespaceURI(prefix);
+}
+
+QString TvyxDOMElement::get_xml() const
+{
+    TvyxDomToXmlParser writer;
+    writer.setIncludeXmlDecl(false);
+    writer.setIncludeOuter(false);
+    return writer.writeToString(std::const_pointer_cast<TvyxDOMNodeBase>(shared_from_this()));
+}
+
+int TvyxDOMElement::findAttribute(const QString& name) const
+{
+    for (size_t i = 0; i < fAttrList.size(); ++i) {
+        const TvyxDOMAttr& attr = *fAttrList[i];
+        if (attr.fNamespaceURI.isEmpty() && sameName(attr.fNodeName, name))
+            return int(i);
+    }
+    return -1;
+}
+
+int TvyxDOMElement::findAttributeNS(const QString& namespaceURI, const QString& localName) const
+{
+    for (size_t i = 0; i < fAttrList.size(); ++i) {
+        const TvyxDOMAttr& attr = *fAttrList[i];
+        if (attr.fNamespaceURI == namespaceURI && localPart(attr.fNodeName) == localName)
+            return int(i);
+    }
+    return -1;
+}
+
+void TvyxDOMElement::attachAttribute(const TvyxAttrRef& attr)
+{
+    if (!attr)
+        throw DOMException(QStringLiteral("TvyxDOMElement.setAttributeNode: invalid node"));
+    fAttrList.reserve(fAttrList.size() + 1);
+    attr->DocAttach(fOwnerDocument, this);
+    fAttrList.push_back(attr);
+}
+
+void TvyxDOMElement::detachAttribute(int index)
+{
+    const TvyxAttrRef attr = fAttrList[size_t(index)];
+    attr->DocDetach(fOwnerDocument, this);
+    fAttrList.erase(fAttrList.begin() + index);
+}
+
+QString TvyxDOMElement::getAttribute(const QString& name) const
+{
+    const int i = findAttribute(name);
+    return i < 0 ? QString() : fAttrList[size_t(i)]->fNodeValue;
+}
+
+void TvyxDOMElement::setAttribute(const QString& name, const QString& value)
+{
+    const int i = findAttribute(name);
+    if (i >= 0) {
+        fAttrList[size_t(i)]->fNodeValue = value;
+        return;
+    }
+    auto attr = std::make_shared<TvyxDOMAttr>(fOwnerDocument, QString(), name);
+    attr->fNodeValue = value;
+    attachAttribute(attr);
+}
+
+bool TvyxDOMElement::hasAttribute(const QString& name) const
+{
+    return findAttribute(name) >= 0;
+}
+
+void TvyxDOMElement::removeAttribute(const QString& name)
+{
+    const int i = findAttribute(name);
+    if (i >= 0)
+        detachAttribute(i);
+}
+
+TvyxAttrRef TvyxDOMElement::getAttributeNode(const QString& name) const
+{
+    const int i = findAttribute(name);
+    return i < 0 ? nullptr : fAttrList[size_t(i)];
+}
+
+TvyxAttrRef TvyxDOMElement::setAttributeNode(const TvyxAttrRef& attr)
+{
+    if (!attr)
+        throw DOMException(QStringLiteral("TvyxDOMElement.setAttributeNode: invalid node"));
+    const int i = attr->fNamespaceURI.isEmpty() ? findAttribute(attr->fNodeName)
+                                                 : findAttributeNS(attr->fNamespaceURI, localPart(attr->fNodeName));
+    TvyxAttrRef old = i >= 0 ? fAttrList[size_t(i)] : nullptr;
+    if (old == attr)
+        return nullptr;
+    // Attach first: a refused attribute must leave the list as it was.
+    attr->DocAttach(fOwnerDocument, this);
+    if (old) {
+        old->fParentNode = nullptr;
+        fAttrList[size_t(i)] = attr;
+    } else {
+        fAttrList.push_back(attr);
+    }
+    return old;
+}
+
+TvyxAttrRef TvyxDOMElement::removeAttributeNode(const TvyxAttrRef& attr)
+{
+    for (size_t i = 0; i < fAttrList.size(); ++i) {
+        if (fAttrList[i] == attr) {
+            detachAttribute(int(i));
+            return attr;
+        }
+    }
+    return nullptr;
+}
+
+QString TvyxDOMElement::getAttributeNS(const QString& namespaceURI, const QString& localName) const
+{
+    const int i = findAttributeNS(namespaceURI, localName);
+    return i < 0 ? QString() : fAttrList[size_t(i)]->fNodeValue;
+}
+
+void TvyxDOMElement::setAttributeNS(const QString& namespaceURI, const QString& qualifiedName, const QString& value)
+{
+    const int i = findAttributeNS(namespaceURI, localPart(qualifiedName));
+    if (i >= 0) {
+        fAttrList[size_t(i)]->fNodeValue = value;
+        return;
+    }
+    auto attr = std::make_shared<TvyxDOMAttr>(fOwnerDocument, namespaceURI, qualifiedName);
+    attr->fNodeValue = value;
+    attachAttribute(attr);
+}
+
+bool TvyxDOMElement::hasAttributeNS(const QString& namespaceURI, const QString& localName) const
+{
+    return findAttributeNS(namespaceURI, localName) >= 0;
+}
+
+TvyxAttrRef TvyxDOMElement::getAttributeNodeNS(const QString& namespaceURI, const QString& localName) const
+{
+    const int i = findAttributeNS(namespaceURI, localName);
+    return i < 0 ? nullptr : fAttrList[size_t(i)];
+}
+
+TvyxAttrRef TvyxDOMElement::setAttributeNodeNS(const TvyxAttrRef& attr)
+{
+    return setAttributeNode(attr);
+}
+
+void TvyxDOMElement::removeAttributeNS(const QString&, const QString&)
+{
+    raiseNotSupported(QStringLiteral("removeAttributeNS"));
+}
+
+std::shared_ptr<TvyxDOMNamedNodeMap> TvyxDOMElement::get_attributes() const
+{
+    return std::make_shared<TvyxDOMNamedNodeMap>(
+        std::static_pointer_cast<TvyxDOMElement>(std::const_pointer_cast<TvyxDOMNodeBase>(shared_from_this())));
+}
+
+std::shared_ptr<TvyxDOMNodeList> TvyxDOMElement::getElementsByTagName(const QString&) const
+{
+    raiseNotSupported(QStringLiteral("getElementsByTagName"));
+}
+
+std::shared_ptr<TvyxDOMNodeList> TvyxDOMElement::getElementsByTagNameNS(const QString&, const QString&) const
+{
+    raiseNotSupported(QStringLiteral("getElementsByTagNameNS"));
+}
+
+void TvyxDOMElement::writeOuterToXml(IvyxDomToXmlOutput* out) const
+{
+    if (fChildren.empty()) {
+        writeHeaderToXml(out, true);
+        return;
+    }
+    // Text mixed with elements is written on one line: line breaks and
+    // indentation there would become part of the text when read back.
+    bool hasText = false;
+    bool hasOther = false;
+    for (const TvyxNodeRef& child : fChildren) {
+        const int type = child->get_nodeType();
+        if (type == TEXT_NODE || type == CDATA_SECTION_NODE)
+            hasText = true;
+        else
+            hasOther = true;
+    }
+    const bool startInline = hasText && (hasOther || fChildren.size() > 1) && !out->inlineMode();
+    writeHeaderToXml(out, false);
+    if (startInline)
+        out->setInlineMode(true);
+    writeInnerToXml(out);
+    if (startInline)
+        out->setInlineMode(false);
+    writeFooterToXml(out);
+}
+
+void TvyxDOMElement::writeHeaderToXml(IvyxDomToXmlOutput* out, bool selfClosed) const
+{
+    out->writeLineStart(u"<");
+    out->writeString(fNodeName);
+    for (const TvyxAttrRef& attr : fAttrList)
+        out->writeAttribute(attr->fNodeName, attr->fNodeValue);
+    if (selfClosed)
+        out->writeLineEnd(u"/>");
+    else
+        out->writeString(u">");
+}
+
+void TvyxDOMElement::writeInnerToXml(IvyxDomToXmlOutput* out) const
+{
+    for (const TvyxNodeRef& child : fChildren)
+        out->writeNode(child.get());
+}
+
+void TvyxDOMElement::writeFooterToXml(IvyxDomToXmlOutput* out) const
+{
+    out->writeString(u"</");
+    out->writeString(fNodeName);
+    out->writeLineEnd(u">");
+}
+
+// ---------------------------------------------------------------- TvyxDOMxmlDclType
+
+TvyxDOMxmlDclType::TvyxDOMxmlDclType(TvyxDOMDocument* ownerDoc, const QString& name)
+    : TvyxDOMElement(ownerDoc, QString(), name)
+{
+}
+
+void TvyxDOMxmlDclType::writeOuterToXml(IvyxDomToXmlOutput* out) const
+{
+    out->writeLineStart(u"<");
+    out->writeString(fNodeName);
+    for (const TvyxAttrRef& attr : fAttrList)
+        out->writeAttribute(attr->name(), attr->value());
+    out->writeLineEnd(u"?>");
+}

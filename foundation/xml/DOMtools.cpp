@@ -1,0 +1,260 @@
+#include "foundation/xml/DOMtools.h"
+
+#include "foundation/format/Format.h"
+#include "foundation/xml/DOMException.h"
+
+namespace {
+
+bool inRange(char16_t c, char16_t lo, char16_t hi)
+{
+    return c >= lo && c <= hi;
+}
+
+void appendHexRef(char16_t c, QString& out)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    out += u"&#x";
+    bool started = false;
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        const int d = (c >> shift) & 0xF;
+        if (d || started || shift == 0) {
+            out += QLatin1Char(digits[d]);
+            started = true;
+        }
+    }
+    out += u';';
+}
+
+// What the escaped form writes for c, or nullptr when c stands as it is.
+const char16_t* entityFor(char16_t c)
+{
+    switch (c) {
+    case u'"': return u"&quot;";
+    case u'&': return u"&amp;";
+    case u'\'': return u"&apos;";
+    case u'<': return u"&lt;";
+    case u'>': return u"&gt;";
+    default: return nullptr;
+    }
+}
+
+// Control characters, U+FFFE and U+FFFF would make a file the reader
+// refuses, and a CR would come back as LF from a stream: all become
+// character references, which the reader resolves.
+bool needsEscape(char16_t c)
+{
+    return TvyxDOMtools::XmlNeedsEscape(c);
+}
+
+[[noreturn]] void invalidReference(QStringView ref)
+{
+    throw DOMException(FormatSafe(QStringLiteral("XmlUnescape: string contains an invalid reference %s."),
+                                  {ref.toString()}));
+}
+
+} // namespace
+
+int TvyxDOMtools::XmlEscapeChar(char16_t c, char16_t* out)
+{
+    if (const char16_t* entity = entityFor(c)) {
+        int n = 0;
+        while (entity[n]) {
+            out[n] = entity[n];
+            ++n;
+        }
+        return n;
+    }
+    QString ref;
+    appendHexRef(c, ref);
+    for (qsizetype i = 0; i < ref.size(); ++i)
+        out[i] = ref.at(i).unicode();
+    return int(ref.size());
+}
+
+void TvyxDOMtools::XmlEscapeAppend(QStringView s, QString& out)
+{
+    qsizetype runStart = 0;
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (!needsEscape(c))
+            continue;
+        if (i > runStart)
+            out.append(s.mid(runStart, i - runStart));
+        if (const char16_t* entity = entityFor(c))
+            out.append(QStringView(entity));
+        else
+            appendHexRef(c, out);
+        runStart = i + 1;
+    }
+    if (runStart == 0)
+        out.append(s);
+    else if (runStart < n)
+        out.append(s.mid(runStart));
+}
+
+QString TvyxDOMtools::XmlEscape(QStringView s)
+{
+    QString out;
+    out.reserve(s.size() + 16);
+    XmlEscapeAppend(s, out);
+    return out;
+}
+
+QString TvyxDOMtools::XmlUnescape(const QString& s)
+{
+    const qsizetype n = s.size();
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+    qsizetype firstAmp = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c == u'&') {
+            if (firstAmp < 0)
+                firstAmp = i;
+        } else if (!IsXmlChar(c)) {
+            throw DOMException(QStringLiteral("XmlUnescape: string contains an invalid character."));
+        }
+    }
+    if (firstAmp < 0)
+        return s;
+
+    QString out;
+    out.reserve(n);
+    qsizetype runStart = 0;
+    qsizetype i = firstAmp;
+    while (i < n) {
+        if (p[i] != u'&') {
+            ++i;
+            continue;
+        }
+        qsizetype semi = i + 1;
+        while (semi < n && p[semi] != u';')
+            ++semi;
+        if (semi >= n)
+            throw DOMException(QStringLiteral("XmlUnescape: string contains an '&' without a ';'."));
+        out.append(QStringView(p + runStart, i - runStart));
+        const QStringView ref(p + i, semi + 1 - i); // "&...;"
+        const QStringView body = ref.mid(1, ref.size() - 2);
+        if (body.startsWith(u'#')) {
+            out.append(XmlCharRefToStr(ref));
+        } else if (IsXmlPredefinedEntityName(body)) {
+            out.append(XmlPredefinedEntityToStr(body));
+        } else if (IsXmlName(body)) {
+            out.append(ref); // an entity we do not know stays as written
+        } else {
+            invalidReference(ref);
+        }
+        i = semi + 1;
+        runStart = i;
+    }
+    out.append(QStringView(p + runStart, n - runStart));
+    return out;
+}
+
+bool TvyxDOMtools::IsXmlNameStartChar(char16_t c)
+{
+    return c == u':' || inRange(c, u'A', u'Z') || c == u'_' || inRange(c, u'a', u'z') || inRange(c, 0xC0, 0xD6)
+           || inRange(c, 0xD8, 0xF6) || inRange(c, 0xF8, 0x2FF) || inRange(c, 0x370, 0x37D)
+           || inRange(c, 0x37F, 0x1FFF) || inRange(c, 0x200C, 0x200D) || inRange(c, 0x2070, 0x218F)
+           || inRange(c, 0x2C00, 0x2FEF) || inRange(c, 0x3001, 0xD7FF) || inRange(c, 0xF900, 0xFDCF)
+           || inRange(c, 0xFDF0, 0xFFFD);
+}
+
+bool TvyxDOMtools::IsXmlNameChar(char16_t c)
+{
+    return IsXmlNameStartChar(c) || c == u'-' || c == u'.' || inRange(c, u'0', u'9') || c == 0xB7
+           || inRange(c, 0x300, 0x36F) || inRange(c, 0x203F, 0x2040);
+}
+
+bool TvyxDOMtools::IsXmlName(QStringView s)
+{
+    if (s.isEmpty() || !IsXmlNameStartChar(s[0].unicode()))
+        return false;
+    for (qsizetype i = 1; i < s.size(); ++i) {
+        if (!IsXmlNameChar(s[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+bool TvyxDOMtools::IsXmlEntityRef(QStringView s)
+{
+    return s.size() >= 3 && s.startsWith(u'&') && s.endsWith(u';') && IsXmlName(s.mid(1, s.size() - 2));
+}
+
+bool TvyxDOMtools::IsXmlPredefinedEntityName(QStringView s)
+{
+    return s == u"lt" || s == u"gt" || s == u"amp" || s == u"apos" || s == u"quot";
+}
+
+QString TvyxDOMtools::XmlPredefinedEntityToStr(QStringView s)
+{
+    if (s == u"lt")
+        return QStringLiteral("<");
+    if (s == u"gt")
+        return QStringLiteral(">");
+    if (s == u"amp")
+        return QStringLiteral("&");
+    if (s == u"apos")
+        return QStringLiteral("'");
+    if (s == u"quot")
+        return QStringLiteral("\"");
+    return QString();
+}
+
+qint64 TvyxDOMtools::XmlCharRefToInt(QStringView s)
+{
+    if (s.startsWith(u'&'))
+        s = s.mid(1);
+    if (s.endsWith(u';'))
+        s = s.chopped(1);
+    if (!s.startsWith(u'#'))
+        return -1;
+    s = s.mid(1);
+    int base = 10;
+    if (s.startsWith(u'x')) {
+        base = 16;
+        s = s.mid(1);
+    }
+    if (s.isEmpty())
+        return -1;
+    qint64 value = 0;
+    for (QChar qc : s) {
+        const char16_t c = qc.unicode();
+        int d;
+        if (inRange(c, u'0', u'9'))
+            d = c - u'0';
+        else if (base == 16 && inRange(c, u'a', u'f'))
+            d = c - u'a' + 10;
+        else if (base == 16 && inRange(c, u'A', u'F'))
+            d = c - u'A' + 10;
+        else
+            return -1;
+        value = value * base + d;
+        if (value > 0x7FFFFFFF)
+            value = 0x7FFFFFFF; // keeps growing digits from overflowing; still out of range
+    }
+    return value;
+}
+
+bool TvyxDOMtools::IsXmlCharRef(QStringView s)
+{
+    return XmlCharRefToInt(s) >= 0;
+}
+
+QString TvyxDOMtools::XmlCharRefToStr(QStringView s)
+{
+    const qint64 value = XmlCharRefToInt(s);
+    if (value < 0)
+        invalidReference(s);
+    // Control characters and U+FFFE/U+FFFF are taken as references: that is how
+    // the writer stores them. Surrogates and values beyond Unicode are refused.
+    if (value > 0x10FFFF || inRange(char16_t(value <= 0xFFFF ? value : 0), 0xD800, 0xDFFF))
+        throw DOMException(FormatSafe(QStringLiteral("%s is not a valid XmlCharRef value."), {s.toString()}));
+    if (value > 0xFFFF) {
+        const char16_t pair[2] = {ExtractUtf16HighSurrogate(char32_t(value)),
+                                  ExtractUtf16LowSurrogate(char32_t(value))};
+        return QString(reinterpret_cast<const QChar*>(pair), 2);
+    }
+    return QString(QChar(char16_t(value)));
+}

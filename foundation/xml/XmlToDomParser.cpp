@@ -1,0 +1,389 @@
+#include "foundation/xml/XmlToDomParser.h"
+
+#include "foundation/xml/DOMCharacterData.h"
+#include "foundation/xml/DOMDocument.h"
+#include "foundation/xml/DOMElement.h"
+#include "foundation/xml/DOMException.h"
+#include "foundation/xml/DOMtools.h"
+
+#include <QIODevice>
+#include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Names are trimmed of blanks and control characters at both ends.
+QString trimName(const QString& s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s.at(b).unicode() <= 0x20)
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= 0x20)
+        --e;
+    return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
+}
+
+QString prefixOf(const QString& name)
+{
+    const qsizetype colon = name.indexOf(u':');
+    return colon > 0 ? name.left(colon) : QString();
+}
+
+QString xmlnsAttrName(const QString& prefix)
+{
+    return QStringLiteral("xmlns:") + prefix;
+}
+
+const qint64 kStreamBlock = 1 << 16;
+
+} // namespace
+
+TvyxXmlToDomParser::TvyxXmlToDomParser()
+{
+    fReportBlankText = false;
+}
+
+TvyxXmlToDomParser::~TvyxXmlToDomParser() = default;
+
+// ---------------------------------------------------------------- read control
+
+void TvyxXmlToDomParser::parseStart(const TvyxNodeRef& node)
+{
+    if (fRunning)
+        throw DOMException(QStringLiteral("TvyxXmlToDomParser.parseStart: already called"));
+    try {
+        if (!node || !node->ownerDocument())
+            throw DOMException(QStringLiteral("TvyxXmlToDomParser.parseStart: no document owner"));
+        fDoc = std::static_pointer_cast<TvyxDOMDocument>(node->ownerDocument()->shared_from_this());
+        if (fEncoding.isEmpty())
+            fEncoding = fDoc->parserEncoding();
+        parseReset();
+        fEndFailure.clear();
+        fStartedOnElement = false;
+        if (node->get_nodeType() == DOCUMENT_NODE) {
+            fDoc->set_xmlDeclNode(nullptr);
+            fDoc->set_documentElement(nullptr);
+        } else if (const TvyxElementRef element = toElement(node)) {
+            stackPush(element);
+            fStartedOnElement = true;
+        } else {
+            throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPush: invalid node"));
+        }
+        fRunning = true;
+    } catch (...) {
+        fStack.clear();
+        fDoc.reset();
+        throw;
+    }
+}
+
+bool TvyxXmlToDomParser::parseEnd(const TvyxNodeRef& node)
+{
+    if (!fRunning)
+        throw DOMException(QStringLiteral("TvyxXmlToDomParser.parseEnd: parseStart: not called"));
+    fEndPos = sourcePos();
+    bool ok = true;
+    try {
+        if (fMachState != TvyxPS_Noop)
+            throw DOMException(QStringLiteral("Missing '>' or quoted string not closed !"));
+        if (fStartedOnElement && !fStack.empty() && fStack.front().fNode.get() == node.get())
+            fStack.erase(fStack.begin());
+        if (!fStack.empty())
+            throw DOMException(QStringLiteral("Some XML sections are not closed !"));
+    } catch (const std::exception& e) {
+        // The end of input inside a tag or an element keeps the tree read so far.
+        ok = false;
+        fEndFailure = exceptionMessage(e);
+        onParseErrorTrace(e);
+    }
+    stackClear();
+    fXmlHeader.reset();
+    fXmlNsToSolve.reset();
+    fDoc.reset();
+    fRunning = false;
+    return ok;
+}
+
+bool TvyxXmlToDomParser::recorded(const std::function<void()>& read, TvyxParseErrorInfo& errorInfo)
+{
+    errorClear(errorInfo);
+    try {
+        read();
+    } catch (const std::exception& e) {
+        errorSet(e, errorInfo);
+        if (fRunning) {
+            stackClear();
+            fXmlHeader.reset();
+            fXmlNsToSolve.reset();
+            fDoc.reset();
+            fRunning = false;
+        }
+        return false;
+    }
+    if (fEndFailure.isEmpty())
+        return true;
+    errorInfo.errorCode = 1;
+    errorInfo.errorCodeStr = QStringLiteral("DOMException");
+    errorInfo.reason = fEndFailure;
+    errorInfo.line = fEndPos.lineNo;
+    errorInfo.linePos = fEndPos.colNo;
+    errorInfo.filePos = fEndPos.filePos;
+    return false;
+}
+
+void TvyxXmlToDomParser::writeFromString(const TvyxNodeRef& node, const QString& text)
+{
+    parseStart(node);
+    try {
+        parseText(text);
+    } catch (...) {
+        stackClear();
+        fDoc.reset();
+        fRunning = false;
+        throw;
+    }
+    parseEnd(node);
+}
+
+bool TvyxXmlToDomParser::writeFromString(const TvyxNodeRef& node, const QString& text, TvyxParseErrorInfo& errorInfo)
+{
+    return recorded([&] { writeFromString(node, text); }, errorInfo);
+}
+
+// Feeds encoded bytes as the line reader would: a BOM picks the encoding and
+// is skipped, CR and CR LF become LF, and the last line gets its LF.
+void TvyxXmlToDomParser::feedStreamBytes(const QByteArray& all)
+{
+    QByteArrayView bytes(all);
+    QString encoding = fEncoding.isEmpty() ? QStringLiteral("UTF-8") : fEncoding;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        encoding = QStringLiteral("UTF-8");
+        bytes = bytes.sliced(3);
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        encoding = QStringLiteral("UTF-16LE");
+        bytes = bytes.sliced(2);
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        encoding = QStringLiteral("UTF-16BE");
+        bytes = bytes.sliced(2);
+    }
+    QByteArray converted;
+    if (encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0
+        && encoding.compare(QLatin1String("utf8"), Qt::CaseInsensitive) != 0) {
+        QStringDecoder decoder(encoding.toLatin1().constData());
+        if (!decoder.isValid())
+            throw DOMException(QStringLiteral("Unknown encoding: ") + encoding);
+        converted = QString(decoder(bytes)).toUtf8();
+        bytes = QByteArrayView(converted);
+    }
+    if (bytes.isEmpty())
+        return;
+
+    QByteArray normalized;
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    while (start < n) {
+        const qsizetype end = std::min(n, start + qsizetype(kStreamBlock));
+        const char* cr = static_cast<const char*>(std::memchr(p + start, '\r', size_t(end - start)));
+        if (!cr) {
+            parseUtf8(p + start, end - start);
+        } else {
+            normalized.resize(0);
+            normalized.reserve(end - start);
+            for (qsizetype i = start; i < end; ++i) {
+                if (p[i] != '\r') {
+                    normalized.append(p[i]);
+                } else if (i + 1 < n && p[i + 1] == '\n') {
+                    // the LF that follows stands for both
+                } else {
+                    normalized.append('\n');
+                }
+            }
+            parseUtf8(normalized.constData(), normalized.size());
+        }
+        start = end;
+    }
+    const char last = p[n - 1];
+    if (last != '\n' && last != '\r')
+        parseUtf8("\n", 1);
+}
+
+void TvyxXmlToDomParser::writeFromBytes(const TvyxNodeRef& node, const QByteArray& bytes)
+{
+    parseStart(node);
+    try {
+        feedStreamBytes(bytes);
+    } catch (...) {
+        stackClear();
+        fDoc.reset();
+        fRunning = false;
+        throw;
+    }
+    parseEnd(node);
+}
+
+bool TvyxXmlToDomParser::writeFromBytes(const TvyxNodeRef& node, const QByteArray& bytes,
+                                        TvyxParseErrorInfo& errorInfo)
+{
+    return recorded([&] { writeFromBytes(node, bytes); }, errorInfo);
+}
+
+void TvyxXmlToDomParser::writeFromStream(const TvyxNodeRef& node, QIODevice* stream)
+{
+    if (!stream)
+        throw DOMException(QStringLiteral("TvyxXmlToDomParser.writeFromStream: no stream"));
+    writeFromBytes(node, stream->readAll());
+}
+
+bool TvyxXmlToDomParser::writeFromStream(const TvyxNodeRef& node, QIODevice* stream, TvyxParseErrorInfo& errorInfo)
+{
+    return recorded([&] { writeFromStream(node, stream); }, errorInfo);
+}
+
+// ---------------------------------------------------------------- stack
+
+void TvyxXmlToDomParser::stackClear()
+{
+    fStack.clear();
+}
+
+void TvyxXmlToDomParser::onStackPush(TStackLevel&) {}
+void TvyxXmlToDomParser::onStackPop(TStackLevel&) {}
+void TvyxXmlToDomParser::onParseXmlHeader() {}
+
+void TvyxXmlToDomParser::stackPush(const TvyxElementRef& node)
+{
+    if (!node)
+        throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPush: invalid node"));
+    fStack.push_back(TStackLevel{node, nullptr, 0});
+    onStackPush(fStack.back());
+}
+
+void TvyxXmlToDomParser::stackPop()
+{
+    if (fStack.empty())
+        throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: invalid node"));
+    if (!fStack.back().fNode)
+        throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: invalid node (2)"));
+    onStackPop(fStack.back());
+    fStack.pop_back();
+}
+
+QString TvyxXmlToDomParser::lookupNamespaceURI(const QString& prefix) const
+{
+    const QString declName = xmlnsAttrName(prefix);
+    for (auto it = fStack.rbegin(); it != fStack.rend(); ++it) {
+        const QString uri = it->fNode->getAttribute(declName);
+        if (!uri.isEmpty())
+            return uri;
+    }
+    return fStack.empty() ? QString() : fStack.front().fNode->lookupNamespaceURI(prefix);
+}
+
+// ---------------------------------------------------------------- events
+
+void TvyxXmlToDomParser::onAddSection(const QString& rawName)
+{
+    const QString name = trimName(rawName);
+    if (name.startsWith(u'?')) {
+        if (!fStack.empty() || fDoc->get_xmlDeclNode())
+            throw DOMException(QStringLiteral("Unexpected Xml declaration node"));
+        fXmlHeader = fDoc->createXmlDclType(name);
+        fDoc->set_xmlDeclNode(fXmlHeader);
+        stackPush(fXmlHeader);
+        return;
+    }
+    TvyxElementRef element;
+    if (fDoc->manageNamespaces()) {
+        const QString prefix = prefixOf(name);
+        const QString uri = prefix.isEmpty() ? QString() : lookupNamespaceURI(prefix);
+        if (!uri.isEmpty()) {
+            element = fDoc->createElementNS(uri, name);
+        } else {
+            element = fDoc->createElement(name);
+            if (!prefix.isEmpty())
+                fXmlNsToSolve = element;
+        }
+    } else {
+        element = fDoc->createElement(name);
+    }
+    if (!fStack.empty()) {
+        fStack.back().fNode->appendChild(element);
+    } else {
+        if (fDoc->get_documentElement())
+            throw DOMException(QStringLiteral("Invalid XML file"));
+        fDoc->set_documentElement(element);
+    }
+    stackPush(element);
+}
+
+void TvyxXmlToDomParser::onAddSectionTag(const QString& name, const TvyxParseLocation&, const TvyxParseLocation&,
+                                         const QString& value, bool valueSpecified)
+{
+    if (fStack.empty())
+        throw DOMException(QStringLiteral("Invalid XML file"));
+    fStack.back().fNode->setAttribute(trimName(name), valueSpecified ? TvyxDOMtools::XmlUnescape(value) : QString());
+}
+
+void TvyxXmlToDomParser::onAddSectionParseEnd(bool closed)
+{
+    if (fStack.empty())
+        return;
+    const TvyxElementRef top = fStack.back().fNode;
+    if (fXmlHeader && top.get() == fXmlHeader.get()) {
+        stackPop();
+        onParseXmlHeader();
+        fXmlHeader.reset();
+        return;
+    }
+    if (fDoc->manageNamespaces()) {
+        if (fXmlNsToSolve == top) {
+            const QString uri = top->lookupNamespaceURI(prefixOf(top->nodeName()));
+            if (uri.isEmpty())
+                fXmlNsToSolve.reset();
+            else
+                top->set_namespaceURI(uri);
+            fXmlNsToSolve.reset();
+        }
+        for (const TvyxAttrRef& attr : top->attributeList()) {
+            const QString prefix = prefixOf(attr->name());
+            if (prefix.isEmpty() || prefix == QLatin1String("xmlns"))
+                continue;
+            const QString uri = top->lookupNamespaceURI(prefix);
+            if (!uri.isEmpty())
+                attr->set_namespaceURI(uri);
+        }
+    }
+    if (closed)
+        stackPop();
+}
+
+void TvyxXmlToDomParser::onAddSectionStop(const QString& rawName)
+{
+    if (fStack.empty() || (fStartedOnElement && fStack.size() == 1))
+        throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: unexpected section closed"));
+    if (fStack.back().fNode->nodeName() != trimName(rawName))
+        throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: unexpected section closed"));
+    stackPop();
+}
+
+void TvyxXmlToDomParser::onAddText(const QString& text)
+{
+    // Whitespace-only text never reaches here (the tokenizer drops it for us).
+    if (fStack.empty())
+        throw DOMException(QStringLiteral("Invalid XML file"));
+    fStack.back().fNode->appendChild(fDoc->createTextNode(TvyxDOMtools::XmlUnescape(text)));
+}
+
+void TvyxXmlToDomParser::onAddDataBlock(const QString& text)
+{
+    if (fStack.empty())
+        throw DOMException(QStringLiteral("Invalid XML file"));
+    fStack.back().fNode->appendChild(fDoc->createCDATASection(text));
+}
+
+void TvyxXmlToDomParser::onAddCommentBlock(const QString&)
+{
+}

@@ -1,0 +1,738 @@
+#include "foundation/xml/XmlToObjectParser.h"
+
+#include "foundation/trace/Trace.h"
+#include "foundation/xml/DOMException.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+// Byte classes of the scanner. Ordinary bytes (class 0) need no work beyond
+// being part of a word; the others are looked at one by one.
+enum ByteClass : quint8 {
+    BC_Plain = 0,
+    BC_Lt,        // '<'
+    BC_Gt,        // '>'
+    BC_Slash,     // '/'
+    BC_Eq,        // '='
+    BC_Quote,     // '"'
+    BC_Space,     // space, TAB
+    BC_Lf,        // LF
+    BC_Invalid,   // control characters other than TAB, LF, CR
+    BC_Cont,      // UTF-8 continuation byte
+    BC_Lead4,     // lead byte of a 4-byte sequence (one more UTF-16 unit)
+    BC_Ef,        // lead byte that may start U+FFFE / U+FFFF
+};
+
+constexpr std::array<quint8, 256> makeClasses()
+{
+    std::array<quint8, 256> t{};
+    for (int c = 0; c < 0x20; ++c)
+        t[c] = BC_Invalid;
+    t['\t'] = BC_Space;
+    t[' '] = BC_Space;
+    t['\n'] = BC_Lf;
+    t['\r'] = BC_Plain;
+    t['<'] = BC_Lt;
+    t['>'] = BC_Gt;
+    t['/'] = BC_Slash;
+    t['='] = BC_Eq;
+    t['"'] = BC_Quote;
+    for (int c = 0x80; c < 0xC0; ++c)
+        t[c] = BC_Cont;
+    for (int c = 0xF0; c < 0xF8; ++c)
+        t[c] = BC_Lead4;
+    t[0xEF] = BC_Ef;
+    return t;
+}
+
+constexpr std::array<quint8, 256> kClass = makeClasses();
+
+// Names repeat all through a document: one QString per distinct name spares an
+// allocation and a conversion for every element and attribute.
+class NameCache {
+public:
+    QString get(const char* p, qsizetype n)
+    {
+        if (n > 64)
+            return QString::fromUtf8(p, n);
+        quint32 h = 2166136261u;
+        for (qsizetype i = 0; i < n; ++i)
+            h = (h ^ quint8(p[i])) * 16777619u;
+        Slot& slot = fSlots[h & (kSlots - 1)];
+        if (slot.key.size() == n && std::memcmp(slot.key.constData(), p, size_t(n)) == 0)
+            return slot.value;
+        slot.key = QByteArray(p, n);
+        slot.value = QString::fromUtf8(p, n);
+        return slot.value;
+    }
+
+private:
+    static constexpr int kSlots = 1024;
+    struct Slot {
+        QByteArray key;
+        QString value;
+    };
+    std::array<Slot, kSlots> fSlots;
+};
+
+const char* stateTag(TvyxXmlToObjectParserState state)
+{
+    switch (state) {
+    case TvyxPS_Noop: return "(MS.Noop)";
+    case TvyxPS_InSectionDetected: return "(MS.InSection)";
+    case TvyxPS_InSectionStart: return "(MS.InSectionStart)";
+    case TvyxPS_InSectionStop: return "(MS.InSectionStop)";
+    case TvyxPS_InSectionStartTagWaiting: return "(MS.InSectionStartTagWaiting)";
+    case TvyxPS_InSectionStartClose: return "(MS.InSectionStartClose)";
+    case TvyxPS_InTagName:
+    case TvyxPS_InTagValue:
+    case TvyxPS_InTagQuotedValue: return "(MS.InTagName)";
+    case TvyxPS_InDataStopSearch:
+    case TvyxPS_InCommentStopSearch: return "(MS.InDataStopSearch/InCommentStopSearch)";
+    }
+    return "(MS.?)";
+}
+
+bool hasNonBlank(const char* p, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        if (quint8(p[i]) > 0x20)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+struct TvyxXmlToObjectParser::Impl {
+    explicit Impl(TvyxXmlToObjectParser* owner) : q(owner) {}
+
+    TvyxXmlToObjectParser* q;
+
+    // Reading position, kept in bytes; UTF-16 units = bytes + fDelta.
+    qint64 fChunkBase = 0;   // absolute offset of the current chunk
+    qint64 fCurAbs = 0;      // absolute offset of the byte being read
+    qint64 fLine = 1;
+    qint64 fLineStart = 0;   // absolute offset where the current line starts
+    qint64 fDelta = 0;
+    qint64 fLineStartDelta = 0;
+
+    // The word being collected: a slice of the chunk, plus what earlier chunks held.
+    bool fWordOpen = false;
+    qsizetype fWordStart = 0;
+    QByteArray fWordCarry;
+    TvyxParseLocation fWordPos;
+    int fBodyPrefix = 0;     // bytes of "![CDATA[" or "!--" before a body
+    bool fSectionIsBlock = false; // the "start tag" being ended was a whole CDATA or comment
+
+    // The attribute being collected.
+    QString fTagName;
+    QString fTagValue;
+    bool fTagAllowed = false;
+    bool fTagNameSpecified = false;
+    bool fTagValueSpecified = false;
+    TvyxParseLocation fTagNamePos;
+    TvyxParseLocation fTagValuePos;
+
+    QByteArray fPending;     // an incomplete UTF-8 sequence at the end of the last chunk
+    NameCache fNames;
+
+    void reset()
+    {
+        fChunkBase = fCurAbs = 0;
+        fLine = 1;
+        fLineStart = 0;
+        fDelta = fLineStartDelta = 0;
+        fWordOpen = false;
+        fWordCarry.clear();
+        fBodyPrefix = 0;
+        fSectionIsBlock = false;
+        clearTag();
+        fPending.clear();
+    }
+
+    void clearTag()
+    {
+        fTagName.clear();
+        fTagValue.clear();
+        fTagAllowed = false;
+        fTagNameSpecified = false;
+        fTagValueSpecified = false;
+    }
+
+    TvyxParseLocation locationAt(qint64 abs) const
+    {
+        TvyxParseLocation loc;
+        loc.lineNo = fLine;
+        loc.colNo = (abs - fLineStart) + (fDelta - fLineStartDelta);
+        loc.filePos = abs + fDelta + 1;
+        return loc;
+    }
+
+    [[noreturn]] void fail(qsizetype i)
+    {
+        fCurAbs = fChunkBase + i;
+        throw DOMException(QStringLiteral("XML contains an invalid character. ")
+                           + QLatin1String(stateTag(q->fMachState)));
+    }
+
+    // Keeps the position for a byte that is not plain, or fails on a refused character.
+    inline void special(const quint8* p, qsizetype n, qsizetype i, quint8 cls)
+    {
+        switch (cls) {
+        case BC_Lf:
+            ++fLine;
+            fLineStart = fChunkBase + i + 1;
+            fLineStartDelta = fDelta;
+            break;
+        case BC_Cont:
+            --fDelta;
+            break;
+        case BC_Lead4:
+            ++fDelta;
+            break;
+        case BC_Ef:
+            if (i + 2 < n && p[i + 1] == 0xBF && (p[i + 2] == 0xBE || p[i + 2] == 0xBF))
+                fail(i);
+            break;
+        case BC_Invalid:
+            fail(i);
+        default:
+            break;
+        }
+    }
+
+    void openWord(qsizetype i)
+    {
+        fWordOpen = true;
+        fWordStart = i;
+        fWordCarry.clear();
+        fWordPos = locationAt(fChunkBase + i);
+    }
+
+    // The word's bytes up to (not including) i.
+    QByteArrayView wordBytes(const quint8* p, qsizetype i)
+    {
+        const char* start = reinterpret_cast<const char*>(p) + fWordStart;
+        if (fWordCarry.isEmpty())
+            return QByteArrayView(start, i - fWordStart);
+        fWordCarry.append(start, i - fWordStart);
+        fWordStart = i;
+        return QByteArrayView(fWordCarry);
+    }
+
+    qsizetype wordSize(qsizetype i) const { return fWordCarry.size() + (i - fWordStart); }
+
+    // Byte k counted back from the end of the word ending before i (k = 1 is the last).
+    quint8 wordByteFromEnd(const quint8* p, qsizetype i, qsizetype k) const
+    {
+        const qsizetype inChunk = i - fWordStart;
+        if (k <= inChunk)
+            return p[i - k];
+        return quint8(fWordCarry.at(fWordCarry.size() - (k - inChunk)));
+    }
+
+    void setProcessing() { q->fProcessingPos = fWordPos; }
+    void clearProcessing() { q->fProcessingPos.filePos = -1; }
+
+    void closePendingTag()
+    {
+        if (!fTagNameSpecified && !fTagValueSpecified)
+            return;
+        const bool drop = fTagName == QLatin1String("?") && !fTagValueSpecified;
+        const QString name = fTagName;
+        const QString value = fTagValue;
+        const bool valueSpecified = fTagValueSpecified && !value.isEmpty();
+        fTagName.clear();
+        fTagValue.clear();
+        fTagNameSpecified = false;
+        fTagValueSpecified = false;
+        if (drop)
+            return;
+        q->fProcessingPos = fTagNamePos;
+        q->onAddSectionTag(name, fTagNamePos, fTagValuePos, value, valueSpecified);
+        clearProcessing();
+    }
+
+    void endStartTag(bool closed)
+    {
+        closePendingTag();
+        // A CDATA section or comment read whole as a name ends no element.
+        if (!fSectionIsBlock)
+            q->onAddSectionParseEnd(closed);
+        fSectionIsBlock = false;
+        clearTag();
+    }
+
+    void requireTagAllowed()
+    {
+        if (!fTagAllowed)
+            throw DOMException(QStringLiteral("TvyxXmlToObjectParser.parseWordEnd: tag not allowed here"));
+    }
+
+    // Word-end step for every state but the element name.
+    void endWord(const quint8* p, qsizetype i)
+    {
+        if (!fWordOpen)
+            return;
+        const QByteArrayView w = wordBytes(p, i);
+        fWordOpen = false;
+        switch (q->fMachState) {
+        case TvyxPS_Noop:
+            if (q->fReportBlankText || hasNonBlank(w.data(), w.size())) {
+                setProcessing();
+                q->onAddText(QString::fromUtf8(w));
+                clearProcessing();
+            }
+            break;
+        case TvyxPS_InSectionStop:
+            setProcessing();
+            q->onAddSectionStop(fNames.get(w.data(), w.size()));
+            clearProcessing();
+            clearTag();
+            break;
+        case TvyxPS_InTagName:
+            requireTagAllowed();
+            closePendingTag();
+            fTagName = fNames.get(w.data(), w.size());
+            fTagNameSpecified = true;
+            fTagNamePos = fWordPos;
+            break;
+        case TvyxPS_InTagValue:
+        case TvyxPS_InTagQuotedValue:
+            requireTagAllowed();
+            if (!fTagNameSpecified) {
+                fTagName.clear();
+                fTagNameSpecified = true;
+                fTagNamePos = fWordPos;
+            }
+            fTagValue = QString::fromUtf8(w);
+            fTagValueSpecified = true;
+            fTagValuePos = fWordPos;
+            closePendingTag();
+            break;
+        default:
+            throw DOMException(QStringLiteral("TvyxXmlToDomParser.parseWordEnd: unexpected parser state"));
+        }
+        fWordCarry.clear();
+    }
+
+    // Word-end step for the element name. Answers true when the name opened a
+    // CDATA or comment body: the word then stays open as that body, and the
+    // character that ended the name is read again in the new state.
+    bool endSectionName(const quint8* p, qsizetype i)
+    {
+        const QByteArrayView w = wordBytes(p, i);
+        int prefix = 0;
+        TvyxXmlToObjectParserState bodyState = TvyxPS_Noop;
+        if (w.startsWith("![CDATA[")) {
+            prefix = 8;
+            bodyState = TvyxPS_InDataStopSearch;
+        } else if (w.startsWith("!--")) {
+            prefix = 3;
+            bodyState = TvyxPS_InCommentStopSearch;
+        }
+        if (prefix) {
+            const QByteArrayView rest = w.sliced(prefix);
+            const char* marker = bodyState == TvyxPS_InDataStopSearch ? "]]" : "--";
+            if (rest.size() >= 2 && rest.endsWith(marker)) {
+                fWordOpen = false;
+                fTagAllowed = false;
+                fTagNameSpecified = fTagValueSpecified = false;
+                fSectionIsBlock = true;
+                reportBody(bodyState, rest.first(rest.size() - 2));
+                fWordCarry.clear();
+                return false;
+            }
+            fBodyPrefix = prefix;
+            q->fMachState = bodyState;
+            return true;
+        }
+        fWordOpen = false;
+        fSectionIsBlock = false;
+        setProcessing();
+        q->onAddSection(fNames.get(w.data(), w.size()));
+        clearProcessing();
+        fTagAllowed = true;
+        fTagNameSpecified = fTagValueSpecified = false;
+        fWordCarry.clear();
+        return false;
+    }
+
+    void reportBody(TvyxXmlToObjectParserState bodyState, QByteArrayView body)
+    {
+        setProcessing();
+        if (bodyState == TvyxPS_InDataStopSearch)
+            q->onAddDataBlock(QString::fromUtf8(body));
+        else
+            q->onAddCommentBlock(QString::fromUtf8(body));
+        clearProcessing();
+    }
+
+    void run(const quint8* p, qsizetype n);
+};
+
+void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
+{
+    qsizetype i = 0;
+    try {
+    while (i < n) {
+        switch (q->fMachState) {
+        case TvyxPS_Noop: {
+            if (!fWordOpen && p[i] != '<')
+                openWord(i);
+            // Text runs are the bulk of a document: scan them in a tight loop.
+            while (i < n) {
+                const quint8 c = p[i];
+                const quint8 cls = kClass[c];
+                if (cls == BC_Plain || cls == BC_Gt || cls == BC_Slash || cls == BC_Eq || cls == BC_Quote
+                    || cls == BC_Space) {
+                    ++i;
+                    continue;
+                }
+                if (cls == BC_Lt)
+                    break;
+                special(p, n, i, cls);
+                ++i;
+            }
+            if (i >= n)
+                break;
+            endWord(p, i);
+            q->fMachState = TvyxPS_InSectionDetected;
+            ++i;
+            break;
+        }
+        case TvyxPS_InSectionDetected: {
+            const quint8 cls = kClass[p[i]];
+            if (cls == BC_Space || cls == BC_Lf) {
+                special(p, n, i, cls);
+                ++i;
+            } else if (cls == BC_Slash) {
+                ++i;
+                openWord(i);
+                q->fMachState = TvyxPS_InSectionStop;
+            } else if (cls == BC_Eq || cls == BC_Quote) {
+                fail(i);
+            } else {
+                openWord(i);
+                special(p, n, i, cls);
+                q->fMachState = TvyxPS_InSectionStart;
+                ++i;
+            }
+            break;
+        }
+        case TvyxPS_InSectionStart: {
+            const quint8 cls = kClass[p[i]];
+            if (cls == BC_Gt || cls == BC_Space || cls == BC_Lf || cls == BC_Slash) {
+                if (endSectionName(p, i))
+                    break; // body opened: read the character again
+                special(p, n, i, cls);
+                ++i;
+                if (cls == BC_Gt) {
+                    q->fMachState = TvyxPS_Noop;
+                    endStartTag(false);
+                } else if (cls == BC_Slash) {
+                    q->fMachState = TvyxPS_InSectionStartClose;
+                } else {
+                    q->fMachState = TvyxPS_InSectionStartTagWaiting;
+                }
+            } else {
+                special(p, n, i, cls);
+                ++i;
+            }
+            break;
+        }
+        case TvyxPS_InSectionStop: {
+            const quint8 cls = kClass[p[i]];
+            if (cls == BC_Gt) {
+                endWord(p, i);
+                q->fMachState = TvyxPS_Noop;
+                ++i;
+            } else if (cls == BC_Space || cls == BC_Lf || cls == BC_Slash) {
+                fail(i);
+            } else {
+                special(p, n, i, cls);
+                ++i;
+            }
+            break;
+        }
+        case TvyxPS_InSectionStartTagWaiting: {
+            const quint8 cls = kClass[p[i]];
+            if (cls == BC_Space || cls == BC_Lf) {
+                special(p, n, i, cls);
+                ++i;
+            } else if (cls == BC_Gt) {
+                ++i;
+                q->fMachState = TvyxPS_Noop;
+                endStartTag(false);
+            } else if (cls == BC_Slash) {
+                ++i;
+                q->fMachState = TvyxPS_InSectionStartClose;
+            } else if (cls == BC_Eq || cls == BC_Quote) {
+                fail(i);
+            } else {
+                openWord(i);
+                special(p, n, i, cls);
+                q->fMachState = TvyxPS_InTagName;
+                ++i;
+            }
+            break;
+        }
+        case TvyxPS_InSectionStartClose: {
+            const quint8 cls = kClass[p[i]];
+            if (cls == BC_Space || cls == BC_Lf) {
+                special(p, n, i, cls);
+                ++i;
+            } else if (cls == BC_Gt) {
+                ++i;
+                q->fMachState = TvyxPS_Noop;
+                endStartTag(true);
+            } else {
+                fail(i);
+            }
+            break;
+        }
+        case TvyxPS_InTagName: {
+            const quint8 cls = kClass[p[i]];
+            switch (cls) {
+            case BC_Gt:
+                endWord(p, i);
+                ++i;
+                q->fMachState = TvyxPS_Noop;
+                endStartTag(false);
+                break;
+            case BC_Slash:
+                endWord(p, i);
+                ++i;
+                q->fMachState = TvyxPS_InSectionStartClose;
+                break;
+            case BC_Eq:
+                endWord(p, i);
+                ++i;
+                q->fMachState = TvyxPS_InTagValue;
+                break;
+            case BC_Space:
+            case BC_Lf:
+                endWord(p, i);
+                special(p, n, i, cls);
+                ++i;
+                q->fMachState = TvyxPS_InSectionStartTagWaiting;
+                break;
+            case BC_Quote:
+                fail(i);
+            default:
+                special(p, n, i, cls);
+                ++i;
+            }
+            break;
+        }
+        case TvyxPS_InTagValue: {
+            const quint8 cls = kClass[p[i]];
+            switch (cls) {
+            case BC_Gt:
+                endWord(p, i);
+                ++i;
+                q->fMachState = TvyxPS_Noop;
+                endStartTag(false);
+                break;
+            case BC_Slash:
+                endWord(p, i);
+                ++i;
+                q->fMachState = TvyxPS_InSectionStartClose;
+                break;
+            case BC_Quote:
+                ++i;
+                q->fMachState = TvyxPS_InTagQuotedValue;
+                break;
+            case BC_Space:
+            case BC_Lf:
+                if (fWordOpen) {
+                    endWord(p, i);
+                    q->fMachState = TvyxPS_InSectionStartTagWaiting;
+                }
+                special(p, n, i, cls);
+                ++i;
+                break;
+            default:
+                if (!fWordOpen)
+                    openWord(i);
+                special(p, n, i, cls);
+                ++i;
+            }
+            break;
+        }
+        case TvyxPS_InTagQuotedValue: {
+            if (!fWordOpen && p[i] != '"')
+                openWord(i);
+            while (i < n) {
+                const quint8 cls = kClass[p[i]];
+                if (cls == BC_Quote)
+                    break;
+                if (cls >= BC_Lf)
+                    special(p, n, i, cls);
+                ++i;
+            }
+            if (i >= n)
+                break;
+            endWord(p, i);
+            ++i;
+            q->fMachState = TvyxPS_InSectionStartTagWaiting;
+            break;
+        }
+        case TvyxPS_InDataStopSearch:
+        case TvyxPS_InCommentStopSearch: {
+            if (!fWordOpen)
+                throw DOMException(QStringLiteral("TvyxXmlToDomParser.parseWordAdd: unexpected state"));
+            while (i < n) {
+                const quint8 cls = kClass[p[i]];
+                if (cls == BC_Gt) {
+                    const char m = q->fMachState == TvyxPS_InDataStopSearch ? ']' : '-';
+                    if (wordSize(i) - fBodyPrefix >= 2 && wordByteFromEnd(p, i, 1) == m
+                        && wordByteFromEnd(p, i, 2) == m)
+                        break;
+                } else if (cls >= BC_Lf) {
+                    special(p, n, i, cls);
+                }
+                ++i;
+            }
+            if (i >= n)
+                break;
+            const QByteArrayView w = wordBytes(p, i);
+            const TvyxXmlToObjectParserState bodyState = q->fMachState;
+            fWordOpen = false;
+            q->fMachState = TvyxPS_Noop;
+            reportBody(bodyState, w.sliced(fBodyPrefix, w.size() - fBodyPrefix - 2));
+            fWordCarry.clear();
+            ++i;
+            break;
+        }
+        default:
+            throw DOMException(QStringLiteral("TvyxXmlToDomParser.parseText: unexpected parser state"));
+        }
+    }
+    } catch (...) {
+        // The reading position of a failure is the byte being read.
+        fCurAbs = fChunkBase + i;
+        throw;
+    }
+    // The chunk ends: a word still open keeps its bytes for the next chunk.
+    if (fWordOpen) {
+        fWordCarry.append(reinterpret_cast<const char*>(p) + fWordStart, n - fWordStart);
+        fWordStart = 0;
+    }
+}
+
+// ---------------------------------------------------------------- TvyxXmlToObjectParser
+
+TvyxXmlToObjectParser::TvyxXmlToObjectParser() : d(new Impl(this))
+{
+}
+
+TvyxXmlToObjectParser::~TvyxXmlToObjectParser()
+{
+    delete d;
+}
+
+void TvyxXmlToObjectParser::parseReset()
+{
+    d->reset();
+    fMachState = TvyxPS_Noop;
+    fInParseError = false;
+    fProcessingPos = TvyxParseLocation();
+}
+
+void TvyxXmlToObjectParser::parseText(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    parseUtf8(bytes.constData(), bytes.size());
+}
+
+void TvyxXmlToObjectParser::parseLine(const QString& line)
+{
+    QByteArray bytes = line.toUtf8();
+    bytes.append('\n');
+    parseUtf8(bytes.constData(), bytes.size());
+}
+
+void TvyxXmlToObjectParser::parseUtf8(const char* data, qsizetype size)
+{
+    if (fInParseError)
+        throw DOMException(
+            QStringLiteral("TvyxXmlToObjectParser.parseText: parser in error, can't continue to parse text"));
+    QByteArray joined;
+    if (!d->fPending.isEmpty()) {
+        joined = d->fPending + QByteArray::fromRawData(data, size);
+        d->fPending.clear();
+        data = joined.constData();
+        size = joined.size();
+    }
+    // A byte-order mark at the very start is no part of the text.
+    if (d->fChunkBase == 0 && d->fCurAbs == 0 && size >= 3 && quint8(data[0]) == 0xEF && quint8(data[1]) == 0xBB
+        && quint8(data[2]) == 0xBF) {
+        data += 3;
+        size -= 3;
+    }
+    // Hold back a character cut by the end of the chunk.
+    qsizetype keep = size;
+    for (qsizetype back = 1; back <= 3 && back <= size; ++back) {
+        const quint8 c = quint8(data[size - back]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        const int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (len > back)
+            keep = size - back;
+        break;
+    }
+    if (keep < size)
+        d->fPending = QByteArray(data + keep, size - keep);
+    try {
+        d->run(reinterpret_cast<const quint8*>(data), keep);
+        d->fCurAbs = d->fChunkBase + keep;
+        d->fChunkBase += keep;
+    } catch (const std::exception& e) {
+        fInParseError = true;
+        onParseErrorTrace(e);
+        throw;
+    }
+}
+
+TvyxParseLocation TvyxXmlToObjectParser::sourcePos() const
+{
+    return d->locationAt(d->fCurAbs);
+}
+
+void TvyxXmlToObjectParser::errorSet(const std::exception& e, TvyxParseErrorInfo& info) const
+{
+    const TvyxParseLocation pos = fProcessingPos.filePos != -1 ? fProcessingPos : sourcePos();
+    info.errorCode = 1;
+    info.errorCodeStr = exceptionClassName(e);
+    info.url = pos.url;
+    info.reason = exceptionMessage(e);
+    info.srcText.clear();
+    info.line = pos.lineNo;
+    info.linePos = pos.colNo;
+    info.filePos = pos.filePos;
+}
+
+void TvyxXmlToObjectParser::errorClear(TvyxParseErrorInfo& info)
+{
+    info = TvyxParseErrorInfo();
+}
+
+void TvyxXmlToObjectParser::onParseErrorTrace(const std::exception& e)
+{
+    errorTrace(QStringLiteral("XML parser"), &e);
+}
+
+void TvyxXmlToObjectParser::onAddText(const QString&) {}
+void TvyxXmlToObjectParser::onAddDataBlock(const QString&) {}
+void TvyxXmlToObjectParser::onAddCommentBlock(const QString&) {}
+void TvyxXmlToObjectParser::onAddSection(const QString&) {}
+void TvyxXmlToObjectParser::onAddSectionStop(const QString&) {}
+void TvyxXmlToObjectParser::onAddSectionParseEnd(bool) {}
+void TvyxXmlToObjectParser::onAddSectionTag(const QString&, const TvyxParseLocation&, const TvyxParseLocation&,
+                                            const QString&, bool)
+{
+}
