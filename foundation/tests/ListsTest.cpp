@@ -193,9 +193,10 @@ TEST_F(ListsTest, OutOfRangeRaisesAndLeavesListUnchanged)
     TOwnerList<Counted> owner(true);
     owner.Add(new Counted);
     EXPECT_THROW(owner.Delete(1), EArgumentOutOfRange);
-    EXPECT_THROW(owner.Insert(2, new Counted), EArgumentOutOfRange);
+    auto refused = std::make_unique<Counted>();
+    EXPECT_THROW(owner.Insert(2, refused.get()), EArgumentOutOfRange);
     EXPECT_EQ(owner.Count(), 1);
-    EXPECT_EQ(Counted::alive, 2); // the refused one is the caller's
+    EXPECT_EQ(Counted::alive, 2); // the refused one stays the caller's
 }
 
 TEST_F(ListsTest, EnumeratorWalksBothWaysAndHoldsItsList)
