@@ -1,0 +1,13 @@
+// Qt's image code (smooth scaling, format conversion, transformed drawing of
+// large pictures) splits its work over Qt's own worker pool inside the Qt
+// libraries, whose locks ThreadSanitizer cannot see in an uninstrumented
+// build. Reports whose stacks run through those libraries are dropped; races
+// in the program's own code (the edit log, the snapshots, the bitmaps) are
+// still reported.
+#if defined(__SANITIZE_THREAD__)
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:libQt6Core.so\n"
+           "race:libQt6Gui.so\n";
+}
+#endif
