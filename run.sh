@@ -9,4 +9,25 @@ BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DQUINDRA_BENCH=OFF ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target quindra
 
+# Without a shop of its own (QUINDRA_SERVER_URL), the application talks to the
+# demo shop on this computer (tools/demoshop/README.md). The shop stops when
+# the application ends (it watches this process, which becomes the application).
+if [ -z "${QUINDRA_SERVER_URL:-}" ]; then
+  port_dir=$(mktemp -d "${TMPDIR:-/tmp}/quindra-demoshop.XXXXXX")
+  python3 tools/demoshop/demoshop.py --port-file "$port_dir/port" \
+    --data-dir "${QUINDRA_DEMOSHOP_DATA:-$BUILD_DIR/demoshop-data}" --parent-pid $$ &
+  for _ in $(seq 300); do
+    [ -s "$port_dir/port" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$port_dir/port" ]; then
+    echo "The demo shop did not start." >&2
+    exit 1
+  fi
+  # Read by the application until the settings carry the server address.
+  export QUINDRA_SERVER_URL="http://127.0.0.1:$(cat "$port_dir/port")/"
+  rm -rf "$port_dir"
+  echo "Demo shop: $QUINDRA_SERVER_URL (customer claire.martin@example.org, password demo1234, shop code DEMO-1042)"
+fi
+
 exec "$BUILD_DIR/app/quindra" "$@"

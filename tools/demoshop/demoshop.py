@@ -30,8 +30,8 @@ from tlsca import make_test_ca  # noqa: E402
 
 # Built-in defaults of the service secrets, the same as the application's
 # own built-in defaults; both sides can override them.
-DEFAULT_PASSWORD_PREFIX = "Qz4"
-DEFAULT_PASSWORD_SUFFIX = "m8K"
+DEFAULT_PASSWORD_PREFIX = "kQ7"
+DEFAULT_PASSWORD_SUFFIX = "7Qk"
 DEFAULT_ENROL_LOGIN = "quindra-enrol"
 
 MAX_BODY = 512 * 1024 * 1024
