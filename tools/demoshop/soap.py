@@ -233,8 +233,12 @@ def write_value(out, prefix, name, value, type_code):
     if type_code.startswith("rec:"):
         record = type_code[4:]
         inner_prefix = "b" if schema.member_namespace(record) == NS_ARRAYS else "a"
+        members = schema.record_members(record)
+        unknown = set(value) - {member for member, _ in members}
+        if unknown:
+            raise ValueError("%s has no member %s" % (record, ", ".join(sorted(unknown))))
         out.append("<%s>" % tag)
-        for member, member_type in schema.record_members(record):
+        for member, member_type in members:
             if member in value:
                 write_value(out, inner_prefix, member, value[member], member_type)
         out.append("</%s>" % tag)

@@ -19,6 +19,7 @@ SHOP = os.path.join(os.path.dirname(HERE), "demoshop.py")
 sys.path.insert(0, os.path.dirname(HERE))
 
 import schema  # noqa: E402
+import soap  # noqa: E402
 
 NS = {"s": schema.NS_SOAP, "t": schema.NS_CONTRACT, "a": schema.NS_DATA,
       "b": schema.NS_ARRAYS, "i": schema.NS_XSI}
@@ -158,6 +159,8 @@ class DemoShopTest(unittest.TestCase):
                 "<q:Login>%s</q:Login>" % CUSTOMER, "") .replace(
                 "</demandeur>", "<q:Login>%s</q:Login></demandeur>" % CUSTOMER), "out of order"),
             ("profile by number", requester().replace(">Consommateur<", ">1<"), "by name"),
+            ("version text", requester().replace("d1.0.0osx", "1.0.0"), "version"),
+            ("requester nil", '<demandeur xmlns:i="%s" i:nil="true"/>' % schema.NS_XSI, "missing"),
         ]
         for name, demandeur, expected in cases:
             with self.subTest(name):
@@ -210,10 +213,53 @@ class DemoShopTest(unittest.TestCase):
             with self.subTest(op):
                 status, body = self.call(op, minimal_params(op))
                 self.assertIn(status, (200, 500))
+                if status == 200:
+                    # The answer obeys the same rules as the requests.
+                    result = ET.fromstring(body).find("s:Body/t:%sResponse/t:%sResult" % (op, op), NS)
+                    soap.parse_value(result, schema.OPERATIONS[op][1], op, True)
                 if status == 500:
                     text = ET.fromstring(body).find("s:Body/s:Fault/faultstring", NS).text
                     self.assertNotIn("Internal error", text)
                     self.assertNotIn("not served", text)
+
+    def test_catalogue_walk_answers_obey_the_schema(self):
+        arr = '<b:int xmlns:b="%s">%%d</b:int>' % schema.NS_ARRAYS
+        calls = [("GetConsumerPrints", "<consommateurId>9001</consommateurId>"),
+                 ("GetConsumerTemplates", "<consommateurId>9001</consommateurId>"),
+                 ("GetConsumerAlbums", "<consommateurId>9001</consommateurId>"),
+                 ("GetQDRtemplatesTervaloBase", ""), ("GetTemplatesCalendrier", ""),
+                 ("GetQDRGammeFonds", ""), ("GetScrapFrames", ""),
+                 ("GetPhotographerById", "<id>1042</id>"),
+                 ("GetPhotographerFrontPrint", "<PhotId>1042</PhotId>"),
+                 ("GetQDRconsumerByLogin", "<login>%s</login>" % CUSTOMER),
+                 ("GetConsumerByLogin", "<login>%s</login>" % CUSTOMER),
+                 ("GetConsumerShippingAddresses", "<consId>9001</consId>"),
+                 ("GetPhotographerAlbumsTarifs", "<photographeId>1042</photographeId>"),
+                 ("GetCouverturesParListe", "<listeCouverturesId>%s%s</listeCouverturesId>"
+                  "<chargementImages>true</chargementImages>" % (arr % 1, arr % 2)),
+                 ("GetCouleurMatieresParListe", "<listeCouleurMatieresId>%s%s"
+                  "</listeCouleurMatieresId><chargementImages>false</chargementImages>"
+                  % (arr % 1, arr % 2)),
+                 ("GetFondsAlbumParFamille", "<familleFondId>1</familleFondId><largeur>200</largeur>"
+                  "<hauteur>200</hauteur><chargementImage>true</chargementImage>"),
+                 ("GetQDRModelesPage", "<largeur>297</largeur><hauteur>210</hauteur>"),
+                 ("GetQDRtemplatesTervaloFrames", "<themeId>7</themeId><tplWidth>102</tplWidth>"
+                  "<tplHeight>152</tplHeight>"),
+                 ("GetVignette", "<vignetteId>3011</vignetteId>"),
+                 ("GetLangDico", "<appId>4</appId><isoCode>fr</isoCode>"
+                  '<timestamp xmlns:i="%s" i:nil="true"/>' % schema.NS_XSI)]
+        for op, params in calls:
+            with self.subTest(op):
+                result = self.result(op, params)
+                self.assertIsNotNone(result)
+                value = soap.parse_value(result, schema.OPERATIONS[op][1], op, True)
+                self.assertTrue(value, op)
+        frames = self.result("GetQDRtemplatesTervaloFrames", "<themeId>7</themeId>"
+                             "<tplWidth>102</tplWidth><tplHeight>152</tplHeight>")
+        self.assertEqual([f.text.split("|")[0] for f in frames], ["301", "302"])
+        albums = self.result("GetConsumerAlbums", "<consommateurId>9001</consommateurId>")
+        self.assertEqual(albums.find("a:AlbumPhotographe/a:TypesDeTarif/a:Tarif.TypeTarif", NS).text,
+                         "EurosMagasin")
 
     def test_order_is_kept_with_its_lines_and_without_the_password(self):
         order = ('<order><a:CmdMainId xmlns:a="{d}">0</a:CmdMainId><a:ConsommateurId xmlns:a="{d}">'
@@ -253,7 +299,11 @@ class DemoShopTest(unittest.TestCase):
                  ({"kind": "status", "status": 204}, 204, b""),
                  ({"kind": "empty"}, 200, b""),
                  ({"kind": "content-type"}, 200, b"<html>"),
-                 ({"kind": "malformed"}, 200, b"<Broken")]
+                 ({"kind": "malformed"}, 200, b"<Broken"),
+                 ({"kind": "nil"}, 200, b'<GetChannelsResult xmlns:i="%s" i:nil="true"/>'
+                  % schema.NS_XSI.encode()),
+                 ({"kind": "absent"}, 200, b"<GetChannelsResponse xmlns=\"%s\"></GetChannelsResponse>"
+                  % schema.NS_CONTRACT.encode())]
         for rule, status, start in cases:
             with self.subTest(rule["kind"]):
                 self.shop.control("fault", dict(rule, op="GetChannels"))
