@@ -3,12 +3,9 @@
 #include "foundation/tools/AppTools.h"
 #include "foundation/trace/Trace.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-#include <QReadLocker>
-#include <QReadWriteLock>
-#include <QWriteLocker>
 #include <algorithm>
+#include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 namespace {
@@ -17,7 +14,7 @@ namespace {
 // destroyed, so that text objects destroyed at program end can still leave
 // the registry safely.
 struct TLangRegistry {
-    QMutex sync;
+    std::mutex sync;
     std::vector<TLangTextBase*> texts;
     bool destroyed = false;
 };
@@ -30,14 +27,14 @@ TLangRegistry& registry()
 
 // Guards the wording of every text object: readers on any thread, the
 // language application on the main thread.
-QReadWriteLock& wordingLock()
+std::shared_mutex& wordingLock()
 {
-    static QReadWriteLock* lock = new QReadWriteLock;
+    static std::shared_mutex* lock = new std::shared_mutex;
     return *lock;
 }
 
 struct TLangHooks {
-    QMutex sync;
+    std::mutex sync;
     TLangTranslateHook translate;
     TLangDictionaryKeyTest dictionaryKeyTest;
 };
@@ -50,13 +47,13 @@ TLangHooks& hooks()
 
 TLangTranslateHook currentTranslateHook()
 {
-    QMutexLocker locker(&hooks().sync);
+    std::lock_guard<std::mutex> locker(hooks().sync);
     return hooks().translate;
 }
 
 TLangDictionaryKeyTest currentDictionaryKeyTest()
 {
-    QMutexLocker locker(&hooks().sync);
+    std::lock_guard<std::mutex> locker(hooks().sync);
     return hooks().dictionaryKeyTest;
 }
 
@@ -78,25 +75,25 @@ QString langTranslate(const QString& text)
 
 void setLangTranslateHook(TLangTranslateHook hook)
 {
-    QMutexLocker locker(&hooks().sync);
+    std::lock_guard<std::mutex> locker(hooks().sync);
     hooks().translate = std::move(hook);
 }
 
 bool langTranslateHookInstalled()
 {
-    QMutexLocker locker(&hooks().sync);
+    std::lock_guard<std::mutex> locker(hooks().sync);
     return bool(hooks().translate);
 }
 
 void setLangActiveDictionaryKeyTest(TLangDictionaryKeyTest test)
 {
-    QMutexLocker locker(&hooks().sync);
+    std::lock_guard<std::mutex> locker(hooks().sync);
     hooks().dictionaryKeyTest = std::move(test);
 }
 
 bool langActiveDictionaryExists()
 {
-    QMutexLocker locker(&hooks().sync);
+    std::lock_guard<std::mutex> locker(hooks().sync);
     return bool(hooks().dictionaryKeyTest);
 }
 
@@ -106,7 +103,7 @@ bool langActiveDictionaryExists()
 TLangTextBase::TLangTextBase()
 {
     TLangRegistry& reg = registry();
-    QMutexLocker locker(&reg.sync);
+    std::lock_guard<std::mutex> locker(reg.sync);
     if (!reg.destroyed)
         reg.texts.push_back(this);
 }
@@ -114,7 +111,7 @@ TLangTextBase::TLangTextBase()
 TLangTextBase::~TLangTextBase()
 {
     TLangRegistry& reg = registry();
-    QMutexLocker locker(&reg.sync);
+    std::lock_guard<std::mutex> locker(reg.sync);
     auto it = std::find(reg.texts.begin(), reg.texts.end(), this);
     if (it != reg.texts.end())
         reg.texts.erase(it);
@@ -137,7 +134,7 @@ void TLangTextBase::CollectConstTranslate()
     std::vector<TLangTextBase*> texts;
     {
         TLangRegistry& reg = registry();
-        QMutexLocker locker(&reg.sync);
+        std::lock_guard<std::mutex> locker(reg.sync);
         texts = reg.texts;
     }
     for (TLangTextBase* text : texts)
@@ -147,7 +144,7 @@ void TLangTextBase::CollectConstTranslate()
 void TLangTextBase::CollectConstDestroy()
 {
     TLangRegistry& reg = registry();
-    QMutexLocker locker(&reg.sync);
+    std::lock_guard<std::mutex> locker(reg.sync);
     reg.texts.clear();
     reg.destroyed = true;
 }
@@ -155,7 +152,7 @@ void TLangTextBase::CollectConstDestroy()
 int TLangTextBase::RegisteredCount()
 {
     TLangRegistry& reg = registry();
-    QMutexLocker locker(&reg.sync);
+    std::lock_guard<std::mutex> locker(reg.sync);
     return int(reg.texts.size());
 }
 
@@ -168,7 +165,7 @@ TLangText::TLangText(const QString& textToTranslate) : fTextToTranslate(textToTr
 
 QString TLangText::RawText() const
 {
-    QReadLocker locker(&wordingLock());
+    std::shared_lock<std::shared_mutex> locker(wordingLock());
     return fTextToTranslate;
 }
 
@@ -191,7 +188,7 @@ void TLangText::OnCollectTranslate()
     // The hook runs without the lock: it is foreign code.
     const QString after = langTranslate(before);
     {
-        QWriteLocker locker(&wordingLock());
+        std::unique_lock<std::shared_mutex> locker(wordingLock());
         fTextToTranslate = after;
     }
     if (before == QLatin1String("Prints"))
@@ -215,7 +212,7 @@ void TLangTextArray::ensureEntries() const
         QStringList entries;
         for (qint64 id = fMinId; id <= fMaxId; ++id)
             entries.append(KeyOf(qint32(id)));
-        QWriteLocker locker(&wordingLock());
+        std::unique_lock<std::shared_mutex> locker(wordingLock());
         fTextToTranslate = entries;
     });
 }
@@ -227,14 +224,14 @@ QString TLangTextArray::KeyOf(qint32 id) const
 
 qint32 TLangTextArray::CalcMaxId() const
 {
-    QReadLocker locker(&wordingLock());
+    std::shared_lock<std::shared_mutex> locker(wordingLock());
     return fCalcMaxId;
 }
 
 QString TLangTextArray::Text(qint32 id) const
 {
     ensureEntries();
-    QReadLocker locker(&wordingLock());
+    std::shared_lock<std::shared_mutex> locker(wordingLock());
     if (id < fMinId || id > fCalcMaxId)
         return QString();
     return fTextToTranslate.value(qsizetype(qint64(id) - fMinId));
@@ -254,7 +251,7 @@ void TLangTextArray::OnCollectTranslate()
     QStringList entries;
     qint32 calcMaxId;
     {
-        QReadLocker locker(&wordingLock());
+        std::shared_lock<std::shared_mutex> locker(wordingLock());
         entries = fTextToTranslate;
         calcMaxId = fCalcMaxId;
     }
@@ -280,7 +277,7 @@ void TLangTextArray::OnCollectTranslate()
     for (QString& entry : entries)
         entry = langTranslate(entry);
 
-    QWriteLocker locker(&wordingLock());
+    std::unique_lock<std::shared_mutex> locker(wordingLock());
     fTextToTranslate = entries;
     fCalcMaxId = calcMaxId;
 }
