@@ -216,6 +216,13 @@ TEST_F(NetHttp, PlainHttpIsRefusedForOtherComputersBeforeAnyConnection)
                  out);
 }
 
+TEST_F(NetHttp, ProxyFromTheEnvironmentIsNotUsedForThisComputer)
+{
+    qputenv("http_proxy", "http://127.0.0.1:1");
+    EXPECT_NO_THROW(http.HttpGet(url(QStringLiteral("_echo")), out));
+    qunsetenv("http_proxy");
+}
+
 TEST_F(NetHttp, CustomHeaderRules)
 {
     http.RequestCustomHeadersAdd(QStringLiteral("MIME-Version: 1.0"));
