@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3 openssl fonts-dejavu-core
   qtkeychain-qt6-dev gnome-keyring dbus dbus-x11
+  libvips-tools
 )
 
 missing=()
