@@ -1,0 +1,29 @@
+#pragma once
+// The synchronous main-thread call and the main-thread check, in place of the
+// platform thread class's Synchronize. Workers use it to hand work to the GUI
+// thread and wait; the main thread uses the pumping sleep wherever it waits for
+// a worker, so that a worker blocked in a main-thread call can still finish.
+
+#include <functional>
+
+namespace platform {
+
+// True on the thread that runs the Qt application's event loop (also true when
+// no application object exists yet: then only one thread is expected).
+bool isMainThread() noexcept;
+
+// Runs fn on the main thread and returns when it has run. An exception of fn
+// reaches the caller on its own thread. On the main thread fn runs directly.
+void mainThreadSynchronize(const std::function<void()>& fn);
+
+// Sleeps ms milliseconds; on the main thread it keeps processing events
+// meanwhile, so main-thread calls of workers are served during the wait.
+void sleepPumping(int ms);
+
+// Gives the processor to another thread.
+void yieldThread() noexcept;
+
+// Names the calling thread for debuggers (cut to what the system allows).
+void setCurrentThreadName(const char* name) noexcept;
+
+} // namespace platform
