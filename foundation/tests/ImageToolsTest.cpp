@@ -1,6 +1,7 @@
 #include "foundation/helpers/NumberTools.h"
 #include "foundation/image/ImageTools.h"
 
+#include <QColor>
 #include <gtest/gtest.h>
 
 TEST(ImageTools, FittingAndCoveringWholeNumbers)
@@ -70,8 +71,21 @@ TEST(ImageTools, FittingAndCoveringFloats)
     }
 }
 
+TEST(ImageTools, BitmapFromAnEmbeddedPicture)
+{
+    const QImage image = TImageTools::LoadBitmapFromRes(QStringLiteral("test-2x1.ppm"));
+    EXPECT_EQ(image.size(), QSize(2, 1));
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(1, 0), QColor(0, 0, 255));
+
+    QImage bitmap;
+    TImageTools::AssignBitmapFromRes(bitmap, QStringLiteral("test-2x1.ppm"));
+    EXPECT_EQ(bitmap, image);
+}
+
 TEST(ImageTools, MissingResourceRaisesAndLeavesTheBitmapAlone)
 {
+    EXPECT_THROW(TImageTools::LoadBitmapFromRes(QStringLiteral("test-not-a-picture.txt")), EImageResource);
     EXPECT_THROW(TImageTools::LoadBitmapFromRes(QStringLiteral("nope")), EappBase);
     QImage bitmap(4, 3, QImage::Format_ARGB32);
     EXPECT_THROW(TImageTools::AssignBitmapFromRes(bitmap, QStringLiteral("nope")), EappBase);
