@@ -216,16 +216,17 @@ class Shop:
         return self._photographer() if self.op_IsCodeAssistantCDValid(req, p) else None
 
     def op_AddConsumerByCodeAssistantCD(self, req, p):
+        # A refusal answers -1, which callers read both as "0 or less" and as -1.
         consumer = p["consommateur"]
         if not self.op_IsCodeAssistantCDValid(req, {"clefActivation": p["key"]}) or consumer is None:
-            return 0
+            return -1
         login = (consumer.get("Login") or "").strip()
         password = consumer.get("Password") or ""
         if not login or not password:
-            return 0
+            return -1
         with self._lock:
             if login.lower() in self.state["consumers"]:
-                return 0
+                return -1
             consumer_id = self.state["nextConsumerId"]
             self.state["nextConsumerId"] += 1
             record = {k: v for k, v in consumer.items() if k != "Password"}

@@ -184,6 +184,32 @@ class DemoShopTest(unittest.TestCase):
         self.assertIn("Access denied", self.fault_text(
             "GetChannels", "<photographeId>1042</photographeId>", enrol))
 
+    def test_account_made_with_the_shop_code_logs_in(self):
+        enrol = requester(login="enrol-test", password="")
+        consumer = ('<consommateur xmlns:a="%s"><a:Civilite>1</a:Civilite>'
+                    '<a:Email>n@example.org</a:Email><a:Login>new.customer</a:Login><a:Nom>New</a:Nom>'
+                    '<a:Password>s3cret!</a:Password><a:PhotographeId>1042</a:PhotographeId>'
+                    '<a:TypeCons>67</a:TypeCons></consommateur>' % schema.NS_DATA)
+        address = ('<adresseCourante xmlns:a="%s"><a:CodePostal>1000</a:CodePostal><a:Rue>Main street 1'
+                   '</a:Rue><a:Type>C</a:Type><a:Ville>Town</a:Ville></adresseCourante>'
+                   '<adresseFacturation xmlns:i="%s" i:nil="true"/>' % (schema.NS_DATA, schema.NS_XSI))
+        params = "<key>DEMO-1042</key>" + consumer + address
+        new_id = int(self.result("AddConsumerByCodeAssistantCD", params, enrol).text)
+        self.assertGreater(new_id, 0)
+        self.assertEqual(self.result("AddConsumerByCodeAssistantCD", params, enrol).text, "-1")
+        self.assertEqual(self.result("ExistLogin", "<login>new.customer</login>", enrol).text, "true")
+        customer = requester(login="new.customer", password="s3cret!")
+        boot = self.result("GetQDRconsumerByLogin", "<login>new.customer</login>", customer)
+        self.assertEqual(boot.find("a:Id", NS).text, str(new_id))
+        addresses = self.result("GetConsumerShippingAddresses", "<consId>%d</consId>" % new_id,
+                                customer)
+        self.assertEqual(addresses.find("a:Adresse/a:Ville", NS).text, "Town")
+        with open(os.path.join(self.shop.data, "state.json")) as handle:
+            self.assertNotIn("s3cret!", handle.read())
+        # Another customer's data stays closed.
+        self.assertIn("Access denied", self.fault_text(
+            "GetConsumerShippingAddresses", "<consId>9001</consId>", customer))
+
     def test_enumeration_and_integer_array_parameters(self):
         groups = self.result("GetPhotographerProductGroups",
                              "<photId>1042</photId><typeGrp>Tirages_TypePapier</typeGrp>")
