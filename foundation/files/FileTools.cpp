@@ -84,6 +84,11 @@ std::unique_ptr<QFile> openOnce(const QString& filename, TOpenKind kind, const c
     const int fd = ::open(nativePath(filename).constData(), flags, 0666);
     if (fd < 0)
         throw EFileError(prefix + errnoText(errno));
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        throw EFileError(prefix + errnoText(EISDIR));
+    }
     const int lockOp = (kind == TOpenKind::Read ? LOCK_SH : LOCK_EX) | LOCK_NB;
     if (::flock(fd, lockOp) != 0) {
         const int err = errno;

@@ -411,6 +411,7 @@ TEST_F(FileToolsTemp, WriterInUseIsRefusedAfterThreeTriesAndLeftIntact)
     reader1.reset();
     reader2.reset();
     EXPECT_EQ(TFileTools::FileSize(file), 13);
+    EXPECT_THROW(TFileTools::FileSize(fDir.path()), EFileError); // a folder is no file
 }
 
 TEST_F(FileToolsTemp, StreamsWriteReadAndAppend)
