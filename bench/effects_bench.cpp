@@ -122,7 +122,7 @@ Plan makePlan()
     return plan;
 }
 
-QImage renderOurs(const Plan& plan, const QImage& cached)
+QImage renderOurs(const Plan& plan, const QImage& cached, bool partOnly = true)
 {
     TImageEffectInfo info;
     info.dst = PrintPixels;
@@ -132,8 +132,12 @@ QImage renderOurs(const Plan& plan, const QImage& cached)
     QImage surface = cached;
     bool readOnly = true; // the cache's surface
     std::unique_ptr<TQDRbitmap> bitmap;
-    plan.snapshot.play(surface, readOnly, info);
-    plan.snapshot.generateFinalBitmap(nullptr, surface, readOnly, bitmap, info);
+    if (partOnly) {
+        plan.snapshot.renderFinalBitmap(nullptr, surface, readOnly, bitmap, info);
+    } else {
+        plan.snapshot.play(surface, readOnly, info);
+        plan.snapshot.generateFinalBitmap(nullptr, surface, readOnly, bitmap, info);
+    }
     return bitmap ? bitmap->Image() : surface;
 }
 
@@ -162,6 +166,15 @@ void BM_QuindraRenderFromCache(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(renderOurs(plan, cached));
     state.SetLabel(std::to_string(cached.width()) + "x" + std::to_string(cached.height()) + " source");
+}
+
+// The same, colouring the whole source first (play, then the final bitmap).
+void BM_QuindraPlayThenRenderFromCache(benchmark::State& state)
+{
+    const Plan plan = makePlan();
+    const QImage cached = loadCovering(gSourcePath, plan.recommended);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderOurs(plan, cached, false));
 }
 
 bool runVips(const QStringList& args)
@@ -237,6 +250,7 @@ public:
 
 BENCHMARK(BM_QuindraPrint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 BENCHMARK(BM_QuindraRenderFromCache)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+BENCHMARK(BM_QuindraPlayThenRenderFromCache)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 BENCHMARK(BM_VipsPrint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
 int main(int argc, char** argv)

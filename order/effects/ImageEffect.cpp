@@ -8,6 +8,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -43,26 +47,132 @@ int alphaIndex(QImage::Format format)
     return 3;
 }
 
-// The three colour bytes of every pixel go through one 256-entry table.
-void applyByteTable(QImage& bitmap, const std::array<uchar, 256>& table)
+// Large surfaces are processed in bands of rows on several threads; each
+// band is touched by one thread only.
+constexpr qint64 ParallelFromPixels = 1000000;
+
+void forRowBands(int height, qint64 pixels, const std::function<void(int, int)>& fn)
 {
-    const int a = alphaIndex(bitmap.format());
-    const int w = bitmap.width();
-    const int h = bitmap.height();
-    for (int y = 0; y < h; ++y) {
-        uchar* p = bitmap.scanLine(y);
-        for (int x = 0; x < w; ++x, p += 4) {
-            for (int i = 0; i < 4; ++i) {
-                if (i != a)
-                    p[i] = table[p[i]];
-            }
-        }
+    const int threads =
+        pixels >= ParallelFromPixels ? std::clamp(int(std::thread::hardware_concurrency()), 1, 8) : 1;
+    const int band = (height + threads - 1) / std::max(threads, 1);
+    if (threads <= 1 || band <= 0) {
+        fn(0, height);
+        return;
     }
+    std::vector<std::thread> helpers;
+    for (int begin = band; begin < height; begin += band)
+        helpers.emplace_back(fn, begin, std::min(height, begin + band));
+    fn(0, std::min(band, height));
+    for (std::thread& t : helpers)
+        t.join();
+}
+
+// Applies pixelFn(in, out) to every pixel of source, writing into result.
+// source and result may be the same surface.
+template <class PixelFn>
+void mapPixels(const QImage& source, QImage& result, PixelFn pixelFn)
+{
+    const int w = source.width();
+    const int h = source.height();
+    // Raw row access only: the surfaces are detached here, once, on this thread.
+    uchar* out = result.bits();
+    const uchar* in = (&source == &result) ? out : source.constBits();
+    const qsizetype inPitch = source.bytesPerLine();
+    const qsizetype outPitch = result.bytesPerLine();
+    forRowBands(h, qint64(w) * h, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const uchar* p = in + y * inPitch;
+            uchar* q = out + y * outPitch;
+            for (int x = 0; x < w; ++x, p += 4, q += 4)
+                pixelFn(p, q);
+        }
+    });
+}
+
+// A surface of the same size and format, to be filled by an effect.
+QImage resultFor(const QImage& source)
+{
+    QImage result(source.size(), source.format());
+    if (result.isNull() && !source.isNull())
+        throw EappBase(QStringLiteral("TImageEffect: out of memory"));
+    result.setDotsPerMeterX(source.dotsPerMeterX());
+    result.setDotsPerMeterY(source.dotsPerMeterY());
+    return result;
 }
 
 uchar clampByte(long v)
 {
     return static_cast<uchar>(std::clamp<long>(v, 0, 255));
+}
+
+void applyByteTable(const QImage& source, QImage& result, const std::array<uchar, 256>& table)
+{
+    const int a = alphaIndex(source.format());
+    mapPixels(source, result, [&](const uchar* p, uchar* q) {
+        for (int i = 0; i < 4; ++i)
+            q[i] = i == a ? p[i] : table[p[i]];
+    });
+}
+
+void blackAndWhite(const QImage& source, QImage& result)
+{
+    const int a = alphaIndex(source.format());
+    std::array<uchar, 766> gray;
+    for (int sum = 0; sum <= 765; ++sum)
+        gray[sum] = static_cast<uchar>(sum / 3);
+    mapPixels(source, result, [&](const uchar* p, uchar* q) {
+        const uchar g = gray[p[0] + p[1] + p[2] + p[3] - p[a]];
+        for (int i = 0; i < 4; ++i)
+            q[i] = i == a ? p[i] : g;
+    });
+}
+
+void sepia(const QImage& source, QImage& result, int sepiaIntensity, int sepiaDepth)
+{
+    const ChannelOrder order = channelOrder(source.format());
+    const int a = alphaIndex(source.format());
+    const int r = order.red;
+    const int b = order.blue;
+    const int g = a == 0 ? 6 - r - b : 3 - r - b;
+    // The result depends only on the sum of the three colour bytes.
+    std::array<std::array<uchar, 3>, 766> table;
+    for (int sum = 0; sum <= 765; ++sum) {
+        const double gray = sum / 3.0;
+        table[sum][0] = static_cast<uchar>(std::lround(std::min(gray + 2.0 * sepiaDepth, 255.0)));
+        table[sum][1] = static_cast<uchar>(std::lround(std::min(gray + sepiaDepth, 255.0)));
+        table[sum][2] = static_cast<uchar>(std::lround(std::clamp(gray - sepiaIntensity, 0.0, 255.0)));
+    }
+    const bool hasAlpha = order.hasAlpha;
+    mapPixels(source, result, [&](const uchar* p, uchar* q) {
+        if (hasAlpha && p[a] == 0) {
+            // A fully transparent pixel keeps its colour bytes.
+            std::memcpy(q, p, 4);
+            return;
+        }
+        const auto& out = table[p[0] + p[1] + p[2] + p[3] - p[a]];
+        q[a] = p[a];
+        q[r] = out[0];
+        q[g] = out[1];
+        q[b] = out[2];
+    });
+}
+
+std::array<uchar, 256> brightnessTable(float ratio)
+{
+    std::array<uchar, 256> table;
+    const float shift = 256.0f * ratio;
+    for (int c = 0; c < 256; ++c)
+        table[c] = clampByte(static_cast<long>(std::trunc(static_cast<float>(c) + shift)));
+    return table;
+}
+
+std::array<uchar, 256> lightnessTable(float ratio)
+{
+    std::array<uchar, 256> table;
+    for (int c = 0; c < 256; ++c)
+        table[c] = clampByte(static_cast<long>(std::trunc(static_cast<float>(c) * (1.0f - ratio) + 255.0f * ratio)));
+    return table;
 }
 
 } // namespace
@@ -90,72 +200,53 @@ void TImageEffect::CheckBitmapFormat(const QImage& bitmap)
 void TImageEffect::ConvertToBlackAndWhite(QImage& bitmap)
 {
     CheckBitmapFormat(bitmap);
-    const int a = alphaIndex(bitmap.format());
-    const int w = bitmap.width();
-    const int h = bitmap.height();
-    for (int y = 0; y < h; ++y) {
-        uchar* p = bitmap.scanLine(y);
-        for (int x = 0; x < w; ++x, p += 4) {
-            int sum = 0;
-            for (int i = 0; i < 4; ++i)
-                sum += i == a ? 0 : p[i];
-            const uchar g = static_cast<uchar>(sum / 3);
-            for (int i = 0; i < 4; ++i) {
-                if (i != a)
-                    p[i] = g;
-            }
-        }
-    }
+    blackAndWhite(bitmap, bitmap);
+}
+
+void TImageEffect::ConvertToBlackAndWhite(const QImage& source, QImage& result)
+{
+    CheckBitmapFormat(source);
+    result = resultFor(source);
+    blackAndWhite(source, result);
 }
 
 void TImageEffect::ConvertToSepia(QImage& bitmap, int sepiaIntensity, int sepiaDepth)
 {
     CheckBitmapFormat(bitmap);
-    const ChannelOrder order = channelOrder(bitmap.format());
-    const int a = alphaIndex(bitmap.format());
-    // The result depends only on the sum of the three colour bytes.
-    std::array<std::array<uchar, 3>, 766> table;
-    for (int sum = 0; sum <= 765; ++sum) {
-        const double gray = sum / 3.0;
-        table[sum][0] = static_cast<uchar>(std::lround(std::min(gray + 2.0 * sepiaDepth, 255.0)));
-        table[sum][1] = static_cast<uchar>(std::lround(std::min(gray + sepiaDepth, 255.0)));
-        table[sum][2] = static_cast<uchar>(std::lround(std::clamp(gray - sepiaIntensity, 0.0, 255.0)));
-    }
-    const int w = bitmap.width();
-    const int h = bitmap.height();
-    const int r = order.red;
-    const int b = order.blue;
-    const int g = a == 0 ? 6 - r - b : 3 - r - b;
-    for (int y = 0; y < h; ++y) {
-        uchar* p = bitmap.scanLine(y);
-        for (int x = 0; x < w; ++x, p += 4) {
-            if (order.hasAlpha && p[a] == 0)
-                continue; // a fully transparent pixel keeps its colour bytes
-            const auto& out = table[p[0] + p[1] + p[2] + p[3] - p[a]];
-            p[r] = out[0];
-            p[g] = out[1];
-            p[b] = out[2];
-        }
-    }
+    sepia(bitmap, bitmap, sepiaIntensity, sepiaDepth);
+}
+
+void TImageEffect::ConvertToSepia(const QImage& source, QImage& result, int sepiaIntensity, int sepiaDepth)
+{
+    CheckBitmapFormat(source);
+    result = resultFor(source);
+    sepia(source, result, sepiaIntensity, sepiaDepth);
 }
 
 void TImageEffect::ConvertToBrightness(QImage& bitmap, float ratio)
 {
     CheckBitmapFormat(bitmap);
-    std::array<uchar, 256> table;
-    const float shift = 256.0f * ratio;
-    for (int c = 0; c < 256; ++c)
-        table[c] = clampByte(static_cast<long>(std::trunc(static_cast<float>(c) + shift)));
-    applyByteTable(bitmap, table);
+    applyByteTable(bitmap, bitmap, brightnessTable(ratio));
+}
+
+void TImageEffect::ConvertToBrightness(const QImage& source, QImage& result, float ratio)
+{
+    CheckBitmapFormat(source);
+    result = resultFor(source);
+    applyByteTable(source, result, brightnessTable(ratio));
 }
 
 void TImageEffect::ConvertToLightness(QImage& bitmap, float ratio)
 {
     CheckBitmapFormat(bitmap);
-    std::array<uchar, 256> table;
-    for (int c = 0; c < 256; ++c)
-        table[c] = clampByte(static_cast<long>(std::trunc(static_cast<float>(c) * (1.0f - ratio) + 255.0f * ratio)));
-    applyByteTable(bitmap, table);
+    applyByteTable(bitmap, bitmap, lightnessTable(ratio));
+}
+
+void TImageEffect::ConvertToLightness(const QImage& source, QImage& result, float ratio)
+{
+    CheckBitmapFormat(source);
+    result = resultFor(source);
+    applyByteTable(source, result, lightnessTable(ratio));
 }
 
 void TImageEffect::ConvertToOilPainting(QImage& bitmap, int pixelRadius, int fIntensityLevels)

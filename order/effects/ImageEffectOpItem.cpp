@@ -13,21 +13,6 @@ constexpr int SepiaDepth = 30;
 constexpr int OilPaintingRadius = 2;
 constexpr int OilPaintingLevels = 7;
 
-// Makes the surface one that this replay alone holds, in a format the colour
-// effects take, before any pixel changes.
-void makeWritable(QImage& surface, bool& readOnly)
-{
-    if (!TImageEffect::IsBitmapFormatSupported(surface.format())) {
-        surface = surface.convertToFormat(surface.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-        readOnly = false;
-        return;
-    }
-    if (readOnly) {
-        surface = surface.copy();
-        readOnly = false;
-    }
-}
-
 } // namespace
 
 bool isFramingOpType(TImageEffectOpType t)
@@ -79,22 +64,51 @@ void TImageEffectOpValue::play(QImage* bitmapSurface, bool& bitmapSurfaceReadOnl
     }
     if (bitmapSurface == nullptr || bitmapSurface->isNull())
         return;
-    makeWritable(*bitmapSurface, bitmapSurfaceReadOnly);
+    QImage& surface = *bitmapSurface;
+    if (!TImageEffect::IsBitmapFormatSupported(surface.format())) {
+        surface = surface.convertToFormat(surface.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        bitmapSurfaceReadOnly = false;
+    }
+    if (bitmapSurfaceReadOnly) {
+        // The shared surface is only read: the result goes into a new one.
+        QImage result;
+        switch (OpType) {
+        case TImageEffectOpType::Sepia:
+            TImageEffect::ConvertToSepia(surface, result, SepiaIntensity, SepiaDepth);
+            break;
+        case TImageEffectOpType::BlackAndWhite:
+            TImageEffect::ConvertToBlackAndWhite(surface, result);
+            break;
+        case TImageEffectOpType::Brightness:
+            TImageEffect::ConvertToBrightness(surface, result, OpArg1 / 100);
+            break;
+        case TImageEffectOpType::Lightness:
+            TImageEffect::ConvertToLightness(surface, result, OpArg1 / 100);
+            break;
+        default:
+            result = surface.copy();
+            TImageEffect::ConvertToOilPainting(result, OilPaintingRadius, OilPaintingLevels);
+            break;
+        }
+        surface = std::move(result);
+        bitmapSurfaceReadOnly = false;
+        return;
+    }
     switch (OpType) {
     case TImageEffectOpType::Sepia:
-        TImageEffect::ConvertToSepia(*bitmapSurface, SepiaIntensity, SepiaDepth);
+        TImageEffect::ConvertToSepia(surface, SepiaIntensity, SepiaDepth);
         break;
     case TImageEffectOpType::BlackAndWhite:
-        TImageEffect::ConvertToBlackAndWhite(*bitmapSurface);
+        TImageEffect::ConvertToBlackAndWhite(surface);
         break;
     case TImageEffectOpType::OilPainting:
-        TImageEffect::ConvertToOilPainting(*bitmapSurface, OilPaintingRadius, OilPaintingLevels);
+        TImageEffect::ConvertToOilPainting(surface, OilPaintingRadius, OilPaintingLevels);
         break;
     case TImageEffectOpType::Brightness:
-        TImageEffect::ConvertToBrightness(*bitmapSurface, OpArg1 / 100);
+        TImageEffect::ConvertToBrightness(surface, OpArg1 / 100);
         break;
     case TImageEffectOpType::Lightness:
-        TImageEffect::ConvertToLightness(*bitmapSurface, OpArg1 / 100);
+        TImageEffect::ConvertToLightness(surface, OpArg1 / 100);
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include "foundation/core/AppException.h"
 #include "foundation/trace/Trace.h"
 #include "order/bitmap/QDRbitmap.h"
+#include "order/effects/EffectsMainFrame.h"
 #include "order/effects/PrintOrderEffects.h"
 
 #include <algorithm>
@@ -86,6 +87,48 @@ void TImageEffectsSnapshot::generateFinalBitmap(IMainFrame* main, QImage& bitmap
                                                 const TImageEffectInfo& effectInfo) const
 {
     TPrintOrderEffects::GenerateFinalBitmap(main, bitmapSurface, bitmapSurfaceReadOnly, bitmap, effectInfo);
+}
+
+void TImageEffectsSnapshot::renderFinalBitmap(IMainFrame* main, QImage& bitmapSurface, bool& bitmapSurfaceReadOnly,
+                                              std::unique_ptr<TQDRbitmap>& bitmap, TImageEffectInfo& effectInfo) const
+{
+    const bool neighbourEffect = std::any_of(fOps.begin(), fOps.end(),
+                                             [](const auto& op) { return op.OpType == Op::OilPainting; });
+    if (neighbourEffect) {
+        // The oil painting reads beyond each pixel: the whole surface is coloured first.
+        play(bitmapSurface, bitmapSurfaceReadOnly, effectInfo);
+        generateFinalBitmap(main, bitmapSurface, bitmapSurfaceReadOnly, bitmap, effectInfo);
+        return;
+    }
+    play(effectInfo);
+    if (!effectsRenderingReady(main))
+        throw ETaskNotReady(QStringLiteral("TPrintOrderEffects.GenerateFinalBitmap: 2D rendering not ready"));
+    auto result = std::make_unique<TQDRbitmap>();
+    result->SetSize(static_cast<int>(std::lround(effectInfo.dst.width())),
+                    static_cast<int>(std::lround(effectInfo.dst.height())));
+
+    // Only the part of the source that the frame shows is coloured, into a
+    // surface of its own: the source is never changed.
+    const QImage source = bitmapSurface;
+    const QRect region = TPrintOrderEffects::neededSourceRect(effectInfo, source.size());
+    QImage part = TPrintOrderEffects::sourcePart(source, region);
+    bool partReadOnly = true;
+    TImageEffectInfo scratch;
+    for (const TImageEffectOpValue& op : fOps) {
+        if (isColourOpType(op.OpType) && !part.isNull())
+            op.play(&part, partReadOnly, scratch);
+    }
+    QImage canvas = TPrintOrderEffects::drawFramed(part, region.topLeft(), effectInfo);
+    bitmapSurface = QImage();
+    bitmapSurfaceReadOnly = false;
+    if (effectInfo.rotate90) {
+        bitmapSurface = TPrintOrderEffects::Rotate90(
+            effectInfo.transparencyAllowed ? canvas.convertToFormat(QImage::Format_ARGB32) : canvas);
+        bitmap.reset();
+        return;
+    }
+    result->SetImage(std::move(canvas));
+    bitmap = std::move(result);
 }
 
 bool TImageEffectsSnapshot::requiresTransfo() const

@@ -39,6 +39,11 @@ public:
     void play(QImage& bitmapSurface, bool& bitmapSurfaceReadOnly, TImageEffectInfo& effectInfo) const;
     void generateFinalBitmap(IMainFrame* main, QImage& bitmapSurface, bool& bitmapSurfaceReadOnly,
                              std::unique_ptr<TQDRbitmap>& bitmap, const TImageEffectInfo& effectInfo) const;
+    // play followed by generateFinalBitmap, with the same result, but the
+    // point colour effects are applied only to the part of the source that
+    // the frame shows. The road for rendering a framed picture.
+    void renderFinalBitmap(IMainFrame* main, QImage& bitmapSurface, bool& bitmapSurfaceReadOnly,
+                           std::unique_ptr<TQDRbitmap>& bitmap, TImageEffectInfo& effectInfo) const;
 
     bool requiresTransfo() const;
     bool requiresCrop() const;

@@ -411,62 +411,80 @@ QImage TPrintOrderEffects::Rotate90(const QImage& surface)
     return surface.transformed(QTransform().rotate(90));
 }
 
+QRect TPrintOrderEffects::neededSourceRect(const TImageEffectInfo& effectInfo, const QSize& sourceSize)
+{
+    bool invertible = false;
+    const QTransform toSource = MatrixCalc(effectInfo).inverted(&invertible);
+    if (!invertible)
+        return QRect();
+    const QSizeF frame(std::lround(effectInfo.dst.width()), std::lround(effectInfo.dst.height()));
+    const QRectF needed = calcBoundingRect(toSource, QRectF(QPointF(0, 0), frame));
+    // Room for the interpolation around the edges of the part that is drawn.
+    const double margin = 2 + 1 / std::max(1e-6, std::abs(double(effectInfo.ZoomCalc())));
+    return needed.adjusted(-margin, -margin, margin, margin).toAlignedRect() & QRect(QPoint(0, 0), sourceSize);
+}
+
+QImage TPrintOrderEffects::drawFramed(const QImage& part, const QPoint& partOrigin,
+                                      const TImageEffectInfo& effectInfo)
+{
+    const int width = static_cast<int>(std::lround(effectInfo.dst.width()));
+    const int height = static_cast<int>(std::lround(effectInfo.dst.height()));
+    const QImage::Format format =
+        effectInfo.transparencyAllowed ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    QImage canvas(std::max(width, 0), std::max(height, 0), format);
+    if (width <= 0 || height <= 0)
+        return canvas;
+    if (canvas.isNull())
+        throw EappBase(QStringLiteral("TPrintOrderEffects.GenerateFinalBitmap: out of memory"));
+    // Parts of the frame that the picture does not cover keep the clear colour.
+    canvas.fill(effectInfo.transparencyAllowed ? QColor(0, 0, 0, 0) : QColor(255, 255, 255, 255));
+    if (part.isNull())
+        return canvas;
+    QImage drawn = part;
+    QTransform toFrame = QTransform::fromTranslate(partOrigin.x(), partOrigin.y()) * MatrixCalc(effectInfo);
+    const double z = std::abs(double(effectInfo.ZoomCalc()));
+    if (!effectInfo.fastRender && z < PreScaleBelow) {
+        const int w = std::max(1, int(std::ceil(part.width() * z)));
+        const int h = std::max(1, int(std::ceil(part.height() * z)));
+        drawn = part.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        toFrame = QTransform::fromScale(double(part.width()) / w, double(part.height()) / h) * toFrame;
+    }
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !effectInfo.fastRender);
+    painter.setTransform(toFrame);
+    painter.drawImage(QPointF(0, 0), drawn);
+    painter.end();
+    return canvas;
+}
+
+QImage TPrintOrderEffects::sourcePart(const QImage& source, const QRect& region)
+{
+    if (region.isEmpty() || source.isNull())
+        return QImage();
+    if (source.depth() != 32)
+        return source.copy(region);
+    // A read-only view of the region, without a copy; source outlives it.
+    return QImage(source.constBits() + qsizetype(region.y()) * source.bytesPerLine() + qsizetype(region.x()) * 4,
+                  region.width(), region.height(), source.bytesPerLine(), source.format());
+}
+
 void TPrintOrderEffects::generateFinalBitmapMainTh(QImage& bitmapSurface, bool& bitmapSurfaceReadOnly,
                                                    std::unique_ptr<TQDRbitmap>& bitmap,
                                                    const TImageEffectInfo& effectInfo)
 {
-    const int width = static_cast<int>(std::lround(effectInfo.dst.width()));
-    const int height = static_cast<int>(std::lround(effectInfo.dst.height()));
     auto result = std::make_unique<TQDRbitmap>();
-    result->SetSize(width, height); // checks the largest bitmap side
+    // Checks the largest bitmap side before anything is drawn.
+    result->SetSize(static_cast<int>(std::lround(effectInfo.dst.width())),
+                    static_cast<int>(std::lround(effectInfo.dst.height())));
 
     // The source is only read: a surface shared with the bitmap cache stays as it is.
     const QImage source = bitmapSurface;
     bitmapSurface = QImage();
     bitmapSurfaceReadOnly = false;
 
-    const QImage::Format format =
-        effectInfo.transparencyAllowed ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    QImage canvas(std::max(width, 0), std::max(height, 0), format);
-    if (width > 0 && height > 0) {
-        if (canvas.isNull())
-            throw EappBase(QStringLiteral("TPrintOrderEffects.GenerateFinalBitmap: out of memory"));
-        canvas.fill(effectInfo.transparencyAllowed ? QColor(0, 0, 0, 0) : QColor(255, 255, 255, 255));
-    }
     result->BeginScene();
-    if (!canvas.isNull() && !source.isNull()) {
-        QTransform m = MatrixCalc(effectInfo);
-        bool invertible = false;
-        const QTransform minv = m.inverted(&invertible);
-        QRect region;
-        if (invertible) {
-            // Only the part of the source that lands in the frame is read.
-            const QRectF needed = calcBoundingRect(minv, QRectF(0, 0, width, height));
-            const double margin = 2 + 1 / std::max(1e-6, std::abs(double(effectInfo.ZoomCalc())));
-            region = needed.adjusted(-margin, -margin, margin, margin).toAlignedRect() & source.rect();
-        }
-        if (!region.isEmpty()) {
-            QImage part(source.constBits() + qsizetype(region.y()) * source.bytesPerLine() + qsizetype(region.x()) * 4,
-                        region.width(), region.height(), source.bytesPerLine(), source.format());
-            QTransform partToFrame = QTransform::fromTranslate(region.x(), region.y()) * m;
-            const double z = std::abs(double(effectInfo.ZoomCalc()));
-            if (!effectInfo.fastRender && z < PreScaleBelow && source.depth() == 32) {
-                const int w = std::max(1, int(std::ceil(region.width() * z)));
-                const int h = std::max(1, int(std::ceil(region.height() * z)));
-                QImage reduced = part.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                partToFrame = QTransform::fromScale(double(region.width()) / w, double(region.height()) / h)
-                    * partToFrame;
-                part = std::move(reduced);
-            } else if (source.depth() != 32) {
-                part = part.copy();
-            }
-            QPainter painter(&canvas);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, !effectInfo.fastRender);
-            painter.setTransform(partToFrame);
-            painter.drawImage(QPointF(0, 0), part);
-            painter.end();
-        }
-    }
+    const QRect region = neededSourceRect(effectInfo, source.size());
+    QImage canvas = drawFramed(sourcePart(source, region), region.topLeft(), effectInfo);
     result->EndScene();
     if (qdrIsMainThread())
         bitmapWithResCleanUp();
@@ -474,7 +492,6 @@ void TPrintOrderEffects::generateFinalBitmapMainTh(QImage& bitmapSurface, bool& 
     if (effectInfo.rotate90) {
         // Turned on the surface by the caller.
         bitmapSurface = effectInfo.transparencyAllowed ? canvas.convertToFormat(QImage::Format_ARGB32) : canvas;
-        bitmapSurfaceReadOnly = false;
         bitmap.reset();
         return;
     }

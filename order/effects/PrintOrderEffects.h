@@ -82,6 +82,13 @@ public:
     // The drawing itself.
     static void generateFinalBitmapMainTh(QImage& bitmapSurface, bool& bitmapSurfaceReadOnly,
                                           std::unique_ptr<TQDRbitmap>& bitmap, const TImageEffectInfo& effectInfo);
+    // The part of a source of sourceSize that the frame shows, with room
+    // for interpolation; empty when nothing of the source is drawn.
+    static QRect neededSourceRect(const TImageEffectInfo& effectInfo, const QSize& sourceSize);
+    // A read-only view of region of source (valid while source lives).
+    static QImage sourcePart(const QImage& source, const QRect& region);
+    // The frame drawn from part, whose top-left pixel is partOrigin of the source.
+    static QImage drawFramed(const QImage& part, const QPoint& partOrigin, const TImageEffectInfo& effectInfo);
     // A surface turned a quarter clockwise: the pixel at (x, y) of the result
     // is the pixel at (y, old height - 1 - x) of the source.
     static QImage Rotate90(const QImage& surface);

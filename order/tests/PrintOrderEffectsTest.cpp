@@ -238,3 +238,47 @@ TEST(PrintOrderEffects, SmoothRenderingOfALargeReductionAveragesDetail)
     const int g = qGreen(bitmap->Image().pixel(20, 20));
     EXPECT_NEAR(g, 128, 20);
 }
+
+TEST(PrintOrderEffects, RenderingThePartOnlyGivesTheSamePicture)
+{
+    QImage source(300, 200, QImage::Format_ARGB32);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 300; ++x)
+            source.setPixel(x, y, qRgba((x * 7) & 0xff, (y * 5) & 0xff, (x + y) & 0xff, x < 20 ? 0 : 255));
+    }
+    const QImage before = source.copy();
+    TImageEffects log;
+    log.SetAngle(30);
+    log.framingCorrect(source.size(), QSizeF(150, 100), false);
+    log.SetZoom(1.7f);
+    log.SetSepia(true);
+    log.SetBrightness(-20);
+    for (bool fast : {true, false}) {
+        for (bool turned : {false, true}) {
+            SCOPED_TRACE(fast * 2 + turned);
+            TImageEffectInfo info = infoFor(source.size(), QSizeF(120, 80));
+            info.fastRender = fast;
+            info.rotate90 = turned;
+            TImageEffectInfo info2 = info;
+
+            QImage s1 = source;
+            bool ro1 = true;
+            std::unique_ptr<TQDRbitmap> b1;
+            log.play(s1, ro1, info);
+            log.generateFinalBitmap(nullptr, s1, ro1, b1, info);
+
+            QImage s2 = source;
+            bool ro2 = true;
+            std::unique_ptr<TQDRbitmap> b2;
+            log.Snapshot().renderFinalBitmap(nullptr, s2, ro2, b2, info2);
+
+            EXPECT_FALSE(ro2);
+            ASSERT_EQ(bool(b1), bool(b2));
+            if (b1)
+                EXPECT_EQ(b1->Image(), b2->Image());
+            else
+                EXPECT_EQ(s1, s2);
+        }
+    }
+    EXPECT_EQ(source, before);
+}
