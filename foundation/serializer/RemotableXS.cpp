@@ -1,0 +1,5 @@
+#include "foundation/serializer/RemotableXS.h"
+
+TRemotableXS::TRemotableXS(QObject* parent) : TXMLSerializable(parent)
+{
+}

@@ -1,0 +1,1067 @@
+#include "foundation/serializer/XMLSerializerParserToDom.h"
+
+#include "foundation/core/Currency.h"
+#include "foundation/format/Format.h"
+#include "foundation/serializer/RemotableXS.h"
+#include "foundation/serializer/SerializerValues.h"
+#include "foundation/serializer/XMLSerializer.h"
+#include "foundation/serializer/XSDateTime.h"
+#include "foundation/trace/Trace.h"
+#include "foundation/xml/DOMDocument.h"
+#include "foundation/xml/DOMElement.h"
+
+#include <QIODevice>
+#include <QSequentialIterable>
+#include <QStringDecoder>
+#include <QVariant>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr qint64 kReadChunk = 64 * 1024;
+const QString kItem = QStringLiteral("Item");
+
+QString className(const QObject* object)
+{
+    return QString::fromLatin1(object->metaObject()->className());
+}
+
+QObject* objectOf(const QVariant& value)
+{
+    if (!(value.metaType().flags() & QMetaType::PointerToQObject))
+        return nullptr;
+    return *static_cast<QObject* const*>(value.constData());
+}
+
+QString propTail(const QObject* holder, const TRttiItem& item)
+{
+    return className(holder) + QLatin1Char('.') + item.propName;
+}
+
+// A value of an enumeration or integer type of any width from a number.
+QVariant makeIntVariant(QMetaType type, qint64 value)
+{
+    QVariant v(type);
+    const qsizetype size = type.sizeOf();
+    if (size > 0 && size <= qsizetype(sizeof(value)))
+        std::memcpy(v.data(), &value, size_t(size));
+    return v;
+}
+
+[[noreturn]] void raiseValue(const QString& text, const QString& word, const TRttiItem& item)
+{
+    throw EXSSerializationException(QStringLiteral("Value '") + text + QStringLiteral("' of type ") + word
+                                    + QStringLiteral(" invalid for property ") + item.propName);
+}
+
+qint64 enumValueByName(const QMetaEnum& info, const QString& text)
+{
+    const QString name = text.trimmed();
+    if (info.isValid()) {
+        for (int i = 0; i < info.keyCount(); ++i)
+            if (name.compare(QLatin1String(info.key(i)), Qt::CaseInsensitive) == 0)
+                return info.value(i);
+    }
+    throw EXSSerializationException(QStringLiteral("GetEnumValueReq: value '") + text + QStringLiteral("' invalid"));
+}
+
+bool isKnownVariantWord(const QString& word)
+{
+    static const QStringList words = {
+        QStringLiteral("empty"),    QStringLiteral("null"),    QStringLiteral("smallint"), QStringLiteral("integer"),
+        QStringLiteral("single"),   QStringLiteral("double"),  QStringLiteral("currency"), QStringLiteral("date"),
+        QStringLiteral("olestr"),   QStringLiteral("dispatch"), QStringLiteral("error"),   QStringLiteral("boolean"),
+        QStringLiteral("variant"),  QStringLiteral("unknown"), QStringLiteral("shortint"), QStringLiteral("byte"),
+        QStringLiteral("word"),     QStringLiteral("longword"), QStringLiteral("int64"),   QStringLiteral("strarg"),
+        QStringLiteral("string"),   QStringLiteral("ustring"),
+    };
+    return words.contains(word);
+}
+
+bool isFloatWord(const QString& w)
+{
+    return w == QLatin1String("single") || w == QLatin1String("double") || w == QLatin1String("currency");
+}
+
+bool isStringWord(const QString& w)
+{
+    return w == QLatin1String("string") || w == QLatin1String("ustring") || w == QLatin1String("olestr")
+           || w == QLatin1String("strarg");
+}
+
+// An integer from any numeric text; floats round to nearest, halves to even.
+bool integerFromText(const QString& text, qint64& value)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    value = t.toLongLong(&ok);
+    if (ok)
+        return true;
+    double d = 0;
+    if (floatFromText(t, d) && std::isfinite(d) && std::fabs(d) < 9.2e18) {
+        value = qint64(std::nearbyint(d));
+        return true;
+    }
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+        value = 1;
+        return true;
+    }
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+        value = 0;
+        return true;
+    }
+    return false;
+}
+
+// The value for an integer property of the given type; false when out of its range.
+bool makeIntegerProperty(QMetaType type, qint64 value, QVariant& out)
+{
+    qint64 low = std::numeric_limits<qint64>::min();
+    qint64 high = std::numeric_limits<qint64>::max();
+    switch (type.id()) {
+    case QMetaType::Int:
+        low = std::numeric_limits<qint32>::min();
+        high = std::numeric_limits<qint32>::max();
+        break;
+    case QMetaType::UInt:
+        low = 0;
+        high = std::numeric_limits<quint32>::max();
+        break;
+    case QMetaType::Short:
+        low = std::numeric_limits<qint16>::min();
+        high = std::numeric_limits<qint16>::max();
+        break;
+    case QMetaType::UShort:
+    case QMetaType::QChar:
+    case QMetaType::Char16:
+        low = 0;
+        high = std::numeric_limits<quint16>::max();
+        break;
+    case QMetaType::Char:
+    case QMetaType::SChar:
+        low = std::numeric_limits<qint8>::min();
+        high = std::numeric_limits<qint8>::max();
+        break;
+    case QMetaType::UChar:
+        low = 0;
+        high = std::numeric_limits<quint8>::max();
+        break;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        low = 0;
+        break;
+    default:
+        break;
+    }
+    if (value < low || value > high)
+        return false;
+    if (type.id() == QMetaType::QChar)
+        out = QVariant::fromValue(QChar(char16_t(value)));
+    else
+        out = makeIntVariant(type, value);
+    return true;
+}
+
+} // namespace
+
+TXMLSerializerParserToDom::TXMLSerializerParserToDom(TXMLSerializer& serializer, QObject* root,
+                                                     const QMetaObject* expectedClass)
+    : fSerializer(serializer), fGivenRoot(root), fExpectedClass(expectedClass)
+{
+    fRootId = serializer.XMLSettings().XMLRootId();
+}
+
+TXMLSerializerParserToDom::~TXMLSerializerParserToDom()
+{
+    freeAll();
+}
+
+QObject* TXMLSerializerParserToDom::Run(QIODevice& source)
+{
+    const TvyxDocumentRef doc = fSerializer.fXMLDoc;
+    try {
+        parseStart(doc);
+        QByteArray chunk = source.read(kReadChunk);
+        std::optional<QStringDecoder> decoder;
+        if (chunk.startsWith("\xEF\xBB\xBF")) {
+            chunk.remove(0, 3);
+        } else if (chunk.startsWith("\xFF\xFE") || chunk.startsWith("\xFE\xFF")) {
+            decoder.emplace(chunk.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+            chunk.remove(0, 2);
+        } else {
+            const QString encoding = fSerializer.XMLSettings().Encoding();
+            if (encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0
+                && encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) != 0) {
+                decoder.emplace(encoding.toLatin1().constData());
+                if (!decoder->isValid())
+                    throw EXSSerializationException(QStringLiteral("TXMLSerializer: unsupported encoding ") + encoding);
+            }
+        }
+        // Line ends reach the reader as LF, as from any text reader.
+        bool lastWasCR = false;
+        while (!chunk.isEmpty()) {
+            if (chunk.contains('\r')) {
+                QByteArray normalized;
+                normalized.reserve(chunk.size());
+                for (char c : std::as_const(chunk)) {
+                    if (c == '\r') {
+                        normalized.append('\n');
+                        lastWasCR = true;
+                    } else {
+                        if (!(c == '\n' && lastWasCR))
+                            normalized.append(c);
+                        lastWasCR = false;
+                    }
+                }
+                chunk = normalized;
+            } else if (lastWasCR && chunk.startsWith('\n')) {
+                chunk.remove(0, 1);
+                lastWasCR = false;
+            } else {
+                lastWasCR = false;
+            }
+            if (decoder)
+                parseText(decoder->decode(chunk));
+            else
+                parseUtf8(chunk);
+            chunk = source.read(kReadChunk);
+        }
+        fEnding = true;
+        parseEnd(doc);
+        fEnding = false;
+        if (!fDocumentElementSeen && !fRootId.isEmpty())
+            throw EXSSerializationException(Format(QStringLiteral("Bad xml root, expected: %s, found: nil"), {fRootId}));
+        if (!fInstanceRoot)
+            throw EXSSerializationException(
+                Format(QStringLiteral("TXMLSerializerParserToDom.getNewInstanceRoot: no root instance created "
+                                      "(waiting node=%d)"),
+                       {int(fDicoWaitingNode.size())}));
+        if (!fDicoWaitingNode.isEmpty())
+            throw EXSSerializationException(
+                Format(QStringLiteral("TXMLSerializerParserToDom.getNewInstanceRoot: staying waiting node (%d)"),
+                       {int(fDicoWaitingNode.size())}));
+    } catch (...) {
+        const std::exception_ptr failure = fFailure ? fFailure : std::current_exception();
+        fEnding = true;
+        freeAll();
+        std::rethrow_exception(failure);
+    }
+    QObject* result = fInstanceRoot;
+    fInstanceRoot = nullptr;
+    fRootOwned = false;
+    return result;
+}
+
+void TXMLSerializerParserToDom::freeAll()
+{
+    for (TXMLSerializerNodeInfo& info : fInfo) {
+        if (info.fToFreeOnError)
+            delete info.fInstance;
+        info.fToFreeOnError = false;
+        info.fInstance = nullptr;
+    }
+    qDeleteAll(fOrphans);
+    fOrphans.clear();
+    for (const TWaiting& waiting : std::as_const(fDicoWaitingNode))
+        if (waiting.owned)
+            delete waiting.object;
+    fDicoWaitingNode.clear();
+    if (fRootOwned)
+        delete fInstanceRoot;
+    fInstanceRoot = nullptr;
+    fRootOwned = false;
+}
+
+void TXMLSerializerParserToDom::stackClear()
+{
+    for (TXMLSerializerNodeInfo& info : fInfo)
+        if (info.fToFreeOnError && info.fInstance)
+            fOrphans.append(info.fInstance);
+    fInfo.clear();
+    TvyxXmlToDomParser::stackClear();
+}
+
+void TXMLSerializerParserToDom::onStackPush(TStackLevel& level)
+{
+    fInfo.emplace_back();
+}
+
+void TXMLSerializerParserToDom::onAddSectionParseEnd(bool closed)
+{
+    if (!fStack.empty() && fInfo.size() == fStack.size() && !fInfo.back().opened) {
+        try {
+            openElement(fInfo.back(), fStack.back().fNode, int(fStack.size()) - 1);
+        } catch (...) {
+            if (!fFailure)
+                fFailure = std::current_exception();
+            throw;
+        }
+    }
+    TvyxXmlToDomParser::onAddSectionParseEnd(closed);
+}
+
+void TXMLSerializerParserToDom::onStackPop(TStackLevel& level)
+{
+    if (fInfo.empty())
+        return;
+    TXMLSerializerNodeInfo& info = fInfo.back();
+    if (fEnding || !info.opened) {
+        // Left open when the read stopped: nothing is read from it.
+        if (info.fToFreeOnError && info.fInstance)
+            fOrphans.append(info.fInstance);
+        fInfo.pop_back();
+        return;
+    }
+    try {
+        switch (info.role) {
+        case TRole::Property:
+            closeProperty(level.fNode, fInfo[fInfo.size() - 2]);
+            break;
+        case TRole::RootObject:
+        case TRole::HeldObject:
+            closeObject(info, level.fNode);
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        if (!fFailure)
+            fFailure = std::current_exception();
+        throw;
+    }
+    fInfo.pop_back();
+}
+
+void TXMLSerializerParserToDom::openElement(TXMLSerializerNodeInfo& info, const TvyxElementRef& node, int depth)
+{
+    info.opened = true;
+    info.fNodeName = node->nodeName();
+    if (node->get_nodeType() == XML_DECL_NODE) {
+        info.role = TRole::Declaration;
+        return;
+    }
+    const QString& name = info.fNodeName;
+    if (depth == 0) {
+        fDocumentElementSeen = true;
+        if (!fRootId.isEmpty()) {
+            if (name.compare(fRootId, Qt::CaseInsensitive) != 0)
+                throw EXSSerializationException(
+                    Format(QStringLiteral("Bad xml root, expected: %s, found: %s"), {fRootId, name}));
+            info.role = TRole::Wrapper;
+            return;
+        }
+        openRootObject(info, node);
+        return;
+    }
+    TXMLSerializerNodeInfo& parent = fInfo[size_t(depth - 1)];
+    switch (parent.role) {
+    case TRole::Skipped:
+        info.role = TRole::Skipped;
+        return;
+    case TRole::Wrapper:
+        if (fRootObjectSeen)
+            break;
+        openRootObject(info, node);
+        return;
+    case TRole::RootObject:
+    case TRole::HeldObject:
+        if (!name.contains(QLatin1Char('.')))
+            break;
+        openProperty(info, parent);
+        return;
+    case TRole::Property:
+        if (parent.propResolved && !parent.prop) {
+            // Inside a property the class does not have: nothing is built.
+            info.role = TRole::Skipped;
+            return;
+        }
+        if (name == kItem) {
+            info.role = TRole::StringItem;
+            return;
+        }
+        if (name.contains(QLatin1Char('.')))
+            throw EXSSerializationException(Format(QStringLiteral("Bad xml node(%s), node syntax expected"), {name}));
+        openHeldObject(info, node, parent, depth >= 2 ? &fInfo[size_t(depth - 2)] : nullptr);
+        return;
+    default:
+        break;
+    }
+    if (name == kItem)
+        throw EXSSerializationException(Format(QStringLiteral("Bad xml node(%s), node syntax expected(2)"), {name}));
+    if (name.contains(QLatin1Char('.')))
+        throw EXSSerializationException(Format(QStringLiteral("Bad xml node(%s), node syntax expected"), {name}));
+    throw EXSSerializationException(QStringLiteral("XML invalid: unknown or unexpected node ") + name);
+}
+
+void TXMLSerializerParserToDom::openRootObject(TXMLSerializerNodeInfo& info, const TvyxElementRef& node)
+{
+    fRootObjectSeen = true;
+    info.role = TRole::RootObject;
+    if (!fGivenRoot) {
+        createObject(info, node, fExpectedClass);
+        return;
+    }
+    QObject* instance = fGivenRoot;
+    bool skip = false;
+    if (fSerializer.OnStartObjectLoad)
+        fSerializer.OnStartObjectLoad(fSerializer, instance, info.fNodeName, node, true, skip);
+    if (!fSerializer.ClassNameForInstanceIsOk(fGivenRoot, info.fNodeName))
+        throw EXSSerializationException(QStringLiteral("Xml node ") + info.fNodeName
+                                        + QStringLiteral(" invalid, should match class ")
+                                        + fSerializer.ClassName(fGivenRoot->metaObject(), false));
+    info.fInstance = fGivenRoot;
+    info.fToFreeOnError = false;
+    info.fSkipProperties = skip;
+}
+
+void TXMLSerializerParserToDom::openProperty(TXMLSerializerNodeInfo& info, const TXMLSerializerNodeInfo& holder)
+{
+    info.role = TRole::Property;
+    if (holder.fSkipProperties) {
+        info.role = TRole::Skipped;
+        return;
+    }
+    if (!holder.fInstance)
+        return; // creation deferred: read when the object's element closes
+    QString propName;
+    info.prop = resolveProperty(holder, info.fNodeName, propName);
+    info.propResolved = true;
+}
+
+void TXMLSerializerParserToDom::openHeldObject(TXMLSerializerNodeInfo& info, const TvyxElementRef& node,
+                                               const TXMLSerializerNodeInfo& property,
+                                               const TXMLSerializerNodeInfo* holder)
+{
+    info.role = TRole::HeldObject;
+    const QMetaObject* declared = nullptr;
+    if (property.propResolved && property.prop) {
+        const TRttiItem item = property.prop->kind == TPropKind::Unsupported
+                                   ? TRttiCache::Classify(property.prop->propInfo)
+                                   : *property.prop;
+        switch (item.kind) {
+        case TPropKind::Object:
+        case TPropKind::XSObject:
+        case TPropKind::XSDateTime:
+        case TPropKind::ObjectArray:
+            declared = item.objectClass;
+            break;
+        default:
+            throw EXSSerializationException(QStringLiteral("Xml node ") + info.fNodeName
+                                            + QStringLiteral(" invalid, property ")
+                                            + (holder && holder->fInstance ? propTail(holder->fInstance, item)
+                                                                           : item.propName)
+                                            + QStringLiteral(" holds no object"));
+        }
+    }
+    createObject(info, node, declared);
+}
+
+void TXMLSerializerParserToDom::createObject(TXMLSerializerNodeInfo& info, const TvyxElementRef& node,
+                                             const QMetaObject* declaredClass)
+{
+    QObject* instance = nullptr;
+    bool skip = false;
+    if (fSerializer.OnStartObjectLoad)
+        fSerializer.OnStartObjectLoad(fSerializer, instance, info.fNodeName, node, true, skip);
+    if (instance) {
+        info.fInstance = instance;
+        info.fToFreeOnError = false;
+        info.fSkipProperties = skip;
+        return;
+    }
+    if (skip) {
+        info.deferred = true;
+        return;
+    }
+    const QMetaObject* cls = fSerializer.ClassFind(info.fNodeName);
+    if (!cls || !cls->inherits(&TXMLSerializable::staticMetaObject))
+        throw EXSSerializationException(QStringLiteral("Xml node ") + info.fNodeName
+                                        + QStringLiteral(" invalid, persistent class not found"));
+    if (declaredClass && !cls->inherits(declaredClass))
+        throw EXSSerializationException(QStringLiteral("Xml node ") + info.fNodeName
+                                        + QStringLiteral(" invalid, should inherit from class ")
+                                        + QString::fromLatin1(declaredClass->className()));
+    QObject* created = cls->newInstance();
+    if (!created)
+        throw EXSSerializationException(QStringLiteral("Xml node ") + info.fNodeName
+                                        + QStringLiteral(" invalid, class ") + QString::fromLatin1(cls->className())
+                                        + QStringLiteral(" has no invokable constructor"));
+    info.fInstance = created;
+    info.fToFreeOnError = true;
+}
+
+void TXMLSerializerParserToDom::closeObject(TXMLSerializerNodeInfo& info, const TvyxElementRef& node)
+{
+    if (info.deferred) {
+        QObject* instance = nullptr;
+        bool skip = false;
+        if (fSerializer.OnStartObjectLoad)
+            fSerializer.OnStartObjectLoad(fSerializer, instance, info.fNodeName, node, false, skip);
+        if (!instance) {
+            if (!skip)
+                throw EappBase(QStringLiteral("TXMLSerializerNodeInfo.retryCreate: unexpected call"));
+            dropSubtreeObjects(node);
+            return;
+        }
+        info.deferred = false;
+        info.fInstance = instance;
+        info.fToFreeOnError = false;
+        info.fSkipProperties = skip;
+        if (skip) {
+            dropSubtreeObjects(node);
+        } else {
+            // The property elements kept while the object did not exist.
+            const std::vector<TvyxNodeRef> children = node->children();
+            for (const TvyxNodeRef& child : children) {
+                if (!child->isElement() || !child->get_nodeName().contains(QLatin1Char('.')))
+                    continue;
+                closeProperty(toElement(child), info);
+            }
+        }
+    }
+    if (fSerializer.OnEndObjectLoad)
+        fSerializer.OnEndObjectLoad(fSerializer, info.fInstance, info.fNodeName, node);
+    if (info.role == TRole::RootObject) {
+        fInstanceRoot = info.fInstance;
+        fRootOwned = info.fToFreeOnError;
+        info.fToFreeOnError = false;
+        return;
+    }
+    const auto previous = fDicoWaitingNode.constFind(node.get());
+    if (previous != fDicoWaitingNode.constEnd()) {
+        debugTrace(QStringLiteral("TXMLSerializerParserToDom.onStackPop(%s): node no more used by business tree, "
+                                  "instance (%s) removed"),
+                   {info.fNodeName, className(previous->object)});
+        if (previous->owned)
+            delete previous->object;
+    }
+    fDicoWaitingNode.insert(node.get(), TWaiting{info.fInstance, info.fToFreeOnError});
+    info.fToFreeOnError = false;
+}
+
+void TXMLSerializerParserToDom::closeProperty(const TvyxElementRef& node, TXMLSerializerNodeInfo& holder)
+{
+    if (!holder.fInstance)
+        return; // kept for the object's end
+    if (!holder.fSkipProperties)
+        loadProperty(holder, node);
+    if (TvyxDOMNodeBase* parent = node->parentNode())
+        parent->removeChild(node);
+    // An object below a property that did not take it is never dropped silently.
+    const int left = dropSubtreeObjects(node);
+    if (left > 0 && !holder.fSkipProperties)
+        throw EXSSerializationException(
+            Format(QStringLiteral("TXMLSerializerParserToDom.getNewInstanceRoot: staying waiting node (%d)"), {left}));
+}
+
+const TRttiItem* TXMLSerializerParserToDom::resolveProperty(const TXMLSerializerNodeInfo& holder,
+                                                            const QString& elementName, QString& propName) const
+{
+    const QString& objectName = holder.fNodeName;
+    if (elementName.size() <= objectName.size() + 1 || elementName.at(objectName.size()) != QLatin1Char('.')
+        || !elementName.startsWith(objectName, Qt::CaseInsensitive)
+        || (propName = elementName.mid(objectName.size() + 1).trimmed()).isEmpty())
+        throw EXSSerializationException(QStringLiteral("XML invalid: unknown or unexpected node ") + elementName);
+    return TRttiCache::Get(holder.fInstance->metaObject()).PropInfoForWrite(propName);
+}
+
+void TXMLSerializerParserToDom::loadProperty(TXMLSerializerNodeInfo& holder, const TvyxElementRef& node)
+{
+    QString propName;
+    const TRttiItem* cached = resolveProperty(holder, node->nodeName(), propName);
+    QObject* object = holder.fInstance;
+    if (!cached) {
+        errorTrace(QStringLiteral("XML Serializer. Cannot load property %s of instance of %s"),
+                   {propName, className(object)});
+        return;
+    }
+    try {
+        const TRttiItem item = cached->kind == TPropKind::Unsupported ? TRttiCache::Classify(cached->propInfo)
+                                                                      : *cached;
+        loadPropertyValue(object, item, node);
+    } catch (const std::exception&) {
+        EXSSetPropertyException failure(FormatSafe(
+            QStringLiteral("XML Serializer. Cannot load property %s of instance of %s"), {propName, className(object)}));
+        failure.SetInnerException(std::current_exception());
+        throw failure;
+    }
+}
+
+void TXMLSerializerParserToDom::loadPropertyValue(QObject* holder, const TRttiItem& item, const TvyxElementRef& node)
+{
+    const QString typeWord = node->getAttribute(QStringLiteral("type"));
+    const QString word = typeWord.toLower();
+    if (word == QLatin1String("object")) {
+        loadObjectValue(holder, item, node);
+        return;
+    }
+    if (word.startsWith(QLatin1String("xs:"))) {
+        loadXSValue(holder, item, typeWord.mid(3), TXMLSerializer::GetNodeText(node));
+        return;
+    }
+    if (word == QLatin1String("xsdatetime")) {
+        loadXSDateTime(holder, item, TXMLSerializer::GetNodeText(node));
+        return;
+    }
+    if (word == QLatin1String("array") || word == QLatin1String("dynarray")) {
+        loadDynArray(holder, item, node);
+        return;
+    }
+    if (word.startsWith(QLatin1String("arrayof"))) {
+        loadValueArray(holder, item, typeWord.mid(7), node);
+        return;
+    }
+    const QString text = TXMLSerializer::GetNodeText(node);
+    // An empty value leaves the property as it is.
+    if (text.isEmpty())
+        return;
+    loadScalar(holder, item, word, text);
+}
+
+void TXMLSerializerParserToDom::loadObjectValue(QObject* holder, const TRttiItem& item, const TvyxElementRef& node)
+{
+    if (!item.objectClass)
+        throw EXSSerializationException(QStringLiteral("Property type Object invalid for property ")
+                                        + propTail(holder, item));
+    TvyxElementRef childElement;
+    for (const TvyxNodeRef& child : node->children()) {
+        if (child->isElement()) {
+            childElement = toElement(child);
+            break;
+        }
+    }
+    if (!childElement) {
+        writeObject(holder, item, nullptr);
+        return;
+    }
+    const TWaiting child = LoadObjectChild(childElement);
+    if (!child.object) {
+        writeObject(holder, item, nullptr);
+        return;
+    }
+    checkFits(child, item, childElement->nodeName());
+    try {
+        writeObject(holder, item, child.object);
+    } catch (...) {
+        if (child.owned)
+            delete child.object;
+        throw;
+    }
+    giveParentToSerialized(child.object, holder);
+}
+
+void TXMLSerializerParserToDom::loadXSValue(QObject* holder, const TRttiItem& item, const QString& xsName,
+                                            const QString& text)
+{
+    const QString invalid = QStringLiteral("Value type for xml property ") + item.propName
+                            + QStringLiteral(" is invalid, ");
+    if (!item.objectClass)
+        throw EXSSerializationException(invalid + QStringLiteral("should inherit from class TRemotableXS"));
+    if (QObject* current = objectOf(item.propInfo.read(holder))) {
+        if (!fSerializer.ClassNameForInstanceIsOk(current, xsName))
+            throw EXSSerializationException(invalid + QStringLiteral("should match class ")
+                                            + fSerializer.ClassName(current->metaObject(), false));
+        auto* xs = qobject_cast<TRemotableXS*>(current);
+        if (!xs)
+            throw EXSSerializationException(invalid + QStringLiteral("should inherit from class TRemotableXS"));
+        xs->XSToNative(text);
+        return;
+    }
+    const QMetaObject* cls = fSerializer.ClassFind(xsName);
+    if (!cls)
+        throw EXSSerializationException(invalid + QStringLiteral("should match class ") + xsName);
+    if (!cls->inherits(&TRemotableXS::staticMetaObject))
+        throw EXSSerializationException(invalid + QStringLiteral("should inherit from class TRemotableXS"));
+    if (!cls->inherits(item.objectClass))
+        throw EXSSerializationException(invalid + QStringLiteral("should inherit from class ")
+                                        + QString::fromLatin1(item.objectClass->className()));
+    std::unique_ptr<QObject> created(cls->newInstance());
+    auto* xs = qobject_cast<TRemotableXS*>(created.get());
+    if (!xs)
+        throw EXSSerializationException(invalid + QStringLiteral("should inherit from class TRemotableXS"));
+    xs->XSToNative(text);
+    writeObject(holder, item, created.get());
+    created.release();
+}
+
+void TXMLSerializerParserToDom::loadXSDateTime(QObject* holder, const TRttiItem& item, const QString& text)
+{
+    if (item.kind != TPropKind::XSDateTime)
+        throw EXSSerializationException(QStringLiteral("Value type for xml property ") + item.propName
+                                        + QStringLiteral(" is invalid, should match class TXSDateTime"));
+    if (text.isEmpty())
+        return;
+    if (auto* current = qobject_cast<TXSDateTime*>(objectOf(item.propInfo.read(holder)))) {
+        current->XSToNative(text);
+        return;
+    }
+    std::unique_ptr<QObject> created(item.objectClass->newInstance());
+    auto* value = qobject_cast<TXSDateTime*>(created.get());
+    if (!value)
+        throw EXSSerializationException(QStringLiteral("Value type for xml property ") + item.propName
+                                        + QStringLiteral(" is invalid, should match class TXSDateTime"));
+    value->XSToNative(text);
+    writeObject(holder, item, created.get());
+    created.release();
+}
+
+void TXMLSerializerParserToDom::loadDynArray(QObject* holder, const TRttiItem& item, const TvyxElementRef& node)
+{
+    const QString tail = propTail(holder, item);
+    switch (item.kind) {
+    case TPropKind::ObjectArray:
+        break;
+    case TPropKind::EnumArray:
+    case TPropKind::ByteArray:
+    case TPropKind::Int32Array:
+    case TPropKind::Int64Array:
+    case TPropKind::StringArray:
+        throw EXSSerializationException(QStringLiteral("XML DynArray(Obj): unsupported type for property ") + tail);
+    default:
+        throw EXSSerializationException(QStringLiteral("XML DynArray: unsupported dim count for property ") + tail);
+    }
+    QList<TWaiting> placed;
+    try {
+        QVariant list(item.propInfo.metaType());
+        QSequentialIterable items = list.view<QSequentialIterable>();
+        for (const TvyxNodeRef& child : node->children()) {
+            if (!child->isElement())
+                continue;
+            const TvyxElementRef childElement = toElement(child);
+            const TWaiting claimed = LoadObjectChild(childElement);
+            if (!claimed.object)
+                continue;
+            placed.append(claimed);
+            checkFits(claimed, item, childElement->nodeName());
+            QObject* pointer = claimed.object;
+            items.addValue(QVariant(item.itemType, &pointer));
+        }
+        if (!item.propInfo.write(holder, list))
+            throw EXSSerializationException(QStringLiteral("XML DynArray(Obj): cannot set property ") + tail);
+    } catch (const std::exception& e) {
+        for (const TWaiting& w : std::as_const(placed))
+            if (w.owned)
+                delete w.object;
+        fatalTrace(QStringLiteral("TXMLSerializer.LoadDynArray"), &e);
+        throw;
+    }
+    for (const TWaiting& w : std::as_const(placed))
+        giveParentToSerialized(w.object, holder);
+}
+
+void TXMLSerializerParserToDom::loadValueArray(QObject* holder, const TRttiItem& item, const QString& itemWord,
+                                               const TvyxElementRef& node)
+{
+    const QString tail = propTail(holder, item);
+    const QString word = itemWord.toLower();
+    const bool isArray = item.kind == TPropKind::ObjectArray || item.kind == TPropKind::EnumArray
+                         || item.kind == TPropKind::ByteArray || item.kind == TPropKind::Int32Array
+                         || item.kind == TPropKind::Int64Array || item.kind == TPropKind::StringArray;
+    if (!isArray)
+        throw EXSSerializationException(QStringLiteral("XML DynArray: unsupported dim count for property ") + tail);
+    const QString text = TXMLSerializer::GetNodeText(node);
+    auto parts = [&text]() {
+        QStringList result;
+        if (text.trimmed().isEmpty())
+            return result;
+        for (const QString& part : text.split(QLatin1Char(';')))
+            result.append(part.trimmed());
+        return result;
+    };
+    if (word == QLatin1String("int32") || word == QLatin1String("int64")) {
+        const bool is32 = word == QLatin1String("int32");
+        if (item.kind != TPropKind::Int32Array && item.kind != TPropKind::Int64Array)
+            throw EXSSerializationException(QStringLiteral("XML DynArray(Int): unsupported type for property ") + tail);
+        if (is32 && item.kind != TPropKind::Int32Array)
+            throw EXSSerializationException(QStringLiteral("XML DynArray(Int32): unsupported type for property ")
+                                            + tail);
+        if (!is32 && item.kind != TPropKind::Int64Array)
+            throw EXSSerializationException(QStringLiteral("XML DynArray(Int64): unsupported type for property ")
+                                            + tail);
+        QList<qint64> values;
+        for (const QString& part : parts()) {
+            bool ok = false;
+            const qint64 v = part.toLongLong(&ok);
+            if (!ok || (is32 && (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())))
+                raiseValue(part, itemWord, item);
+            values.append(v);
+        }
+        QVariant list;
+        if (is32) {
+            QList<qint32> narrow;
+            narrow.reserve(values.size());
+            for (qint64 v : std::as_const(values))
+                narrow.append(qint32(v));
+            list = QVariant::fromValue(narrow);
+        } else {
+            list = QVariant::fromValue(values);
+        }
+        item.propInfo.write(holder, list);
+        return;
+    }
+    if (word == QLatin1String("byte")) {
+        if (item.kind != TPropKind::ByteArray)
+            throw EXSSerializationException(QStringLiteral("XML DynArray(Byte): unsupported type for property ")
+                                            + tail);
+        const auto decoded = QByteArray::fromBase64Encoding(text.trimmed().toLatin1(),
+                                                            QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            raiseValue(text, itemWord, item);
+        item.propInfo.write(holder, QVariant(*decoded));
+        return;
+    }
+    if (word == QLatin1String("enumeration")) {
+        if (item.kind != TPropKind::EnumArray)
+            throw EXSSerializationException(
+                QStringLiteral("XML DynArray(Enumeration): unsupported type for property ") + tail);
+        QVariant list(item.propInfo.metaType());
+        QSequentialIterable items = list.view<QSequentialIterable>();
+        for (const QString& part : parts())
+            items.addValue(makeIntVariant(item.itemType, enumValueByName(item.enumInfo, part)));
+        item.propInfo.write(holder, list);
+        return;
+    }
+    if (word == QLatin1String("string")) {
+        if (item.kind != TPropKind::StringArray)
+            throw EXSSerializationException(QStringLiteral("XML DynArray(String): unsupported type for property ")
+                                            + tail);
+        QStringList values;
+        for (const TvyxNodeRef& child : node->children())
+            if (child->isElement() && child->get_nodeName() == kItem)
+                values.append(TXMLSerializer::GetNodeText(toElement(child)));
+        item.propInfo.write(holder, QVariant(values));
+        return;
+    }
+    throw EXSSerializationException(QStringLiteral("XML DynArray(?? ") + itemWord
+                                    + QStringLiteral("): unsupported type for property ") + tail);
+}
+
+void TXMLSerializerParserToDom::loadScalar(QObject* holder, const TRttiItem& item, const QString& word,
+                                           const QString& text)
+{
+    const QMetaType type = item.propInfo.metaType();
+    if (word == QLatin1String("enumeration")) {
+        if (item.kind == TPropKind::Bool) {
+            const QString t = text.trimmed();
+            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+                item.propInfo.write(holder, true);
+            else if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+                item.propInfo.write(holder, false);
+            else
+                throw EXSSerializationException(QStringLiteral("GetEnumValueReq: value '") + text
+                                                + QStringLiteral("' invalid"));
+            return;
+        }
+        if (item.kind != TPropKind::Enum)
+            throw EXSSerializationException(QStringLiteral("GetEnumValueReq: value '") + text
+                                            + QStringLiteral("' invalid"));
+        item.propInfo.write(holder, makeIntVariant(type, enumValueByName(item.enumInfo, text)));
+        return;
+    }
+    if (!isKnownVariantWord(word))
+        throw EXSSerializationException(QStringLiteral("Property type ") + word + QStringLiteral(" unknown"));
+    if (word == QLatin1String("empty") || word == QLatin1String("null"))
+        return;
+
+    QVariant value;
+    switch (item.kind) {
+    case TPropKind::Bool: {
+        qint64 n = 0;
+        if (!integerFromText(text, n))
+            raiseValue(text, word, item);
+        value = n != 0;
+        break;
+    }
+    case TPropKind::Enum: {
+        qint64 n = 0;
+        if (integerFromText(text, n) && item.enumInfo.valueToKey(int(n)))
+            value = makeIntVariant(type, n);
+        else
+            value = makeIntVariant(type, enumValueByName(item.enumInfo, text));
+        break;
+    }
+    case TPropKind::Flags: {
+        qint64 n = 0;
+        if (!integerFromText(text, n))
+            raiseValue(text, word, item);
+        value = makeIntVariant(type, n);
+        break;
+    }
+    case TPropKind::Integer:
+    case TPropKind::Int64: {
+        if (type.id() == QMetaType::ULongLong || type.id() == QMetaType::ULong) {
+            bool ok = false;
+            const quint64 n = text.trimmed().toULongLong(&ok);
+            if (!ok)
+                raiseValue(text, word, item);
+            value = makeIntVariant(type, qint64(n));
+            break;
+        }
+        qint64 n = 0;
+        if (!integerFromText(text, n) || !makeIntegerProperty(type, n, value))
+            raiseValue(text, word, item);
+        break;
+    }
+    case TPropKind::Float: {
+        double d = 0;
+        if (!floatFromText(text, d))
+            raiseValue(text, word, item);
+        value = type.id() == QMetaType::Float ? QVariant(float(d)) : QVariant(d);
+        break;
+    }
+    case TPropKind::Currency: {
+        Currency c;
+        if (!Currency::tryFromString(text, c))
+            raiseValue(text, word, item);
+        value = QVariant::fromValue(c);
+        break;
+    }
+    case TPropKind::DateTime:
+    case TPropKind::Date: {
+        QDateTime dt;
+        if (word == QLatin1String("date")) {
+            QDate date;
+            QTime time;
+            std::optional<int> zone;
+            if (!xsDateTimeFromText(text, date, time, zone))
+                raiseValue(text, word, item);
+            dt = zone ? QDateTime(date, time, Qt::OffsetFromUTC, *zone) : QDateTime(date, time);
+        } else {
+            double d = 0;
+            if (!floatFromText(text, d))
+                raiseValue(text, word, item);
+            // Day 0 is the empty date-time.
+            if (d != 0)
+                dt = dayNumberToDateTime(d);
+        }
+        if (item.kind == TPropKind::Date)
+            value = dt.date();
+        else
+            value = dt;
+        break;
+    }
+    case TPropKind::String:
+        value = text;
+        break;
+    case TPropKind::Variant: {
+        QVariant v;
+        if (isStringWord(word)) {
+            v = text;
+        } else if (word == QLatin1String("boolean")) {
+            qint64 n = 0;
+            if (!integerFromText(text, n))
+                raiseValue(text, word, item);
+            v = n != 0;
+        } else if (word == QLatin1String("currency")) {
+            Currency c;
+            if (!Currency::tryFromString(text, c))
+                raiseValue(text, word, item);
+            v = QVariant::fromValue(c);
+        } else if (isFloatWord(word)) {
+            double d = 0;
+            if (!floatFromText(text, d))
+                raiseValue(text, word, item);
+            v = word == QLatin1String("single") ? QVariant(float(d)) : QVariant(d);
+        } else if (word == QLatin1String("date")) {
+            QDate date;
+            QTime time;
+            std::optional<int> zone;
+            if (!xsDateTimeFromText(text, date, time, zone))
+                raiseValue(text, word, item);
+            v = QDateTime(date, time);
+        } else if (word == QLatin1String("int64")) {
+            qint64 n = 0;
+            if (!integerFromText(text, n))
+                raiseValue(text, word, item);
+            v = QVariant(qlonglong(n));
+        } else if (word == QLatin1String("integer") || word == QLatin1String("smallint")
+                   || word == QLatin1String("shortint") || word == QLatin1String("byte")
+                   || word == QLatin1String("word") || word == QLatin1String("longword")) {
+            qint64 n = 0;
+            if (!integerFromText(text, n))
+                raiseValue(text, word, item);
+            if (word == QLatin1String("longword"))
+                v = QVariant(uint(n));
+            else
+                v = QVariant(int(n));
+        } else {
+            raiseValue(text, word, item);
+        }
+        value = QVariant::fromValue(v);
+        break;
+    }
+    default:
+        throw EXSSerializationException(QStringLiteral("Property type ") + word
+                                        + QStringLiteral(" invalid for property ") + item.propName);
+    }
+    if (!item.propInfo.write(holder, value))
+        raiseValue(text, word, item);
+}
+
+TXMLSerializerParserToDom::TWaiting TXMLSerializerParserToDom::LoadObjectChild(const TvyxElementRef& element)
+{
+    const auto it = fDicoWaitingNode.find(element.get());
+    if (it == fDicoWaitingNode.end())
+        return TWaiting{};
+    const TWaiting waiting = *it;
+    fDicoWaitingNode.erase(it);
+    return waiting;
+}
+
+void TXMLSerializerParserToDom::checkFits(const TWaiting& child, const TRttiItem& item, const QString& elementName)
+{
+    if (item.objectClass && child.object->metaObject()->inherits(item.objectClass))
+        return;
+    if (child.owned)
+        delete child.object;
+    throw EXSSerializationException(QStringLiteral("Xml node ") + elementName
+                                    + QStringLiteral(" invalid, should inherit from class ")
+                                    + (item.objectClass ? QString::fromLatin1(item.objectClass->className())
+                                                        : QStringLiteral("?")));
+}
+
+void TXMLSerializerParserToDom::giveParentToSerialized(QObject* object, QObject* parent)
+{
+    auto* needParent = qobject_cast<TXMLSerializableNeedParent*>(object);
+    if (!needParent)
+        return;
+    const QMetaObject* expected = needParent->onSerializerSetParent(parent);
+    if (!expected)
+        return;
+    throw EXSSerializationException(Format(
+        QStringLiteral("TXMLSerializer.giveParentToSerialized: object %s wait a parent of class %s, and received a "
+                       "parent of class %s!"),
+        {className(object), QString::fromLatin1(expected->className()), className(parent)}));
+}
+
+void TXMLSerializerParserToDom::writeObject(QObject* holder, const TRttiItem& item, QObject* value)
+{
+    if (!item.propInfo.write(holder, QVariant(item.propInfo.metaType(), &value)))
+        throw EXSSerializationException(QStringLiteral("Property ") + propTail(holder, item)
+                                        + QStringLiteral(" could not be set"));
+}
+
+int TXMLSerializerParserToDom::dropSubtreeObjects(const TvyxElementRef& node)
+{
+    if (fDicoWaitingNode.isEmpty())
+        return 0;
+    int dropped = 0;
+    for (const TvyxNodeRef& child : node->children()) {
+        if (!child->isElement())
+            continue;
+        const TvyxElementRef element = toElement(child);
+        const auto it = fDicoWaitingNode.find(element.get());
+        if (it != fDicoWaitingNode.end()) {
+            if (it->owned)
+                delete it->object;
+            fDicoWaitingNode.erase(it);
+            ++dropped;
+        }
+        dropped += dropSubtreeObjects(element);
+    }
+    return dropped;
+}

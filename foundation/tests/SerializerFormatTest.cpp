@@ -1,0 +1,378 @@
+// The stored text of the serializer: the exact file of a small tree, every
+// kind of property through a save and a load, the reader's leniency, the
+// scrambled form and the export variant.
+
+#include "SerializerTestClasses.h"
+
+#include "foundation/serializer/XMLSerializer.h"
+#include "foundation/tools/AppTools.h"
+#include "foundation/trace/LogFile.h"
+#include "testsupport/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+void registerClasses(TXMLSerializer& s)
+{
+    s.ClassRegister<TTestLanguages>(QStringLiteral("TLanguages"));
+    s.ClassRegister<TTestLangChoice>(QStringLiteral("LangChoice"));
+    s.ClassRegister<TTestAllKinds>(QStringLiteral("AllKinds"));
+    TXMLSerializer::RegisterArrayType<TTestAllKinds::TColor>();
+}
+
+std::unique_ptr<TTestLanguages> twoLanguages()
+{
+    auto languages = std::make_unique<TTestLanguages>();
+    languages->SetChoices({new TTestLangChoice(QStringLiteral("English"), QStringLiteral("en")),
+                           new TTestLangChoice(QStringLiteral("Deutsch"), QStringLiteral("de"))});
+    return languages;
+}
+
+QByteArray save(QObject* object, const std::function<void(TXMLSerializer&)>& setup = {})
+{
+    TXMLSerializer s;
+    registerClasses(s);
+    if (setup)
+        setup(s);
+    s.SaveObject(object);
+    return s.SaveToBytes();
+}
+
+template <class T>
+std::unique_ptr<T> load(const QByteArray& bytes)
+{
+    TXMLSerializer s;
+    registerClasses(s);
+    s.LoadFromBytes(bytes);
+    return std::unique_ptr<T>(s.LoadObjectAs<T>());
+}
+
+QByteArray wrap(const char* body)
+{
+    return QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XmlSerializerV1_0>\n") + body
+           + "\n</XmlSerializerV1_0>\n";
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+} // namespace
+
+TEST(SerializerFormat, LanguageListMatchesTheStoredFileByteForByte)
+{
+    auto languages = twoLanguages();
+    const QByteArray golden = readFile(testsupport::testData(QStringLiteral("SerializerLanguages.xml")));
+    ASSERT_FALSE(golden.isEmpty());
+    EXPECT_EQ(save(languages.get()).toStdString(), golden.toStdString());
+
+    auto loaded = load<TTestLanguages>(golden);
+    ASSERT_EQ(loaded->Choices().size(), 2);
+    EXPECT_EQ(loaded->Choices()[1]->DisplayName(), QStringLiteral("Deutsch"));
+    EXPECT_EQ(loaded->Choices()[1]->IsoCode(), QStringLiteral("de"));
+}
+
+TEST(SerializerFormat, EveryPropertyKindSurvivesSaveAndLoad)
+{
+    TTestAllKinds source;
+    source.fFlag = true;
+    source.fColor = TTestAllKinds::clBlue;
+    source.fOptions = TTestAllKinds::opBold | TTestAllKinds::opFramed;
+    source.fCount = -42;
+    source.fBig = (qint64(1) << 40) + 3;
+    source.fZoom = 1.5f;
+    source.fRatio = 0.1;
+    source.fPrice = Currency::fromString(QStringLiteral("-12.3456"));
+    source.fWhen = QDateTime(QDate(2018, 2, 21), QTime(20, 12, 59, 930));
+    source.fDay = QDate(2020, 1, 2);
+    source.fText = QStringLiteral("  <a href=\"x\">&amp;</a> 'q'\n\tline two\r\nend ");
+    source.fAny = QVariant(QStringLiteral("variant text"));
+    auto* stamp = new TXSDateTime;
+    stamp->XSToNative(QStringLiteral("2018-02-21T20:12:59.93"));
+    source.SetStamp(stamp);
+    auto* amount = new TXSDecimal;
+    amount->XSToNative(QStringLiteral("123456789012345678.000123"));
+    source.SetAmount(amount);
+    source.SetHeld(new TTestLangChoice(QStringLiteral("Held"), QStringLiteral("hd")));
+    source.SetItems({new TTestLangChoice(QStringLiteral("A"), QStringLiteral("a")), nullptr,
+                     new TTestLangChoice(QStringLiteral("C"), QStringLiteral("c"))});
+    source.fColors = {TTestAllKinds::clGreen, TTestAllKinds::clBlue};
+    source.fBytes = QByteArray("\x00\x01\xFEzz", 5);
+    source.fInts = {3, 7, 12};
+    source.fLongs = {-1, qint64(1) << 50};
+    source.fNames = {QStringLiteral("x"), QString(), QStringLiteral("a<b & c")};
+
+    const QByteArray bytes = save(&source);
+    const QString text = QString::fromUtf8(bytes);
+    for (const char* line : {
+             "  <AllKinds.Flag type=\"Enumeration\">true</AllKinds.Flag>\n",
+             "  <AllKinds.Color type=\"Enumeration\">clBlue</AllKinds.Color>\n",
+             "  <AllKinds.Options type=\"Integer\">5</AllKinds.Options>\n",
+             "  <AllKinds.Big type=\"Int64\">1099511627779</AllKinds.Big>\n",
+             "  <AllKinds.Zoom type=\"Double\">1.5</AllKinds.Zoom>\n",
+             "  <AllKinds.Ratio type=\"Double\">0.1</AllKinds.Ratio>\n",
+             "  <AllKinds.Price type=\"Double\">-12.3456</AllKinds.Price>\n",
+             "  <AllKinds.Day type=\"Double\">43832</AllKinds.Day>\n",
+             "  <AllKinds.Stamp type=\"XSDateTime\">2018-02-21T20:12:59.93</AllKinds.Stamp>\n",
+             "  <AllKinds.Amount type=\"XS:Decimal\">123456789012345678.000123</AllKinds.Amount>\n",
+             "  <AllKinds.Held type=\"Object\">\n      <LangChoice>\n",
+             "      <LangChoice name=\"0\">\n",
+             "      <LangChoice name=\"2\">\n",
+             "  <AllKinds.Colors type=\"ArrayOfEnumeration\">clGreen; clBlue</AllKinds.Colors>\n",
+             "  <AllKinds.Bytes type=\"ArrayOfByte\">AAH+eno=</AllKinds.Bytes>\n",
+             "  <AllKinds.Ints type=\"ArrayOfInt32\">3; 7; 12</AllKinds.Ints>\n",
+             "  <AllKinds.Longs type=\"ArrayOfInt64\">-1; 1125899906842624</AllKinds.Longs>\n",
+             "  <AllKinds.Names type=\"ArrayOfString\">\n      <Item name=\"0\">x</Item>\n      <Item name=\"1\"/>\n"
+             "      <Item name=\"2\">a&lt;b &amp; c</Item>\n  </AllKinds.Names>\n",
+         })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
+    EXPECT_FALSE(text.contains(QStringLiteral("Computed"))) << "a read-only property is not stored";
+    EXPECT_FALSE(text.contains(QStringLiteral("name=\"1\">\n"))) << "a nil array item is left out";
+
+    auto loaded = load<TTestAllKinds>(bytes);
+    EXPECT_TRUE(loaded->fFlag);
+    EXPECT_EQ(loaded->fColor, TTestAllKinds::clBlue);
+    EXPECT_EQ(loaded->fOptions, source.fOptions);
+    EXPECT_EQ(loaded->fCount, -42);
+    EXPECT_EQ(loaded->fBig, source.fBig);
+    EXPECT_EQ(loaded->fZoom, 1.5f);
+    EXPECT_EQ(loaded->fRatio, 0.1);
+    EXPECT_EQ(loaded->fPrice, source.fPrice);
+    EXPECT_EQ(loaded->fWhen, source.fWhen);
+    EXPECT_EQ(loaded->fDay, source.fDay);
+    EXPECT_EQ(loaded->fText, source.fText);
+    EXPECT_EQ(loaded->fAny, source.fAny);
+    ASSERT_NE(loaded->Stamp(), nullptr);
+    EXPECT_EQ(loaded->Stamp()->AsDateTime(), source.fWhen);
+    ASSERT_NE(loaded->Amount(), nullptr);
+    EXPECT_EQ(loaded->Amount()->DecimalString(), QStringLiteral("123456789012345678.000123"));
+    ASSERT_NE(loaded->Held(), nullptr);
+    EXPECT_EQ(loaded->Held()->IsoCode(), QStringLiteral("hd"));
+    ASSERT_EQ(loaded->Items().size(), 2);
+    EXPECT_EQ(loaded->Items()[1]->DisplayName(), QStringLiteral("C"));
+    EXPECT_EQ(loaded->fColors, source.fColors);
+    EXPECT_EQ(loaded->fBytes, source.fBytes);
+    EXPECT_EQ(loaded->fInts, source.fInts);
+    EXPECT_EQ(loaded->fLongs, source.fLongs);
+    EXPECT_EQ(loaded->fNames, source.fNames);
+}
+
+TEST(SerializerFormat, VariantPropertyKeepsTheTypeOfItsValue)
+{
+    struct Case {
+        QVariant value;
+        const char* line;
+    };
+    const Case cases[] = {
+        {QVariant(7), "<AllKinds.Any type=\"Integer\">7</AllKinds.Any>"},
+        {QVariant(qlonglong(1) << 40), "<AllKinds.Any type=\"Int64\">1099511627776</AllKinds.Any>"},
+        {QVariant(2.25), "<AllKinds.Any type=\"Double\">2.25</AllKinds.Any>"},
+        {QVariant(true), "<AllKinds.Any type=\"Boolean\">True</AllKinds.Any>"},
+        {QVariant(QStringLiteral("t")), "<AllKinds.Any type=\"UString\">t</AllKinds.Any>"},
+        {QVariant::fromValue(Currency::fromString(QStringLiteral("0.5"))),
+         "<AllKinds.Any type=\"Currency\">0.5</AllKinds.Any>"},
+        {QVariant(QDateTime(QDate(2018, 2, 21), QTime(20, 12, 59))),
+         "<AllKinds.Any type=\"Date\">2018-02-21T20:12:59</AllKinds.Any>"},
+    };
+    for (const Case& c : cases) {
+        TTestAllKinds source;
+        source.fAny = c.value;
+        const QByteArray bytes = save(&source);
+        EXPECT_TRUE(bytes.contains(c.line)) << c.line;
+        auto loaded = load<TTestAllKinds>(bytes);
+        EXPECT_EQ(loaded->fAny, c.value) << c.line;
+    }
+}
+
+TEST(SerializerFormat, DateTimeIsADayNumberAndAnEmptyOneIsZero)
+{
+    TTestAllKinds source;
+    source.fWhen = QDateTime(QDate(1899, 12, 29), QTime(6, 0));
+    EXPECT_TRUE(save(&source).contains("<AllKinds.When type=\"Double\">-1.25</AllKinds.When>"));
+    source.fWhen = QDateTime(QDate(2018, 2, 21), QTime(12, 0));
+    EXPECT_TRUE(save(&source).contains("<AllKinds.When type=\"Double\">43152.5</AllKinds.When>"));
+    source.fWhen = QDateTime();
+    const QByteArray empty = save(&source);
+    EXPECT_TRUE(empty.contains("<AllKinds.When type=\"Double\">0</AllKinds.When>"));
+    EXPECT_FALSE(load<TTestAllKinds>(empty)->fWhen.isValid());
+}
+
+TEST(SerializerFormat, BooleanNamesReadWithoutRegardToCase)
+{
+    for (const char* word : {"true", "True", "TRUE"}) {
+        const QByteArray file =
+            wrap(QByteArray("<AllKinds>\n  <AllKinds.Flag type=\"Enumeration\">") + word
+                 + "</AllKinds.Flag>\n  <AllKinds.Color type=\"enumeration\">CLGREEN</AllKinds.Color>\n</AllKinds>");
+        auto loaded = load<TTestAllKinds>(file);
+        EXPECT_TRUE(loaded->fFlag) << word;
+        EXPECT_EQ(loaded->fColor, TTestAllKinds::clGreen);
+    }
+    const QByteArray bad = wrap("<AllKinds>\n  <AllKinds.Flag type=\"Enumeration\">yes</AllKinds.Flag>\n</AllKinds>");
+    try {
+        load<TTestAllKinds>(bad);
+        FAIL() << "an unknown Boolean name loaded";
+    } catch (const EXSSetPropertyException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("XML Serializer. Cannot load property Flag of instance of TTestAllKinds"));
+        ASSERT_TRUE(e.InnerException());
+        try {
+            std::rethrow_exception(e.InnerException());
+        } catch (const EXSSerializationException& inner) {
+            EXPECT_EQ(inner.Message(), QStringLiteral("GetEnumValueReq: value 'yes' invalid"));
+        }
+    }
+}
+
+TEST(SerializerFormat, UnknownPropertyIsTracedAndSkipped)
+{
+    QTemporaryDir logDir;
+    TLogFile::GlobalOpen(logDir.path(), LOG_DEBUG, 0, QStringLiteral("test"), true);
+    const QByteArray file = wrap("<LangChoice>\n"
+                                 "  <LangChoice.Obsolete type=\"UString\">x</LangChoice.Obsolete>\n"
+                                 "  <LangChoice.isocode type=\"UString\">fr</LangChoice.isocode>\n"
+                                 "  <langchoice.DisplayName type=\"UString\">Fran\xC3\xA7" "ais</langchoice.DisplayName>\n"
+                                 "  <LangChoice.Gone type=\"Object\">\n      <LangChoice/>\n  </LangChoice.Gone>\n"
+                                 "</LangChoice>");
+    const int live = TTestCounted::sLive;
+    auto loaded = load<TTestLangChoice>(file);
+    TLogFile::GlobalClose();
+    EXPECT_EQ(loaded->DisplayName(), QStringLiteral("Fran\u00E7ais"));
+    EXPECT_EQ(loaded->IsoCode(), QString()) << "property names compare with letter case";
+    EXPECT_EQ(TTestCounted::sLive, live + 1) << "nothing is built inside a skipped property";
+
+    QString log;
+    for (const QString& name : QDir(logDir.path()).entryList({QStringLiteral("*.log")}))
+        log += QString::fromUtf8(readFile(logDir.filePath(name)));
+    EXPECT_TRUE(log.contains(QStringLiteral("XML Serializer. Cannot load property Obsolete of instance of TTestLangChoice")));
+    EXPECT_TRUE(log.contains(QStringLiteral("XML Serializer. Cannot load property isocode of instance of TTestLangChoice")));
+}
+
+TEST(SerializerFormat, EmptyValuesLeaveTheConstructedValues)
+{
+    TTestAllKinds source;
+    const QString text = QString::fromUtf8(save(&source));
+    for (const char* absent : {"Items", "Ints", "Names", "Bytes", "Stamp", "Colors"})
+        EXPECT_FALSE(text.contains(QLatin1String(absent))) << absent;
+    EXPECT_TRUE(text.contains(QStringLiteral("  <AllKinds.Held type=\"Object\"/>\n")));
+
+    const QByteArray file = wrap("<AllKinds>\n  <AllKinds.Count type=\"Integer\"/>\n"
+                                 "  <AllKinds.Text type=\"UString\"></AllKinds.Text>\n</AllKinds>");
+    TXMLSerializer s;
+    registerClasses(s);
+    TTestAllKinds target;
+    target.fCount = 9;
+    target.fText = QStringLiteral("kept");
+    s.LoadFromBytes(file);
+    EXPECT_EQ(s.LoadObject(&target), &target);
+    EXPECT_EQ(target.fCount, 9);
+    EXPECT_EQ(target.fText, QStringLiteral("kept"));
+}
+
+TEST(SerializerFormat, BlankAndControlCharactersSurviveTheFile)
+{
+    TTestAllKinds source;
+    for (const QString& value : {QStringLiteral("   "), QStringLiteral("\n"), QStringLiteral("a\x02z"),
+                                 QStringLiteral("line\r\nbreak")}) {
+        source.fText = value;
+        EXPECT_EQ(load<TTestAllKinds>(save(&source))->fText, value);
+    }
+}
+
+TEST(SerializerFormat, ScrambledFileIsNoPlainTextAndReadsBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("languages.kdinf"));
+    auto languages = twoLanguages();
+    {
+        TXMLSerializer s;
+        registerClasses(s);
+        s.SaveObject(languages.get());
+        s.SaveToCryptedFile(path);
+    }
+    const QByteArray scrambled = readFile(path);
+    const QByteArray plain = save(languages.get());
+    EXPECT_EQ(scrambled.size(), plain.size());
+    EXPECT_FALSE(scrambled.contains("LangChoice"));
+    EXPECT_EQ(TAppTools::CryptXOR(scrambled, TAppTools::ScrambleKey()), plain);
+
+    TXMLSerializer s;
+    registerClasses(s);
+    s.LoadFromCryptedFile(path);
+    std::unique_ptr<TTestLanguages> loaded(s.LoadObjectAs<TTestLanguages>());
+    ASSERT_EQ(loaded->Choices().size(), 2);
+    EXPECT_EQ(loaded->Choices()[0]->IsoCode(), QStringLiteral("en"));
+}
+
+TEST(SerializerFormat, ExportVariantHasNoWrapperTypesOrNamesAndRenamesType)
+{
+    TTestExportCommand command;
+    command.fId = 7;
+    command.fType = QStringLiteral("LIVR");
+    auto* address = new TTestExportAddress;
+    address->fStreet = QStringLiteral("Main & Co");
+    command.SetAddress(address);
+    auto* line = new TTestExportLine;
+    line->fQty = 2;
+    command.SetLines({line, nullptr});
+
+    TXMLSerializer s;
+    s.ClassRegister<TTestExportCommand>(QStringLiteral("CommandSerial"));
+    s.ClassRegister<TTestExportLine>(QStringLiteral("Line"));
+    s.SetAddType(false);
+    s.SetStorageOptions(true);
+    s.XMLSettings().SetXMLRootId(QString());
+    s.SaveObject(&command);
+    const QByteArray expected =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<CommandSerial xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
+        "  <Id>7</Id>\n"
+        "  <Type>LIVR</Type>\n"
+        "  <Address>\n"
+        "    <Street>Main &amp; Co</Street>\n"
+        "  </Address>\n"
+        "  <Lines>\n"
+        "      <Line>\n"
+        "        <Qty>2</Qty>\n"
+        "      </Line>\n"
+        "  </Lines>\n"
+        "</CommandSerial>\n";
+    EXPECT_EQ(s.SaveToBytes().toStdString(), expected.toStdString());
+}
+
+TEST(SerializerFormat, DeclarationFollowsTheSettings)
+{
+    TTestLangChoice choice(QStringLiteral("x"), QStringLiteral("y"));
+    const QByteArray bytes = save(&choice, [](TXMLSerializer& s) {
+        s.XMLSettings().SetStandalone(TxsStandaloneType::Yes);
+        s.XMLSettings().SetXMLRootId(QString());
+    });
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                                 "<LangChoice>\n"));
+    TXMLSerializer s;
+    registerClasses(s);
+    s.XMLSettings().SetXMLRootId(QString());
+    s.LoadFromBytes(bytes);
+    std::unique_ptr<TTestLangChoice> loaded(s.LoadObjectAs<TTestLangChoice>());
+    EXPECT_EQ(loaded->IsoCode(), QStringLiteral("y"));
+}
+
+TEST(SerializerFormat, StoredConditionLeavesUnsetFieldsOut)
+{
+    TTestPartial record;
+    record.SetB(3);
+    TXMLSerializer s;
+    s.ClassRegister<TTestPartial>(QStringLiteral("Partial"));
+    s.SaveObject(&record);
+    const QByteArray bytes = s.SaveToBytes();
+    EXPECT_FALSE(bytes.contains("Partial.A"));
+    EXPECT_TRUE(bytes.contains("<Partial.B type=\"Integer\">3</Partial.B>"));
+}
