@@ -2,10 +2,9 @@
 
 #include "foundation/core/AppException.h"
 #include "foundation/trace/Trace.h"
+#include "platform/MainThread.h"
 
-#include <QCoreApplication>
 #include <QMutexLocker>
-#include <QThread>
 #include <algorithm>
 #include <vector>
 
@@ -39,8 +38,7 @@ QImage::Format drawFormat(const QImage& source)
 
 bool qdrIsMainThread()
 {
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app != nullptr && QThread::currentThread() == app->thread();
+    return platform::isMainThread();
 }
 
 int bitmapMaxSize()

@@ -1,7 +1,8 @@
 #pragma once
 // The colour effects that an edit log applies, in log order, to a picture's
-// pixel surface. Each changes the surface in place in one pass over its
-// scanlines (in bands of rows on several threads for large surfaces); the fourth byte of a pixel (alpha) is never changed.
+// pixel surface. Each is one pass over the surface's rows (in bands of rows
+// on several threads for large surfaces); the fourth byte of a pixel (alpha)
+// is never changed.
 //
 // Accepted surfaces have 4 bytes a pixel, not premultiplied:
 // Format_ARGB32 and Format_RGB32 (blue, green, red, fourth byte in memory on

@@ -1,6 +1,6 @@
 #include "order/effects/ImageEffectInfo.h"
 
-#include <algorithm>
+#include "foundation/image/ImageTools.h"
 
 TImageEffectInfo::TImageEffectInfo()
 {
@@ -58,11 +58,9 @@ QPointF TImageEffectInfo::offsetCalc() const
 
 QSizeF TImageEffectInfo::RecommandedSourceSize(const QSizeF& imgSize) const
 {
-    const double needW = src.width() * zoomUser;
-    const double needH = src.height() * zoomUser;
-    if (imgSize.width() <= 0 || imgSize.height() <= 0)
-        return QSizeF(needW, needH);
-    // Grow imgSize's shape until it covers the needed size on both sides.
-    const double k = std::max(needW / imgSize.width(), needH / imgSize.height());
-    return QSizeF(imgSize.width() * k, imgSize.height() * k);
+    float w = static_cast<float>(src.width() * zoomUser);
+    float h = static_cast<float>(src.height() * zoomUser);
+    TImageTools::AspectRatioSizeCoerceMinF(w, h, static_cast<float>(imgSize.width()),
+                                           static_cast<float>(imgSize.height()));
+    return QSizeF(w, h);
 }

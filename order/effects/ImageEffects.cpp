@@ -1,6 +1,7 @@
 #include "order/effects/ImageEffects.h"
 
 #include "foundation/core/AppException.h"
+#include "foundation/helpers/NumberTools.h"
 #include "foundation/trace/Trace.h"
 #include "order/bitmap/QDRbitmap.h"
 #include "order/effects/EffectsMainFrame.h"
@@ -16,18 +17,6 @@ using Op = TImageEffectOpType;
 bool isGeometricEdit(Op t)
 {
     return t == Op::Move || t == Op::Zoom || t == Op::Rotate;
-}
-
-// Floating remainder never negative for a positive divisor: keeps angles in [0, 360).
-float angleInTurn(float a)
-{
-    const double b = 360.0;
-    double r = a - static_cast<double>(static_cast<qint64>(a / b)) * b;
-    if (r < 0)
-        r += b;
-    if (r >= b)
-        r = 0;
-    return static_cast<float>(r);
 }
 
 // Whether an adjusted value may be taken: inside [lo, hi], or moving back
@@ -417,7 +406,7 @@ bool TImageEffects::CanZoomMultiply(float val) const
 
 void TImageEffects::SetAngle(float value)
 {
-    value = angleInTurn(value);
+    value = dmod(value, 360);
     TImageEffectOpItem* op = FindLastToAdd(Op::Rotate);
     if (op != nullptr)
         op->SetOpArg1(value);

@@ -1,11 +1,12 @@
 #include "order/effects/PrintOrderEffects.h"
 
 #include "foundation/core/AppException.h"
+#include "foundation/helpers/GarbageCollectScope.h"
+#include "foundation/tools/AppTools.h"
 #include "foundation/trace/Trace.h"
 #include "order/bitmap/QDRbitmap.h"
 #include "order/effects/EffectsMainFrame.h"
 
-#include <QFile>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -44,18 +45,6 @@ LineForm lineForm(const QPointF& a, const QPointF& b)
         f.d = a.y() - f.k * a.x();
     }
     return f;
-}
-
-QString memoryUsageText()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    if (fields.size() < 2)
-        return QStringLiteral("?");
-    const double mb = fields.at(1).toDouble() * 4096.0 / (1024.0 * 1024.0);
-    return QString::number(mb, 'f', 1) + QStringLiteral(" MB");
 }
 
 // Below this scale the source is first reduced with area averaging, so that
@@ -472,6 +461,7 @@ void TPrintOrderEffects::generateFinalBitmapMainTh(QImage& bitmapSurface, bool& 
                                                    std::unique_ptr<TQDRbitmap>& bitmap,
                                                    const TImageEffectInfo& effectInfo)
 {
+    TGarbageCollectScope scope;
     auto result = std::make_unique<TQDRbitmap>();
     // Checks the largest bitmap side before anything is drawn.
     result->SetSize(static_cast<int>(std::lround(effectInfo.dst.width())),
@@ -531,8 +521,10 @@ void TPrintOrderEffects::GenerateFinalBitmap(IMainFrame* main, QImage& bitmapSur
         throw EappBase(QStringLiteral("TPrintOrderEffects.GenerateFinalBitmap: invalid context"));
     const bool tracing = debugTraceEnabled();
     if (tracing)
-        debugTrace(QStringLiteral("TPrintOrderEffects.GenerateFinalBitmap.Rotate90: start %s"), {memoryUsageText()});
+        debugTrace(QStringLiteral("TPrintOrderEffects.GenerateFinalBitmap.Rotate90: start %s"),
+                   {TAppTools::AppMemoryUsageStr()});
     bitmapSurface = Rotate90(bitmapSurface);
     if (tracing)
-        debugTrace(QStringLiteral("TPrintOrderEffects.GenerateFinalBitmap.Rotate90: end %s"), {memoryUsageText()});
+        debugTrace(QStringLiteral("TPrintOrderEffects.GenerateFinalBitmap.Rotate90: end %s"),
+                   {TAppTools::AppMemoryUsageStr()});
 }
