@@ -78,13 +78,8 @@ TQDRbitmap::~TQDRbitmap()
     // Freed all the same.
 }
 
-void TQDRbitmap::SetSize(int width, int height)
+void TQDRbitmap::CheckSize(int width, int height)
 {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    QMutexLocker lock(&fLock);
-    if (fImage.width() == width && fImage.height() == height)
-        return;
     const int maxSize = bitmapMaxSize();
     if (maxSize <= 0)
         throw EappBase(QStringLiteral("TBitmap.SetSize: max bitmap size null, maybe renderer not ready"));
@@ -93,6 +88,16 @@ void TQDRbitmap::SetSize(int width, int height)
                        + QString::number(height) + QStringLiteral(", largest side ") + QString::number(maxSize)
                        + QLatin1Char(')'));
     }
+}
+
+void TQDRbitmap::SetSize(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    QMutexLocker lock(&fLock);
+    if (fImage.width() == width && fImage.height() == height)
+        return;
+    CheckSize(width, height);
     fPixmap = QPixmap();
     if (width == 0 || height == 0) {
         fImage = QImage();

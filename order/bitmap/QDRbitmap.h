@@ -23,6 +23,9 @@ public:
     TQDRbitmap(const TQDRbitmap&) = delete;
     TQDRbitmap& operator=(const TQDRbitmap&) = delete;
 
+    // Raises when a bitmap of that size cannot be made now: the renderer is
+    // not ready, or a side is above the largest size.
+    static void CheckSize(int width, int height);
     // Resizes (negative sides count as 0); the pixels are cleared to transparent.
     // Raises when the renderer is not ready or a side is above the largest size.
     void SetSize(int width, int height);

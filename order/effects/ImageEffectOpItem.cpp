@@ -115,7 +115,9 @@ void TImageEffectOpValue::play(QImage* bitmapSurface, bool& bitmapSurfaceReadOnl
     }
 }
 
-TImageEffectOpItem::TImageEffectOpItem() = default;
+TImageEffectOpItem::TImageEffectOpItem(QObject* parent) : QObject(parent)
+{
+}
 
 TImageEffectOpItem::TImageEffectOpItem(TImageEffectOpType opType, float opArg1, float opArg2)
     : fOpType(opType), fOpArg1(opArg1), fOpArg2(opArg2)

@@ -39,7 +39,7 @@ class TImageEffectOpItem : public QObject {
 
 public:
     // Used when loading: every field zero.
-    Q_INVOKABLE TImageEffectOpItem();
+    Q_INVOKABLE explicit TImageEffectOpItem(QObject* parent = nullptr);
     TImageEffectOpItem(TImageEffectOpType opType, float opArg1, float opArg2);
     explicit TImageEffectOpItem(const TImageEffectOpValue& value);
 

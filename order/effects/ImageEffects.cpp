@@ -92,9 +92,9 @@ void TImageEffectsSnapshot::renderFinalBitmap(IMainFrame* main, QImage& bitmapSu
     play(effectInfo);
     if (!effectsRenderingReady(main))
         throw ETaskNotReady(QStringLiteral("TPrintOrderEffects.GenerateFinalBitmap: 2D rendering not ready"));
+    TQDRbitmap::CheckSize(static_cast<int>(std::lround(effectInfo.dst.width())),
+                          static_cast<int>(std::lround(effectInfo.dst.height())));
     auto result = std::make_unique<TQDRbitmap>();
-    result->SetSize(static_cast<int>(std::lround(effectInfo.dst.width())),
-                    static_cast<int>(std::lround(effectInfo.dst.height())));
 
     // Only the part of the source that the frame shows is coloured, into a
     // surface of its own: the source is never changed.
@@ -143,7 +143,9 @@ bool TImageEffectsSnapshot::HasOnlyMoves() const
 
 // ---- the log ----
 
-TImageEffects::TImageEffects() = default;
+TImageEffects::TImageEffects(QObject* parent) : QObject(parent)
+{
+}
 
 TImageEffects::~TImageEffects()
 {

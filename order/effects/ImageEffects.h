@@ -60,7 +60,7 @@ class TImageEffects : public QObject {
     Q_PROPERTY(QList<TImageEffectOpItem*> Operations READ GetOperations WRITE SetOperations)
 
 public:
-    Q_INVOKABLE TImageEffects();
+    Q_INVOKABLE explicit TImageEffects(QObject* parent = nullptr);
     ~TImageEffects() override;
 
     static constexpr float ZoomMin = 0.1f;

@@ -462,10 +462,10 @@ void TPrintOrderEffects::generateFinalBitmapMainTh(QImage& bitmapSurface, bool& 
                                                    const TImageEffectInfo& effectInfo)
 {
     TGarbageCollectScope scope;
+    // The largest bitmap side is checked before anything is drawn.
+    TQDRbitmap::CheckSize(static_cast<int>(std::lround(effectInfo.dst.width())),
+                          static_cast<int>(std::lround(effectInfo.dst.height())));
     auto result = std::make_unique<TQDRbitmap>();
-    // Checks the largest bitmap side before anything is drawn.
-    result->SetSize(static_cast<int>(std::lround(effectInfo.dst.width())),
-                    static_cast<int>(std::lround(effectInfo.dst.height())));
 
     // The source is only read: a surface shared with the bitmap cache stays as it is.
     const QImage source = bitmapSurface;

@@ -1,4 +1,5 @@
 // Picture geometry in its frame and the final framed bitmap.
+#include "foundation/core/AppException.h"
 #include "order/bitmap/QDRbitmap.h"
 #include "order/effects/ImageEffects.h"
 #include "order/effects/PrintOrderEffects.h"
@@ -198,6 +199,10 @@ TEST(PrintOrderEffects, UncoveredAreaIsTransparentOrWhite)
     EXPECT_EQ(qAlpha(c.pixel(50, 2)), 0);
     EXPECT_EQ(c.pixel(50, 50), qRgb(10, 20, 30));
 
+    Rendered turned = render(log, source, QSizeF(100, 100), true, true);
+    EXPECT_EQ(turned.surface.format(), QImage::Format_ARGB32); // a surface the effects take
+    EXPECT_EQ(qAlpha(turned.surface.pixel(2, 50)), 0);
+
     Rendered opaque = render(log, source, QSizeF(100, 100), false, false);
     EXPECT_EQ(opaque.bitmap->Image().pixel(50, 2), qRgb(255, 255, 255));
     EXPECT_EQ(opaque.bitmap->Image().pixel(50, 97), qRgb(255, 255, 255));
@@ -281,4 +286,22 @@ TEST(PrintOrderEffects, RenderingThePartOnlyGivesTheSamePicture)
         }
     }
     EXPECT_EQ(source, before);
+}
+
+TEST(PrintOrderEffects, FailedRenderingHandsTheSourceBack)
+{
+    const int saved = bitmapMaxSize();
+    setBitmapMaxSize(64); // the frame below is larger than the renderer allows
+    const QImage cached = coordinatePattern(100, 100);
+    TImageEffectInfo info = infoFor(cached.size(), QSizeF(100, 100));
+    QImage surface = cached;
+    bool readOnly = true;
+    std::unique_ptr<TQDRbitmap> bitmap;
+    TImageEffects log;
+    log.play(surface, readOnly, info);
+    EXPECT_THROW(log.generateFinalBitmap(nullptr, surface, readOnly, bitmap, info), EappBase);
+    setBitmapMaxSize(saved);
+    EXPECT_EQ(surface, cached); // the caller still holds what it owned
+    EXPECT_TRUE(readOnly);
+    EXPECT_FALSE(bitmap);
 }
