@@ -1,4 +1,5 @@
 #include "foundation/core/AppException.h"
+#include "foundation/lang/LangText.h"
 #include "foundation/lang/LangTexts.h"
 #include "testsupport/TestSupport.h"
 
@@ -35,18 +36,23 @@ TEST(AppException, ClassNameOfForeignExceptionIsItsType)
 
 TEST(AppException, MediaEjectedNamesTheDeviceOrFallsBackToTheGenericText)
 {
-    const QString generic = QStringLiteral(
-        "Please reinsert/reconnect your usb key/smartphone/...\r\nQuindra needs it to place the images you ordered in cache.");
+    // The table's wording is compared through the table: other tests may have
+    // applied a language to it (the exact English bytes are tested with the table).
+    const QString generic = ltxtMediaEjectedGeneric.Text();
+    ASSERT_TRUE(generic.contains(QStringLiteral("usb key/smartphone")));
     const EMediaEjected empty(QString(), QStringLiteral("copy of DSC_0001.JPG failed"));
     const EMediaEjected unknown(QStringLiteral("?"), QStringLiteral("d"));
     const EMediaEjected named(QStringLiteral("NIKON D50"), QStringLiteral("copy of DSC_0002.JPG failed"));
     EXPECT_EQ(empty.Message(), generic);
     EXPECT_EQ(unknown.Message(), generic);
-    EXPECT_EQ(named.Message(), QStringLiteral("Please reinsert/reconnect your device named \"NIKON D50\".\r\n"
-                                              "Quindra needs it to place the images you ordered in cache."));
+    EXPECT_EQ(named.Message(), ltxtMediaEjectedNamed.Text({QStringLiteral("NIKON D50")}));
+    EXPECT_TRUE(named.Message().startsWith(QStringLiteral("Please reinsert/reconnect your device named \"NIKON D50\".")));
+    EXPECT_TRUE(named.Message().contains(QStringLiteral("Quindra needs it")));
     // The details only reach the trace log.
     EXPECT_FALSE(named.Message().contains(QStringLiteral("DSC_0002")));
     EXPECT_EQ(named.MessageDetails(), QStringLiteral("copy of DSC_0002.JPG failed"));
+    EXPECT_EQ(empty.MessageDetails(), QStringLiteral("copy of DSC_0001.JPG failed"));
+    // A name is inserted, never read as a format.
     EXPECT_TRUE(EMediaEjected(QStringLiteral("%s%d"), QString())
                     .Message()
                     .startsWith(QStringLiteral("Please reinsert/reconnect your device named \"%s%d\".")));
@@ -54,22 +60,27 @@ TEST(AppException, MediaEjectedNamesTheDeviceOrFallsBackToTheGenericText)
     // A medium removal is a cancellation: silent handlers catch it.
     bool cancelled = false;
     try {
-        throw EMediaEjected(QStringLiteral("CARD"), ltxtLoading);
+        throw EMediaEjected(QStringLiteral("CARD"), TLangText(QStringLiteral("Copy of {APP} files stopped")));
     } catch (const ECancel& e) {
         cancelled = true;
-        EXPECT_EQ(e.MessageDetails(), QStringLiteral("Loading..."));
+        EXPECT_EQ(e.MessageDetails(), QStringLiteral("Copy of Quindra files stopped"));
     }
     EXPECT_TRUE(cancelled);
 }
 
 TEST(AppException, TranslatableConstructorsTakeTheCurrentWording)
 {
-    EXPECT_EQ(EappBase(ltxtUpdateApp).Message(), QStringLiteral("Update Quindra"));
-    EXPECT_EQ(EOrder(ltxtLoginIsRequired).Message(), QStringLiteral("Login is required"));
-    EXPECT_EQ(Econnection(ltxtConnected).Message(), QStringLiteral("Connected"));
-    EXPECT_EQ(ECancel(ltxtCancel).Message(), QStringLiteral("Cancel"));
-    EXPECT_EQ(ETaskRetry(ltxtLoading).Message(), QStringLiteral("Loading..."));
-    EXPECT_EQ(EUser(nullptr, ltxtPasswordIsRequired).Message(), QStringLiteral("Password is required"));
+    const TLangText text(QStringLiteral("Update {APP}"));
+    EXPECT_EQ(EappBase(text).Message(), QStringLiteral("Update Quindra"));
+    EXPECT_EQ(EOrder(text).Message(), QStringLiteral("Update Quindra"));
+    EXPECT_EQ(ESystem(text).Message(), QStringLiteral("Update Quindra"));
+    EXPECT_EQ(Econnection(text).Message(), QStringLiteral("Update Quindra"));
+    EXPECT_EQ(ECancel(text).Message(), QStringLiteral("Update Quindra"));
+    EXPECT_EQ(ETaskRetry(text).Message(), QStringLiteral("Update Quindra"));
+    EXPECT_EQ(ETaskNotReady(text).Message(), QStringLiteral("Update Quindra"));
+    EXPECT_EQ(EUser(text).Message(), QStringLiteral("Update Quindra"));
+    EXPECT_EQ(EUser(nullptr, text).Message(), QStringLiteral("Update Quindra"));
+    EXPECT_STREQ(EUser(text).what(), "Update Quindra");
     EXPECT_EQ(ECancel().Message(), QString());
     EXPECT_EQ(ETaskNotReady().Message(), QString());
 }
@@ -87,7 +98,7 @@ TEST(AppException, UserFaultPutsTheFocusBackIntoItsControl)
     first->setFocus();
     ASSERT_TRUE(testsupport::waitFor([&] { return first->hasFocus(); }));
 
-    EUser(faulty, ltxtLoginIsRequired).ProcessShowEnd();
+    EUser(faulty, QStringLiteral("Login is required")).ProcessShowEnd();
     EXPECT_TRUE(testsupport::waitFor([&] { return faulty->hasFocus(); }));
 
     // Without a control, or once the control is gone, the focus is left alone.

@@ -86,10 +86,41 @@ QString readLogFolder(const QString& folder)
     return all;
 }
 
+// The wording of the table as it stands at start-up, before any test applies
+// a language (applying one normalises texts in place).
+struct TStartupSnapshot {
+    QStringList wording;
+    QList<qint32> arrayCalcMaxIds;
+};
+TStartupSnapshot gStartup;
+
+class StartupSnapshotEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        for (int i = 0; i < kLangTextTableCount; ++i)
+            gStartup.wording.append(langTextTableAt(i).RawText());
+        for (int i = 0; i < kLangTextArrayCount; ++i)
+            gStartup.arrayCalcMaxIds.append(langTextArrayAt(i).CalcMaxId());
+    }
+};
+[[maybe_unused]] ::testing::Environment* const gStartupEnvironment =
+    ::testing::AddGlobalTestEnvironment(new StartupSnapshotEnvironment);
+
+QString startupWording(const TLangText& text)
+{
+    for (int i = 0; i < kLangTextTableCount; ++i) {
+        if (&langTextTableAt(i) == &text)
+            return gStartup.wording.value(i, QStringLiteral("<no snapshot>"));
+    }
+    return QStringLiteral("<not in the table>");
+}
+
 // Tests that apply languages bring the table's arrays back to their English
 // keys afterwards (a dictionary without their keys empties them).
 class LangTextApply : public ::testing::Test {
 protected:
+    void SetUp() override { restoreArrays({}); }
     void TearDown() override { restoreArrays(fReverse); }
     QHash<QString, QString> fReverse;
 };
@@ -101,33 +132,39 @@ TEST(LangTextTable, HoldsEveryTextInCreationOrder)
     ASSERT_EQ(kLangTextTableCount, 578);
     const QStringList expected = dataFileTexts();
     ASSERT_EQ(expected.size(), kLangTextTableCount);
+    ASSERT_EQ(gStartup.wording.size(), kLangTextTableCount);
     for (int i = 0; i < kLangTextTableCount; ++i) {
-        QString english = expected.at(i);
-        english.replace(QStringLiteral("{APP}"), QStringLiteral("Quindra"));
-        EXPECT_EQ(langTextTableAt(i).Text(), english) << "text " << i;
-        EXPECT_EQ(langTextTableAt(i).RawText(), expected.at(i)) << "text " << i;
+        EXPECT_EQ(gStartup.wording.at(i), expected.at(i)) << "text " << i;
+        // "{APP}" is replaced at each reading, whatever the current language.
+        QString shown = langTextTableAt(i).RawText();
+        shown.replace(QStringLiteral("{APP}"), QStringLiteral("Quindra"));
+        EXPECT_EQ(langTextTableAt(i).Text(), shown) << "text " << i;
     }
     EXPECT_GE(TLangTextBase::RegisteredCount(), kLangTextTableCount + kLangTextArrayCount);
 }
 
 TEST(LangTextTable, ExactBytesOfTrickyTexts)
 {
-    EXPECT_EQ(langTextTableAt(0).Text(), QStringLiteral("No image found"));
-    EXPECT_EQ(ltxtSelectThePictureThatWillBeSwapped.Text(), QStringLiteral("Select the picture that will be swapped "));
-    EXPECT_EQ(ltxtEmpty.Text(), QString());
-    EXPECT_EQ(ltxtBurnImpossibleToWrite.Text(),
+    EXPECT_EQ(startupWording(langTextTableAt(0)), QStringLiteral("No image found"));
+    EXPECT_EQ(startupWording(ltxtSelectThePictureThatWillBeSwapped),
+              QStringLiteral("Select the picture that will be swapped "));
+    EXPECT_EQ(startupWording(ltxtEmpty), QString());
+    EXPECT_EQ(startupWording(ltxtBurnImpossibleToWrite),
               QStringLiteral("Impossible to write on this media.\r\nPlease insert a new CD/DVD.\r\n"
                              "Click on \"Start burn\" when CD/DVD is ready"));
-    EXPECT_EQ(ltxtUpdateApp.Text(), QStringLiteral("Update Quindra"));
-    EXPECT_EQ(ltxtUpdateApp.RawText(), QStringLiteral("Update {APP}"));
-    EXPECT_EQ(ltxtWebPaymentModeNotSupported.Text(),
+    EXPECT_EQ(startupWording(ltxtUpdateApp), QStringLiteral("Update {APP}"));
+    EXPECT_EQ(startupWording(ltxtWebPaymentModeNotSupported),
               QStringLiteral("You can't send any order to your shop, the web payment mode (%1:s) is not supported by "
-                             "your version of Quindra.\nPlease update Quindra or contact the shop for details.\n%0:s"));
-    EXPECT_EQ(ltxtRotateFrame90Deg.Text(), QStringLiteral("Rotate frame 90\u00b0"));
-    EXPECT_EQ(langTextTableAt(kLangTextTableCount - 1).Text(), QStringLiteral("OK"));
+                             "your version of {APP}.\nPlease update {APP} or contact the shop for details.\n%0:s"));
+    EXPECT_EQ(startupWording(ltxtRotateFrame90Deg), QStringLiteral("Rotate frame 90\u00b0"));
+    EXPECT_EQ(startupWording(langTextTableAt(kLangTextTableCount - 1)), QStringLiteral("OK"));
+
+    TLangText update(QStringLiteral("Update {APP}, {APP} and {app}"));
+    EXPECT_EQ(update.Text(), QStringLiteral("Update Quindra, Quindra and {app}"));
+    EXPECT_EQ(update.RawText(), QStringLiteral("Update {APP}, {APP} and {app}"));
 }
 
-TEST(LangTextTable, ArraysHaveTheirMasksAndRanges)
+TEST_F(LangTextApply, TableArraysHaveTheirMasksAndRanges)
 {
     const struct {
         const char* mask;
@@ -140,16 +177,18 @@ TEST(LangTextTable, ArraysHaveTheirMasksAndRanges)
         {"Common.GroupeProduitPhotographe.Tirages.Format%03d", 1, 99},
     };
     ASSERT_EQ(kLangTextArrayCount, 5);
+    ASSERT_EQ(gStartup.arrayCalcMaxIds.size(), kLangTextArrayCount);
     for (int i = 0; i < kLangTextArrayCount; ++i) {
         const TLangTextArray& a = langTextArrayAt(i);
         EXPECT_EQ(a.Mask(), QString::fromLatin1(arrays[i].mask));
         EXPECT_EQ(a.MinId(), arrays[i].minId);
         EXPECT_EQ(a.MaxId(), arrays[i].maxId);
-        EXPECT_EQ(a.CalcMaxId(), arrays[i].maxId);
+        EXPECT_EQ(gStartup.arrayCalcMaxIds.at(i), arrays[i].maxId);
     }
     // The keys are the mask formatted by the program's one formatter, where
     // "%03d" is a width of 3 padded with blanks.
     EXPECT_EQ(ltxtaTypeTemplateTervalo.KeyOf(7), QStringLiteral("Common.TypeTemplateTervalo.Type  7"));
+    restoreArrays({});
     EXPECT_EQ(ltxtaTypeTemplateTervalo.Text(7), ltxtaTypeTemplateTervalo.KeyOf(7));
     EXPECT_EQ(ltxtaPrintFormat.Text(99), ltxtaPrintFormat.KeyOf(99));
     EXPECT_EQ(ltxtaPrintFormat.Text(100), QString());
@@ -157,15 +196,18 @@ TEST(LangTextTable, ArraysHaveTheirMasksAndRanges)
 
 TEST(LangText, TextWithArgumentsFormatsOrTracesAndKeepsTheText)
 {
-    EXPECT_EQ(ltxtPageOfTotal.Text({2, 5}), QStringLiteral("Page 2 / 5"));
-    EXPECT_EQ(ltxtSelectRangeOfPhotos.Text({3, 5}), QStringLiteral("Select 3 -  5 Photos"));
-    EXPECT_EQ(ltxtInclusiveTaxPct.Text({8.0}), QStringLiteral("(Inclusive tax 8.00%)"));
-    EXPECT_EQ(ltxtMessageFrom.Text({"shop", "hello"}), QStringLiteral("Message from shop :\n\nhello"));
+    // Texts of their own: the table's may have been translated by other tests.
+    const TLangText pageOfTotal(QStringLiteral("Page %d / %d"));
+    EXPECT_EQ(pageOfTotal.Text({2, 5}), QStringLiteral("Page 2 / 5"));
+    EXPECT_EQ(TLangText(QStringLiteral("Select %1d - %2d Photos")).Text({3, 5}), QStringLiteral("Select 3 -  5 Photos"));
+    EXPECT_EQ(TLangText(QStringLiteral("(Inclusive tax %0:.2f%%)")).Text({8.0}), QStringLiteral("(Inclusive tax 8.00%)"));
+    EXPECT_EQ(TLangText(QStringLiteral("Message from %0:s :\n\n%1:s")).Text({"shop", "hello"}),
+              QStringLiteral("Message from shop :\n\nhello"));
 
     QTemporaryDir logDir;
     ASSERT_TRUE(logDir.isValid());
     TLogFile::GlobalOpen(logDir.path(), LOG_DEBUG, 5, QStringLiteral("test"), false);
-    const QString oneValue = ltxtPageOfTotal.Text({2});
+    const QString oneValue = pageOfTotal.Text({2});
     const QString wrongType = TLangTextBase::Format(QStringLiteral("%d items"), {"x"});
     TLogFile::GlobalClose();
     EXPECT_EQ(oneValue, QStringLiteral("Page %d / %d"));
@@ -194,7 +236,9 @@ TEST_F(LangTextApply, AppliedLanguageReplacesTheTextAndKeepsAppPlaceholder)
     applyDictionary({{QStringLiteral("Exit {APP}"), QStringLiteral("Quitter {APP}")}});
     EXPECT_EQ(text.Text(), QStringLiteral("Quitter Quindra"));
     // Texts the dictionary does not know stay as they are.
-    EXPECT_EQ(ltxtCards.Text(), QStringLiteral("Cards"));
+    TLangText unknown(QStringLiteral("Not in the dictionary"));
+    applyDictionary({{QStringLiteral("Exit {APP}"), QStringLiteral("Quitter {APP}")}});
+    EXPECT_EQ(unknown.Text(), QStringLiteral("Not in the dictionary"));
 }
 
 TEST_F(LangTextApply, ArrayKeepsOnlyTheRunOfIdsTheDictionaryKnows)
@@ -244,7 +288,7 @@ TEST_F(LangTextApply, ExceptionKeepsTheWordingOfItsCreation)
     EXPECT_EQ(text.Text(), QStringLiteral("Anmeldung ung\u00fcltig"));
     EXPECT_EQ(e.Message(), QStringLiteral("Identifiant invalide"));
     EXPECT_EQ(notReady.Message(), QStringLiteral("Identifiant invalide"));
-    EXPECT_EQ(ESystem(ltxtUpdateApp).Message(), QStringLiteral("Update Quindra"));
+    EXPECT_EQ(ESystem(TLangText(QStringLiteral("Update {APP}"))).Message(), QStringLiteral("Update Quindra"));
 }
 
 TEST_F(LangTextApply, ReadingFromOtherThreadsWhileALanguageIsApplied)
