@@ -1,11 +1,17 @@
 #include "platform/MainThread.h"
 
+#include "platform/MainThreadDispatcher.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QThread>
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <mutex>
 #include <pthread.h>
 #include <stdexcept>
 #include <string>
@@ -21,6 +27,73 @@ bool isMainThread() noexcept
     return QThread::currentThread() == app->thread();
 }
 
+namespace {
+
+// One call waiting for the main thread.
+struct TRequest {
+    const std::function<void()>* fn = nullptr;
+    std::exception_ptr failure;
+    bool done = false;
+};
+
+std::mutex& requestLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::condition_variable& requestDone()
+{
+    static std::condition_variable done;
+    return done;
+}
+
+std::deque<TRequest*>& requests()
+{
+    static std::deque<TRequest*> queue;
+    return queue;
+}
+
+TMainThreadDispatcher* dispatcher(QCoreApplication* app)
+{
+    // Created once, then owned by the main thread for the rest of the run.
+    static TMainThreadDispatcher* instance = [app]() {
+        auto* d = new TMainThreadDispatcher();
+        d->moveToThread(app->thread());
+        return d;
+    }();
+    return instance;
+}
+
+} // namespace
+
+void TMainThreadDispatcher::drain()
+{
+    for (;;) {
+        TRequest* request = nullptr;
+        {
+            std::scoped_lock locker(requestLock());
+            if (requests().empty())
+                return;
+            request = requests().front();
+            requests().pop_front();
+        }
+        std::exception_ptr failure;
+        try {
+            (*request->fn)();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        {
+            // Moved, not copied: the worker alone releases the exception.
+            std::scoped_lock locker(requestLock());
+            request->failure = std::move(failure);
+            request->done = true;
+        }
+        requestDone().notify_all();
+    }
+}
+
 void mainThreadSynchronize(const std::function<void()>& fn)
 {
     if (isMainThread()) {
@@ -30,21 +103,24 @@ void mainThreadSynchronize(const std::function<void()>& fn)
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr)
         throw std::logic_error("mainThreadSynchronize: no application object");
-    std::exception_ptr failure;
-    // The functor runs on the main thread while this thread is blocked, so the
-    // failure slot needs no lock: the blocking call orders both accesses.
-    const bool posted = QMetaObject::invokeMethod(
-        app,
-        [&fn, &failure]() {
-            try {
-                fn();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        },
-        Qt::BlockingQueuedConnection);
-    if (!posted)
+    TMainThreadDispatcher* target = dispatcher(app);
+    TRequest request;
+    request.fn = &fn;
+    {
+        std::scoped_lock locker(requestLock());
+        requests().push_back(&request);
+    }
+    if (!QMetaObject::invokeMethod(target, "drain", Qt::QueuedConnection)) {
+        std::scoped_lock locker(requestLock());
+        requests().erase(std::find(requests().begin(), requests().end(), &request));
         throw std::runtime_error("mainThreadSynchronize: the main thread did not take the call");
+    }
+    std::exception_ptr failure;
+    {
+        std::unique_lock locker(requestLock());
+        requestDone().wait(locker, [&request]() { return request.done; });
+        failure = std::move(request.failure);
+    }
     if (failure)
         std::rethrow_exception(failure);
 }

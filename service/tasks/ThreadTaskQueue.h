@@ -1,0 +1,68 @@
+#pragma once
+// A task queue with a worker thread of its own. The worker runs the queue's
+// tasks one at a time, sleeps while the queue is idle or paused, and keeps its
+// own proxy of the web service, made on first use and made again after
+// WebSvcVXTclose.
+//
+// Threads: the worker owns the proxy and runs every task body; any thread may
+// add, promote and cancel tasks; the queue is created and destroyed on the
+// main thread, which joins the worker while serving its main-thread calls.
+
+#include "interfaces/main/WebSvcInfo.h"
+#include "service/tasks/ThreadTaskQueueWithoutThread.h"
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <thread>
+
+class TThreadTaskQueue : public TThreadTaskQueueWithoutThread, public IWebSvcInfo {
+public:
+    // Makes a new, unconfigured service proxy; the SOAP client installs it.
+    using TWebSvcProxyFactory = std::function<std::shared_ptr<IVXTLabService>()>;
+
+    TThreadTaskQueue(QCoreApplication* application, IMainFrame* mainFrame, const QString& name);
+    ~TThreadTaskQueue() override;
+
+    bool GetToCancelAllPending() const override;
+    bool IsInQueueThread() const override;
+    IWebSvcInfo* webSvcInfo() override;
+
+    // IWebSvcInfo. GetWebSvcVXT runs on the worker thread only.
+    std::shared_ptr<IVXTLabService> GetWebSvcVXT() override;
+    Demandeur2* GetWebSvcAsker() override;
+    Photographe2* GetWebSvcPhotographer() override;
+
+    bool QueuePaused() const { return fQueuePaused; }
+    void SetQueuePaused(bool value);
+
+    static void SetWebSvcProxyFactory(TWebSvcProxyFactory factory);
+
+protected:
+    QString ClassName() const override { return QStringLiteral("TThreadTaskQueue"); }
+    void onTaskAdded() override;
+    virtual void onThreadStart();
+    virtual void onThreadStop();
+    // Cancels everything and ends the worker; a derived queue calls it first in
+    // its own destructor so that the worker never sees a half-destroyed queue.
+    void shutdown() noexcept;
+
+private:
+    class TQueueThread;
+
+    void threadExecute();
+    // Sleeps up to ms, or until a task is added or the worker must end.
+    void idleWait(int ms);
+
+    std::unique_ptr<TQueueThread> fth;
+    std::atomic<bool> fTerminated{false};
+    std::atomic<std::thread::id> fWorkerId{};
+    std::atomic<bool> fQueuePaused{false};
+    std::shared_ptr<IVXTLabService> fwebSvcItf;
+    int fwebSvcChangeTick = 0;
+    std::mutex fWakeLock;
+    std::condition_variable fWakeCondition;
+    bool fWakeRequested = false;
+    // The worker waits here until the queue is fully built and has work.
+    bool fGateOpen = false;
+};

@@ -1,0 +1,572 @@
+#include "service/tasks/ThreadTaskQueueWithoutThread.h"
+
+#include "foundation/core/AppException.h"
+#include "foundation/core/Guard.h"
+#include "foundation/format/Format.h"
+#include "foundation/trace/Trace.h"
+#include "interfaces/main/MainFrame.h"
+#include "platform/MainThread.h"
+#include "service/tasks/ThreadTaskBase.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// The queue whose worker is the calling thread, if any.
+thread_local TThreadTaskQueueWithoutThread* tlsCurrentQueue = nullptr;
+
+// Process-wide proxy change counter; only ever incremented.
+std::atomic<int> gWebSvcChangeCounter{0};
+
+// Passes of a waiting cancel: five yields, then 100 ms sleeps up to this pass.
+constexpr int kCancelWaitMaxPass = 300;
+constexpr int kCancelWaitSleepMs = 100;
+
+bool isCancel(const std::exception* e)
+{
+    return dynamic_cast<const ECancel*>(e) != nullptr;
+}
+
+bool isRetry(const std::exception* e)
+{
+    return dynamic_cast<const ETaskRetry*>(e) != nullptr;
+}
+
+template <class List>
+bool removeTask(List& list, const IThreadTaskForQueue* task)
+{
+    auto it = std::find_if(list.begin(), list.end(), [task](const IThreadTaskForQueuePtr& t) { return t.get() == task; });
+    if (it == list.end())
+        return false;
+    list.erase(it);
+    return true;
+}
+
+} // namespace
+
+TThreadTaskQueueWithoutThread::TThreadTaskQueueWithoutThread(QCoreApplication* application, IMainFrame* mainFrame,
+                                                             const QString& name)
+    : fapp(application)
+    , fMain(mainFrame)
+    , fthName(name)
+    , fCancelWaitSleep(&platform::sleepPumping)
+{
+}
+
+TThreadTaskQueueWithoutThread::~TThreadTaskQueueWithoutThread()
+{
+    debugTrace(QStringLiteral("%s.Destroy(1) called"), {DebugLabel()});
+    delete fTimer;
+    fbusy = false;
+    try {
+        CancelAll(nullptr);
+    } catch (const std::exception& e) {
+        errorTrace(QStringLiteral("%s.Destroy(1)"), {DebugLabel()}, &e);
+    } catch (...) {
+        errorTrace(QStringLiteral("%s.Destroy(1): unknown exception"), {DebugLabel()});
+    }
+}
+
+IThreadTaskPtr TThreadTaskQueueWithoutThread::AddCall(const TThreadProc& proc, TAttachedData attachedData,
+                                                      bool highPriority)
+{
+    auto task = std::make_shared<TThreadTask>(proc, std::move(attachedData));
+    AddTask(task, highPriority);
+    return task;
+}
+
+void TThreadTaskQueueWithoutThread::AddTask(const IThreadTaskForQueuePtr& task, bool highPriority)
+{
+    {
+        std::scoped_lock locker(ftaskListSync);
+        if (fCancelAllPending)
+            throw ECancel();
+        task->onSchedule(this);
+        if (fHighPriorityRequested && highPriority) {
+            if (!ftaskListHigh)
+                ftaskListHigh = std::make_unique<std::vector<IThreadTaskForQueuePtr>>();
+            ftaskListHigh->push_back(task);
+        } else {
+            ftaskList.push_back(task);
+        }
+        fbusy = true;
+    }
+    onTaskAdded();
+}
+
+bool TThreadTaskQueueWithoutThread::hasHighPriorityTasks()
+{
+    std::scoped_lock locker(ftaskListSync);
+    return ftaskListHigh != nullptr;
+}
+
+bool TThreadTaskQueueWithoutThread::highPriorityTaskAdd(const IThreadTaskPtr& task)
+{
+    std::scoped_lock locker(ftaskListSync);
+    if (!fHighPriorityRequested || !task || !task->IsWaitingForExec())
+        return false;
+    auto it = std::find_if(ftaskList.begin(), ftaskList.end(),
+                           [&task](const IThreadTaskForQueuePtr& t) { return t.get() == task.get(); });
+    if (it == ftaskList.end())
+        return false;
+    IThreadTaskForQueuePtr urgent = *it;
+    ftaskList.erase(it);
+    if (!ftaskListHigh)
+        ftaskListHigh = std::make_unique<std::vector<IThreadTaskForQueuePtr>>();
+    ftaskListHigh->push_back(urgent);
+    return true;
+}
+
+QString TThreadTaskQueueWithoutThread::DebugLabel() const
+{
+    return ClassName() + QLatin1Char('(') + fthName + QLatin1Char(')');
+}
+
+bool TThreadTaskQueueWithoutThread::hasTasks() const
+{
+    std::scoped_lock locker(ftaskListSync);
+    return !ftaskList.empty();
+}
+
+bool TThreadTaskQueueWithoutThread::hasTaskInProgress() const
+{
+    std::scoped_lock locker(ftaskListSync);
+    return ftaskCur != nullptr;
+}
+
+bool TThreadTaskQueueWithoutThread::onProcessTask()
+{
+    IThreadTaskForQueuePtr task;
+    {
+        std::scoped_lock locker(ftaskListSync);
+        if (ftaskListHigh)
+            errorTrace(QStringLiteral("%s.onProcessTask: unexpected priority tasks requested"), {DebugLabel()});
+        if (ftaskList.empty()) {
+            if (!ftaskCur) {
+                ftaskListInProgress.clear();
+                fbusy = false;
+            }
+            return false;
+        }
+        task = ftaskList.front();
+        ftaskList.pop_front();
+        ftaskCur = task;
+        ftaskListInProgress.push_back(task);
+    }
+    try {
+        try {
+            task->Execute(this);
+            // Urgent tasks collected during the run go first; a task that
+            // ended normally is finished and never runs a second time.
+            if (hasHighPriorityTasks())
+                highPriorityTasksInsert(nullptr, task);
+        } catch (const std::exception& e) {
+            processTaskException(task, e);
+        } catch (...) {
+            const std::runtime_error unknown("unknown exception");
+            processTaskException(task, unknown);
+        }
+    } catch (const std::exception& e) {
+        processErrorNoThrow(nullptr, &e);
+    } catch (...) {
+        const std::runtime_error unknown("unknown exception");
+        processErrorNoThrow(nullptr, &unknown);
+    }
+    taskListInProgressPop(task);
+    return true;
+}
+
+void TThreadTaskQueueWithoutThread::processTaskException(const IThreadTaskForQueuePtr& task, const std::exception& e)
+{
+    if (highPriorityTasksInsert(&e, task))
+        return;
+    if (isRetry(&e)) {
+        // A cancel asked while the task ran is kept: the task is dropped
+        // instead of running again.
+        if (task->GetToCancel()) {
+            task->onCancelled();
+            return;
+        }
+        task->onRetry();
+        AddTask(task, false);
+        return;
+    }
+    ProcessError(task, &e);
+}
+
+void TThreadTaskQueueWithoutThread::processErrorNoThrow(const IThreadTaskForQueuePtr& task, const std::exception* e)
+{
+    try {
+        ProcessError(task, e);
+    } catch (const std::exception& failure) {
+        errorTrace(QStringLiteral("%s.ProcessError"), {DebugLabel()}, &failure);
+    } catch (...) {
+        errorTrace(QStringLiteral("%s.ProcessError: unknown exception"), {DebugLabel()});
+    }
+}
+
+void TThreadTaskQueueWithoutThread::taskListInProgressPop(const IThreadTaskForQueuePtr& task)
+{
+    std::scoped_lock locker(ftaskListSync);
+    if (!ftaskCur) {
+        errorTrace(QStringLiteral("%s.taskListInProgressPop: unexpected call"), {DebugLabel()});
+        return;
+    }
+    removeTask(ftaskListInProgress, task.get());
+    ftaskCur.reset();
+}
+
+void TThreadTaskQueueWithoutThread::ProcessError(const IThreadTaskForQueuePtr& task, const std::exception* e)
+{
+    if (task && task->onProcessError(e))
+        return;
+    if (isCancel(e))
+        debugTrace(QStringLiteral("%s.ProcessError"), {DebugLabel()}, e);
+    else
+        errorTrace(QStringLiteral("%s.ProcessError"), {DebugLabel()}, e);
+}
+
+bool TThreadTaskQueueWithoutThread::GetToCancelAllPending() const
+{
+    return fCancelAllPending;
+}
+
+bool TThreadTaskQueueWithoutThread::SubTaskProcess()
+{
+    IThreadTaskForQueuePtr running;
+    {
+        std::scoped_lock locker(ftaskListSync);
+        running = ftaskCur;
+    }
+    bool ran = false;
+    try {
+        ran = onProcessTask();
+    } catch (...) {
+        std::scoped_lock locker(ftaskListSync);
+        ftaskCur = running;
+        throw;
+    }
+    std::scoped_lock locker(ftaskListSync);
+    ftaskCur = running;
+    return ran;
+}
+
+bool TThreadTaskQueueWithoutThread::highPriorityTasksInsert(const std::exception* e, const IThreadTaskForQueuePtr& task)
+{
+    if (isCancel(e)) {
+        highPriorityTasksCancel();
+        return false;
+    }
+    if (e != nullptr && !isRetry(e) && hasHighPriorityTasks())
+        debugTrace(QStringLiteral("%s.highPriorityTasksInsert"), {DebugLabel()}, e);
+    std::scoped_lock locker(ftaskListSync);
+    if (!ftaskListHigh)
+        return false;
+    bool handled = false;
+    if (isRetry(e) && task) {
+        // Only a task that asked to run again is put back, after the urgent ones.
+        handled = true;
+        if (task->GetToCancel()) {
+            task->onCancelled();
+        } else {
+            task->onRetry();
+            task->onSchedule(this);
+            ftaskList.push_front(task);
+        }
+    }
+    for (const IThreadTaskForQueuePtr& urgent : *ftaskListHigh)
+        ftaskList.push_front(urgent);
+    ftaskListHigh.reset();
+    fbusy = true;
+    return handled;
+}
+
+void TThreadTaskQueueWithoutThread::highPriorityTasksCancel()
+{
+    std::scoped_lock locker(ftaskListSync);
+    if (!ftaskListHigh)
+        return;
+    std::unique_ptr<std::vector<IThreadTaskForQueuePtr>> urgentTasks = std::move(ftaskListHigh);
+    for (const IThreadTaskForQueuePtr& urgent : *urgentTasks)
+        urgent->onProcessError(nullptr);
+}
+
+bool TThreadTaskQueueWithoutThread::runningTaskToCancel() const
+{
+    if (GetToCancelAllPending())
+        return true;
+    std::scoped_lock locker(ftaskListSync);
+    return ftaskCur && ftaskCur->GetToCancel();
+}
+
+void TThreadTaskQueueWithoutThread::checkRunningTaskCancel() const
+{
+    if (runningTaskToCancel())
+        throw ECancel();
+}
+
+void TThreadTaskQueueWithoutThread::highPriorityStart()
+{
+    checkRunningTaskCancel();
+    if (fHighPriorityRequested)
+        throw EappBase(Format(QStringLiteral("%s.highPriorityStart: already started"), {DebugLabel()}));
+    fHighPriorityRequested = true;
+}
+
+void TThreadTaskQueueWithoutThread::highPriorityStop()
+{
+    fHighPriorityRequested = false;
+}
+
+bool TThreadTaskQueueWithoutThread::onTaskCancelAsked(IThreadTaskForQueue* task, bool wait)
+{
+    if (task == nullptr)
+        throw EappBase(Format(QStringLiteral("%s.onTaskCancelAsked: unexpected call"), {DebugLabel()}));
+    // Declared before the lock so that the data goes after the lock is released.
+    TAttachedData released;
+    std::unique_lock locker(ftaskListSync);
+    for (int pass = 0;; ++pass) {
+        removeTask(ftaskList, task);
+        if (ftaskListHigh)
+            removeTask(*ftaskListHigh, task);
+        const bool running = std::any_of(ftaskListInProgress.begin(), ftaskListInProgress.end(),
+                                         [task](const IThreadTaskForQueuePtr& t) { return t.get() == task; });
+        if (!running) {
+            released = task->onCancelled();
+            return true;
+        }
+        if (fQueueWaitingMainThread) {
+            // The worker waits for the main thread: waiting for it would never
+            // end. The task sees the cancel when its main-thread call returns.
+            if (fHighPriorityRequested)
+                errorTrace(QStringLiteral("%s.onTaskCancelAsked: called from main thread and waited by thread queue !!"),
+                           {DebugLabel()});
+            released = task->onCancelled();
+            return true;
+        }
+        locker.unlock();
+        if (pass == 0) {
+            if (IsInQueueThread()) {
+                errorTrace(QStringLiteral("%s.onTaskCancelAsked: called from thread queue !!"), {DebugLabel()});
+                return false;
+            }
+            platform::yieldThread();
+        } else if (pass < 5) {
+            platform::yieldThread();
+        } else {
+            if (!wait)
+                return false;
+            if (pass > kCancelWaitMaxPass)
+                throw EappBase(QStringLiteral("TThreadTaskQueueWithoutThread.onTaskCancelAsked: timeout"));
+            fCancelWaitSleep(kCancelWaitSleepMs);
+        }
+        locker.lock();
+    }
+}
+
+void TThreadTaskQueueWithoutThread::ClearTasks()
+{
+    std::unique_lock locker(ftaskListSync);
+    while (!ftaskList.empty()) {
+        IThreadTaskForQueuePtr head = ftaskList.front();
+        locker.unlock();
+        head->CancelAsk(false);
+        locker.lock();
+        // A task whose cancel did not take it out must not stop the loop.
+        if (!ftaskList.empty() && ftaskList.front() == head)
+            ftaskList.pop_front();
+    }
+    std::vector<IThreadTaskForQueuePtr> running = ftaskListInProgress;
+    std::vector<IThreadTaskForQueuePtr> urgent;
+    if (ftaskListHigh)
+        urgent = *ftaskListHigh;
+    locker.unlock();
+    for (const IThreadTaskForQueuePtr& task : running)
+        task->CancelAsk(false);
+    for (const IThreadTaskForQueuePtr& task : urgent)
+        task->CancelAsk(false);
+}
+
+void TThreadTaskQueueWithoutThread::CancelAll(QWidget* control)
+{
+    QPointer<QWidget> guardedControl(control);
+    const bool wasEnabled = control != nullptr && control->isEnabled();
+    if (control != nullptr)
+        control->setEnabled(false);
+    const bool wasPending = fCancelAllPending.exchange(true);
+    auto restore = [&]() {
+        fCancelAllPending = wasPending;
+        if (guardedControl)
+            guardedControl->setEnabled(wasEnabled);
+    };
+    try {
+        ClearTasks();
+        waitEnd();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+void TThreadTaskQueueWithoutThread::waitEnd()
+{
+    bool locked = false;
+    bool first = true;
+    while (Busy()) {
+        if (first) {
+            first = false;
+            if (IsInQueueThread()) {
+                errorTrace(QStringLiteral("%s.waitEnd: called from thread queue"), {DebugLabel()});
+                return;
+            }
+            if (fMain != nullptr) {
+                fMain->GuiWaitLock();
+                locked = true;
+            }
+        }
+        platform::sleepPumping(1);
+    }
+    if (locked)
+        fMain->GuiWaitUnlock();
+}
+
+IMainFrame* TThreadTaskQueueWithoutThread::mainFrame()
+{
+    return fMain;
+}
+
+bool TThreadTaskQueueWithoutThread::IsInQueueThread() const
+{
+    return platform::isMainThread();
+}
+
+IWebSvcInfo* TThreadTaskQueueWithoutThread::webSvcInfo()
+{
+    throw EappBase(QStringLiteral("TThreadTaskQueueWithoutThread.webSvcInfo: not implemented"));
+}
+
+void TThreadTaskQueueWithoutThread::SetProcessTimer(int intervalMs)
+{
+    delete fTimer;
+    fTimer = nullptr;
+    if (intervalMs <= 0)
+        return;
+    fTimer = new QTimer();
+    fTimer->setObjectName(fthName);
+    QObject::connect(fTimer, &QTimer::timeout, fTimer, [this]() {
+        // A tick that comes while a task of this queue pumps events waits.
+        if (fInTimer)
+            return;
+        fInTimer = true;
+        guarded("TThreadTaskQueueWithoutThread.TimerQueue", [this]() { onProcessTask(); });
+        fInTimer = false;
+    });
+    fTimer->start(intervalMs);
+}
+
+void TThreadTaskQueueWithoutThread::SetCancelWaitSleep(TCancelWaitSleep sleep)
+{
+    fCancelWaitSleep = sleep ? std::move(sleep) : TCancelWaitSleep(&platform::sleepPumping);
+}
+
+void TThreadTaskQueueWithoutThread::setCurrentForThread(bool on)
+{
+    tlsCurrentQueue = on ? this : nullptr;
+}
+
+TThreadTaskQueueWithoutThread* TThreadTaskQueueWithoutThread::Current()
+{
+    return tlsCurrentQueue;
+}
+
+IThreadTaskForQueuePtr TThreadTaskQueueWithoutThread::TaskCurrent()
+{
+    TThreadTaskQueueWithoutThread* queue = Current();
+    if (queue == nullptr)
+        return nullptr;
+    std::scoped_lock locker(queue->ftaskListSync);
+    return queue->ftaskCur;
+}
+
+bool TThreadTaskQueueWithoutThread::TaskProcess()
+{
+    TThreadTaskQueueWithoutThread* queue = Current();
+    return queue != nullptr && queue->SubTaskProcess();
+}
+
+bool TThreadTaskQueueWithoutThread::TaskToCancel()
+{
+    TThreadTaskQueueWithoutThread* queue = Current();
+    return queue != nullptr && queue->runningTaskToCancel();
+}
+
+void TThreadTaskQueueWithoutThread::CheckCancel()
+{
+    if (TaskToCancel())
+        throw ECancel();
+}
+
+void TThreadTaskQueueWithoutThread::MainThreadSynchro(const TThreadProc& proc)
+{
+    TThreadTaskQueueWithoutThread* queue = Current();
+    if (queue == nullptr) {
+        platform::mainThreadSynchronize(proc);
+        return;
+    }
+    queue->checkRunningTaskCancel();
+    // While the worker waits, a cancel from the main thread is accepted at
+    // once; the task sees it below, after the call.
+    queue->fQueueWaitingMainThread = true;
+    try {
+        platform::mainThreadSynchronize([queue, &proc]() {
+            queue->highPriorityStart();
+            try {
+                proc();
+            } catch (...) {
+                queue->highPriorityStop();
+                throw;
+            }
+            queue->highPriorityStop();
+        });
+    } catch (...) {
+        queue->fQueueWaitingMainThread = false;
+        throw;
+    }
+    queue->fQueueWaitingMainThread = false;
+    queue->checkRunningTaskCancel();
+}
+
+void TThreadTaskQueueWithoutThread::MainThreadSynchroMethod(const TThreadProc& proc)
+{
+    TThreadTaskQueueWithoutThread* queue = Current();
+    if (queue == nullptr) {
+        platform::mainThreadSynchronize(proc);
+        return;
+    }
+    queue->checkRunningTaskCancel();
+    platform::mainThreadSynchronize([queue, &proc]() {
+        queue->highPriorityStart();
+        try {
+            proc();
+        } catch (...) {
+            queue->highPriorityStop();
+            throw;
+        }
+        queue->highPriorityStop();
+    });
+}
+
+void TThreadTaskQueueWithoutThread::WebSvcVXTclose()
+{
+    ++gWebSvcChangeCounter;
+}
+
+int TThreadTaskQueueWithoutThread::webSvcChangeCounter()
+{
+    return gWebSvcChangeCounter;
+}

@@ -1,0 +1,146 @@
+#pragma once
+// A first-in, first-out task queue that runs one task at a time on the thread
+// of its owner: the owner calls onProcessTask, or lets the queue's own timer
+// call it (the "GUI Queue" runs this way on the main thread). Also the base of
+// the queues with a worker thread, and home of the class operations that any
+// task calls: the cancel check and the synchronous main-thread call.
+//
+// Threads: one re-entrant lock guards the waiting, urgent and in-progress lists
+// and the current task; it is never held while a task body, a main-thread call
+// or a sleep runs. The flags are atomics read without the lock.
+
+#include "interfaces/tasks/ThreadTask.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class IMainFrame;
+class IWebSvcInfo;
+class QCoreApplication;
+class QTimer;
+class QWidget;
+
+class TThreadTaskQueueWithoutThread : public TThreadTaskQueueBase {
+public:
+    // Sleeps the given milliseconds while a cancel waits for a running task.
+    using TCancelWaitSleep = std::function<void(int ms)>;
+
+    TThreadTaskQueueWithoutThread(QCoreApplication* application, IMainFrame* mainFrame, const QString& name);
+    ~TThreadTaskQueueWithoutThread() override;
+
+    // TThreadTaskQueueBase
+    IThreadTaskPtr AddCall(const TThreadProc& proc, TAttachedData attachedData = {},
+                           bool highPriority = false) override;
+    bool hasHighPriorityTasks() override;
+    bool highPriorityTaskAdd(const IThreadTaskPtr& task) override;
+    QString DebugLabel() const override;
+
+    // What the queue does with a task's error that the task did not handle.
+    virtual void ProcessError(const IThreadTaskForQueuePtr& task, const std::exception* e);
+    virtual bool GetToCancelAllPending() const;
+    // Runs the next waiting task nested inside the running one.
+    virtual bool SubTaskProcess();
+    // Waits while the queue is busy, keeping the main thread's events going.
+    virtual void waitEnd();
+    // Enters a task; raises ECancel while CancelAll runs.
+    virtual void AddTask(const IThreadTaskForQueuePtr& task, bool highPriority = false);
+    // Cancels every waiting, running and urgent task (running ones are flagged).
+    virtual void ClearTasks();
+    // Refuses new tasks, clears the queue and waits for its end; the control is
+    // disabled meanwhile.
+    virtual void CancelAll(QWidget* control = nullptr);
+    // Runs the next task; false when there was none.
+    virtual bool onProcessTask();
+    virtual IMainFrame* mainFrame();
+    virtual bool IsInQueueThread() const;
+    virtual IWebSvcInfo* webSvcInfo();
+
+    // The queue's side of a task's CancelAsk.
+    bool onTaskCancelAsked(IThreadTaskForQueue* task, bool wait);
+
+    bool hasTasks() const;
+    bool hasTaskInProgress() const;
+    bool Busy() const { return fbusy; }
+    void busySet(bool value) { fbusy = value; }
+    QString Name() const { return fthName; }
+
+    // Runs onProcessTask every intervalMs on the calling (main) thread, each
+    // tick through the handler guard; 0 stops the timer.
+    void SetProcessTimer(int intervalMs);
+    // Replaces the sleep between the passes of a waiting cancel (tests).
+    void SetCancelWaitSleep(TCancelWaitSleep sleep);
+
+    // Class operations: they find the queue through the calling thread.
+    static TThreadTaskQueueWithoutThread* Current();
+    static IThreadTaskForQueuePtr TaskCurrent();
+    static bool TaskProcess();
+    static bool TaskToCancel();
+    // Raises ECancel when the calling thread's running task is to be cancelled.
+    static void CheckCancel();
+    // Runs proc on the main thread and waits; see the cancel rules in the .cpp.
+    static void MainThreadSynchro(const TThreadProc& proc);
+    template <class T>
+    static void MainThreadSynchro(T* object, void (T::*method)())
+    {
+        MainThreadSynchroMethod([object, method]() { (object->*method)(); });
+    }
+    static void GuiThreadSynchro(const TThreadProc& proc) { MainThreadSynchro(proc); }
+    template <class T>
+    static void GuiThreadSynchro(T* object, void (T::*method)())
+    {
+        MainThreadSynchro(object, method);
+    }
+    // Drops every queue's cached service proxy at its next use.
+    static void WebSvcVXTclose();
+
+protected:
+    // The class name of the trace labels.
+    virtual QString ClassName() const { return QStringLiteral("TThreadTaskQueueWithoutThread"); }
+    // Moves the urgent tasks collected during the running task to the head of
+    // the list; true when that also put the running task back (it asked to run
+    // again), so that its error needs no further handling.
+    virtual bool highPriorityTasksInsert(const std::exception* e, const IThreadTaskForQueuePtr& task);
+    virtual void highPriorityStart();
+    virtual void highPriorityStop();
+    // Called whenever a task is entered (wakes an idle worker).
+    virtual void onTaskAdded() {}
+
+    void highPriorityTasksCancel();
+    // True when the running task is to be cancelled or the queue is clearing.
+    bool runningTaskToCancel() const;
+    void checkRunningTaskCancel() const;
+    static void MainThreadSynchroMethod(const TThreadProc& proc);
+    static int webSvcChangeCounter();
+
+    // Marks the calling thread as this queue's worker (Current).
+    void setCurrentForThread(bool on);
+
+    mutable std::recursive_mutex ftaskListSync;
+    std::deque<IThreadTaskForQueuePtr> ftaskList;
+    std::unique_ptr<std::vector<IThreadTaskForQueuePtr>> ftaskListHigh;
+    std::vector<IThreadTaskForQueuePtr> ftaskListInProgress;
+    IThreadTaskForQueuePtr ftaskCur;
+    std::atomic<bool> fCancelAllPending{false};
+    std::atomic<bool> fbusy{false};
+    QCoreApplication* fapp;
+    IMainFrame* fMain;
+    std::atomic<bool> fHighPriorityRequested{false};
+    std::atomic<bool> fQueueWaitingMainThread{true};
+    QString fthName;
+
+private:
+    void taskListInProgressPop(const IThreadTaskForQueuePtr& task);
+    void processTaskException(const IThreadTaskForQueuePtr& task, const std::exception& e);
+    void processErrorNoThrow(const IThreadTaskForQueuePtr& task, const std::exception* e);
+
+    TCancelWaitSleep fCancelWaitSleep;
+    QTimer* fTimer = nullptr;
+    bool fInTimer = false;
+};

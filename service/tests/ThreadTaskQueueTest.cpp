@@ -1,0 +1,512 @@
+#include "service/tasks/ThreadTaskBase.h"
+#include "service/tasks/ThreadTaskQueue.h"
+
+#include "foundation/core/AppException.h"
+#include "interfaces/fakes/FakeMainFrame.h"
+#include "platform/MainThread.h"
+#include "testsupport/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// Names of the task runs, in the order they happened, from any thread.
+class TRunLog {
+public:
+    void add(const QString& name)
+    {
+        std::scoped_lock locker(fLock);
+        fRuns << name;
+    }
+    QStringList runs() const
+    {
+        // A list of its own: sharing the array with the writer's list would
+        // hide the hand-over in Qt's uninstrumented reference counts.
+        std::scoped_lock locker(fLock);
+        QStringList copy;
+        for (const QString& run : fRuns)
+            copy << QString(run.constData(), run.size());
+        return copy;
+    }
+    int size() const { return runs().size(); }
+
+private:
+    mutable std::mutex fLock;
+    QStringList fRuns;
+};
+
+class ThreadTaskQueueTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TThreadTaskQueue> makeQueue(const QString& name = QStringLiteral("Test Queue"))
+    {
+        return std::make_unique<TThreadTaskQueue>(qApp, &fMain, name);
+    }
+    bool waitFor(const std::function<bool()>& cond) { return testsupport::waitFor(cond, 10000); }
+
+    TFakeMainFrame fMain;
+    TRunLog fLog;
+};
+
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+} // namespace
+
+TEST_F(ThreadTaskQueueTest, RunsTasksInOrderAddedAndRetryGoesBehindWaitingTasks)
+{
+    auto queue = makeQueue();
+    queue->SetQueuePaused(true);
+    std::atomic<int> firstRuns{0};
+    queue->AddCall([&]() {
+        fLog.add("T1");
+        if (++firstRuns == 1)
+            throw ETaskRetry();
+    });
+    queue->AddCall([&]() { fLog.add("T2"); });
+    queue->AddCall([&]() { fLog.add("T3"); });
+    queue->AddCall([&]() { fLog.add("T4"); });
+    queue->SetQueuePaused(false);
+    ASSERT_TRUE(waitFor([&]() { return fLog.size() == 5 && !queue->Busy(); }));
+    EXPECT_EQ(fLog.runs(), QStringList({"T1", "T2", "T3", "T4", "T1"}));
+}
+
+TEST_F(ThreadTaskQueueTest, RetriesUntilTaskIsReadyAndNeverRetriesOtherErrors)
+{
+    struct TCase {
+        const char* name;
+        std::function<void()> raise;
+        int expectedRuns;
+    };
+    const TCase cases[] = {
+        {"retry", []() { throw ETaskRetry(QStringLiteral("again")); }, 4},
+        {"not ready", []() { throw ETaskNotReady(QStringLiteral("Waiting shop information")); }, 4},
+        {"plain error", []() { throw EappBase(QStringLiteral("broken")); }, 1},
+        {"cancel", []() { throw ECancel(); }, 1},
+    };
+    auto queue = makeQueue();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> runs{0};
+        IThreadTaskPtr task = queue->AddCall([&]() {
+            if (++runs < 4)
+                c.raise();
+        });
+        ASSERT_TRUE(waitFor([&]() { return task->IsDone(); }));
+        EXPECT_EQ(runs.load(), c.expectedRuns);
+        EXPECT_FALSE(task->IsWaitingForExec());
+    }
+}
+
+TEST_F(ThreadTaskQueueTest, CancelOfWaitingTaskDropsItUnrunWithItsData)
+{
+    auto queue = makeQueue();
+    queue->SetQueuePaused(true);
+    auto data = std::make_shared<int>(7);
+    std::weak_ptr<int> watch = data;
+    std::atomic<bool> ran{false};
+    IThreadTaskPtr task = queue->AddCall([&]() { ran = true; }, data);
+    data.reset();
+    EXPECT_TRUE(task->IsWaitingForExec());
+    EXPECT_FALSE(task->IsRunning());
+    EXPECT_TRUE(task->CancelAsk(false));
+    EXPECT_FALSE(task->IsWaitingForExec());
+    EXPECT_TRUE(task->GetToCancel());
+    EXPECT_TRUE(watch.expired());
+    EXPECT_FALSE(queue->hasTasks());
+    queue->SetQueuePaused(false);
+    IThreadTaskPtr after = queue->AddCall([]() {});
+    ASSERT_TRUE(waitFor([&]() { return after->IsDone(); }));
+    EXPECT_FALSE(ran);
+    // A task that is not scheduled answers at once.
+    EXPECT_TRUE(task->CancelAsk(true));
+}
+
+TEST_F(ThreadTaskQueueTest, CancelOfRunningTaskEndsItWithSilentCancelAtNextCheck)
+{
+    auto queue = makeQueue();
+    std::atomic<bool> started{false};
+    std::atomic<bool> sawCancel{false};
+    std::atomic<bool> checkAllowed{false};
+    IThreadTaskPtr task = queue->AddCall([&]() {
+        started = true;
+        try {
+            for (;;) {
+                // The check comes only after the cancel was answered.
+                if (checkAllowed)
+                    TThreadTaskQueueWithoutThread::CheckCancel();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        } catch (const ECancel&) {
+            sawCancel = true;
+            throw;
+        }
+    });
+    ASSERT_TRUE(waitFor([&]() { return started.load(); }));
+    EXPECT_TRUE(task->IsRunning());
+    EXPECT_FALSE(task->CancelAsk(false));
+    EXPECT_TRUE(task->GetToCancel());
+    EXPECT_TRUE(task->IsWaitingForExec());
+    checkAllowed = true;
+    ASSERT_TRUE(waitFor([&]() { return task->IsDone(); }));
+    EXPECT_TRUE(sawCancel);
+    EXPECT_FALSE(task->IsRunning());
+    // The plain queue only traces a cancel; nothing is shown.
+    EXPECT_EQ(fMain.CallCount("ShowEx"), 0);
+}
+
+TEST_F(ThreadTaskQueueTest, CancelWithWaitReturnsOnceRunningTaskEnded)
+{
+    auto queue = makeQueue();
+    std::atomic<bool> started{false};
+    IThreadTaskPtr task = queue->AddCall([&]() {
+        started = true;
+        for (;;) {
+            TThreadTaskQueueWithoutThread::CheckCancel();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    ASSERT_TRUE(waitFor([&]() { return started.load(); }));
+    EXPECT_TRUE(task->CancelAsk(true));
+    EXPECT_TRUE(task->IsDone());
+    EXPECT_FALSE(task->IsWaitingForExec());
+}
+
+TEST_F(ThreadTaskQueueTest, CancelWithWaitGivesUpAfterThirtySecondsOfPasses)
+{
+    auto queue = makeQueue();
+    int sleeps = 0;
+    int sleptMs = 0;
+    queue->SetCancelWaitSleep([&](int ms) {
+        ++sleeps;
+        sleptMs += ms;
+    });
+    std::atomic<bool> started{false};
+    std::atomic<bool> release{false};
+    // A task that never reaches a cancel check.
+    IThreadTaskPtr task = queue->AddCall([&]() {
+        started = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    ASSERT_TRUE(waitFor([&]() { return started.load(); }));
+    try {
+        task->CancelAsk(true);
+        ADD_FAILURE() << "no time-out";
+    } catch (const EappBase& e) {
+        EXPECT_EQ(e.Message(), "TThreadTaskQueueWithoutThread.onTaskCancelAsked: timeout");
+    }
+    EXPECT_EQ(sleeps, 296);
+    EXPECT_EQ(sleptMs, 29600);
+    release = true;
+    ASSERT_TRUE(waitFor([&]() { return !queue->hasTaskInProgress(); }));
+}
+
+TEST_F(ThreadTaskQueueTest, ExceptionOfMainThreadCallArrivesInTask)
+{
+    auto queue = makeQueue();
+    std::atomic<bool> procOnMain{false};
+    QString caught;
+    IThreadTaskPtr task = queue->AddCall([&]() {
+        try {
+            TThreadTaskQueueWithoutThread::MainThreadSynchro([&]() {
+                procOnMain = platform::isMainThread();
+                throw EUser(QStringLiteral("Login is required"));
+            });
+        } catch (const EUser& e) {
+            caught = e.Message();
+        }
+    });
+    ASSERT_TRUE(waitFor([&]() { return task->IsDone(); }));
+    EXPECT_TRUE(procOnMain);
+    EXPECT_EQ(caught, "Login is required");
+}
+
+TEST_F(ThreadTaskQueueTest, CancelDuringMainThreadCallAnswersAtOnceAndTaskGetsCancel)
+{
+    for (bool wait : {false, true}) {
+        SCOPED_TRACE(wait ? "with wait" : "without wait");
+        auto queue = makeQueue();
+        std::atomic<bool> answer{false};
+        std::atomic<bool> sawCancel{false};
+        std::atomic<bool> afterCall{false};
+        auto self = std::make_shared<IThreadTaskPtr>();
+        std::mutex selfLock;
+        IThreadTaskPtr task;
+        {
+            std::scoped_lock locker(selfLock);
+            task = queue->AddCall([&, self]() {
+                try {
+                    TThreadTaskQueueWithoutThread::MainThreadSynchro([&, self]() {
+                        std::scoped_lock l(selfLock);
+                        answer = (*self)->CancelAsk(wait);
+                    });
+                    afterCall = true;
+                } catch (const ECancel&) {
+                    sawCancel = true;
+                    throw;
+                }
+            });
+            *self = task;
+        }
+        ASSERT_TRUE(waitFor([&]() { return task->IsDone(); }));
+        EXPECT_TRUE(answer);
+        EXPECT_TRUE(sawCancel);
+        EXPECT_FALSE(afterCall);
+        self->reset();
+    }
+}
+
+namespace {
+
+// Runs one task that, during its main-thread call, adds urgent tasks A, B
+// and C; W1 and W2 were waiting before.
+QStringList runUrgentScenario(TThreadTaskQueue& queue, TRunLog& log, bool interruptedAsksRetry)
+{
+    queue.SetQueuePaused(true);
+    std::atomic<int> interruptedRuns{0};
+    IThreadTaskPtr interrupted = queue.AddCall([&]() {
+        log.add("T");
+        if (++interruptedRuns > 1)
+            return;
+        TThreadTaskQueueWithoutThread::MainThreadSynchro([&]() {
+            queue.AddCall([&]() { log.add("A"); }, {}, true);
+            queue.AddCall([&]() { log.add("B"); }, {}, true);
+            queue.AddCall([&]() { log.add("C"); }, {}, true);
+        });
+        if (interruptedAsksRetry && queue.hasHighPriorityTasks())
+            throw ETaskRetry();
+    });
+    queue.AddCall([&]() { log.add("W1"); });
+    IThreadTaskPtr last = queue.AddCall([&]() { log.add("W2"); });
+    queue.SetQueuePaused(false);
+    testsupport::waitFor([&]() { return last->IsDone() && !queue.Busy(); }, 10000);
+    EXPECT_TRUE(interrupted->IsDone());
+    return log.runs();
+}
+
+} // namespace
+
+TEST_F(ThreadTaskQueueTest, UrgentTasksOfMainThreadCallRunLastAddedFirstThenRetriedTask)
+{
+    auto queue = makeQueue();
+    EXPECT_EQ(runUrgentScenario(*queue, fLog, true), QStringList({"T", "C", "B", "A", "T", "W1", "W2"}));
+}
+
+TEST_F(ThreadTaskQueueTest, FinishedTaskIsNotRunAgainAfterUrgentTasks)
+{
+    auto queue = makeQueue();
+    EXPECT_EQ(runUrgentScenario(*queue, fLog, false), QStringList({"T", "C", "B", "A", "W1", "W2"}));
+}
+
+TEST_F(ThreadTaskQueueTest, PromotionRefusedOutsideMainThreadCallForRunningAndForeignTasks)
+{
+    auto queue = makeQueue();
+    auto other = makeQueue(QStringLiteral("Other"));
+    other->SetQueuePaused(true);
+    IThreadTaskPtr foreign = other->AddCall([]() {});
+    queue->SetQueuePaused(true);
+    std::atomic<bool> promotedRunning{true};
+    std::atomic<bool> promotedForeign{true};
+    auto lead = std::make_shared<IThreadTaskPtr>();
+    *lead = queue->AddCall([&, lead]() {
+        TThreadTaskQueueWithoutThread::MainThreadSynchro([&]() {
+            promotedRunning = queue->highPriorityTaskAdd(*lead);
+            promotedForeign = queue->highPriorityTaskAdd(foreign);
+        });
+    });
+    IThreadTaskPtr waiting = queue->AddCall([]() {});
+    EXPECT_FALSE(queue->highPriorityTaskAdd(waiting));
+    queue->SetQueuePaused(false);
+    ASSERT_TRUE(waitFor([&]() { return waiting->IsDone(); }));
+    EXPECT_FALSE(promotedRunning);
+    EXPECT_FALSE(promotedForeign);
+    lead->reset();
+    other->SetQueuePaused(false);
+}
+
+TEST_F(ThreadTaskQueueTest, MainThreadCallPromotesWaitingTaskAheadOfOthers)
+{
+    auto queue = makeQueue();
+    queue->SetQueuePaused(true);
+    auto x2 = std::make_shared<IThreadTaskPtr>();
+    std::atomic<bool> promoted{false};
+    queue->AddCall([&, x2]() {
+        fLog.add("L");
+        TThreadTaskQueueWithoutThread::MainThreadSynchro([&, x2]() { promoted = queue->highPriorityTaskAdd(*x2); });
+    });
+    IThreadTaskPtr x1 = queue->AddCall([&]() { fLog.add("X1"); });
+    *x2 = queue->AddCall([&]() { fLog.add("X2"); });
+    queue->SetQueuePaused(false);
+    ASSERT_TRUE(waitFor([&]() { return x1->IsDone() && (*x2)->IsDone(); }));
+    EXPECT_TRUE(promoted);
+    EXPECT_EQ(fLog.runs(), QStringList({"L", "X2", "X1"}));
+    x2->reset();
+}
+
+TEST_F(ThreadTaskQueueTest, AddDuringCancelAllIsRefusedAndAcceptedAfterwards)
+{
+    auto queue = makeQueue();
+    std::atomic<bool> refused{false};
+    std::atomic<bool> started{false};
+    queue->AddCall([&]() {
+        started = true;
+        // Runs while CancelAll waits for the end of the queue.
+        while (!queue->GetToCancelAllPending())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        try {
+            queue->AddCall([]() {});
+        } catch (const ECancel&) {
+            refused = true;
+        }
+    });
+    ASSERT_TRUE(waitFor([&]() { return started.load(); }));
+    queue->CancelAll();
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(queue->Busy());
+    IThreadTaskPtr after = queue->AddCall([]() {});
+    EXPECT_TRUE(waitFor([&]() { return after->IsDone(); }));
+}
+
+TEST_F(ThreadTaskQueueTest, WaitEndFromWorkerReturnsAtOnce)
+{
+    auto queue = makeQueue();
+    std::atomic<bool> returned{false};
+    IThreadTaskPtr task = queue->AddCall([&]() {
+        queue->waitEnd();
+        returned = true;
+    });
+    ASSERT_TRUE(waitFor([&]() { return task->IsDone(); }));
+    EXPECT_TRUE(returned);
+}
+
+TEST_F(ThreadTaskQueueTest, SchedulingScheduledTaskIsRefused)
+{
+    auto queue = makeQueue();
+    queue->SetQueuePaused(true);
+    auto task = std::make_shared<TThreadTask>([]() {});
+    queue->AddTask(task);
+    try {
+        queue->AddTask(task);
+        ADD_FAILURE() << "scheduled twice";
+    } catch (const EappBase& e) {
+        EXPECT_EQ(e.Message(), "TThreadTask.onSchedule: already called");
+    }
+    EXPECT_EQ(queue->DebugLabel(), "TThreadTaskQueue(Test Queue)");
+}
+
+namespace {
+
+// A stand-in proxy: the real proxy type is the SOAP client's.
+std::shared_ptr<IVXTLabService> makeProxy(std::atomic<int>& made)
+{
+    auto holder = std::make_shared<int>(++made);
+    return std::shared_ptr<IVXTLabService>(holder, reinterpret_cast<IVXTLabService*>(holder.get()));
+}
+
+} // namespace
+
+TEST_F(ThreadTaskQueueTest, EachWorkerMakesItsProxyOnceAndAgainOnceAfterClose)
+{
+    std::atomic<int> made{0};
+    TThreadTaskQueue::SetWebSvcProxyFactory([&]() { return makeProxy(made); });
+    auto q1 = makeQueue(QStringLiteral("Q1"));
+    auto q2 = makeQueue(QStringLiteral("Q2"));
+    auto useProxy = [&](TThreadTaskQueue& q) {
+        std::shared_ptr<IVXTLabService> a, b;
+        IThreadTaskPtr t = q.AddCall([&]() {
+            a = q.GetWebSvcVXT();
+            b = q.GetWebSvcVXT();
+        });
+        EXPECT_TRUE(waitFor([&]() { return t->IsDone(); }));
+        EXPECT_EQ(a, b);
+        return a;
+    };
+    auto first = useProxy(*q1);
+    EXPECT_EQ(made.load(), 1);
+    TThreadTaskQueueWithoutThread::WebSvcVXTclose();
+    auto second = useProxy(*q1);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(made.load(), 2);
+    useProxy(*q2);
+    EXPECT_EQ(made.load(), 3);
+    EXPECT_EQ(fMain.CallCount("WebSvcInit"), 3);
+
+    // A proxy that the main window refuses to configure is not kept.
+    fMain.onWebSvcInit = [](const std::shared_ptr<IVXTLabService>&) { throw EappBase(QStringLiteral("no url")); };
+    TThreadTaskQueueWithoutThread::WebSvcVXTclose();
+    QString failure;
+    IThreadTaskPtr t = q1->AddCall([&]() {
+        try {
+            q1->GetWebSvcVXT();
+        } catch (const EappBase& e) {
+            failure = e.Message();
+        }
+    });
+    ASSERT_TRUE(waitFor([&]() { return t->IsDone(); }));
+    EXPECT_EQ(failure, "no url");
+    fMain.onWebSvcInit = nullptr;
+    useProxy(*q1);
+    EXPECT_EQ(made.load(), 5);
+    TThreadTaskQueue::SetWebSvcProxyFactory(nullptr);
+}
+
+TEST_F(ThreadTaskQueueTest, ShutdownWithTasksWaitingAndRunningLeavesNoThread)
+{
+    const int before = threadCount();
+    {
+        auto queue = makeQueue();
+        std::atomic<bool> started{false};
+        queue->AddCall([&]() {
+            started = true;
+            for (;;) {
+                TThreadTaskQueueWithoutThread::MainThreadSynchro([]() {});
+                TThreadTaskQueueWithoutThread::CheckCancel();
+            }
+        });
+        for (int i = 0; i < 5; ++i)
+            queue->AddCall([&]() { fLog.add("never"); });
+        ASSERT_TRUE(waitFor([&]() { return started.load(); }));
+        queue->SetQueuePaused(true);
+    }
+    EXPECT_EQ(threadCount(), before);
+    EXPECT_EQ(fLog.size(), 0);
+}
+
+TEST_F(ThreadTaskQueueTest, QueueWithoutThreadRunsOnItsTimerAndSurvivesFailures)
+{
+    TThreadTaskQueueWithoutThread queue(qApp, &fMain, QStringLiteral("GUI Queue"));
+    queue.SetProcessTimer(5);
+    std::atomic<bool> onMain{false};
+    queue.AddCall([]() { throw EappBase(QStringLiteral("broken")); });
+    IThreadTaskPtr task = queue.AddCall([&]() {
+        onMain = platform::isMainThread();
+        // No queue worker here: the main-thread call runs directly.
+        TThreadTaskQueueWithoutThread::MainThreadSynchro([&]() { fLog.add("direct"); });
+    });
+    ASSERT_TRUE(waitFor([&]() { return task->IsDone(); }));
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(fLog.runs(), QStringList({"direct"}));
+    EXPECT_EQ(TThreadTaskQueueWithoutThread::Current(), nullptr);
+    EXPECT_THROW(queue.webSvcInfo(), EappBase);
+}
+
+TEST(ThreadTask, DestroyingScheduledTaskNeverThrows)
+{
+    TFakeMainFrame main;
+    auto queue = std::make_unique<TThreadTaskQueue>(qApp, &main, QStringLiteral("Destroy"));
+    queue->SetQueuePaused(true);
+    IThreadTaskPtr task = queue->AddCall([]() {});
+    EXPECT_TRUE(task->CancelAsk(false));
+    task.reset();
+    queue.reset();
+    SUCCEED();
+}
