@@ -171,7 +171,7 @@ void TvyxXmlToDomParser::feedStreamBytes(const QByteArray& all)
     QByteArray converted;
     if (encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0
         && encoding.compare(QLatin1String("utf8"), Qt::CaseInsensitive) != 0) {
-        QStringDecoder decoder(encoding.toLatin1().constData());
+        QStringDecoder decoder(encoding.toLatin1().constData(), QStringConverter::Flag::ConvertInitialBom);
         if (!decoder.isValid())
             throw DOMException(QStringLiteral("Unknown encoding: ") + encoding);
         converted = QString(decoder(bytes)).toUtf8();
@@ -286,9 +286,12 @@ QString TvyxXmlToDomParser::lookupNamespaceURI(const QString& prefix) const
 
 void TvyxXmlToDomParser::onAddSection(const QString& rawName)
 {
-    const QString name = trimName(rawName);
+    QString name = trimName(rawName);
     if (name.startsWith(u'?')) {
-        if (!fStack.empty() || fDoc->get_xmlDeclNode())
+        // In "<?xml?>" the closing '?' sticks to the name; the writer adds it back.
+        if (name.size() > 1 && name.endsWith(u'?'))
+            name.chop(1);
+        if (!fStack.empty() || fDoc->get_xmlDeclNode() || fDoc->get_documentElement())
             throw DOMException(QStringLiteral("Unexpected Xml declaration node"));
         fXmlHeader = fDoc->createXmlDclType(name);
         fDoc->set_xmlDeclNode(fXmlHeader);

@@ -49,6 +49,15 @@ constexpr std::array<quint8, 256> makeClasses()
 
 constexpr std::array<quint8, 256> kClass = makeClasses();
 
+// QString::fromUtf8 drops a byte-order mark at the start of its input: a
+// U+FEFF that opens a word is part of the text and is kept.
+QString utf8ToString(QByteArrayView w)
+{
+    if (w.size() >= 3 && quint8(w[0]) == 0xEF && quint8(w[1]) == 0xBB && quint8(w[2]) == 0xBF)
+        return QString(QChar(0xFEFF)) + utf8ToString(w.sliced(3));
+    return QString::fromUtf8(w);
+}
+
 // Names repeat all through a document: one QString per distinct name spares an
 // allocation and a conversion for every element and attribute.
 class NameCache {
@@ -56,7 +65,7 @@ public:
     QString get(const char* p, qsizetype n)
     {
         if (n > 64)
-            return QString::fromUtf8(p, n);
+            return utf8ToString(QByteArrayView(p, n));
         quint32 h = 2166136261u;
         for (qsizetype i = 0; i < n; ++i)
             h = (h ^ quint8(p[i])) * 16777619u;
@@ -64,7 +73,7 @@ public:
         if (slot.key.size() == n && std::memcmp(slot.key.constData(), p, size_t(n)) == 0)
             return slot.value;
         slot.key = QByteArray(p, n);
-        slot.value = QString::fromUtf8(p, n);
+        slot.value = utf8ToString(QByteArrayView(p, n));
         return slot.value;
     }
 
@@ -283,7 +292,7 @@ struct TvyxXmlToObjectParser::Impl {
         case TvyxPS_Noop:
             if (q->fReportBlankText || hasNonBlank(w.data(), w.size())) {
                 setProcessing();
-                q->onAddText(QString::fromUtf8(w));
+                q->onAddText(utf8ToString(w));
                 clearProcessing();
             }
             break;
@@ -308,7 +317,7 @@ struct TvyxXmlToObjectParser::Impl {
                 fTagNameSpecified = true;
                 fTagNamePos = fWordPos;
             }
-            fTagValue = QString::fromUtf8(w);
+            fTagValue = utf8ToString(w);
             fTagValueSpecified = true;
             fTagValuePos = fWordPos;
             closePendingTag();
@@ -322,7 +331,7 @@ struct TvyxXmlToObjectParser::Impl {
     // Word-end step for the element name. Answers true when the name opened a
     // CDATA or comment body: the word then stays open as that body, and the
     // character that ended the name is read again in the new state.
-    bool endSectionName(const quint8* p, qsizetype i)
+    bool endSectionName(const quint8* p, qsizetype i, bool atGt)
     {
         const QByteArrayView w = wordBytes(p, i);
         int prefix = 0;
@@ -337,7 +346,8 @@ struct TvyxXmlToObjectParser::Impl {
         if (prefix) {
             const QByteArrayView rest = w.sliced(prefix);
             const char* marker = bodyState == TvyxPS_InDataStopSearch ? "]]" : "--";
-            if (rest.size() >= 2 && rest.endsWith(marker)) {
+            // Only "]]>" or "-->" ends a body: "<![CDATA[a]] b]]>" holds "a]] b".
+            if (atGt && rest.size() >= 2 && rest.endsWith(marker)) {
                 fWordOpen = false;
                 fTagAllowed = false;
                 fTagNameSpecified = fTagValueSpecified = false;
@@ -365,9 +375,9 @@ struct TvyxXmlToObjectParser::Impl {
     {
         setProcessing();
         if (bodyState == TvyxPS_InDataStopSearch)
-            q->onAddDataBlock(QString::fromUtf8(body));
+            q->onAddDataBlock(utf8ToString(body));
         else
-            q->onAddCommentBlock(QString::fromUtf8(body));
+            q->onAddCommentBlock(utf8ToString(body));
         clearProcessing();
     }
 
@@ -426,7 +436,7 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
         case TvyxPS_InSectionStart: {
             const quint8 cls = kClass[p[i]];
             if (cls == BC_Gt || cls == BC_Space || cls == BC_Lf || cls == BC_Slash) {
-                if (endSectionName(p, i))
+                if (endSectionName(p, i, cls == BC_Gt))
                     break; // body opened: read the character again
                 special(p, n, i, cls);
                 ++i;

@@ -1,0 +1,261 @@
+#include "foundation/xml/DOMDocument.h"
+#include "foundation/xml/DOMElement.h"
+#include "foundation/xml/DOMException.h"
+#include "foundation/xml/XmlToDomParser.h"
+#include "XmlTestSupport.h"
+
+#include <QBuffer>
+#include <QStringEncoder>
+#include <gtest/gtest.h>
+
+using xmltest::dump;
+using xmltest::parse;
+
+TEST(XmlReader, ReadsTheSubsetAsWritten)
+{
+    struct Case {
+        const char* input;
+        const char* tree;
+    } cases[] = {
+        {"<a><b x=\"1\"/>t &amp; u</a>", "a(b[x=1] \"t & u\")"},
+        {"<a>  </a>", "a"},
+        {"<a>\n\t \n</a>", "a"},
+        {"<a> x </a>", "a(\" x \")"},
+        {"<a x='1'/>", "a[x='1']"},
+        {"<a x=1 y/>", "a[x=1,y=]"},
+        {"<a x=\"\" y=\"2\"/>", "a[x=,y=2]"},
+        {"<a x=\"<b> = c\"/>", "a[x=<b> = c]"},
+        {"<a X=\"1\" x=\"2\"/>", "a[X=2]"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><r/>", "?xml[version=1.0,encoding=UTF-8] r"},
+        {"<?xml version=\"1.0\" ?>\n<r/>", "?xml[version=1.0] r"},
+        {"<a><![CDATA[a<b]]></a>", "a(<a<b>)"},
+        {"<a><![CDATA[a]] b > c]]></a>", "a(<a]] b > c>)"},
+        {"<a><![CDATA[]]></a>", "a(<>)"},
+        {"<a><!-- note --><!--x--><!----></a>", "a"},
+        {"<!-- before --><a/>", "a"},
+        {"<a>&#x1F600;</a>", "a(\"\xF0\x9F\x98\x80\")"},
+        {"<a>&lt;&gt;&amp;&apos;&quot;&#65;&#x42;</a>", "a(\"<>&'\"AB\")"},
+        {"<a>&copy; &x-y.z;</a>", "a(\"&copy; &x-y.z;\")"},
+        {"<a x=\"&#10;&amp;\"/>", "a[x=\n&]"},
+        {"<a>x</a>trailing text", "a(\"x\")"},
+        {"< a >x</a>", "a(\"x\")"},
+        {"<a\n  x=\"1\"\n/>", "a[x=1]"},
+        {"<a>\xC3\xA9t\xC3\xA9</a>", "a(\"\xC3\xA9t\xC3\xA9\")"},
+        {"\xEF\xBB\xBF<a/>", "a"},
+        {"<a>x\ry</a>", "a(\"x\ry\")"},
+    };
+    for (const Case& c : cases) {
+        auto doc = TvyxDOMDocument::Create();
+        EXPECT_TRUE(doc->loadxml(QString::fromUtf8(c.input))) << c.input << ": " << doc->get_reason().toStdString();
+        EXPECT_EQ(dump(doc), QString::fromUtf8(c.tree)) << c.input;
+    }
+}
+
+TEST(XmlReader, StreamHonoursTheByteOrderMarkAndEndsLinesWithLf)
+{
+    struct Case {
+        QByteArray bytes;
+        const char* tree;
+    } cases[] = {
+        {QByteArray("\xEF\xBB\xBF<a>x\r\ny\rz</a>"), "a(\"x\ny\nz\")"},
+        {QByteArray("<a>\xEF\xBB\xBFx</a>"), "a(\"\xEF\xBB\xBFx\")"},
+        {QStringEncoder(QStringEncoder::Utf16LE, QStringConverter::Flag::WriteBom)(u"<a>\u00e9</a>"), "a(\"\xC3\xA9\")"},
+        {QStringEncoder(QStringEncoder::Utf16BE, QStringConverter::Flag::WriteBom)(u"<a>\u00e9</a>"), "a(\"\xC3\xA9\")"},
+        {QByteArray("<a>x</a>"), "a(\"x\")"},
+    };
+    for (const Case& c : cases) {
+        QBuffer buffer;
+        buffer.setData(c.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        auto doc = TvyxDOMDocument::Create();
+        EXPECT_TRUE(doc->loadFromStream(&buffer)) << doc->get_reason().toStdString();
+        EXPECT_EQ(dump(doc), QString::fromUtf8(c.tree));
+    }
+}
+
+TEST(XmlReader, RefusesMalformedInputWithLineAndColumn)
+{
+    struct Case {
+        const char* input;
+        const char* reason;
+        int line;
+        int column;
+    } cases[] = {
+        {"<a></A>", "TvyxXmlToDomParser.stackPop: unexpected section closed", 1, 5},
+        {"<a>\n<b></c>", "TvyxXmlToDomParser.stackPop: unexpected section closed", 2, 5},
+        {"<r/><s/>", "Invalid XML file", 1, 5},
+        {"<r/><?xml version=\"1.0\"?>", "Unexpected Xml declaration node", 1, 5},
+        {"<?xml version=\"1.0\"?><?xml version=\"1.0\"?><r/>", "Unexpected Xml declaration node", 1, 22},
+        {"<a/>junk<b/>", "Invalid XML file", 1, 4},
+        {"<a>\x01</a>", "XML contains an invalid character. (MS.Noop)", 1, 3},
+        {"<a>\n  <b>\x02", "XML contains an invalid character. (MS.Noop)", 2, 5},
+        {"<a>\xC3\xA9\xF0\x9F\x98\x80\x01", "XML contains an invalid character. (MS.Noop)", 1, 6},
+        {"<a>\xEF\xBF\xBE</a>", "XML contains an invalid character. (MS.Noop)", 1, 3},
+        {"<a x=\"\x00\"/>", "XML contains an invalid character. (MS.InTagName)", 1, 6},
+        {"<\"a>", "XML contains an invalid character. (MS.InSection)", 1, 1},
+        {"<a =1/>", "XML contains an invalid character. (MS.InSectionStartTagWaiting)", 1, 3},
+        {"<a x\"1\"/>", "XML contains an invalid character. (MS.InTagName)", 1, 4},
+        {"<a></a >", "XML contains an invalid character. (MS.InSectionStop)", 1, 6},
+        {"<a/ x>", "XML contains an invalid character. (MS.InSectionStartClose)", 1, 4},
+        {"<a>\n x &foo</a>", "XmlUnescape: string contains an '&' without a ';'.", 1, 3},
+        {"<a>& b;</a>", "XmlUnescape: string contains an invalid reference & b;.", 1, 3},
+        {"<a>&#xZZ;</a>", "XmlUnescape: string contains an invalid reference &#xZZ;.", 1, 3},
+        {"<a>&#xD800;</a>", "&#xD800; is not a valid XmlCharRef value.", 1, 3},
+        {"<a>&#x110000;</a>", "&#x110000; is not a valid XmlCharRef value.", 1, 3},
+        {"<a>\n<b x=\"&bad\"/></a>", "XmlUnescape: string contains an '&' without a ';'.", 2, 3},
+    };
+    for (const Case& c : cases) {
+        auto doc = TvyxDOMDocument::Create();
+        const QByteArray input(c.input, qsizetype(std::strlen(c.input) + (c.input[6] == 0 && c.input[5] == '"' ? 4 : 0)));
+        EXPECT_FALSE(doc->loadxml(QString::fromUtf8(input))) << c.input;
+        EXPECT_EQ(doc->get_errorCode(), 1) << c.input;
+        EXPECT_EQ(doc->parseError().errorCodeStr, QStringLiteral("DOMException")) << c.input;
+        EXPECT_EQ(doc->get_reason(), QString::fromUtf8(c.reason)) << c.input;
+        EXPECT_EQ(doc->get_line(), c.line) << c.input;
+        EXPECT_EQ(doc->get_linepos(), c.column) << c.input;
+    }
+}
+
+TEST(XmlReader, EndOfInputInsideATagOrElementKeepsThePartialTreeAndAnswersFalse)
+{
+    struct Case {
+        const char* input;
+        const char* reason;
+        const char* tree;
+    } cases[] = {
+        {"<a><b>text", "Some XML sections are not closed !", "a(b)"},
+        {"<a><b x=\"1\"/>", "Some XML sections are not closed !", "a(b[x=1])"},
+        {"<a x=\"unclosed", "Missing '>' or quoted string not closed !", "a"},
+        {"<a><b c=\"1\"", "Missing '>' or quoted string not closed !", "a(b[c=1])"},
+        {"<a><b", "Missing '>' or quoted string not closed !", "a"},
+        {"<a><![CDATA[never closed", "Missing '>' or quoted string not closed !", "a"},
+    };
+    for (const Case& c : cases) {
+        auto doc = TvyxDOMDocument::Create();
+        EXPECT_FALSE(doc->loadxml(QString::fromUtf8(c.input))) << c.input;
+        EXPECT_EQ(doc->get_errorCode(), 1);
+        EXPECT_EQ(doc->get_reason(), QString::fromUtf8(c.reason)) << c.input;
+        EXPECT_EQ(doc->get_line(), 1);
+        EXPECT_EQ(doc->get_linepos(), qint64(std::strlen(c.input))) << c.input;
+        EXPECT_EQ(dump(doc), QString::fromUtf8(c.tree)) << c.input;
+
+        // The overload without a record does not raise; its end answers false.
+        auto again = TvyxDOMDocument::Create();
+        TvyxXmlToDomParser reader;
+        EXPECT_NO_THROW(reader.writeFromString(again, QString::fromUtf8(c.input)));
+        EXPECT_EQ(reader.endCheckFailure(), QString::fromUtf8(c.reason));
+        EXPECT_EQ(dump(again), QString::fromUtf8(c.tree));
+    }
+}
+
+TEST(XmlReader, ASuccessfulLoadClearsTheLastError)
+{
+    auto doc = TvyxDOMDocument::Create();
+    EXPECT_FALSE(doc->loadxml(QStringLiteral("<a></b>")));
+    EXPECT_TRUE(doc->loadxml(QStringLiteral("<b/>")));
+    EXPECT_EQ(doc->get_errorCode(), 0);
+    EXPECT_EQ(doc->get_reason(), QString());
+    EXPECT_EQ(dump(doc), QStringLiteral("b"));
+}
+
+TEST(XmlReader, ChunksCutAnywhereGiveTheSameTree)
+{
+    const QByteArray input = "<?xml version=\"1.0\"?>\n<r a=\"v\xC3\xA9\" b=x>\n  <c>t\xF0\x9F\x98\x80 &amp; u</c>"
+                             "<![CDATA[x]] y]]><!-- c -- -->\n  <d e=\"1\"/>\n</r>\n";
+    auto whole = TvyxDOMDocument::Create();
+    ASSERT_TRUE(whole->loadFromBytes(input));
+    for (qsizetype cut = 0; cut <= input.size(); ++cut) {
+        for (qsizetype cut2 : {cut, std::min(input.size(), cut + 1), std::min(input.size(), cut + 3)}) {
+            auto doc = TvyxDOMDocument::Create();
+            TvyxXmlToDomParser reader;
+            reader.parseStart(doc);
+            reader.parseUtf8(input.constData(), cut);
+            reader.parseUtf8(input.constData() + cut, cut2 - cut);
+            reader.parseUtf8(input.constData() + cut2, input.size() - cut2);
+            EXPECT_TRUE(reader.parseEnd(doc));
+            EXPECT_EQ(dump(doc), dump(whole)) << "cut at " << cut << "," << cut2;
+        }
+    }
+}
+
+TEST(XmlReader, LinesFedOneByOneRunAcrossLineEnds)
+{
+    auto doc = TvyxDOMDocument::Create();
+    TvyxXmlToDomParser reader;
+    reader.parseStart(doc);
+    for (const char* line : {"<r", "  a=\"1\">", "<c>two", "lines</c>", "</r>"})
+        reader.parseLine(QString::fromUtf8(line));
+    EXPECT_TRUE(reader.parseEnd(doc));
+    EXPECT_EQ(dump(doc), QStringLiteral("r[a=1](c(\"two\nlines\"))"));
+}
+
+TEST(XmlReader, RefusesMoreTextAfterAFailureUntilTheNextStart)
+{
+    auto doc = TvyxDOMDocument::Create();
+    TvyxXmlToDomParser reader;
+    reader.parseStart(doc);
+    EXPECT_THROW(reader.parseText(QStringLiteral("<a>\x01")), DOMException);
+    try {
+        reader.parseText(QStringLiteral("</a>"));
+        FAIL() << "no failure";
+    } catch (const DOMException& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("TvyxXmlToObjectParser.parseText: parser in error, can't continue to parse text"));
+    }
+    reader.parseEnd(doc);
+    EXPECT_TRUE(reader.writeFromString(doc, QStringLiteral("<b/>"), *std::make_unique<TvyxParseErrorInfo>()));
+    EXPECT_EQ(dump(doc), QStringLiteral("b"));
+    EXPECT_THROW(reader.parseEnd(doc), DOMException); // no read running
+}
+
+TEST(XmlReader, ReadIntoAnElementAppendsToIt)
+{
+    auto doc = xmltest::parse(QStringLiteral("<r><old/></r>"));
+    TvyxXmlToDomParser reader;
+    TvyxParseErrorInfo info;
+    EXPECT_TRUE(reader.writeFromString(doc->get_documentElement(), QStringLiteral("<n a=\"1\"/>text"), info));
+    EXPECT_EQ(dump(doc), QStringLiteral("r(old n[a=1])"));
+    EXPECT_FALSE(reader.writeFromString(doc->get_documentElement(), QStringLiteral("</r>"), info));
+    EXPECT_EQ(info.reason, QStringLiteral("TvyxXmlToDomParser.stackPop: unexpected section closed"));
+}
+
+namespace {
+
+// A derived reader sees every level pushed and popped, as the serializer's does.
+class RecordingReader : public TvyxXmlToDomParser {
+public:
+    QStringList events;
+
+protected:
+    void onStackPush(TStackLevel& level) override { events << u'+' + level.fNode->nodeName(); }
+    void onStackPop(TStackLevel& level) override { events << u'-' + level.fNode->nodeName(); }
+    void onParseXmlHeader() override { events << QStringLiteral("header"); }
+};
+
+} // namespace
+
+TEST(XmlReader, DerivedReaderSeesPushesAndPopsInOrder)
+{
+    auto doc = TvyxDOMDocument::Create();
+    RecordingReader reader;
+    reader.writeFromString(doc, QStringLiteral("<?xml version=\"1.0\"?><a><b/><c>t</c></a>"));
+    EXPECT_EQ(reader.events.join(u' '), QStringLiteral("+?xml -?xml header +a +b -b +c -c -a"));
+}
+
+TEST(XmlReader, NamespacesAreResolvedWithoutChangingTheDocument)
+{
+    const QString soap = QStringLiteral(
+        "<s:Envelope xmlns:s=\"urn:s\"><s:Body><R xmlns=\"urn:x\"><V i:nil=\"true\" xmlns:i=\"urn:i\"/></R>"
+        "</s:Body></s:Envelope>");
+    auto doc = xmltest::parse(soap);
+    ASSERT_EQ(doc->get_errorCode(), 0);
+    const TvyxElementRef env = doc->get_documentElement();
+    const TvyxElementRef body = toElement(env->get_firstChild());
+    const TvyxElementRef v = toElement(body->get_firstChild()->get_firstChild());
+    EXPECT_EQ(env->get_namespaceURI(), QStringLiteral("urn:s"));
+    EXPECT_EQ(body->get_namespaceURI(), QStringLiteral("urn:s"));
+    EXPECT_EQ(v->getAttributeNS(QStringLiteral("urn:i"), QStringLiteral("nil")), QStringLiteral("true"));
+    EXPECT_EQ(v->lookupNamespaceURI(QString()), QStringLiteral("urn:x"));
+    // No declaration was added on the way in.
+    EXPECT_EQ(dump(doc), QStringLiteral("s:Envelope[xmlns:s=urn:s](s:Body(R[xmlns=urn:x](V[i:nil=true,xmlns:i=urn:i])))"));
+}

@@ -1,0 +1,129 @@
+// libFuzzer target for the XML reader and writer (built by tools/fuzz-xml.sh).
+// Every input is read as bytes, as a string and in two chunks; a tree that
+// was read must be written and read back to the same text; text and attribute
+// values made from the input must survive a write and a read unchanged.
+
+#include "foundation/xml/DOMCharacterData.h"
+#include "foundation/xml/DOMDocument.h"
+#include "foundation/xml/DOMElement.h"
+#include "foundation/xml/DOMtools.h"
+#include "foundation/xml/XmlToDomParser.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+[[noreturn]] void failure(const char* what, const QString& detail = QString())
+{
+    std::fprintf(stderr, "XmlFuzz: %s %s\n", what, detail.toUtf8().constData());
+    std::abort();
+}
+
+QString textOf(const TvyxElementRef& element)
+{
+    QString all;
+    for (const TvyxNodeRef& child : element->children()) {
+        const int type = child->get_nodeType();
+        if (type == TEXT_NODE || type == CDATA_SECTION_NODE)
+            all += std::static_pointer_cast<TvyxDOMCharacterData>(child)->data();
+    }
+    return all;
+}
+
+void checkReread(const TvyxDocumentRef& doc)
+{
+    const QByteArray first = doc->saveToBytes();
+    auto again = TvyxDOMDocument::Create();
+    if (!again->loadFromBytes(first))
+        failure("written document refused:", again->get_reason());
+    const QByteArray second = again->saveToBytes();
+    if (first != second)
+        failure("rewrite differs");
+}
+
+void checkValues(const QString& s)
+{
+    if (TvyxDOMtools::XmlUnescape(TvyxDOMtools::XmlEscape(s)) != s)
+        failure("escape round trip");
+
+    auto doc = TvyxDOMDocument::Create();
+    auto root = doc->createElement(QStringLiteral("r"));
+    doc->set_documentElement(root);
+    root->setAttribute(QStringLiteral("a"), s);
+    auto t = doc->createElement(QStringLiteral("t"));
+    root->appendChild(t);
+    t->appendChild(doc->createTextNode(s));
+    auto c = doc->createElement(QStringLiteral("c"));
+    root->appendChild(c);
+    c->appendChild(doc->createCDATASection(s));
+
+    auto back = TvyxDOMDocument::Create();
+    if (!back->loadFromBytes(doc->saveToBytes()))
+        failure("value document refused:", back->get_reason());
+    const TvyxElementRef r = back->get_documentElement();
+    if (!r || r->childCount() != 2)
+        failure("value document shape");
+    if (r->getAttribute(QStringLiteral("a")) != s)
+        failure("attribute value changed");
+    bool blank = true;
+    for (QChar ch : s)
+        blank = blank && ch.unicode() <= 0x20 && TvyxDOMtools::IsXmlChar(ch.unicode()) && ch != u'\r';
+    if (!blank && textOf(toElement(r->childAt(0))) != s)
+        failure("text changed");
+    if (!blank && textOf(toElement(r->childAt(1))) != s)
+        failure("CDATA changed");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+
+    auto doc = TvyxDOMDocument::Create();
+    const bool ok = doc->loadFromBytes(bytes);
+    if (!ok && doc->get_errorCode() != 1)
+        failure("failed load without error record");
+    if (ok)
+        checkReread(doc);
+
+    auto docText = TvyxDOMDocument::Create();
+    docText->loadxml(QString::fromUtf8(bytes));
+
+    // The same bytes in two chunks must give the same outcome as in one.
+    if (size > 1) {
+        const qsizetype cut = qsizetype(data[0]) % qsizetype(size);
+        auto split = TvyxDOMDocument::Create();
+        auto whole = TvyxDOMDocument::Create();
+        TvyxXmlToDomParser a;
+        TvyxXmlToDomParser b;
+        bool okSplit = true;
+        bool okWhole = true;
+        try {
+            a.parseStart(split);
+            a.parseUtf8(bytes.constData(), cut);
+            a.parseUtf8(bytes.constData() + cut, bytes.size() - cut);
+            okSplit = a.parseEnd(split);
+        } catch (const std::exception&) {
+            okSplit = false;
+        }
+        try {
+            b.parseStart(whole);
+            b.parseUtf8(bytes);
+            okWhole = b.parseEnd(whole);
+        } catch (const std::exception&) {
+            okWhole = false;
+        }
+        if (okSplit != okWhole)
+            failure("chunked read differs");
+        if (okSplit && split->saveToBytes() != whole->saveToBytes())
+            failure("chunked tree differs");
+    }
+
+    checkValues(QString::fromUtf8(bytes));
+    return 0;
+}
