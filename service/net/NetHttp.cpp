@@ -8,6 +8,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <exception>
 #include <mutex>
 
@@ -256,6 +257,8 @@ void TNetHttp::perform(const QString& url, const QByteArray* postBody, const QSt
     curl_easy_setopt(h, CURLOPT_CURLU, parsed.handle());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    // HTTP/2 has no status text, which the failure message carries.
+    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     // A proxy from the environment may serve other servers, never this computer.
     curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
@@ -332,12 +335,13 @@ void TNetHttp::httpCheck(TResponse& received, QIODevice& response)
     if (received.statusCode == 0)
         throw ENetHttp(QStringLiteral("Unexpected result on http request"), QString());
     if (received.statusCode != 200) {
+        const QString statusText = masked(received.statusText);
         debugTrace(QStringLiteral("TNetHttp.HTTPCheck(code=%d): result=") + hyphens(41)
                        + QStringLiteral("\n%s\n") + hyphens(72),
-                   {int(received.statusCode), QString::fromUtf8(received.body)});
+                   {int(received.statusCode), masked(QString::fromUtf8(received.body))});
         throw ENetHttp(Format(QStringLiteral("HTTP request has failed:\nError status: %d - %s"),
-                              {int(received.statusCode), received.statusText}),
-                       received.statusText, int(received.statusCode));
+                              {int(received.statusCode), statusText}),
+                       statusText, int(received.statusCode));
     }
     if (!received.body.isEmpty() && response.write(received.body) != received.body.size())
         throw ESystem(QStringLiteral("TNetHttp: the response could not be stored"));
@@ -438,6 +442,24 @@ void TNetHttp::SetCancelCheck(TCancelCheck check)
 void TNetHttp::SetCaFile(const QString& path)
 {
     fCaFile = path;
+}
+
+void TNetHttp::SetTraceSecrets(const QStringList& secrets)
+{
+    fTraceSecrets.clear();
+    for (const QString& secret : secrets)
+        if (!secret.isEmpty())
+            fTraceSecrets.append(secret);
+    // The longest first, so that a secret inside another is hidden whole.
+    std::sort(fTraceSecrets.begin(), fTraceSecrets.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+}
+
+QString TNetHttp::masked(QString text) const
+{
+    for (const QString& secret : fTraceSecrets)
+        text.replace(secret, QStringLiteral("***"));
+    return text;
 }
 
 void TNetHttp::SetTimeouts(int connectMs, int responseMs)

@@ -95,6 +95,10 @@ public:
     // verification itself always stays on.
     void SetCaFile(const QString& path);
     void SetTimeouts(int connectMs, int responseMs);
+    // Texts that must never reach a trace line or an error message (the
+    // password a request carries): a failed answer that echoes one of them
+    // shows "***" in its place.
+    void SetTraceSecrets(const QStringList& secrets);
 
     // Raises ENetHttpRefusedUrl when the address may not be used.
     static void CheckUrlAllowed(const QString& url);
@@ -111,6 +115,7 @@ private:
     void perform(const QString& url, const QByteArray* postBody, const QString& contentType,
                  QIODevice& response);
     void httpCheck(TResponse& received, QIODevice& response);
+    QString masked(QString text) const;
 
     void* fCurl = nullptr;  // CURL*, one easy handle per object
     QString fRequestAccept;
@@ -122,4 +127,5 @@ private:
     QString fCaFile;
     int fConnectTimeoutMs = DefaultConnectTimeoutMs;
     int fResponseTimeoutMs = DefaultResponseTimeoutMs;
+    QStringList fTraceSecrets;
 };
