@@ -1,7 +1,9 @@
-// Entry of the application. Until the settings and the main window exist it
-// runs start-up as far as it is built: it opens the trace log with the
-// settings' default values, writes the start line and the stop line, and
-// says where the log went.
+// Entry of the application. It runs start-up as far as it is built: the
+// settings singleton is created and loaded, the trace log is opened with the
+// settings' folder, level, file count and debug switch, the application
+// object is created (after which the credential store can answer), and the
+// start and stop lines are written. It says where the log went.
+#include "foundation/settings/Config.h"
 #include "foundation/tools/AppTools.h"
 #include "foundation/trace/LogFile.h"
 #include "foundation/trace/Trace.h"
@@ -9,16 +11,9 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
-#include <QStandardPaths>
 #include <QTextStream>
 
 namespace {
-
-// Defaults of the settings LogFileLevel, LogFileMax and DebugMode; the
-// settings singleton supplies the stored values once it is wired in here.
-constexpr TLogLevel kLogFileLevel = 30;
-constexpr int kLogFileMax = 7;
-constexpr bool kDebugMode = false;
 
 // Qt's own messages go to the trace log as DEBUG lines while the program runs.
 void qtMessageToTrace(QtMsgType, const QMessageLogContext&, const QString& msg)
@@ -30,18 +25,28 @@ void qtMessageToTrace(QtMsgType, const QMessageLogContext&, const QString& msg)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quindra"));
-    QApplication::setOrganizationName(QStringLiteral("Quindra"));
-    QApplication::setApplicationVersion(QStringLiteral(QUINDRA_VERSION));
+    // The folders of the settings derive from these names: set them first.
+    QCoreApplication::setApplicationName(QStringLiteral("Quindra"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Quindra"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUINDRA_VERSION));
 
-    const QString logFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Logs");
+    TConfig& config = TConfig::Instance();
+    config.SetLastUsedByApp(TAppTools::GetAppWebSvcVersionStr());
+    const QString logFolder = config.CalcLogFilePath();
+    TLogFile::GlobalOpen(logFolder, static_cast<TLogLevel>(config.LogFileLevel()), config.LogFileMax(),
+                         config.LastUsedByApp(), config.DebugMode());
+
+    QTextStream out(stdout);
     int result = 0;
     try {
-        TLogFile::GlobalOpen(logFolder, kLogFileLevel, kLogFileMax, TAppTools::GetAppWebSvcVersionStr(), kDebugMode);
+        QApplication app(argc, argv);
+        config.CredentialStoreReady();
         debugTrace(QStringLiteral("%s starting (%s)..."), {TAppTools::GetAppNameStr(), TAppTools::GetAppVersionStr()});
+        if (!config.IOerrorMsg().isEmpty())
+            out << config.IOerrorMsg() << '\n';
         QtMessageHandler previous = qInstallMessageHandler(qtMessageToTrace);
         // The main window and its event loop come here.
+        config.Save();
         debugTrace(QStringLiteral("%s stopping (%s)..."), {TAppTools::GetAppNameStr(), TAppTools::GetAppVersionStr()});
         qInstallMessageHandler(previous);
     } catch (const std::exception& e) {
@@ -51,8 +56,8 @@ int main(int argc, char** argv)
 
     const QString logFile = QDir(logFolder).filePath(
         QStringLiteral("KD-") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
-    QTextStream out(stdout);
     out << TAppTools::GetAppNameStr() << ' ' << TAppTools::GetAppVersionStr() << ": start-up ran as far as it is built.\n"
+        << "Settings: " << TConfig::FileName << " in the user data folder; server: " << config.ServerUrl() << '\n'
         << "Trace log: " << logFile << '\n'
         << (debugTraceEnabled() ? "The start and stop lines were written to it.\n"
                                 : "The start and stop lines are DEBUG lines: written in debug mode only.\n");
