@@ -115,7 +115,7 @@ void TImageEffectOpValue::play(QImage* bitmapSurface, bool& bitmapSurfaceReadOnl
     }
 }
 
-TImageEffectOpItem::TImageEffectOpItem(QObject* parent) : QObject(parent)
+TImageEffectOpItem::TImageEffectOpItem(QObject* parent) : TXMLSerializable(parent)
 {
 }
 

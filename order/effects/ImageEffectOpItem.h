@@ -2,10 +2,10 @@
 // One operation of a picture's edit log, and its plain value form that
 // replays copy out of the log.
 
+#include "foundation/serializer/XMLSerializable.h"
 #include "order/effects/ImageEffectInfo.h"
 
 #include <QImage>
-#include <QObject>
 
 // Group id of a correction chained to the operation before it.
 constexpr int ImageEffectChainedGroupId = -1;
@@ -30,9 +30,9 @@ struct TImageEffectOpValue {
 };
 
 // Owned by its log (TImageEffects); lives on the thread that edits the log.
-class TImageEffectOpItem : public QObject {
+class TImageEffectOpItem : public TXMLSerializable {
     Q_OBJECT
-    Q_PROPERTY(TImageEffectOpType OpType READ OpType WRITE SetOpType)
+    Q_PROPERTY(qdrEffects::TImageEffectOpType OpType READ OpType WRITE SetOpType)
     Q_PROPERTY(float OpArg1 READ OpArg1 WRITE SetOpArg1)
     Q_PROPERTY(float OpArg2 READ OpArg2 WRITE SetOpArg2)
     Q_PROPERTY(int OpGroupId READ OpGroupId WRITE SetOpGroupId)

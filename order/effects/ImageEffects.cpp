@@ -143,7 +143,7 @@ bool TImageEffectsSnapshot::HasOnlyMoves() const
 
 // ---- the log ----
 
-TImageEffects::TImageEffects(QObject* parent) : QObject(parent)
+TImageEffects::TImageEffects(QObject* parent) : TXMLSerializable(parent)
 {
 }
 

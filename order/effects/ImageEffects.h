@@ -53,7 +53,7 @@ private:
     std::vector<TImageEffectOpValue> fOps;
 };
 
-class TImageEffects : public QObject {
+class TImageEffects : public TXMLSerializable {
     Q_OBJECT
     // The stored form: reading gives the log's own items, writing replaces
     // the whole list and takes ownership of the given items.
