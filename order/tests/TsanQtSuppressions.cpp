@@ -3,11 +3,13 @@
 // libraries, whose locks ThreadSanitizer cannot see in an uninstrumented
 // build. Reports whose stacks run through those libraries are dropped; races
 // in the program's own code (the edit log, the snapshots, the bitmaps) are
-// still reported.
+// still reported. Posted events, allocated on the sending thread and freed on
+// the receiving one under Qt's own locks, are ignored for the same reason.
 #if defined(__SANITIZE_THREAD__)
 extern "C" const char* __tsan_default_suppressions()
 {
-    return "race:libQt6Core.so\n"
+    return "called_from_lib:libQt6Core.so\n"
+           "race:libQt6Core.so\n"
            "race:libQt6Gui.so\n";
 }
 #endif
