@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libqt6opengl6-dev
   libgl-dev libxkbcommon-dev
   libcurl4-openssl-dev libzip-dev zlib1g-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libpugixml-dev
   python3 openssl fonts-dejavu-core
   qtkeychain-qt6-dev gnome-keyring dbus dbus-x11
   libvips-tools

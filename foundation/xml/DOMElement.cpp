@@ -15,7 +15,27 @@ const QString& xmlnsNamespace()
 
 bool sameName(const QString& a, const QString& b)
 {
-    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+    const qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    // ASCII names (nearly all) are compared here; others by Qt's case folding.
+    const char16_t* pa = reinterpret_cast<const char16_t*>(a.constData());
+    const char16_t* pb = reinterpret_cast<const char16_t*>(b.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t ca = pa[i];
+        char16_t cb = pb[i];
+        if (ca == cb)
+            continue;
+        if (ca >= 0x80 || cb >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (ca >= u'A' && ca <= u'Z')
+            ca += 32;
+        if (cb >= u'A' && cb <= u'Z')
+            cb += 32;
+        if (ca != cb)
+            return false;
+    }
+    return true;
 }
 
 QString localPart(const QString& name)
@@ -140,7 +160,8 @@ void TvyxDOMElement::attachAttribute(const TvyxAttrRef& attr)
 {
     if (!attr)
         throw DOMException(QStringLiteral("TvyxDOMElement.setAttributeNode: invalid node"));
-    fAttrList.reserve(fAttrList.size() + 1);
+    if (fAttrList.size() == fAttrList.capacity())
+        fAttrList.reserve(fAttrList.empty() ? 4 : fAttrList.size() * 2);
     attr->DocAttach(fOwnerDocument, this);
     fAttrList.push_back(attr);
 }
@@ -198,6 +219,8 @@ TvyxAttrRef TvyxDOMElement::setAttributeNode(const TvyxAttrRef& attr)
     if (old == attr)
         return nullptr;
     // Attach first: a refused attribute must leave the list as it was.
+    if (!old && fAttrList.size() == fAttrList.capacity())
+        fAttrList.reserve(fAttrList.empty() ? 4 : fAttrList.size() * 2);
     attr->DocAttach(fOwnerDocument, this);
     if (old) {
         old->fParentNode = nullptr;

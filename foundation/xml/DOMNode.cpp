@@ -272,7 +272,9 @@ TvyxNodeRef TvyxDOMNodeComplex::appendChild(const TvyxNodeRef& child)
         if (p == child.get())
             throw DOMException(QStringLiteral("TvyxDOMNodeComplex.appendChild: a node can't be its own descendant"));
     }
-    fChildren.reserve(fChildren.size() + 1);
+    // Room first, so that nothing can fail between the attach and the insert.
+    if (fChildren.size() == fChildren.capacity())
+        fChildren.reserve(fChildren.empty() ? 4 : fChildren.size() * 2);
     child->DocAttach(fOwnerDocument, this);
     fChildren.push_back(child);
     return child;

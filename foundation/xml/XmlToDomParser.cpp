@@ -38,6 +38,13 @@ QString xmlnsAttrName(const QString& prefix)
 
 const qint64 kStreamBlock = 1 << 16;
 
+// The tokenizer has already refused every character that is not allowed, so
+// only text holding a reference needs the full unescaping.
+QString unescaped(const QString& s)
+{
+    return QStringView(s).contains(u'&') ? TvyxDOMtools::XmlUnescape(s) : s;
+}
+
 } // namespace
 
 TvyxXmlToDomParser::TvyxXmlToDomParser()
@@ -327,7 +334,7 @@ void TvyxXmlToDomParser::onAddSectionTag(const QString& name, const TvyxParseLoc
 {
     if (fStack.empty())
         throw DOMException(QStringLiteral("Invalid XML file"));
-    fStack.back().fNode->setAttribute(trimName(name), valueSpecified ? TvyxDOMtools::XmlUnescape(value) : QString());
+    fStack.back().fNode->setAttribute(trimName(name), valueSpecified ? unescaped(value) : QString());
 }
 
 void TvyxXmlToDomParser::onAddSectionParseEnd(bool closed)
@@ -377,7 +384,7 @@ void TvyxXmlToDomParser::onAddText(const QString& text)
     // Whitespace-only text never reaches here (the tokenizer drops it for us).
     if (fStack.empty())
         throw DOMException(QStringLiteral("Invalid XML file"));
-    fStack.back().fNode->appendChild(fDoc->createTextNode(TvyxDOMtools::XmlUnescape(text)));
+    fStack.back().fNode->appendChild(fDoc->createTextNode(unescaped(text)));
 }
 
 void TvyxXmlToDomParser::onAddDataBlock(const QString& text)

@@ -58,29 +58,34 @@ QString utf8ToString(QByteArrayView w)
     return QString::fromUtf8(w);
 }
 
-// Names repeat all through a document: one QString per distinct name spares an
-// allocation and a conversion for every element and attribute.
-class NameCache {
+// Names, and short values and texts such as type="Integer" or "true", repeat
+// all through a document: one QString per distinct word spares an allocation
+// and a conversion for each. Keys live in the slots, so a miss allocates only the QString.
+class WordCache {
 public:
+    static constexpr qsizetype kMaxKey = 40;
+
     QString get(const char* p, qsizetype n)
     {
-        if (n > 64)
+        if (n > kMaxKey)
             return utf8ToString(QByteArrayView(p, n));
         quint32 h = 2166136261u;
         for (qsizetype i = 0; i < n; ++i)
             h = (h ^ quint8(p[i])) * 16777619u;
         Slot& slot = fSlots[h & (kSlots - 1)];
-        if (slot.key.size() == n && std::memcmp(slot.key.constData(), p, size_t(n)) == 0)
+        if (slot.size == n && std::memcmp(slot.key, p, size_t(n)) == 0)
             return slot.value;
-        slot.key = QByteArray(p, n);
+        std::memcpy(slot.key, p, size_t(n));
+        slot.size = int(n);
         slot.value = utf8ToString(QByteArrayView(p, n));
         return slot.value;
     }
 
 private:
-    static constexpr int kSlots = 1024;
+    static constexpr int kSlots = 2048;
     struct Slot {
-        QByteArray key;
+        char key[kMaxKey];
+        int size = -1;
         QString value;
     };
     std::array<Slot, kSlots> fSlots;
@@ -146,7 +151,7 @@ struct TvyxXmlToObjectParser::Impl {
     TvyxParseLocation fTagValuePos;
 
     QByteArray fPending;     // an incomplete UTF-8 sequence at the end of the last chunk
-    NameCache fNames;
+    WordCache fNames;
 
     void reset()
     {
@@ -292,7 +297,7 @@ struct TvyxXmlToObjectParser::Impl {
         case TvyxPS_Noop:
             if (q->fReportBlankText || hasNonBlank(w.data(), w.size())) {
                 setProcessing();
-                q->onAddText(utf8ToString(w));
+                q->onAddText(fNames.get(w.data(), w.size()));
                 clearProcessing();
             }
             break;
@@ -317,7 +322,7 @@ struct TvyxXmlToObjectParser::Impl {
                 fTagNameSpecified = true;
                 fTagNamePos = fWordPos;
             }
-            fTagValue = utf8ToString(w);
+            fTagValue = fNames.get(w.data(), w.size());
             fTagValueSpecified = true;
             fTagValuePos = fWordPos;
             closePendingTag();

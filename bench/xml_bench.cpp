@@ -1,0 +1,154 @@
+// Reading and writing a 20 MB document shaped like the serializer's files
+// (order backup, shop caches), side by side with pugixml as a reference.
+
+#include "foundation/xml/DOMDocument.h"
+#include "foundation/xml/DOMElement.h"
+
+#include <QByteArray>
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QByteArray& document()
+{
+    static const QByteArray bytes = [] {
+        QByteArray out;
+        out.reserve(21 * 1024 * 1024);
+        out += "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XmlSerializerV1_0>\n  <Order>\n"
+               "    <Order.Images type=\"Array\">\n";
+        for (int i = 0; out.size() < 20 * 1024 * 1024; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            out += "      <OrderImage name=\"" + n + "\" id=\"/media/card/DCIM/100CANON/IMG_" + n
+                   + ".JPG\" label=\"IMG_" + n + "\" data=\"\">\n";
+            out += "        <OrderImage.Width type=\"Integer\">4000</OrderImage.Width>\n";
+            out += "        <OrderImage.Height type=\"Integer\">3000</OrderImage.Height>\n";
+            out += "        <OrderImage.Label type=\"UString\">Vacances d&apos;\xC3\xA9t\xC3\xA9 &amp; plage n\xC2\xB0" + n
+                   + "</OrderImage.Label>\n";
+            out += "        <OrderImage.Crop type=\"ArrayOfInt32\">0; 0; 4000; 3000</OrderImage.Crop>\n";
+            out += "        <OrderImage.Selected type=\"Enumeration\">true</OrderImage.Selected>\n";
+            out += "      </OrderImage>\n";
+        }
+        out += "    </Order.Images>\n  </Order>\n</XmlSerializerV1_0>\n";
+        return out;
+    }();
+    return bytes;
+}
+
+void BM_ParseOurs(benchmark::State& state)
+{
+    const QByteArray& bytes = document();
+    for (auto _ : state) {
+        auto doc = TvyxDOMDocument::Create();
+        if (!doc->loadFromBytes(bytes))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(doc->get_documentElement());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_ParsePugixml(benchmark::State& state)
+{
+    const QByteArray& bytes = document();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        if (!doc.load_buffer(bytes.constData(), size_t(bytes.size())))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(doc.first_child());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_WriteOurs(benchmark::State& state)
+{
+    auto doc = TvyxDOMDocument::Create();
+    doc->loadFromBytes(document());
+    qint64 written = 0;
+    for (auto _ : state) {
+        const QByteArray out = doc->saveToBytes();
+        written += out.size();
+        benchmark::DoNotOptimize(out.constData());
+    }
+    state.SetBytesProcessed(written);
+}
+
+struct StringWriter : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+void BM_WritePugixml(benchmark::State& state)
+{
+    pugi::xml_document doc;
+    doc.load_buffer(document().constData(), size_t(document().size()));
+    qint64 written = 0;
+    for (auto _ : state) {
+        StringWriter writer;
+        doc.save(writer, "  ");
+        written += qint64(writer.out.size());
+        benchmark::DoNotOptimize(writer.out.data());
+    }
+    state.SetBytesProcessed(written);
+}
+
+BENCHMARK(BM_ParseOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ParsePugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WritePugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+template <typename F>
+double bestOf(int runs, F f)
+{
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return best;
+}
+
+// The ratio of our times to pugixml's, measured once more after the runs above.
+void printRatios()
+{
+    const QByteArray& bytes = document();
+    const double mb = double(bytes.size()) / (1024.0 * 1024.0);
+    const double ours = bestOf(5, [&] { TvyxDOMDocument::Create()->loadFromBytes(bytes); });
+    const double pugi = bestOf(5, [&] {
+        pugi::xml_document doc;
+        doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+    });
+    auto doc = TvyxDOMDocument::Create();
+    doc->loadFromBytes(bytes);
+    pugi::xml_document pdoc;
+    pdoc.load_buffer(bytes.constData(), size_t(bytes.size()));
+    const double oursWrite = bestOf(5, [&] { doc->saveToBytes(); });
+    const double pugiWrite = bestOf(5, [&] {
+        StringWriter writer;
+        pdoc.save(writer, "  ");
+    });
+    std::printf("\n%.1f MB document\n", mb);
+    std::printf("parse: ours %.0f MB/s, pugixml %.0f MB/s, ratio %.2fx pugixml's time\n", mb / ours, mb / pugi,
+                ours / pugi);
+    std::printf("write: ours %.0f MB/s, pugixml %.0f MB/s, ratio %.2fx pugixml's time\n", mb / oursWrite,
+                mb / pugiWrite, oursWrite / pugiWrite);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printRatios();
+    return 0;
+}
