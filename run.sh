@@ -24,7 +24,7 @@ if [ -z "${QUINDRA_SERVER_URL:-}" ]; then
     echo "The demo shop did not start." >&2
     exit 1
   fi
-  # Read by the application until the settings carry the server address.
+  # The settings take the server address for this run from it.
   export QUINDRA_SERVER_URL="http://127.0.0.1:$(cat "$port_dir/port")/"
   rm -rf "$port_dir"
   echo "Demo shop: $QUINDRA_SERVER_URL (customer claire.martin@example.org, password demo1234, shop code DEMO-1042)"
