@@ -510,3 +510,41 @@ TEST(ThreadTask, DestroyingScheduledTaskNeverThrows)
     queue.reset();
     SUCCEED();
 }
+
+namespace {
+
+class TCounterOwner {
+public:
+    void bump() { ++fCount; }
+    std::atomic<int> fCount{0};
+};
+
+} // namespace
+
+TEST_F(ThreadTaskQueueTest, TaskRunsNextQueuedTaskNestedAndMethodCallsReachMainThread)
+{
+    auto queue = makeQueue();
+    queue->SetQueuePaused(true);
+    TCounterOwner owner;
+    std::atomic<bool> nestedRan{false};
+    std::atomic<bool> restored{false};
+    IThreadTaskPtr outer = queue->AddCall([&]() {
+        fLog.add("outer");
+        IThreadTaskForQueuePtr self = TThreadTaskQueueWithoutThread::TaskCurrent();
+        EXPECT_TRUE(TThreadTaskQueueWithoutThread::TaskProcess());
+        restored = TThreadTaskQueueWithoutThread::TaskCurrent() == self;
+        TThreadTaskQueueWithoutThread::MainThreadSynchro(&owner, &TCounterOwner::bump);
+        TThreadTaskQueueWithoutThread::GuiThreadSynchro(&owner, &TCounterOwner::bump);
+    });
+    queue->AddCall([&]() {
+        nestedRan = true;
+        fLog.add("nested");
+    });
+    queue->AddCall([&]() { fLog.add("after"); });
+    queue->SetQueuePaused(false);
+    ASSERT_TRUE(waitFor([&]() { return fLog.size() == 3 && !queue->Busy(); }));
+    EXPECT_EQ(fLog.runs(), QStringList({"outer", "nested", "after"}));
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(owner.fCount.load(), 2);
+    EXPECT_FALSE(TThreadTaskQueueWithoutThread::TaskProcess());
+}
