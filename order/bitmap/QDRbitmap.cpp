@@ -199,6 +199,37 @@ void TQDRbitmap::EndScene()
         --fSceneCount;
 }
 
+TCanvasHelper::~TCanvasHelper()
+{
+    ProcessTexturesToFree();
+}
+
+QPixmap TCanvasHelper::PixmapForDrawing(TQDRbitmap* bmp)
+{
+    QPixmap pixmap = bmp->Pixmap();
+    AddBmpTexturesToFree(bmp);
+    return pixmap;
+}
+
+void TCanvasHelper::AddBmpTexturesToFree(TQDRbitmap* bmp)
+{
+    if (bmp != nullptr && std::find(fTexturesToFree.begin(), fTexturesToFree.end(), bmp) == fTexturesToFree.end())
+        fTexturesToFree.push_back(bmp);
+}
+
+void TCanvasHelper::ProcessTexturesToFree()
+{
+    std::vector<TQDRbitmap*> listed;
+    listed.swap(fTexturesToFree);
+    for (TQDRbitmap* bmp : listed) {
+        try {
+            bmp->FreeTextures();
+        } catch (const std::exception& e) {
+            fatalTrace(QStringLiteral("TCanvasHelper.ProcessTexturesToFree"), &e);
+        }
+    }
+}
+
 void bitmapWithResToCleanAdd(TQDRbitmap* bmp)
 {
     if (bmp == nullptr)

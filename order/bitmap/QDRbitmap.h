@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <QPixmap>
 #include <atomic>
+#include <vector>
 
 class TQDRbitmap {
 public:
@@ -63,6 +64,28 @@ private:
     QImage fImage;
     QPixmap fPixmap;
     std::atomic<int> fSceneCount{0};
+};
+
+// The bitmaps one painting batch drew: after the batch their device-dependent
+// bitmaps are given back, each once, so that only their pixels stay. Belongs
+// to one widget's painting on the main thread.
+class TCanvasHelper {
+public:
+    TCanvasHelper() = default;
+    ~TCanvasHelper();
+    TCanvasHelper(const TCanvasHelper&) = delete;
+    TCanvasHelper& operator=(const TCanvasHelper&) = delete;
+
+    // The device-dependent bitmap of bmp, listed for release (once).
+    QPixmap PixmapForDrawing(TQDRbitmap* bmp);
+    void AddBmpTexturesToFree(TQDRbitmap* bmp);
+    // Releases what the batch listed; a failure on one bitmap is traced and
+    // the others are released all the same.
+    void ProcessTexturesToFree();
+    int TexturesToFreeCount() const { return static_cast<int>(fTexturesToFree.size()); }
+
+private:
+    std::vector<TQDRbitmap*> fTexturesToFree;
 };
 
 // True on the process's main (GUI) thread.

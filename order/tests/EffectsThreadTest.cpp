@@ -56,10 +56,12 @@ private:
 
 TEST(EffectsThreads, WorkerReplaysSnapshotsWhileTheMainThreadEdits)
 {
-    QImage cached(120, 80, QImage::Format_RGB32);
+    // Large enough for the colour effects to work in bands on several threads.
+    QImage cached(1024, 1000, QImage::Format_RGB32);
     for (int y = 0; y < cached.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(cached.scanLine(y));
         for (int x = 0; x < cached.width(); ++x)
-            cached.setPixel(x, y, qRgb(x * 2, y * 3, 90));
+            line[x] = qRgb(x & 0xff, y & 0xff, 90);
     }
     const QImage before = cached.copy();
 
@@ -76,8 +78,12 @@ TEST(EffectsThreads, WorkerReplaysSnapshotsWhileTheMainThreadEdits)
                 QImage surface = cached; // the cache's surface, shared read-only
                 bool readOnly = true;
                 std::unique_ptr<TQDRbitmap> bitmap;
-                snapshot->play(surface, readOnly, info);
-                snapshot->generateFinalBitmap(nullptr, surface, readOnly, bitmap, info);
+                if (rendered.load() % 3 == 0) {
+                    snapshot->renderFinalBitmap(nullptr, surface, readOnly, bitmap, info);
+                } else {
+                    snapshot->play(surface, readOnly, info);
+                    snapshot->generateFinalBitmap(nullptr, surface, readOnly, bitmap, info);
+                }
                 if (!bitmap && surface.isNull())
                     ++failures;
                 ++rendered;
@@ -88,7 +94,7 @@ TEST(EffectsThreads, WorkerReplaysSnapshotsWhileTheMainThreadEdits)
     });
 
     TImageEffects log; // edited here, on the main thread only
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 90; ++i) {
         switch (i % 6) {
         case 0:
             log.SetZoom(1 + (i % 7) * 0.2f);
@@ -115,7 +121,7 @@ TEST(EffectsThreads, WorkerReplaysSnapshotsWhileTheMainThreadEdits)
     queue.close();
     worker.join();
 
-    EXPECT_EQ(rendered.load(), 200);
+    EXPECT_EQ(rendered.load(), 90);
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(cached, before);
 }

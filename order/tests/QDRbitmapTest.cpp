@@ -130,3 +130,20 @@ TEST(QDRbitmap, DestroyedOnAWorkerIsFreedAllTheSame)
     t.join();
     EXPECT_FALSE(bmp);
 }
+
+TEST(QDRbitmap, PaintingBatchGivesItsDeviceBitmapsBackOnce)
+{
+    TQDRbitmap a(4, 4);
+    TQDRbitmap b(6, 2);
+    TCanvasHelper batch;
+    EXPECT_EQ(batch.PixmapForDrawing(&a).size(), QSize(4, 4));
+    batch.PixmapForDrawing(&a); // drawn twice, listed once
+    batch.PixmapForDrawing(&b);
+    EXPECT_EQ(batch.TexturesToFreeCount(), 2);
+    EXPECT_TRUE(a.HasTextures());
+    batch.ProcessTexturesToFree();
+    EXPECT_FALSE(a.HasTextures());
+    EXPECT_FALSE(b.HasTextures());
+    EXPECT_EQ(batch.TexturesToFreeCount(), 0);
+    EXPECT_EQ(batch.PixmapForDrawing(&a).size(), QSize(4, 4)); // drawn again from its pixels
+}
