@@ -19,6 +19,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -239,7 +240,7 @@ QObject* TXMLSerializerParserToDom::Run(QIODevice& source)
             throw EXSSerializationException(
                 Format(QStringLiteral("TXMLSerializerParserToDom.getNewInstanceRoot: no root instance created "
                                       "(waiting node=%d)"),
-                       {int(fDicoWaitingNode.size())}));
+                       {int(fDicoWaitingNode.size()) + fWaitingLeft}));
         if (!fDicoWaitingNode.isEmpty())
             throw EXSSerializationException(
                 Format(QStringLiteral("TXMLSerializerParserToDom.getNewInstanceRoot: staying waiting node (%d)"),
@@ -263,6 +264,10 @@ void TXMLSerializerParserToDom::freeAll()
             delete info.fInstance;
         info.fToFreeOnError = false;
         info.fInstance = nullptr;
+        for (const TWaiting& w : std::as_const(info.children.objects))
+            if (w.owned)
+                delete w.object;
+        info.children.objects.clear();
     }
     qDeleteAll(fOrphans);
     fOrphans.clear();
@@ -278,9 +283,16 @@ void TXMLSerializerParserToDom::freeAll()
 
 void TXMLSerializerParserToDom::stackClear()
 {
-    for (TXMLSerializerNodeInfo& info : fInfo)
+    for (TXMLSerializerNodeInfo& info : fInfo) {
         if (info.fToFreeOnError && info.fInstance)
             fOrphans.append(info.fInstance);
+        for (const TWaiting& w : std::as_const(info.children.objects)) {
+            ++fWaitingLeft;
+            if (w.owned)
+                fOrphans.append(w.object);
+        }
+        info.children.objects.clear();
+    }
     fInfo.clear();
     TvyxXmlToDomParser::stackClear();
 }
@@ -313,13 +325,22 @@ void TXMLSerializerParserToDom::onStackPop(TStackLevel& level)
         // Left open when the read stopped: nothing is read from it.
         if (info.fToFreeOnError && info.fInstance)
             fOrphans.append(info.fInstance);
+        for (const TWaiting& w : std::as_const(info.children.objects)) {
+            ++fWaitingLeft;
+            if (w.owned)
+                fOrphans.append(w.object);
+        }
+        info.children.objects.clear();
         fInfo.pop_back();
         return;
     }
     try {
         switch (info.role) {
         case TRole::Property:
-            closeProperty(level.fNode, fInfo[fInfo.size() - 2]);
+            closeProperty(level.fNode, fInfo[fInfo.size() - 2], &info.children);
+            break;
+        case TRole::StringItem:
+            closeStringItem(level.fNode, fInfo[fInfo.size() - 2]);
             break;
         case TRole::RootObject:
         case TRole::HeldObject:
@@ -430,6 +451,7 @@ void TXMLSerializerParserToDom::openProperty(TXMLSerializerNodeInfo& info, const
     QString propName;
     info.prop = resolveProperty(holder, info.fNodeName, propName);
     info.propResolved = true;
+    info.children.collected = info.prop != nullptr;
 }
 
 void TXMLSerializerParserToDom::openHeldObject(TXMLSerializerNodeInfo& info, const TvyxElementRef& node,
@@ -531,6 +553,14 @@ void TXMLSerializerParserToDom::closeObject(TXMLSerializerNodeInfo& info, const 
         info.fToFreeOnError = false;
         return;
     }
+    TXMLSerializerNodeInfo& property = fInfo[fInfo.size() - 2];
+    if (property.children.collected) {
+        property.children.objects.append(TWaiting{info.fInstance, info.fToFreeOnError, info.fNodeName});
+        info.fToFreeOnError = false;
+        if (TvyxDOMNodeBase* parent = node->parentNode())
+            parent->removeChild(node);
+        return;
+    }
     const auto previous = fDicoWaitingNode.constFind(node.get());
     if (previous != fDicoWaitingNode.constEnd()) {
         debugTrace(QStringLiteral("TXMLSerializerParserToDom.onStackPop(%s): node no more used by business tree, "
@@ -539,23 +569,40 @@ void TXMLSerializerParserToDom::closeObject(TXMLSerializerNodeInfo& info, const 
         if (previous->owned)
             delete previous->object;
     }
-    fDicoWaitingNode.insert(node.get(), TWaiting{info.fInstance, info.fToFreeOnError});
+    fDicoWaitingNode.insert(node.get(), TWaiting{info.fInstance, info.fToFreeOnError, info.fNodeName});
     info.fToFreeOnError = false;
 }
 
-void TXMLSerializerParserToDom::closeProperty(const TvyxElementRef& node, TXMLSerializerNodeInfo& holder)
+void TXMLSerializerParserToDom::closeProperty(const TvyxElementRef& node, TXMLSerializerNodeInfo& holder,
+                                              TPropertyChildren* children)
 {
     if (!holder.fInstance)
         return; // kept for the object's end
     if (!holder.fSkipProperties)
-        loadProperty(holder, node);
+        loadProperty(holder, node, children);
     if (TvyxDOMNodeBase* parent = node->parentNode())
         parent->removeChild(node);
     // An object below a property that did not take it is never dropped silently.
-    const int left = dropSubtreeObjects(node);
+    int left = dropSubtreeObjects(node);
+    if (children) {
+        for (const TWaiting& w : std::as_const(children->objects))
+            if (w.owned)
+                delete w.object;
+        left += int(children->objects.size());
+        children->objects.clear();
+    }
     if (left > 0 && !holder.fSkipProperties)
         throw EXSSerializationException(
             Format(QStringLiteral("TXMLSerializerParserToDom.getNewInstanceRoot: staying waiting node (%d)"), {left}));
+}
+
+void TXMLSerializerParserToDom::closeStringItem(const TvyxElementRef& node, TXMLSerializerNodeInfo& property)
+{
+    if (!property.children.collected)
+        return; // read from the property element
+    property.children.strings.append(TXMLSerializer::GetNodeText(node));
+    if (TvyxDOMNodeBase* parent = node->parentNode())
+        parent->removeChild(node);
 }
 
 const TRttiItem* TXMLSerializerParserToDom::resolveProperty(const TXMLSerializerNodeInfo& holder,
@@ -569,7 +616,8 @@ const TRttiItem* TXMLSerializerParserToDom::resolveProperty(const TXMLSerializer
     return TRttiCache::Get(holder.fInstance->metaObject()).PropInfoForWrite(propName);
 }
 
-void TXMLSerializerParserToDom::loadProperty(TXMLSerializerNodeInfo& holder, const TvyxElementRef& node)
+void TXMLSerializerParserToDom::loadProperty(TXMLSerializerNodeInfo& holder, const TvyxElementRef& node,
+                                             TPropertyChildren* children)
 {
     QString propName;
     const TRttiItem* cached = resolveProperty(holder, node->nodeName(), propName);
@@ -582,7 +630,7 @@ void TXMLSerializerParserToDom::loadProperty(TXMLSerializerNodeInfo& holder, con
     try {
         const TRttiItem item = cached->kind == TPropKind::Unsupported ? TRttiCache::Classify(cached->propInfo)
                                                                       : *cached;
-        loadPropertyValue(object, item, node);
+        loadPropertyValue(object, item, node, children);
     } catch (const std::exception&) {
         EXSSetPropertyException failure(FormatSafe(
             QStringLiteral("XML Serializer. Cannot load property %s of instance of %s"), {propName, className(object)}));
@@ -591,12 +639,13 @@ void TXMLSerializerParserToDom::loadProperty(TXMLSerializerNodeInfo& holder, con
     }
 }
 
-void TXMLSerializerParserToDom::loadPropertyValue(QObject* holder, const TRttiItem& item, const TvyxElementRef& node)
+void TXMLSerializerParserToDom::loadPropertyValue(QObject* holder, const TRttiItem& item, const TvyxElementRef& node,
+                                                  TPropertyChildren* children)
 {
     const QString typeWord = node->getAttribute(QStringLiteral("type"));
     const QString word = typeWord.toLower();
     if (word == QLatin1String("object")) {
-        loadObjectValue(holder, item, node);
+        loadObjectValue(holder, item, node, children);
         return;
     }
     if (word.startsWith(QLatin1String("xs:"))) {
@@ -608,11 +657,11 @@ void TXMLSerializerParserToDom::loadPropertyValue(QObject* holder, const TRttiIt
         return;
     }
     if (word == QLatin1String("array") || word == QLatin1String("dynarray")) {
-        loadDynArray(holder, item, node);
+        loadDynArray(holder, item, node, children);
         return;
     }
     if (word.startsWith(QLatin1String("arrayof"))) {
-        loadValueArray(holder, item, typeWord.mid(7), node);
+        loadValueArray(holder, item, typeWord.mid(7), node, children);
         return;
     }
     const QString text = TXMLSerializer::GetNodeText(node);
@@ -622,29 +671,30 @@ void TXMLSerializerParserToDom::loadPropertyValue(QObject* holder, const TRttiIt
     loadScalar(holder, item, word, text);
 }
 
-void TXMLSerializerParserToDom::loadObjectValue(QObject* holder, const TRttiItem& item, const TvyxElementRef& node)
+void TXMLSerializerParserToDom::loadObjectValue(QObject* holder, const TRttiItem& item, const TvyxElementRef& node,
+                                                TPropertyChildren* children)
 {
     if (!item.objectClass)
         throw EXSSerializationException(QStringLiteral("Property type Object invalid for property ")
                                         + propTail(holder, item));
-    TvyxElementRef childElement;
-    for (const TvyxNodeRef& child : node->children()) {
-        if (child->isElement()) {
-            childElement = toElement(child);
-            break;
+    TWaiting child;
+    if (children && children->collected) {
+        if (!children->objects.isEmpty())
+            child = children->objects.takeFirst();
+    } else {
+        for (const TvyxNodeRef& element : node->children()) {
+            if (element->isElement()) {
+                child = LoadObjectChild(toElement(element));
+                break;
+            }
         }
     }
-    if (!childElement) {
-        writeObject(holder, item, nullptr);
-        return;
-    }
-    const TWaiting child = LoadObjectChild(childElement);
     if (!child.object) {
         writeObject(holder, item, nullptr);
         return;
     }
-    checkFits(child, item, childElement->nodeName());
     try {
+        checkFits(child, item);
         writeObject(holder, item, child.object);
     } catch (...) {
         if (child.owned)
@@ -709,7 +759,8 @@ void TXMLSerializerParserToDom::loadXSDateTime(QObject* holder, const TRttiItem&
     created.release();
 }
 
-void TXMLSerializerParserToDom::loadDynArray(QObject* holder, const TRttiItem& item, const TvyxElementRef& node)
+void TXMLSerializerParserToDom::loadDynArray(QObject* holder, const TRttiItem& item, const TvyxElementRef& node,
+                                             TPropertyChildren* children)
 {
     const QString tail = propTail(holder, item);
     switch (item.kind) {
@@ -724,19 +775,13 @@ void TXMLSerializerParserToDom::loadDynArray(QObject* holder, const TRttiItem& i
     default:
         throw EXSSerializationException(QStringLiteral("XML DynArray: unsupported dim count for property ") + tail);
     }
-    QList<TWaiting> placed;
+    // Every item is freed on a failure, placed or not yet.
+    const QList<TWaiting> placed = takeChildObjects(node, children);
     try {
         QVariant list(item.propInfo.metaType());
         QSequentialIterable items = list.view<QSequentialIterable>();
-        for (const TvyxNodeRef& child : node->children()) {
-            if (!child->isElement())
-                continue;
-            const TvyxElementRef childElement = toElement(child);
-            const TWaiting claimed = LoadObjectChild(childElement);
-            if (!claimed.object)
-                continue;
-            placed.append(claimed);
-            checkFits(claimed, item, childElement->nodeName());
+        for (const TWaiting& claimed : placed) {
+            checkFits(claimed, item);
             QObject* pointer = claimed.object;
             items.addValue(QVariant(item.itemType, &pointer));
         }
@@ -754,7 +799,7 @@ void TXMLSerializerParserToDom::loadDynArray(QObject* holder, const TRttiItem& i
 }
 
 void TXMLSerializerParserToDom::loadValueArray(QObject* holder, const TRttiItem& item, const QString& itemWord,
-                                               const TvyxElementRef& node)
+                                               const TvyxElementRef& node, TPropertyChildren* children)
 {
     const QString tail = propTail(holder, item);
     const QString word = itemWord.toLower();
@@ -830,9 +875,13 @@ void TXMLSerializerParserToDom::loadValueArray(QObject* holder, const TRttiItem&
             throw EXSSerializationException(QStringLiteral("XML DynArray(String): unsupported type for property ")
                                             + tail);
         QStringList values;
-        for (const TvyxNodeRef& child : node->children())
-            if (child->isElement() && child->get_nodeName() == kItem)
-                values.append(TXMLSerializer::GetNodeText(toElement(child)));
+        if (children && children->collected) {
+            values = std::exchange(children->strings, QStringList());
+        } else {
+            for (const TvyxNodeRef& child : node->children())
+                if (child->isElement() && child->get_nodeName() == kItem)
+                    values.append(TXMLSerializer::GetNodeText(toElement(child)));
+        }
         item.propInfo.write(holder, QVariant(values));
         return;
     }
@@ -1012,13 +1061,27 @@ TXMLSerializerParserToDom::TWaiting TXMLSerializerParserToDom::LoadObjectChild(c
     return waiting;
 }
 
-void TXMLSerializerParserToDom::checkFits(const TWaiting& child, const TRttiItem& item, const QString& elementName)
+QList<TXMLSerializerParserToDom::TWaiting> TXMLSerializerParserToDom::takeChildObjects(const TvyxElementRef& node,
+                                                                                      TPropertyChildren* children)
+{
+    if (children && children->collected)
+        return std::exchange(children->objects, QList<TWaiting>());
+    QList<TWaiting> result;
+    for (const TvyxNodeRef& child : node->children()) {
+        if (!child->isElement())
+            continue;
+        const TWaiting claimed = LoadObjectChild(toElement(child));
+        if (claimed.object)
+            result.append(claimed);
+    }
+    return result;
+}
+
+void TXMLSerializerParserToDom::checkFits(const TWaiting& child, const TRttiItem& item)
 {
     if (item.objectClass && child.object->metaObject()->inherits(item.objectClass))
         return;
-    if (child.owned)
-        delete child.object;
-    throw EXSSerializationException(QStringLiteral("Xml node ") + elementName
+    throw EXSSerializationException(QStringLiteral("Xml node ") + child.elementName
                                     + QStringLiteral(" invalid, should inherit from class ")
                                     + (item.objectClass ? QString::fromLatin1(item.objectClass->className())
                                                         : QStringLiteral("?")));

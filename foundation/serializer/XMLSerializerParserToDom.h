@@ -38,6 +38,20 @@ protected:
 private:
     enum class TRole { Unknown, Declaration, Wrapper, RootObject, HeldObject, Property, StringItem, Skipped };
 
+    struct TWaiting {
+        QObject* object = nullptr;
+        bool owned = false;
+        QString elementName;
+    };
+
+    // What the items of a property element left when they closed, once the
+    // property is known: their elements are dropped at once.
+    struct TPropertyChildren {
+        bool collected = false;
+        QList<TWaiting> objects;
+        QStringList strings;
+    };
+
     // One per open element.
     struct TXMLSerializerNodeInfo {
         TRole role = TRole::Unknown;
@@ -51,12 +65,9 @@ private:
         // Property elements: the property when the holder is known (nullptr: none of that name).
         const TRttiItem* prop = nullptr;
         bool propResolved = false;
+        TPropertyChildren children;
     };
 
-    struct TWaiting {
-        QObject* object = nullptr;
-        bool owned = false;
-    };
 
     void openElement(TXMLSerializerNodeInfo& info, const TvyxElementRef& node, int depth);
     void openRootObject(TXMLSerializerNodeInfo& info, const TvyxElementRef& node);
@@ -65,24 +76,33 @@ private:
                         const TXMLSerializerNodeInfo& property, const TXMLSerializerNodeInfo* holder);
     void createObject(TXMLSerializerNodeInfo& info, const TvyxElementRef& node, const QMetaObject* declaredClass);
     void closeObject(TXMLSerializerNodeInfo& info, const TvyxElementRef& node);
-    void closeProperty(const TvyxElementRef& node, TXMLSerializerNodeInfo& holder);
+    void closeProperty(const TvyxElementRef& node, TXMLSerializerNodeInfo& holder,
+                       TPropertyChildren* children = nullptr);
+    void closeStringItem(const TvyxElementRef& node, TXMLSerializerNodeInfo& property);
 
     // Reads one property element into the holder (trace and skip when the
     // class has no such property).
-    void loadProperty(TXMLSerializerNodeInfo& holder, const TvyxElementRef& node);
+    void loadProperty(TXMLSerializerNodeInfo& holder, const TvyxElementRef& node, TPropertyChildren* children);
     const TRttiItem* resolveProperty(const TXMLSerializerNodeInfo& holder, const QString& elementName,
                                      QString& propName) const;
-    void loadPropertyValue(QObject* holder, const TRttiItem& item, const TvyxElementRef& node);
-    void loadObjectValue(QObject* holder, const TRttiItem& item, const TvyxElementRef& node);
+    void loadPropertyValue(QObject* holder, const TRttiItem& item, const TvyxElementRef& node,
+                           TPropertyChildren* children);
+    void loadObjectValue(QObject* holder, const TRttiItem& item, const TvyxElementRef& node,
+                         TPropertyChildren* children);
     void loadXSValue(QObject* holder, const TRttiItem& item, const QString& className, const QString& text);
     void loadXSDateTime(QObject* holder, const TRttiItem& item, const QString& text);
-    void loadDynArray(QObject* holder, const TRttiItem& item, const TvyxElementRef& node);
-    void loadValueArray(QObject* holder, const TRttiItem& item, const QString& itemWord, const TvyxElementRef& node);
+    void loadDynArray(QObject* holder, const TRttiItem& item, const TvyxElementRef& node,
+                      TPropertyChildren* children);
+    void loadValueArray(QObject* holder, const TRttiItem& item, const QString& itemWord, const TvyxElementRef& node,
+                        TPropertyChildren* children);
     void loadScalar(QObject* holder, const TRttiItem& item, const QString& typeWord, const QString& text);
 
     // The object parked for a held element, taken out of the waiting list.
     TWaiting LoadObjectChild(const TvyxElementRef& element);
-    void checkFits(const TWaiting& child, const TRttiItem& item, const QString& elementName);
+    // All objects of a property's items, in order.
+    QList<TWaiting> takeChildObjects(const TvyxElementRef& node, TPropertyChildren* children);
+    // Raises when the object is not of the property's declared class.
+    void checkFits(const TWaiting& child, const TRttiItem& item);
     void giveParentToSerialized(QObject* object, QObject* parent);
     void writeObject(QObject* holder, const TRttiItem& item, QObject* value);
     // Frees the objects parked for the held elements below node; answers how many.
@@ -102,6 +122,8 @@ private:
     bool fEnding = false;
     // Objects of elements left open when the read stopped.
     QList<QObject*> fOrphans;
+    // Objects of items that were waiting for their property when the read stopped.
+    int fWaitingLeft = 0;
     // The first failure raised from an event, kept in case the tokenizer wraps it.
     std::exception_ptr fFailure;
 };

@@ -93,7 +93,7 @@ private:
 class TTestAllKinds : public TTestCounted {
     Q_OBJECT
 public:
-    enum TColor { clRed, clGreen, clBlue };
+    enum TColor : int { clRed, clGreen, clBlue };
     Q_ENUM(TColor)
     enum TOption { opNone = 0, opBold = 1, opItalic = 2, opFramed = 4 };
     Q_DECLARE_FLAGS(TOptions, TOption)

@@ -1,0 +1,253 @@
+// Saving and loading a stored tree of 100,000 objects (an array of records,
+// each holding a nested object) through the serializer's files, with time,
+// file size and peak memory. Peak memory is measured in a child process per
+// operation (getrusage ru_maxrss) so that each figure starts from a clean
+// process: "graph_MB" is what the built objects take, "save_peak_MB" and
+// "load_peak_MB" the peak of the whole process around a save or a load. A
+// streaming save and load keep both close to graph_MB whatever the file size.
+#include "foundation/core/Currency.h"
+#include "foundation/serializer/XMLSerializer.h"
+
+#include <QFile>
+#include <QList>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kObjects = 100000;
+
+class TBenchDetail : public TXMLSerializable {
+    Q_OBJECT
+    Q_PROPERTY(QString Note MEMBER fNote)
+    Q_PROPERTY(int Level MEMBER fLevel)
+public:
+    Q_INVOKABLE explicit TBenchDetail(QObject* parent = nullptr) : TXMLSerializable(parent) {}
+    QString fNote;
+    int fLevel = 0;
+};
+
+class TBenchItem : public TXMLSerializable {
+    Q_OBJECT
+    Q_PROPERTY(QString Name MEMBER fName)
+    Q_PROPERTY(int Quantity MEMBER fQuantity)
+    Q_PROPERTY(double Ratio MEMBER fRatio)
+    Q_PROPERTY(Currency Price MEMBER fPrice)
+    Q_PROPERTY(bool Done MEMBER fDone)
+    Q_PROPERTY(TBenchDetail* Detail READ Detail WRITE SetDetail)
+public:
+    Q_INVOKABLE explicit TBenchItem(QObject* parent = nullptr) : TXMLSerializable(parent) {}
+    TBenchDetail* Detail() const { return fDetail; }
+    void SetDetail(TBenchDetail* v)
+    {
+        if (v == fDetail)
+            return;
+        delete fDetail;
+        fDetail = v;
+        if (fDetail)
+            fDetail->setParent(this);
+    }
+    QString fName;
+    int fQuantity = 0;
+    double fRatio = 0;
+    Currency fPrice;
+    bool fDone = false;
+
+private:
+    TBenchDetail* fDetail = nullptr;
+};
+
+class TBenchOrder : public TXMLSerializable {
+    Q_OBJECT
+    Q_PROPERTY(QList<TBenchItem*> Items READ Items WRITE SetItems)
+public:
+    Q_INVOKABLE explicit TBenchOrder(QObject* parent = nullptr) : TXMLSerializable(parent) {}
+    QList<TBenchItem*> Items() const { return fItems; }
+    void SetItems(const QList<TBenchItem*>& v)
+    {
+        for (TBenchItem* old : std::as_const(fItems))
+            if (!v.contains(old))
+                delete old;
+        fItems = v;
+        for (TBenchItem* item : std::as_const(fItems))
+            item->setParent(this);
+    }
+
+private:
+    QList<TBenchItem*> fItems;
+};
+
+void registerClasses(TXMLSerializer& s)
+{
+    s.ClassRegister<TBenchOrder>(QStringLiteral("Order"));
+    s.ClassRegister<TBenchItem>(QStringLiteral("Item2"));
+    s.ClassRegister<TBenchDetail>(QStringLiteral("Detail"));
+}
+
+std::unique_ptr<TBenchOrder> buildOrder()
+{
+    auto order = std::make_unique<TBenchOrder>();
+    QList<TBenchItem*> items;
+    items.reserve(kObjects / 2);
+    // Each item holds a detail: kObjects objects in all.
+    for (int i = 0; i < kObjects / 2; ++i) {
+        auto* item = new TBenchItem;
+        item->fName = QStringLiteral("Picture IMG_%1.JPG").arg(i);
+        item->fQuantity = i % 7 + 1;
+        item->fRatio = i / 3.0;
+        item->fPrice = Currency::fromRaw(i * 137);
+        item->fDone = i % 2 == 0;
+        auto* detail = new TBenchDetail;
+        detail->fNote = QStringLiteral("crop <%1> & rotate").arg(i % 360);
+        detail->fLevel = i % 5;
+        item->SetDetail(detail);
+        items.append(item);
+    }
+    order->SetItems(items);
+    return order;
+}
+
+void saveOrder(TBenchOrder* order, const QString& path)
+{
+    TXMLSerializer s;
+    registerClasses(s);
+    s.SaveObject(order);
+    s.SaveToFile(path);
+}
+
+std::unique_ptr<TBenchOrder> loadOrder(const QString& path)
+{
+    TXMLSerializer s;
+    registerClasses(s);
+    s.LoadFromFile(path);
+    return std::unique_ptr<TBenchOrder>(s.LoadObjectAs<TBenchOrder>());
+}
+
+double maxRssMB()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// Runs work in a child process and answers the child's peak memory in MB,
+// less what the process took before the work (baseline).
+double childPeakMB(const std::function<double()>& work)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const double value = work();
+        const ssize_t written = write(fds[1], &value, sizeof(value));
+        _exit(written == sizeof(value) ? 0 : 1);
+    }
+    close(fds[1]);
+    double value = -1;
+    if (read(fds[0], &value, sizeof(value)) != sizeof(value))
+        value = -1;
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return value;
+}
+
+QTemporaryDir* gDir = nullptr;
+
+QString filePath()
+{
+    if (!gDir)
+        gDir = new QTemporaryDir;
+    const QString path = gDir->filePath(QStringLiteral("order.kdo"));
+    if (!QFile::exists(path)) {
+        auto order = buildOrder();
+        saveOrder(order.get(), path);
+    }
+    return path;
+}
+
+// Peak figures, measured before the benchmarks run so that every child
+// process starts from a small, clean parent.
+double gGraphMB = 0;
+double gSavePeakMB = 0;
+double gLoadPeakMB = 0;
+
+void measureMemory()
+{
+    const QString path = filePath();
+    gGraphMB = childPeakMB([] {
+        const double before = maxRssMB();
+        auto built = buildOrder();
+        return maxRssMB() - before;
+    });
+    gSavePeakMB = childPeakMB([path] {
+        const double before = maxRssMB();
+        auto built = buildOrder();
+        saveOrder(built.get(), path + QStringLiteral(".child"));
+        return maxRssMB() - before;
+    });
+    gLoadPeakMB = childPeakMB([path] {
+        const double before = maxRssMB();
+        auto order = loadOrder(path);
+        return maxRssMB() - before;
+    });
+}
+
+void BM_SerializerSave100k(benchmark::State& state)
+{
+    const QString path = filePath();
+    auto order = buildOrder();
+    for (auto _ : state)
+        saveOrder(order.get(), path);
+    state.counters["objects"] = kObjects;
+    state.counters["file_MB"] = double(QFile(path).size()) / (1024.0 * 1024.0);
+    state.counters["graph_MB"] = gGraphMB;
+    state.counters["save_peak_MB"] = gSavePeakMB;
+}
+
+void BM_SerializerLoad100k(benchmark::State& state)
+{
+    const QString path = filePath();
+    for (auto _ : state) {
+        auto order = loadOrder(path);
+        if (order->Items().size() != kObjects / 2)
+            state.SkipWithError("wrong item count");
+    }
+    state.counters["objects"] = kObjects;
+    state.counters["file_MB"] = double(QFile(path).size()) / (1024.0 * 1024.0);
+    state.counters["graph_MB"] = gGraphMB;
+    state.counters["load_peak_MB"] = gLoadPeakMB;
+}
+
+BENCHMARK(BM_SerializerSave100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SerializerLoad100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+
+int main(int argc, char** argv)
+{
+    // The file is written by a child too, so that the parent stays small.
+    gDir = new QTemporaryDir;
+    childPeakMB([] {
+        filePath();
+        return 0.0;
+    });
+    measureMemory();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete gDir;
+    return 0;
+}
+
+#include "serializer_bench.moc"
