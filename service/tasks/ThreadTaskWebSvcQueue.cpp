@@ -125,7 +125,9 @@ bool TThreadTaskWebSvcQueue::isCguMandatory()
 
 bool TThreadTaskWebSvcQueue::isAltPrintWorkflow()
 {
-    return fMain->isAltPrintWorkflow();
+    bool result{};
+    MainThreadSynchro([&]() { result = fMain->isAltPrintWorkflow(); });
+    return result;
 }
 
 bool TThreadTaskWebSvcQueue::isJapanAddressStyle()
@@ -290,27 +292,27 @@ TImgRawMode TThreadTaskWebSvcQueue::ToTransferAsRowIfPossible(const QString& pic
 
 void TThreadTaskWebSvcQueue::orderChanged()
 {
-    fMain->orderChanged();
+    MainThreadSynchro([&]() { fMain->orderChanged(); });
 }
 
 void TThreadTaskWebSvcQueue::orderCancel()
 {
-    fMain->orderCancel();
+    MainThreadSynchro([&]() { fMain->orderCancel(); });
 }
 
 void TThreadTaskWebSvcQueue::orderCancelAndUserPrefReset()
 {
-    fMain->orderCancelAndUserPrefReset();
+    MainThreadSynchro([&]() { fMain->orderCancelAndUserPrefReset(); });
 }
 
 void TThreadTaskWebSvcQueue::orderReload()
 {
-    fMain->orderReload();
+    MainThreadSynchro([&]() { fMain->orderReload(); });
 }
 
 void TThreadTaskWebSvcQueue::orderMarkAsUsed()
 {
-    fMain->orderMarkAsUsed();
+    MainThreadSynchro([&]() { fMain->orderMarkAsUsed(); });
 }
 
 void TThreadTaskWebSvcQueue::orderLoad(const QString& path)
@@ -360,37 +362,39 @@ QString TThreadTaskWebSvcQueue::albumFmtSizeLabel(const AlbumPhotographe2* book,
 
 void TThreadTaskWebSvcQueue::ShowEx(const std::exception& e, const TThreadProc& continuation)
 {
-    fMain->ShowEx(e, continuation);
+    MainThreadSynchro([&]() { fMain->ShowEx(e, continuation); });
 }
 
 void TThreadTaskWebSvcQueue::ShowError(const QString& text, const TThreadProc& continuation)
 {
-    fMain->ShowError(text, continuation);
+    MainThreadSynchro([&]() { fMain->ShowError(text, continuation); });
 }
 
 void TThreadTaskWebSvcQueue::ShowInfo(const QString& text, const TThreadProc& continuation)
 {
-    fMain->ShowInfo(text, continuation);
+    MainThreadSynchro([&]() { fMain->ShowInfo(text, continuation); });
 }
 
 void TThreadTaskWebSvcQueue::ShowWarning(const QString& text, const TThreadProc& continuation)
 {
-    fMain->ShowWarning(text, continuation);
+    MainThreadSynchro([&]() { fMain->ShowWarning(text, continuation); });
 }
 
 void TThreadTaskWebSvcQueue::ConfirmYesNo(const QString& text, const TThreadProc& onYes, const TThreadProc& onNo)
 {
-    fMain->ConfirmYesNo(text, onYes, onNo);
+    MainThreadSynchro([&]() { fMain->ConfirmYesNo(text, onYes, onNo); });
 }
 
 void TThreadTaskWebSvcQueue::ConfirmOkCancel(const QString& text, const TThreadProc& onOk, const TThreadProc& onCancel)
 {
-    fMain->ConfirmOkCancel(text, onOk, onCancel);
+    MainThreadSynchro([&]() { fMain->ConfirmOkCancel(text, onOk, onCancel); });
 }
 
 IMainPopupControllerPtr TThreadTaskWebSvcQueue::messageDlgCusto(const QString& iconName, const QString& title, const QString& text, const QString& button1Text, const TThreadProc& button1Proc, const QString& button2Text, const TThreadProc& button2Proc, bool closeOnClickOutside, const TThreadProc& closedProc)
 {
-    return fMain->messageDlgCusto(iconName, title, text, button1Text, button1Proc, button2Text, button2Proc, closeOnClickOutside, closedProc);
+    IMainPopupControllerPtr result{};
+    MainThreadSynchro([&]() { result = fMain->messageDlgCusto(iconName, title, text, button1Text, button1Proc, button2Text, button2Proc, closeOnClickOutside, closedProc); });
+    return result;
 }
 
 void TThreadTaskWebSvcQueue::popupNoneCheck()
@@ -460,7 +464,7 @@ bool TThreadTaskWebSvcQueue::getWorkflowStepVisible(TWorkflowStep step)
 
 void TThreadTaskWebSvcQueue::workflowStepCurrentHide()
 {
-    fMain->workflowStepCurrentHide();
+    MainThreadSynchro([&]() { fMain->workflowStepCurrentHide(); });
 }
 
 void TThreadTaskWebSvcQueue::setWorkflowStepMax(TWorkflowStep step)
@@ -485,12 +489,14 @@ bool TThreadTaskWebSvcQueue::getWorkflowBreadCrumbVisible()
 
 void TThreadTaskWebSvcQueue::setWorkflowData(TWorkflowDataClass dataClass, const IWorkflowDataPtr& data)
 {
-    fMain->setWorkflowData(dataClass, data);
+    MainThreadSynchro([&]() { fMain->setWorkflowData(dataClass, data); });
 }
 
 IWorkflowDataPtr TThreadTaskWebSvcQueue::getWorkflowData(TWorkflowDataClass dataClass)
 {
-    return fMain->getWorkflowData(dataClass);
+    IWorkflowDataPtr result{};
+    MainThreadSynchro([&]() { result = fMain->getWorkflowData(dataClass); });
+    return result;
 }
 
 bool TThreadTaskWebSvcQueue::hasActionNextClick()
@@ -540,12 +546,12 @@ QString TThreadTaskWebSvcQueue::GetWebSvcAskerClearLogin()
 
 void TThreadTaskWebSvcQueue::SetWebSvcAskerClearPassword(const QString& password)
 {
-    fMain->SetWebSvcAskerClearPassword(password);
+    MainThreadSynchro([&]() { fMain->SetWebSvcAskerClearPassword(password); });
 }
 
 void TThreadTaskWebSvcQueue::SetWebSvcAskerClearLogin(const QString& login)
 {
-    fMain->SetWebSvcAskerClearLogin(login);
+    MainThreadSynchro([&]() { fMain->SetWebSvcAskerClearLogin(login); });
 }
 
 Adresse2* TThreadTaskWebSvcQueue::GetWebSvcAddressHome()
@@ -735,7 +741,7 @@ QString TThreadTaskWebSvcQueue::WebSvcRootUrl()
 
 void TThreadTaskWebSvcQueue::SetWebSvcRootUrl(const QString& url)
 {
-    fMain->SetWebSvcRootUrl(url);
+    MainThreadSynchro([&]() { fMain->SetWebSvcRootUrl(url); });
 }
 
 std::shared_ptr<IOrderBitmap> TThreadTaskWebSvcQueue::BitmapCache(TImageSource* source, int width, int height, TOrderBitmapMode mode)
@@ -760,7 +766,7 @@ void TThreadTaskWebSvcQueue::BitmapCacheCtrlDestroyed(QObject* control)
 
 void TThreadTaskWebSvcQueue::OnBitmapCacheSizeChanged()
 {
-    fMain->OnBitmapCacheSizeChanged();
+    MainThreadSynchro([&]() { fMain->OnBitmapCacheSizeChanged(); });
 }
 
 TOrderImageBase* TThreadTaskWebSvcQueue::OrderImageReload(const QString& id, const QString& label, const QString& data)
@@ -890,7 +896,7 @@ void TThreadTaskWebSvcQueue::SetThumbnailsOvwFactor(float factor)
 
 void TThreadTaskWebSvcQueue::updateTopBarInfo()
 {
-    fMain->updateTopBarInfo();
+    MainThreadSynchro([&]() { fMain->updateTopBarInfo(); });
 }
 
 void TThreadTaskWebSvcQueue::GuiWaitLock()
@@ -930,7 +936,9 @@ void TThreadTaskWebSvcQueue::setProductVisibility(TProductVisibilityType family,
 
 TProductVisibilityMode TThreadTaskWebSvcQueue::getProductVisibility(TProductVisibilityType family)
 {
-    return fMain->getProductVisibility(family);
+    TProductVisibilityMode result{};
+    MainThreadSynchro([&]() { result = fMain->getProductVisibility(family); });
+    return result;
 }
 
 bool TThreadTaskWebSvcQueue::isQDRfeatureOk(const QString& featureName)

@@ -1,12 +1,13 @@
 #pragma once
 // The "WebSvc Queue": the worker queue on which every service call, catalogue
 // load, file transfer and order sending runs. Its tasks reach the main window
-// only through the queue, which is their IMainFrame: most operations pass to
-// the main window on the worker thread, four run on the main thread while the
-// task waits, a few are answered by the queue, and every operation that moves
-// between screens, opens popups, drags or registers observers is refused, so
-// that no background task drives the screens. Errors of its tasks are shown to
-// the customer once, on the main thread.
+// only through the queue, which is their IMainFrame: the read-only operations
+// pass to the main window on the worker thread; those that touch widgets,
+// timers, actions, settings, workflow data or message boxes run on the main
+// thread while the task waits; a few are answered by the queue; and every
+// operation that moves between screens, opens popups, drags or registers
+// observers is refused, so that no background task drives the screens. Errors
+// of its tasks are shown to the customer once, on the main thread.
 
 #include "interfaces/main/MainFrame.h"
 #include "service/tasks/ThreadTaskQueue.h"

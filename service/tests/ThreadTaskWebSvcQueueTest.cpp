@@ -80,15 +80,21 @@ TEST_F(WebSvcQueueTest, MainThreadOperationsRunOnMainThreadOthersPassOnWorker)
         main.GuiWaitLock();
         main.GuiWaitUnlock();
         main.setProductVisibility(pvt_book, pvm_visible);
+        main.ShowInfo(QStringLiteral("Catalogue loaded"));
+        main.orderChanged();
+        main.getWorkflowData(typeid(int));
+        main.SetWebSvcRootUrl(QStringLiteral("https://shop.example/"));
+        main.updateTopBarInfo();
         main.Lang();
         main.IsOnline();
+        main.GetOrder();
     });
     const auto calls = fMain.Calls();
-    ASSERT_EQ(calls.size(), 6u);
-    for (int i = 0; i < 4; ++i)
+    ASSERT_EQ(calls.size(), 12u);
+    for (int i = 0; i < 9; ++i)
         EXPECT_TRUE(calls[i].onMainThread) << calls[i].name.toStdString();
-    EXPECT_FALSE(calls[4].onMainThread);
-    EXPECT_FALSE(calls[5].onMainThread);
+    for (int i = 9; i < 12; ++i)
+        EXPECT_FALSE(calls[i].onMainThread) << calls[i].name.toStdString();
     EXPECT_EQ(fMain.VisibilityOf(pvt_book), pvm_visible);
 }
 
