@@ -27,6 +27,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QIODevice;
 class TXMLSerializerParserToXml;
@@ -86,13 +87,15 @@ public:
     static void GlobalClassUnregister(const QString& name);
     bool IsClassRegistered(const QString& name) const;
     static bool IsGlobalClassRegistered(const QString& name);
-    // Makes QList<T> usable as a stored array property: T an object pointer
-    // (items of a registered class are made known by ClassRegister) or an
-    // enumeration declared with Q_ENUM.
+    // Makes QList<T> and std::vector<T> (the snapshot an owning list's
+    // ToArrayKeepRef gives) usable as stored array properties: T an object
+    // pointer (items of a registered class are made known by ClassRegister)
+    // or an enumeration declared with Q_ENUM.
     template <class T>
     static void RegisterArrayType()
     {
         qRegisterMetaType<QList<T>>();
+        qRegisterMetaType<std::vector<T>>();
     }
 
     // The element name for a class: its primary name here, else in the global

@@ -22,6 +22,7 @@ void registerClasses(TXMLSerializer& s)
     s.ClassRegister<TTestLanguages>(QStringLiteral("TLanguages"));
     s.ClassRegister<TTestLangChoice>(QStringLiteral("LangChoice"));
     s.ClassRegister<TTestAllKinds>(QStringLiteral("AllKinds"));
+    s.ClassRegister<TTestListHolder>(QStringLiteral("ListHolder"));
     TXMLSerializer::RegisterArrayType<TTestAllKinds::TColor>();
 }
 
@@ -375,4 +376,20 @@ TEST(SerializerFormat, StoredConditionLeavesUnsetFieldsOut)
     const QByteArray bytes = s.SaveToBytes();
     EXPECT_FALSE(bytes.contains("Partial.A"));
     EXPECT_TRUE(bytes.contains("<Partial.B type=\"Integer\">3</Partial.B>"));
+}
+
+TEST(SerializerFormat, OwningListPropertyRoundTrips)
+{
+    TTestListHolder holder;
+    holder.SetChoices({new TTestLangChoice(QStringLiteral("A"), QStringLiteral("a")),
+                       new TTestLangChoice(QStringLiteral("B"), QStringLiteral("b"))});
+    const QByteArray bytes = save(&holder);
+    EXPECT_TRUE(bytes.contains("  <ListHolder.Choices type=\"Array\">\n      <LangChoice name=\"0\">\n"));
+    const int live = TTestCounted::sLive;
+    {
+        auto loaded = load<TTestListHolder>(bytes);
+        ASSERT_EQ(loaded->Choices().size(), 2u);
+        EXPECT_EQ(loaded->Choices()[1]->IsoCode(), QStringLiteral("b"));
+    }
+    EXPECT_EQ(TTestCounted::sLive, live);
 }

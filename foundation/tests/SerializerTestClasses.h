@@ -3,6 +3,7 @@
 // live instances, so that a test can see that a failed load freed what it built.
 
 #include "foundation/core/Currency.h"
+#include "foundation/lists/OwnerList.h"
 #include "foundation/serializer/XMLSerializable.h"
 #include "foundation/serializer/XSDateTime.h"
 #include "foundation/serializer/XSDecimal.h"
@@ -13,6 +14,8 @@
 #include <QList>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
+#include <vector>
 
 class TTestCounted : public TXMLSerializable {
     Q_OBJECT
@@ -266,4 +269,26 @@ private:
     int fB = 0;
     bool fASet = false;
     bool fBSet = false;
+};
+
+// A stored collection kept in an owning list: the getter hands out the
+// list's snapshot, the setter rebuilds the list from the array.
+class TTestListHolder : public TTestCounted {
+    Q_OBJECT
+    Q_PROPERTY(std::vector<TTestLangChoice*> Choices READ Choices WRITE SetChoices)
+public:
+    Q_INVOKABLE explicit TTestListHolder(QObject* parent = nullptr) : TTestCounted(parent) {}
+    const std::vector<TTestLangChoice*>& Choices() const { return fChoices.ToArrayKeepRef(); }
+    void SetChoices(const std::vector<TTestLangChoice*>& value)
+    {
+        const std::vector<TTestLangChoice*> old = fChoices.ToArrayKeepRef();
+        for (TTestLangChoice* item : old)
+            if (std::find(value.begin(), value.end(), item) != value.end())
+                fChoices.Extract(item);
+        fChoices.Clear();
+        fChoices.AddRange(value);
+    }
+
+private:
+    mutable TOwnerList<TTestLangChoice> fChoices{true};
 };
