@@ -13,7 +13,12 @@
 #include "service/soap/SoapRecordCodec.h"
 #include "service/soap/VXTLabServiceProxy.h"
 #include "service/soap/WebSvcAsker.h"
+#include "service/soap/WebSvcProxyFactory.h"
+#include "service/tasks/ThreadTaskQueue.h"
+#include "interfaces/fakes/FakeMainFrame.h"
+#include "testsupport/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -23,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -326,6 +334,46 @@ TEST_F(SoapService, PlainHttpToAnotherComputerIsRefusedBeforeSending)
 {
     proxy.SetServiceRoot(QStringLiteral("http://192.0.2.1/"));
     EXPECT_THROW(proxy.ExistLogin(enrolAsker.get(), CustomerLogin), ENetHttpRefusedUrl);
+}
+
+TEST_F(SoapService, EachWorkerCallsThroughItsOwnProxyAndACancelStopsTheCall)
+{
+    InstallWebSvcProxyFactory();
+    TFakeMainFrame mainFrame;
+    mainFrame.onWebSvcInit = [](const std::shared_ptr<IVXTLabService>& made) {
+        made->SetServiceRoot(shop->BaseUrl());
+    };
+    TThreadTaskQueue queue(qApp, &mainFrame, QStringLiteral("Soap Queue"));
+    bool valid = false;
+    QString endpoint;
+    IThreadTaskPtr task = queue.AddCall([&]() {
+        valid = queue.GetWebSvcVXT()->IsCodeAssistantCDValid(enrolAsker.get(), QStringLiteral("DEMO-1042"));
+        endpoint = queue.GetWebSvcVXT()->EndpointUrl();
+    });
+    ASSERT_TRUE(testsupport::waitFor([&]() { return task->IsDone(); }, 10000));
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(endpoint, shop->BaseUrl() + QStringLiteral("VXTLabService.svc"));
+
+    // A slow answer stops at the next chunk once the task is cancelled.
+    shop->Fault(R"({"op": "ExistLogin", "kind": "slow", "delay": 20})");
+    std::atomic<bool> started{false};
+    std::atomic<bool> cancelled{false};
+    task = queue.AddCall([&]() {
+        started = true;
+        try {
+            queue.GetWebSvcVXT()->ExistLogin(enrolAsker.get(), CustomerLogin);
+        } catch (const ECancel&) {
+            cancelled = true;
+            throw;
+        }
+    });
+    ASSERT_TRUE(testsupport::waitFor([&]() { return started.load(); }, 10000));
+    QThread::msleep(300);
+    task->CancelAsk(false);
+    // Well before the answer's 20 seconds.
+    ASSERT_TRUE(testsupport::waitFor([&]() { return task->IsDone(); }, 10000));
+    EXPECT_TRUE(cancelled.load());
+    TThreadTaskQueue::SetWebSvcProxyFactory(nullptr);
 }
 
 // ---------------------------------------------------------------- password
