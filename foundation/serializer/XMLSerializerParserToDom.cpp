@@ -205,30 +205,37 @@ QObject* TXMLSerializerParserToDom::Run(QIODevice& source)
         // Line ends reach the reader as LF, as from any text reader.
         bool lastWasCR = false;
         while (!chunk.isEmpty()) {
-            if (chunk.contains('\r')) {
-                QByteArray normalized;
-                normalized.reserve(chunk.size());
-                for (char c : std::as_const(chunk)) {
-                    if (c == '\r') {
-                        normalized.append('\n');
-                        lastWasCR = true;
-                    } else {
-                        if (!(c == '\n' && lastWasCR))
-                            normalized.append(c);
-                        lastWasCR = false;
-                    }
-                }
-                chunk = normalized;
-            } else if (lastWasCR && chunk.startsWith('\n')) {
-                chunk.remove(0, 1);
-                lastWasCR = false;
+            if (decoder) {
+                QString text = decoder->decode(chunk);
+                if (lastWasCR && text.startsWith(QLatin1Char('\n')))
+                    text.remove(0, 1);
+                lastWasCR = text.endsWith(QLatin1Char('\r'));
+                text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+                parseText(text);
             } else {
-                lastWasCR = false;
-            }
-            if (decoder)
-                parseText(decoder->decode(chunk));
-            else
+                if (chunk.contains('\r')) {
+                    QByteArray normalized;
+                    normalized.reserve(chunk.size());
+                    for (char c : std::as_const(chunk)) {
+                        if (c == '\r') {
+                            normalized.append('\n');
+                            lastWasCR = true;
+                        } else {
+                            if (!(c == '\n' && lastWasCR))
+                                normalized.append(c);
+                            lastWasCR = false;
+                        }
+                    }
+                    chunk = normalized;
+                } else if (lastWasCR && chunk.startsWith('\n')) {
+                    chunk.remove(0, 1);
+                    lastWasCR = false;
+                } else {
+                    lastWasCR = false;
+                }
                 parseUtf8(chunk);
+            }
             chunk = source.read(kReadChunk);
         }
         fEnding = true;

@@ -393,3 +393,15 @@ TEST(SerializerFormat, OwningListPropertyRoundTrips)
     }
     EXPECT_EQ(TTestCounted::sLive, live);
 }
+
+TEST(SerializerFormat, OtherEncodingsAndLineEndsReadBack)
+{
+    TTestLangChoice choice(QStringLiteral("Fran\u00E7ais"), QStringLiteral("fr"));
+    const QByteArray utf16 = save(&choice, [](TXMLSerializer& s) { s.XMLSettings().SetEncoding(QStringLiteral("UTF-16")); });
+    EXPECT_TRUE(utf16.startsWith("\xFF\xFE<\0?\0x\0m\0l\0") || utf16.startsWith("\xFE\xFF\0<\0?\0x\0m\0l"));
+    EXPECT_EQ(load<TTestLangChoice>(utf16)->DisplayName(), choice.DisplayName());
+
+    QByteArray crlf = save(&choice);
+    crlf.replace("\n", "\r\n");
+    EXPECT_EQ(load<TTestLangChoice>(crlf)->IsoCode(), QStringLiteral("fr"));
+}
