@@ -259,3 +259,28 @@ TEST(XmlReader, NamespacesAreResolvedWithoutChangingTheDocument)
     // No declaration was added on the way in.
     EXPECT_EQ(dump(doc), QStringLiteral("s:Envelope[xmlns:s=urn:s](s:Body(R[xmlns=urn:x](V[i:nil=true,xmlns:i=urn:i])))"));
 }
+
+TEST(XmlReader, RefusesNestingDeeperThanItsLimitAndFreesDeepTrees)
+{
+    QString deep;
+    for (int i = 0; i < TvyxXmlToDomParser::kMaxDepth + 1; ++i)
+        deep += QStringLiteral("<a>");
+    auto doc = TvyxDOMDocument::Create();
+    EXPECT_FALSE(doc->loadxml(deep));
+    EXPECT_EQ(doc->get_reason(), QStringLiteral("XML elements are nested too deep"));
+    EXPECT_EQ(doc->get_linepos(), 3 * TvyxXmlToDomParser::kMaxDepth + 1);
+
+    // A tree far deeper than that, built in code, is freed without running out of stack.
+    auto big = TvyxDOMDocument::Create();
+    TvyxElementRef parent = big->createElement(QStringLiteral("r"));
+    big->set_documentElement(parent);
+    for (int i = 0; i < 200000; ++i) {
+        auto child = big->createElement(QStringLiteral("a"));
+        parent->appendChild(child);
+        parent = child;
+    }
+    TvyxElementRef kept = parent;
+    big.reset();
+    parent.reset();
+    EXPECT_EQ(kept->get_parentNode(), nullptr);
+}

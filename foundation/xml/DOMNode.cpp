@@ -206,9 +206,23 @@ TvyxDocumentRef TvyxDOMNode::get_ownerDocument() const
 
 TvyxDOMNodeComplex::~TvyxDOMNodeComplex()
 {
-    // Children may outlive their parent when someone holds them.
-    for (const TvyxNodeRef& child : fChildren)
-        child->fParentNode = nullptr;
+    // A deep tree is taken apart level by level here rather than by nested
+    // destructor calls, which would run out of stack. Children that someone
+    // else still holds survive, with their own children, and lose their parent link.
+    std::vector<TvyxNodeRef> pending = std::move(fChildren);
+    while (!pending.empty()) {
+        TvyxNodeRef node = std::move(pending.back());
+        pending.pop_back();
+        node->fParentNode = nullptr;
+        const int type = node->get_nodeType();
+        const bool complex = type == ELEMENT_NODE || type == XML_DECL_NODE || type == DOCUMENT_FRAGMENT_NODE;
+        if (complex && node.use_count() == 1) {
+            auto* inner = static_cast<TvyxDOMNodeComplex*>(node.get());
+            for (TvyxNodeRef& child : inner->fChildren)
+                pending.push_back(std::move(child));
+            inner->fChildren.clear();
+        }
+    }
 }
 
 int TvyxDOMNodeComplex::indexOfChild(const TvyxDOMNodeBase* child) const

@@ -264,6 +264,10 @@ void TvyxXmlToDomParser::stackPush(const TvyxElementRef& node)
 {
     if (!node)
         throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPush: invalid node"));
+    // Writing a tree walks it recursively: a document nested deeper than any
+    // file of ours is refused rather than let it exhaust the stack later.
+    if (fStack.size() >= size_t(kMaxDepth))
+        throw DOMException(QStringLiteral("XML elements are nested too deep"));
     fStack.push_back(TStackLevel{node, nullptr, 0});
     onStackPush(fStack.back());
 }

@@ -49,6 +49,9 @@ public:
     // The failure of the last end check, empty when the read ended cleanly.
     QString endCheckFailure() const { return fEndFailure; }
 
+    // Deepest nesting of elements that a read accepts.
+    static constexpr int kMaxDepth = 2000;
+
 protected:
     virtual void stackClear();
     virtual void onStackPush(TStackLevel& level);
