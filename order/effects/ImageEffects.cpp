@@ -6,6 +6,7 @@
 #include "order/bitmap/QDRbitmap.h"
 #include "order/effects/EffectsMainFrame.h"
 #include "order/effects/PrintOrderEffects.h"
+#include "order/images/ImageWithEffects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -770,6 +771,17 @@ void TImageEffects::framingCorrect(const QSizeF& sourceSize, const QSizeF& frame
         errorTrace(QStringLiteral("TImageEffects.framingCorrect"), &e);
     } catch (...) {
         errorTrace(QStringLiteral("TImageEffects.framingCorrect"));
+    }
+}
+
+void TImageEffects::framingCorrect(IMainFrame* main, TImageWithEffects* img)
+{
+    if (!img || isEmpty() || FramingFreeMode())
+        return;
+    try {
+        framingCorrect(img->GetImageSize(), img->GetImageSizeInMm(main), img->GetImageRotateIfBetter());
+    } catch (const std::exception& e) {
+        errorTrace(QStringLiteral("TImageEffects.framingCorrect"), &e);
     }
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 class IMainFrame;
+class TImageWithEffects;
 class TQDRbitmap;
 
 // A value copy of a log's operations: what workers replay.
@@ -150,6 +151,9 @@ public:
     // Framing correction after a geometric edit: keeps the picture covering
     // (fill-in) or inside (fit-in) a frame of frameSizeMm. Never raises.
     void framingCorrect(const QSizeF& sourceSize, const QSizeF& frameSizeMm, bool imageRotateIfBetter);
+    // The same for the picture whose log this is: its source picture's size
+    // and its printed size in mm. Never raises either.
+    void framingCorrect(IMainFrame* main, TImageWithEffects* img);
     // Corrections recorded chained to the edit before them (or in the open group).
     void offsetIfAnyZoomCorrec(float factor);
     void offsetAddCorrec(float dx, float dy);

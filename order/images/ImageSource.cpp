@@ -1,0 +1,47 @@
+#include "order/images/ImageSource.h"
+
+#include "foundation/core/AppException.h"
+#include "foundation/trace/Trace.h"
+
+TImageCache::TImageCache() = default;
+
+TImageCache::~TImageCache() = default;
+
+TImageSource::TImageSource(QObject* parent) : TXMLSerializableNeedParent(parent) {}
+
+TImageSource::~TImageSource()
+{
+    if (TImageCache* cache = fcache.exchange(nullptr)) {
+        try {
+            cache->onImageSourceDestroyed(this);
+        } catch (const std::exception& e) {
+            errorTrace(QStringLiteral("TImageSource.Destroy"), &e);
+        }
+    }
+}
+
+TImageSource* TImageSource::GetImageCacheRef()
+{
+    return this;
+}
+
+void TImageSource::CacheInvalidate(const std::shared_ptr<IOrderBitmap>& exceptBmp)
+{
+    if (TImageCache* cache = fcache.load())
+        cache->onImageSourceInvalidate(this, exceptBmp);
+}
+
+void TImageSource::onImageCacheAttached(TImageCache* cache)
+{
+    TImageCache* expected = nullptr;
+    if (fcache.compare_exchange_strong(expected, cache) || expected == cache)
+        return;
+    throw EappBase(QStringLiteral("TImageSource.onImageCacheAttached : attached to another cache repository"));
+}
+
+void TImageSource::onBitmapLoadErrorClear(IMainFrame*) {}
+
+bool TImageSource::onBitmapLoadError(IMainFrame*, const std::exception&)
+{
+    return false;
+}

@@ -1,0 +1,104 @@
+#include "order/images/ImageToTransfer.h"
+
+#include "foundation/core/AppException.h"
+#include "foundation/files/FileTools.h"
+#include "foundation/format/Format.h"
+#include "foundation/trace/Trace.h"
+
+#include "interfaces/main/MainFrame.h"
+#include "order/core/PrintOrder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <mutex>
+
+namespace {
+
+std::mutex sClockLock;
+std::function<QTime()> sClock;
+
+QTime nameTime()
+{
+    std::lock_guard<std::mutex> lock(sClockLock);
+    return sClock ? sClock() : QTime::currentTime();
+}
+
+} // namespace
+
+TImageToTransfer::TImageToTransfer(QObject* parent) : TImageSource(parent) {}
+
+TImageToTransfer::~TImageToTransfer()
+{
+    try {
+        ImageTransfoReset();
+    } catch (const std::exception& e) {
+        errorTrace(QStringLiteral("TImageToTransfer.Destroy"), &e);
+    }
+}
+
+int TImageToTransfer::GetImageChannelIdForFTPfileName()
+{
+    return GetImageChannelId();
+}
+
+void TImageToTransfer::ImageTransfoReset()
+{
+    if (fImageTransfoPath.isEmpty())
+        return;
+    const QString path = std::exchange(fImageTransfoPath, QString());
+    if (QFile::exists(path))
+        TFileTools::DeleteFileRequired(path);
+}
+
+QString TImageToTransfer::FTPFilepathGet(IMainFrame* main, bool bRawFmt)
+{
+    if (!fImageTransfoPath.isEmpty())
+        return fImageTransfoPath;
+    const QString folder = main->GetOrder()->tempFolderGet();
+    QString ext;
+    if (bRawFmt) {
+        const QString suffix = QFileInfo(GetImageID()).suffix().toLower();
+        ext = suffix.isEmpty() ? QStringLiteral(".jpg") : QLatin1Char('.') + suffix;
+    } else {
+        ext = transparencyAllowedForOutput() ? QStringLiteral(".png") : QStringLiteral(".jpg");
+    }
+    const QString prefix = GetImageEffectsRedEyes() ? QStringLiteral("YR_") : QString();
+    const int channel = GetImageChannelIdForFTPfileName();
+    const QString channelPart = channel > 0 ? Format(QStringLiteral("_CH%.3d"), {channel}) : QString();
+    QString path;
+    do {
+        const QString name = prefix + QString::number(GetImageQuantity()) + QLatin1Char('_')
+                             + nameTime().toString(QStringLiteral("HHmmsszzz")) + channelPart + ext;
+        path = QDir(folder).filePath(name);
+    } while (QFileInfo::exists(path));
+    fImageTransfoPath = path;
+    return path;
+}
+
+QString TImageToTransfer::FTPFilename() const
+{
+    if (fImageTransfoPath.isEmpty())
+        throw EappBase(
+            QStringLiteral("Unexpected call to TImageToTransfer.GetFTPFilename, ImageTransfo must be called before"));
+    return QFileInfo(fImageTransfoPath).fileName();
+}
+
+QString TImageToTransfer::FTPFilepath() const
+{
+    if (fImageTransfoPath.isEmpty())
+        throw EappBase(
+            QStringLiteral("Unexpected call to TImageToTransfer.GetFTPFilepath, ImageTransfo must be called before"));
+    return fImageTransfoPath;
+}
+
+int TImageToTransfer::ImageFileSize() const
+{
+    return int(TFileTools::FileSize(FTPFilepath()) / 1024);
+}
+
+void TImageToTransfer::SetNameClock(std::function<QTime()> clock)
+{
+    std::lock_guard<std::mutex> lock(sClockLock);
+    sClock = std::move(clock);
+}
