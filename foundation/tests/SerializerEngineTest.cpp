@@ -437,3 +437,14 @@ TEST(SerializerSave, FailedSaveLeavesTheOldFileWhole)
     s.SaveObject(&languages);
     EXPECT_THROW(s.SaveToFile(QStringLiteral("/proc/self/quindra-test.xml")), EappBase);
 }
+
+TEST(SerializerLoad, WrapperNameIgnoresLetterCase)
+{
+    TXMLSerializer s;
+    registerClasses(s);
+    s.LoadFromBytes("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmlserializerv1_0>\n" + kLanguagesBody
+                    + "\n</xmlserializerv1_0>\n");
+    std::unique_ptr<TTestLanguages> loaded(s.LoadObjectAs<TTestLanguages>());
+    ASSERT_EQ(loaded->Choices().size(), 2);
+    EXPECT_EQ(loaded->Choices()[0]->IsoCode(), QStringLiteral("en"));
+}
