@@ -883,25 +883,47 @@ void TFakeMainFrame::SetWebSvcRootUrl(const QString& url)
     record("SetWebSvcRootUrl");
 }
 
+void TFakeMainFrame::SetBitmapCache(std::shared_ptr<IMainBitmapCache> cache)
+{
+    std::shared_ptr<IMainBitmapCache> old;
+    std::scoped_lock locker(fLock);
+    old = std::move(fBitmapCache);
+    fBitmapCache = std::move(cache);
+}
+
+std::shared_ptr<IMainBitmapCache> TFakeMainFrame::GetBitmapCache() const
+{
+    std::scoped_lock locker(fLock);
+    return fBitmapCache;
+}
+
+// The cache calls back (OnBitmapCacheSizeChanged): never forwarded under fLock.
 std::shared_ptr<IOrderBitmap> TFakeMainFrame::BitmapCache(TImageSource* source, int width, int height, TOrderBitmapMode mode)
 {
     record("BitmapCache");
-    return {};
+    std::shared_ptr<IMainBitmapCache> cache = GetBitmapCache();
+    return cache ? cache->Access(source, width, height, mode) : nullptr;
 }
 
 void TFakeMainFrame::BitmapCacheCtrlStartUse(QObject* control)
 {
     record("BitmapCacheCtrlStartUse");
+    if (std::shared_ptr<IMainBitmapCache> cache = GetBitmapCache())
+        cache->controlStartUse(control);
 }
 
 void TFakeMainFrame::BitmapCacheCtrlEndUse(QObject* control, bool useCleanEnabled)
 {
     record("BitmapCacheCtrlEndUse");
+    if (std::shared_ptr<IMainBitmapCache> cache = GetBitmapCache())
+        cache->controlEndUse(control, useCleanEnabled);
 }
 
 void TFakeMainFrame::BitmapCacheCtrlDestroyed(QObject* control)
 {
     record("BitmapCacheCtrlDestroyed");
+    if (std::shared_ptr<IMainBitmapCache> cache = GetBitmapCache())
+        cache->controlDestroyed(control);
 }
 
 void TFakeMainFrame::OnBitmapCacheSizeChanged()

@@ -3,6 +3,7 @@
 // (and whether it ran on the main thread) and gives a neutral answer. A few
 // operations that tests watch keep what they were given. Thread-safe.
 
+#include "interfaces/main/MainBitmapCache.h"
 #include "interfaces/main/MainFrame.h"
 
 #include <QString>
@@ -36,6 +37,10 @@ public:
     int GuiWaitLockCount() const;
     TProductVisibilityMode VisibilityOf(TProductVisibilityType family) const;
     void ClearCalls();
+    // The bitmap cache that BitmapCache and the control operations forward
+    // to, as the main window's own; none by default.
+    void SetBitmapCache(std::shared_ptr<IMainBitmapCache> cache);
+    std::shared_ptr<IMainBitmapCache> GetBitmapCache() const;
 
     // Called by WebSvcInit with the new proxy; may raise to refuse it.
     std::function<void(const std::shared_ptr<IVXTLabService>&)> onWebSvcInit;
@@ -233,5 +238,6 @@ private:
     std::vector<TCall> fCalls;
     std::vector<TShownError> fShownErrors;
     int fGuiWaitLockCount = 0;
+    std::shared_ptr<IMainBitmapCache> fBitmapCache;
     TProductVisibilityMode fVisibility[pvt_all + 1] = {};
 };

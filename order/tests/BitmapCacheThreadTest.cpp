@@ -1,0 +1,167 @@
+// The bitmap cache with real worker queues: notifications cross to the main
+// thread, and many threads ask, build, switch and invalidate at once (run
+// under ThreadSanitizer too).
+
+#include "BitmapCacheFixture.h"
+
+#include "order/cache/OrderBitmapCacheItem.h"
+#include "platform/MainThread.h"
+#include "service/tasks/ThreadTaskQueue.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <thread>
+
+namespace {
+
+class BitmapCacheThreads : public ::testing::Test {
+protected:
+    BitmapCacheThreads()
+    {
+        cache = std::make_shared<TOrderBitmapCache>(&main, serviceTaskServices());
+        main.SetBitmapCache(cache);
+    }
+    ~BitmapCacheThreads() override
+    {
+        main.SetBitmapCache(nullptr);
+        cache->ClearAll();
+    }
+
+    TFakeMainFrame main;
+    std::shared_ptr<TOrderBitmapCache> cache;
+    TFakeBitmapSource source;
+};
+
+TEST_F(BitmapCacheThreads, WorkerBuildTellsTheWaitingControlOnceOnTheMainThread)
+{
+    TFakeBitmapControl control;
+    TThreadTaskQueue queue(QCoreApplication::instance(), &main, QStringLiteral("Bitmap Queue"));
+    const IOrderBitmapPtr bmp = cache->Access(&source, 40, 30, obm_sizeMax);
+    ASSERT_FALSE(bmp->IsBitmapLoaded(&queue, &control, false));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return control.CallCount() > 0; }));
+    platform::sleepPumping(100);
+    const auto calls = control.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(calls[0].onMainThread);
+    EXPECT_TRUE(calls[0].bmp->IsBitmapLoaded());
+    EXPECT_EQ(source.builds.load(), 1);
+    cache->controlDestroyed(&control);
+}
+
+TEST_F(BitmapCacheThreads, ControlDestroyedWhileItsBuildRunsIsNeverCalled)
+{
+    std::atomic<bool> release{false};
+    std::atomic<bool> started{false};
+    source.onBuild = [&]() {
+        started = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    auto control = std::make_unique<TFakeBitmapControl>();
+    TThreadTaskQueue queue(QCoreApplication::instance(), &main, QStringLiteral("Bitmap Queue"));
+    const IOrderBitmapPtr bmp = cache->Access(&source, 40, 30, obm_sizeMax);
+    ASSERT_FALSE(bmp->IsBitmapLoaded(&queue, control.get(), false));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return started.load(); }));
+
+    cache->controlDestroyed(control.get());
+    control.reset();
+    release = true;
+    // The running build was asked to stop: its result is dropped.
+    ASSERT_TRUE(testsupport::waitFor([&]() { return !queue.hasTaskInProgress() && !queue.hasTasks(); }));
+    EXPECT_FALSE(bmp->IsBitmapLoaded());
+}
+
+TEST_F(BitmapCacheThreads, BuildOnTheCallersOwnWorkerRunsAtOnce)
+{
+    TThreadTaskQueue queue(QCoreApplication::instance(), &main, QStringLiteral("Bitmap Queue"));
+    std::atomic<int> answer{-1};
+    queue.AddCall([&]() {
+        const IOrderBitmapPtr bmp = cache->Access(&source, 16, 16, obm_sizeMax);
+        answer = bmp->IsBitmapLoaded(&queue, IOrderBitmapNotifPtr(), false) ? 1 : 0;
+    });
+    ASSERT_TRUE(testsupport::waitFor([&]() { return answer.load() >= 0; }));
+    EXPECT_EQ(answer.load(), 1);
+    EXPECT_EQ(source.builds.load(), 1);
+}
+
+TEST_F(BitmapCacheThreads, StressManyThreadsKeepTheCountsRight)
+{
+    cache->SetItemCountMax(12);
+    std::vector<std::unique_ptr<TFakeBitmapSource>> sources;
+    for (int i = 0; i < 6; ++i)
+        sources.push_back(std::make_unique<TFakeBitmapSource>(QSize(24 + i, 24)));
+    TThreadTaskQueue queueA(QCoreApplication::instance(), &main, QStringLiteral("Bitmap Queue A"));
+    TThreadTaskQueue queueB(QCoreApplication::instance(), &main, QStringLiteral("Bitmap Queue B"));
+    TThreadTaskQueueBase* queues[] = {&queueA, &queueB};
+
+    std::atomic<bool> negative{false};
+    std::atomic<int> finished{0};
+    constexpr int threadCount = 8;
+    constexpr int rounds = 400;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t) {
+        threads.emplace_back([&, t]() {
+            std::mt19937 random(1234 + t);
+            auto notif = std::make_shared<TFakeBitmapNotif>();
+            for (int round = 0; round < rounds; ++round) {
+                TFakeBitmapSource* src = sources[random() % sources.size()].get();
+                const int size = 4 + int(random() % 6);
+                try {
+                    const IOrderBitmapPtr bmp = cache->Access(src, size, size, obm_sizeMax);
+                    switch (random() % 7) {
+                    case 0:
+                    case 1:
+                        if (bmp->IsBitmapLoaded(nullptr, IOrderBitmapNotifPtr(), true))
+                            (void)bmp->BitmapSurface()->Data().pixel(0, 0);
+                        break;
+                    case 2:
+                        bmp->IsBitmapLoaded(queues[random() % 2], notif, false);
+                        break;
+                    case 3:
+                        if (bmp->IsBitmapLoaded())
+                            (void)bmp->Bitmap()->GetWidth();
+                        break;
+                    case 4:
+                        if (bmp->IsBitmapLoaded())
+                            (void)bmp->BitmapSurface()->GetWidth();
+                        break;
+                    case 5:
+                        src->CacheInvalidate(random() % 2 ? bmp : nullptr);
+                        break;
+                    default:
+                        if (random() % 8 == 0)
+                            cache->memoryCleanUp();
+                        break;
+                    }
+                } catch (const ETaskRetry&) {
+                    // Another thread was building the same entry.
+                }
+                if (cache->CacheSizeActual() < 0)
+                    negative = true;
+            }
+            ++finished;
+        });
+    }
+    // The main thread serves the workers' main-thread calls meanwhile.
+    ASSERT_TRUE(testsupport::waitFor([&]() { return finished.load() == threadCount; }, 120000));
+    for (std::thread& thread : threads)
+        thread.join();
+    ASSERT_TRUE(testsupport::waitFor(
+        [&]() { return !queueA.hasTasks() && !queueA.hasTaskInProgress() && !queueB.hasTasks()
+                       && !queueB.hasTaskInProgress(); },
+        60000));
+
+    EXPECT_FALSE(negative.load());
+    qint64 counted = 0;
+    for (const IOrderBitmapForCachePtr& bmp : cache->ItemsLru())
+        counted += bmp->BitmapByteWeight();
+    EXPECT_EQ(cache->CacheSizeActual(), counted);
+    cache->ClearAll();
+    EXPECT_EQ(cache->CacheSizeActual(), 0);
+    EXPECT_EQ(cache->GetItemCount(), 0);
+}
+
+} // namespace
