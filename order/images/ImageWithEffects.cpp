@@ -7,6 +7,7 @@
 #include "interfaces/main/MainFrame.h"
 #include "interfaces/records/Channel2.h"
 #include "interfaces/records/Photographe2.h"
+#include "order/cache/EditedBitmapBuild.h"
 #include "order/catalog/CatalogLists.h"
 #include "order/effects/ImageEffectInfo.h"
 #include "order/effects/ImageEffects.h"
@@ -159,11 +160,12 @@ void TImageWithEffects::CacheInvalidate(const std::shared_ptr<IOrderBitmap>& exc
     TImageSource::CacheInvalidate(exceptBmp);
 }
 
-void TImageWithEffects::onAsyncBitmapBuild(IMainFrame*, int, int, TOrderBitmapMode, QImage&,
-                                           std::unique_ptr<TQDRbitmap>&)
+void TImageWithEffects::onAsyncBitmapBuild(IMainFrame* main, int bitmapWidthMax, int bitmapHeightMax,
+                                           TOrderBitmapMode bitmapMode, QImage& bitmapSurface,
+                                           std::unique_ptr<TQDRbitmap>& bitmap)
 {
-    // Edited bitmaps are built through the bitmap cache, with it.
-    throw ESystem(QStringLiteral("TImageWithEffects.onAsyncBitmapBuild: edited bitmaps not available"));
+    // Built from the cached source picture, with the bitmap cache.
+    editedBitmapBuild(this, main, bitmapWidthMax, bitmapHeightMax, bitmapMode, bitmapSurface, bitmap);
 }
 
 void TImageWithEffects::onBitmapLoadErrorClear(IMainFrame*)
