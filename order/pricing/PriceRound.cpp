@@ -1,5 +1,7 @@
 #include "order/pricing/PriceRound.h"
 
+#include "order/pricing/ProductPrice.h"
+
 Currency qdrRoundCurrency(Currency value, int decimals, quint8 mode)
 {
     if (decimals >= 4)
@@ -44,6 +46,14 @@ TQdrRoundMode taxRoundMode(const QString& photTaxMode)
 Currency priceRound(Currency amount, int shopDecimals)
 {
     return qdrRoundCurrency(amount, shopDecimals, TQdrRoundMode::Nearest);
+}
+
+void priceRound(TProductPrice& price, int shopDecimals)
+{
+    if (price.priceType == ServiceEnums::Tarif_TypeTarif::Packs)
+        price.price = qdrRoundCurrency(price.price, 0, TQdrRoundMode::Nearest);
+    else
+        price.price = priceRound(price.price, shopDecimals);
 }
 
 Currency priceTaxRound(Currency amount, int shopDecimals, const QString& photTaxMode)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class TProductPrice;
+
 // How a remainder below the last kept decimal is treated.
 enum class TQdrRoundMode : quint8 {
     Nearest = 0,  // halves away from zero
@@ -33,5 +35,7 @@ TQdrRoundMode taxRoundMode(const QString& photTaxMode);
 
 // A price: to the shop decimals, to nearest.
 Currency priceRound(Currency amount, int shopDecimals);
+// A price in place: a price in packs to whole packs, any other as above.
+void priceRound(TProductPrice& price, int shopDecimals);
 // A tax amount: to the shop decimals in the shop's tax mode.
 Currency priceTaxRound(Currency amount, int shopDecimals, const QString& photTaxMode);

@@ -1,0 +1,3 @@
+#include "order/pricing/ReceiptOutput.h"
+
+TReceiptOutput::~TReceiptOutput() = default;
