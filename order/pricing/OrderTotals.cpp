@@ -204,8 +204,12 @@ TProductPrice TOrderTotals::total(Currency amount) const
 TProductPrice TOrderTotals::totalPrice()
 {
     Currency sum;
-    for (size_t i = 0; i < fPricing.products.size(); ++i)
-        sum += priceAt(i).price;
+    if (fPricing.productsTotal) {
+        sum = fPricing.productsTotal();
+    } else {
+        for (size_t i = 0; i < fPricing.products.size(); ++i)
+            sum += priceAt(i).price;
+    }
     if (fPricing.hasLabPrint) {
         if (fPricing.cdWanted)
             sum += shop(fPricing.shop->PrixCd());

@@ -55,6 +55,10 @@ public:
     // lab; nothing when there is none.
     TProduct* firstShopPrint = nullptr;
     TProduct* firstLabPrint = nullptr;
+    // The price of all products together, when it is not the sum of their
+    // own prices (a photo book being built is priced with the page count
+    // of its workflow); unset, the products' prices are added up.
+    std::function<Currency()> productsTotal;
 };
 
 class TOrderTotals {
