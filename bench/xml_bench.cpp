@@ -3,6 +3,7 @@
 
 #include "foundation/xml/DOMDocument.h"
 #include "foundation/xml/DOMElement.h"
+#include "foundation/xml/XmlToObjectParser.h"
 
 #include <QByteArray>
 #include <benchmark/benchmark.h>
@@ -53,6 +54,24 @@ void BM_ParseOurs(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+// The tokenizer alone, its events doing nothing: what reading costs before any node is made.
+class BareTokenizer : public TvyxXmlToObjectParser {
+public:
+    void start() { parseReset(); }
+};
+
+void BM_TokenizeOnly(benchmark::State& state)
+{
+    const QByteArray& bytes = document();
+    for (auto _ : state) {
+        BareTokenizer tokenizer;
+        tokenizer.start();
+        tokenizer.parseUtf8(bytes);
+        benchmark::DoNotOptimize(tokenizer.machState());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
 void BM_ParsePugixml(benchmark::State& state)
 {
     const QByteArray& bytes = document();
@@ -98,6 +117,7 @@ void BM_WritePugixml(benchmark::State& state)
 }
 
 BENCHMARK(BM_ParseOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TokenizeOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ParsePugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WritePugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -3,6 +3,7 @@
 #include "foundation/trace/Trace.h"
 #include "foundation/xml/DOMException.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -69,9 +70,15 @@ public:
     {
         if (n > kMaxKey)
             return utf8ToString(QByteArrayView(p, n));
-        quint32 h = 2166136261u;
-        for (qsizetype i = 0; i < n; ++i)
-            h = (h ^ quint8(p[i])) * 16777619u;
+        // Hash of the length and the first and last eight bytes: cheap, and
+        // enough to tell apart the words of one document.
+        quint64 head = 0;
+        quint64 tail = 0;
+        const size_t k = size_t(std::min<qsizetype>(n, 8));
+        std::memcpy(&head, p, k);
+        std::memcpy(&tail, p + n - qsizetype(k), k);
+        quint64 h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ quint64(n);
+        h ^= h >> 29;
         Slot& slot = fSlots[h & (kSlots - 1)];
         if (slot.size == n && std::memcmp(slot.key, p, size_t(n)) == 0)
             return slot.value;
@@ -439,6 +446,10 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
             break;
         }
         case TvyxPS_InSectionStart: {
+            while (i < n && kClass[p[i]] == BC_Plain)
+                ++i;
+            if (i >= n)
+                break;
             const quint8 cls = kClass[p[i]];
             if (cls == BC_Gt || cls == BC_Space || cls == BC_Lf || cls == BC_Slash) {
                 if (endSectionName(p, i, cls == BC_Gt))
@@ -460,6 +471,10 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
             break;
         }
         case TvyxPS_InSectionStop: {
+            while (i < n && kClass[p[i]] == BC_Plain)
+                ++i;
+            if (i >= n)
+                break;
             const quint8 cls = kClass[p[i]];
             if (cls == BC_Gt) {
                 endWord(p, i);
@@ -510,6 +525,10 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
             break;
         }
         case TvyxPS_InTagName: {
+            while (i < n && kClass[p[i]] == BC_Plain)
+                ++i;
+            if (i >= n)
+                break;
             const quint8 cls = kClass[p[i]];
             switch (cls) {
             case BC_Gt:
