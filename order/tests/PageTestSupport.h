@@ -11,6 +11,8 @@
 #include "order/catalog/TemplateTervaloFrameInfo.h"
 #include "order/tests/OrderTestSupport.h"
 
+#include "interfaces/records/Consommateur2.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -21,6 +23,15 @@ public:
     bool hasHighPriorityTasks() override { return false; }
     bool highPriorityTaskAdd(const IThreadTaskPtr&) override { return false; }
     QString DebugLabel() const override { return QStringLiteral("TTestQueue(test)"); }
+};
+
+// A placeholder of the main window (drop example, picture not found): no
+// picture of the customer, neither valid nor broken.
+class TPlaceholderImage : public TTestImage {
+public:
+    using TTestImage::TTestImage;
+    bool GetIsImageValid() override { return false; }
+    bool GetIsImageValidOrBroken() override { return false; }
 };
 
 class TPageFakeMainFrame : public TOrderFakeMainFrame {
@@ -34,6 +45,8 @@ public:
     TMaterColorList fMaterColors;
     TPrintTarifList fTemplatePrices;
     TTemplateCalendarList fTemplateCalendars;
+    TBackgroundRangeList fBackgroundRanges;
+    std::unique_ptr<Consommateur2> fConsumerFull = std::make_unique<Consommateur2>();
     TOrderImageBase* fDropExample = nullptr;
     TOrderImageBase* fScrap = nullptr;
     bool fScrapOwnedByCaller = false;
@@ -52,6 +65,8 @@ public:
     TMaterColorList* GetWebSvcMaterColor() override { return &fMaterColors; }
     TPrintTarifList* GetWebSvcTemplatePrices() override { return &fTemplatePrices; }
     TTemplateCalendarList* GetWebSvcTemplateCalendars() override { return &fTemplateCalendars; }
+    TBackgroundRangeList* GetWebSvcBackgroundRange() override { return &fBackgroundRanges; }
+    Consommateur2* GetWebSvcConsumerFull() override { return fConsumerFull.get(); }
     bool FilesToCrypt() override { return fFilesToCrypt; }
 };
 
@@ -61,8 +76,8 @@ struct TPageFixture {
         main.fOrder = order.get();
         cache = std::make_shared<TOrderBitmapCache>(&main);
         main.SetBitmapCache(cache);
-        main.fDropExample = solid(QStringLiteral("drop"), QColor(128, 128, 128));
-        main.fImgNotFound = solid(QStringLiteral("notfound"), QColor(0, 0, 0));
+        main.fDropExample = placeholder(QStringLiteral("drop"), QColor(128, 128, 128));
+        main.fImgNotFound = placeholder(QStringLiteral("notfound"), QColor(0, 0, 0));
     }
     ~TPageFixture()
     {
@@ -83,6 +98,14 @@ struct TPageFixture {
         img.fill(color);
         img.save(path);
         auto* pic = new TTestImage(path);
+        owned.push_back(pic);
+        return pic;
+    }
+
+    TTestImage* placeholder(const QString& name, const QColor& color)
+    {
+        const QString path = solid(name, color)->fPath;
+        auto* pic = new TPlaceholderImage(path);
         owned.push_back(pic);
         return pic;
     }
