@@ -226,9 +226,13 @@ TEST(PrintProduct, EveryPrintOfAMixedOrderLandsInExactlyOneSubOrder)
 
     QList<TTirageProduct*> products = {order.TirageProductAdd(f.lab, 1), order.TirageProductAdd(f.direct, 1),
                                        order.TirageProductAdd(namedOnLab, 1), order.TirageProductAdd(nameOnly, 1)};
-    for (const char* name : {"m1", "m2", "m3"})
-        for (TTirageProduct* product : products)
-            product->ImageUsedAdd(f.makeImage(QString::fromLatin1(name)));
+    for (const char* name : {"m1", "m2", "m3"}) {
+        for (TTirageProduct* product : products) {
+            TTestImage* img = f.makeImage(QString::fromLatin1(name));
+            if (product->ImageUsedAdd(img) != img)
+                delete img; // the order kept its first object of that picture
+        }
+    }
     EXPECT_TRUE(order.HasDirectPrint());
     EXPECT_TRUE(order.HasLabPrint());
     EXPECT_FALSE(order.HasOnlyDirectPrint());
