@@ -1,13 +1,23 @@
 #include "order/catalog/PageModeleQDR.h"
 
+#include "order/albums/AlbumSize.h"
 #include "order/catalog/CompactText.h"
 
 #include <QStringList>
 #include <memory>
 
-PageModeleQDR::PageModeleQDR(QObject* parent) : TXMLSerializable(parent) {}
+PageModeleQDR::PageModeleQDR(QObject* parent) : TXMLSerializableNeedParent(parent) {}
 
 PageModeleQDR::~PageModeleQDR() = default;
+
+const QMetaObject* PageModeleQDR::onSerializerSetParent(QObject* parent)
+{
+    if (qobject_cast<TAlbumSize*>(parent)) {
+        Parent = parent;
+        return nullptr;
+    }
+    return &TAlbumSize::staticMetaObject;
+}
 
 QString PageModeleQDR::info() const
 {

@@ -3,9 +3,7 @@
 // orientation and where they lie. Its frames are stored as one compact text,
 // info: "<vertical>;<horizontal>|" then frames joined by "#", each
 // "X;Y;Largeur;Hauteur" in decimal.
-//
-// The photo-book size (TAlbumSize) that holds it is attached by its own code
-// when loading; the record itself needs nothing of it.
+// It belongs to a photo-book size (TAlbumSize), its Parent.
 
 #include "foundation/lists/OwnerList.h"
 #include "foundation/serializer/XMLSerializable.h"
@@ -20,7 +18,7 @@ public:
     qint32 Y = 0;
 };
 
-class PageModeleQDR : public TXMLSerializable {
+class PageModeleQDR : public TXMLSerializableNeedParent {
     Q_OBJECT
     Q_PROPERTY(QString info READ info WRITE setInfo)
     Q_PROPERTY(qint32 NombreCadreOrientationHorizontale MEMBER NombreCadreOrientationHorizontale)
@@ -28,6 +26,9 @@ class PageModeleQDR : public TXMLSerializable {
 public:
     Q_INVOKABLE explicit PageModeleQDR(QObject* parent = nullptr);
     ~PageModeleQDR() override;
+
+    // Takes a TAlbumSize as Parent; any other owner is refused.
+    const QMetaObject* onSerializerSetParent(QObject* parent) override;
 
     TOwnerList<PageModelFrameQDR>& Cadres() { return fCadres; }
     const TOwnerList<PageModelFrameQDR>& Cadres() const { return fCadres; }

@@ -1,3 +1,4 @@
+#include "order/albums/AlbumSize.h"
 #include "order/catalog/CatalogLists.h"
 #include "order/catalog/PageModeleQDR.h"
 #include "order/catalog/TarifList.h"
@@ -154,4 +155,15 @@ TEST(CatalogLists, MalformedNumberRaisesAndLeavesAConsistentRecord)
 
     QDRtemplateTervaloFrameInfo layout;
     EXPECT_NE(messageOf([&] { layout.setInfo(QStringLiteral("abc|")); }), QStringLiteral("<no exception>"));
+}
+
+TEST(CatalogLists, PageModelBelongsToAPhotoBookSize)
+{
+    PageModeleQDR model;
+    TAlbumSize size;
+    QObject stranger;
+    EXPECT_EQ(model.onSerializerSetParent(&stranger), &TAlbumSize::staticMetaObject);
+    EXPECT_EQ(model.Parent, nullptr);
+    EXPECT_EQ(model.onSerializerSetParent(&size), nullptr);
+    EXPECT_EQ(model.Parent, &size);
 }
