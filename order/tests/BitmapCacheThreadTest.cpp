@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <random>
 #include <thread>
 
@@ -100,7 +101,7 @@ TEST_F(BitmapCacheThreads, StressManyThreadsKeepTheCountsRight)
     std::atomic<bool> negative{false};
     std::atomic<int> finished{0};
     constexpr int threadCount = 8;
-    constexpr int rounds = 400;
+    constexpr int rounds = 1500;
     std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t) {
         threads.emplace_back([&, t]() {
@@ -145,8 +146,25 @@ TEST_F(BitmapCacheThreads, StressManyThreadsKeepTheCountsRight)
             ++finished;
         });
     }
-    // The main thread serves the workers' main-thread calls meanwhile.
-    ASSERT_TRUE(testsupport::waitFor([&]() { return finished.load() == threadCount; }, 120000));
+    // Meanwhile the main thread draws: passes of a control that waits for
+    // entries, and the notifications of the workers through its proxy.
+    TFakeBitmapControl control;
+    std::mt19937 random(99);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (finished.load() < threadCount && std::chrono::steady_clock::now() < deadline) {
+        cache->controlStartUse(&control);
+        for (int k = 0; k < 3; ++k) {
+            TFakeBitmapSource* src = sources[random() % sources.size()].get();
+            const int size = 4 + int(random() % 6);
+            try {
+                cache->Access(src, size, size, obm_sizeMax)->IsBitmapLoaded(queues[k % 2], &control, false);
+            } catch (const ETaskRetry&) {
+            }
+        }
+        cache->controlEndUse(&control, random() % 2 == 0);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    ASSERT_EQ(finished.load(), threadCount);
     for (std::thread& thread : threads)
         thread.join();
     ASSERT_TRUE(testsupport::waitFor(
@@ -154,7 +172,10 @@ TEST_F(BitmapCacheThreads, StressManyThreadsKeepTheCountsRight)
                        && !queueB.hasTaskInProgress(); },
         60000));
 
+    cache->controlDestroyed(&control);
     EXPECT_FALSE(negative.load());
+    for (const auto& call : control.Calls())
+        EXPECT_TRUE(call.onMainThread);
     qint64 counted = 0;
     for (const IOrderBitmapForCachePtr& bmp : cache->ItemsLru())
         counted += bmp->BitmapByteWeight();
