@@ -178,6 +178,20 @@ TEST(XmlReader, ChunksCutAnywhereGiveTheSameTree)
     }
 }
 
+TEST(XmlReader, ByteOrderMarkIsSkippedOnlyAtTheVeryStart)
+{
+    for (const QList<QByteArray>& chunks : {QList<QByteArray>{"\xEF", "\xBB\xBF<a>\xEF\xBB\xBFx</a>"},
+                                             QList<QByteArray>{"\xEF\xBB\xBF", "<a>", "\xEF\xBB\xBFx</a>"}}) {
+        auto doc = TvyxDOMDocument::Create();
+        TvyxXmlToDomParser reader;
+        reader.parseStart(doc);
+        for (const QByteArray& chunk : chunks)
+            reader.parseUtf8(chunk);
+        EXPECT_TRUE(reader.parseEnd(doc));
+        EXPECT_EQ(dump(doc), QStringLiteral("a(\"\uFEFFx\")"));
+    }
+}
+
 TEST(XmlReader, LinesFedOneByOneRunAcrossLineEnds)
 {
     auto doc = TvyxDOMDocument::Create();

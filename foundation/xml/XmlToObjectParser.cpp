@@ -147,6 +147,7 @@ struct TvyxXmlToObjectParser::Impl {
     TvyxParseLocation fWordPos;
     int fBodyPrefix = 0;     // bytes of "![CDATA[" or "!--" before a body
     bool fSectionIsBlock = false; // the "start tag" being ended was a whole CDATA or comment
+    bool fBomChecked = false;
 
     // The attribute being collected.
     QString fTagName;
@@ -170,6 +171,7 @@ struct TvyxXmlToObjectParser::Impl {
         fWordCarry.clear();
         fBodyPrefix = 0;
         fSectionIsBlock = false;
+        fBomChecked = false;
         clearTag();
         fPending.clear();
     }
@@ -702,11 +704,16 @@ void TvyxXmlToObjectParser::parseUtf8(const char* data, qsizetype size)
         data = joined.constData();
         size = joined.size();
     }
-    // A byte-order mark at the very start is no part of the text.
-    if (d->fChunkBase == 0 && d->fCurAbs == 0 && size >= 3 && quint8(data[0]) == 0xEF && quint8(data[1]) == 0xBB
-        && quint8(data[2]) == 0xBF) {
-        data += 3;
-        size -= 3;
+    // A byte-order mark at the very start is no part of the text (a chunk too
+    // short to tell is held back below as an unfinished character).
+    if (!d->fBomChecked && size >= 3) {
+        d->fBomChecked = true;
+        if (quint8(data[0]) == 0xEF && quint8(data[1]) == 0xBB && quint8(data[2]) == 0xBF) {
+            data += 3;
+            size -= 3;
+        }
+    } else if (!d->fBomChecked && size > 0 && quint8(data[0]) != 0xEF) {
+        d->fBomChecked = true;
     }
     // Hold back a character cut by the end of the chunk.
     qsizetype keep = size;
@@ -721,6 +728,8 @@ void TvyxXmlToObjectParser::parseUtf8(const char* data, qsizetype size)
     }
     if (keep < size)
         d->fPending = QByteArray(data + keep, size - keep);
+    if (keep > 0)
+        d->fBomChecked = true;
     try {
         d->run(reinterpret_cast<const quint8*>(data), keep);
         d->fCurAbs = d->fChunkBase + keep;
