@@ -15,6 +15,7 @@
 #include "interfaces/records/QDRconsumer2.h"
 #include "interfaces/records/Tarif2.h"
 #include "order/catalog/CatalogLists.h"
+#include "order/pricing/TariffPricing.h"
 #include "order/workflow/WorkflowDataProducts.h"
 
 #include <QDir>
@@ -75,7 +76,7 @@ TPrintOrder::TPrintOrder(IMainFrame* main)
 
 TPrintOrder::~TPrintOrder()
 {
-    fTaxFeesComp.clear();
+    fTaxFeesComp.Clear();
     fAlbumsProducts.reset();
     fTemplatesProducts.reset();
     fImagesSelectionneesTirage.reset();
@@ -582,7 +583,7 @@ TImageTirageGroupData* TPrintOrder::ImagesSelectionneesTirageFind(const TOrderIm
 
 bool TPrintOrder::IsFreePrice(const Tarif2& price)
 {
-    return price.QuantiteMinimale() == 1 && price.CoutEnPacks() == 0 && price.CoutEnPrix() == 0.0;
+    return TTariffPricing::IsFreePrice(price);
 }
 
 void TPrintOrder::decimalFromCurrency(TXSDecimal& dec, Currency curr)
@@ -595,7 +596,7 @@ void TPrintOrder::decimalFromCurrency(TXSDecimal& dec, Currency curr)
 void TPrintOrder::SetDirty()
 {
     sentToLabReset();
-    fTaxFeesComp.clear();
+    fTaxFeesComp.Clear();
     fDirty = true;
 }
 

@@ -16,6 +16,9 @@
 
 #include "interfaces/records/Adresse2.h"
 #include "order/images/OrderImageBase.h"
+#include "order/pricing/ProductPrice.h"
+#include "order/pricing/ReceiptOutput.h"
+#include "order/pricing/TaxFeesCompTable.h"
 #include "order/prints/ImageTirageGroupData.h"
 #include "order/products/AlbumProduct.h"
 #include "order/products/TemplateProduct.h"
@@ -26,7 +29,6 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <unordered_map>
 
 class AlbumPhotographe2;
 class Commande2;
@@ -34,6 +36,9 @@ class IMainFrame;
 class LigneDeCommande2;
 class CommandeAlbumPage2;
 class Tarif2;
+class TOrderPricing;
+class TPriceRounder;
+class TTarifList;
 class TXMLSerializer;
 class TXSDecimal;
 
@@ -176,6 +181,37 @@ public:
     static bool IsFreePrice(const Tarif2& price);
     static void decimalFromCurrency(TXSDecimal& dec, Currency curr);
 
+    // Prices (no receipt when receiptOut is nothing). calcPrintPrice prices
+    // TirageSel's prints, or all prints when it is nothing.
+    TProductPrice calcPrintPrice(TTirageProduct* TirageSel, TReceiptOutput* receiptOut);
+    // The tiers of prices that price qtyTotal units; refers to them, owns none.
+    static std::unique_ptr<TTarifList> GetAppliedPrices(const TTarifList& prices, int qtyTotal, bool freeAllowed);
+    // The receipt of the cart recap: a new one forgets any sending in progress.
+    void SetReceipt(std::unique_ptr<TReceiptOutput> receipt);
+    TReceiptOutput* Receipt() const { return fReceipt.get(); }
+
+    // Fees, taxes and totals (computed on every call).
+    bool hasExpressFees();
+    Currency getExpressFees();
+    bool canHaveShippingFees();
+    Currency getShippingFees();
+    Currency getFDPCfees();
+    bool taxModeEnabled();
+    bool taxModeExclusive();
+    bool taxModeInclusive();
+    bool taxCalculatedFromTotal() { return taxModeExclusive(); }
+    double taxRate();
+    Currency getTaxFees(Currency amount);
+    Currency getTaxFees();
+    Currency getTaxFeesFromRaw();
+    Currency getTaxFeesFromTotal();
+    Currency getTaxFeesComp(TProduct* product);
+    Currency getTirageTaxFeesRaw(bool directPrint);
+    Currency getTirageTaxFeesComp(bool directPrint);
+    TProductPrice totalPrice();
+    TProductPrice totalPriceWithExpressFees();
+    TProductPrice totalPriceWithFees();
+
     // Change mark.
     bool Dirty() const { return fDirty; }
     void SetDirty();
@@ -212,6 +248,12 @@ public:
     QString ProductReloadMessage() const { return fProductReloadMessage; }
 
 private:
+    // The order as the fees, taxes and totals see it, and a calculator over
+    // it for one question.
+    TOrderPricing describePricing(TPriceRounder& rounder);
+    class TTotalsScope;
+    std::unique_ptr<TTotalsScope> totals();
+
     template <class T>
     void setField(T& field, const T& value);
     void releasePostalAddress();
@@ -250,5 +292,6 @@ private:
     IMainFrame* fMainFrame = nullptr;
     Commande2* fFirstSentLabOrder = nullptr;
     QStringList fPopupHelpOpenedList;
-    std::unordered_map<TProduct*, Currency> fTaxFeesComp;
+    TTaxFeesCompTable fTaxFeesComp;
+    std::unique_ptr<TReceiptOutput> fReceipt;
 };

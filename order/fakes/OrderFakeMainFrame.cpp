@@ -7,6 +7,7 @@
 TOrderFakeMainFrame::TOrderFakeMainFrame(const QString& folderRoot)
     : fAddressHome(std::make_unique<Adresse2>()),
       fConsumerBoot(std::make_unique<QDRconsumer2>()),
+      fConsumerFull(std::make_unique<Consommateur2>()),
       fPhotographer(std::make_unique<Photographe2>()),
       fConfig(folderRoot)
 {
@@ -14,6 +15,7 @@ TOrderFakeMainFrame::TOrderFakeMainFrame(const QString& folderRoot)
     currency->SetDecimals(2);
     fPhotographer->SetPhotMonnaie(currency);
     fPhotographer->SetResolutionDpi(300);
+    fConsumerFull->SetTypeTarif(ServiceEnums::Tarif_TypeTarif::EurosCB);
 }
 
 TOrderFakeMainFrame::~TOrderFakeMainFrame() = default;
@@ -59,10 +61,7 @@ int TOrderFakeMainFrame::shopDecimals()
 void TOrderFakeMainFrame::priceRound(TProductPrice& price)
 {
     record("priceRound");
-    if (price.priceType == ServiceEnums::Tarif_TypeTarif::Packs)
-        price.price = qdrRoundCurrency(price.price, 0, TQdrRoundMode::Nearest);
-    else
-        price.price = ::priceRound(price.price, shopDecimals());
+    ::priceRound(price, shopDecimals());
 }
 
 Currency TOrderFakeMainFrame::priceRound(Currency amount)
@@ -111,6 +110,12 @@ QDRconsumer2* TOrderFakeMainFrame::GetWebSvcConsumerBoot()
 {
     record("GetWebSvcConsumerBoot");
     return fConsumerBoot.get();
+}
+
+Consommateur2* TOrderFakeMainFrame::GetWebSvcConsumerFull()
+{
+    record("GetWebSvcConsumerFull");
+    return fConsumerFull.get();
 }
 
 Adresse2* TOrderFakeMainFrame::GetWebSvcAddressHome()

@@ -13,6 +13,7 @@
 #include "order/fakes/FakeConfigInfo.h"
 
 #include "interfaces/records/Adresse2.h"
+#include "interfaces/records/Consommateur2.h"
 #include "interfaces/records/Monnaie2.h"
 #include "interfaces/records/Photographe2.h"
 #include "interfaces/records/QDRconsumer2.h"
@@ -36,6 +37,8 @@ public:
     std::unique_ptr<Adresse2> fAddressHome;
     std::unique_ptr<Adresse2> fAddressInvoice;
     std::unique_ptr<QDRconsumer2> fConsumerBoot;
+    // The logged-in customer; pays by card unless the test says otherwise.
+    std::unique_ptr<Consommateur2> fConsumerFull;
     std::unique_ptr<Photographe2> fPhotographer;
     bool fFrontPrintActivated = false;
     bool fCheckPhotographer = true;
@@ -66,6 +69,7 @@ public:
     void setWorkflowData(TWorkflowDataClass dataClass, const IWorkflowDataPtr& data) override;
     IWorkflowDataPtr getWorkflowData(TWorkflowDataClass dataClass) override;
     QDRconsumer2* GetWebSvcConsumerBoot() override;
+    Consommateur2* GetWebSvcConsumerFull() override;
     Adresse2* GetWebSvcAddressHome() override;
     Adresse2* GetWebSvcAddressInvoice() override;
     TAdresseList* GetWebSvcAddressesDelivery() override;

@@ -4,6 +4,8 @@
 #include "foundation/lang/LangTexts.h"
 
 #include "interfaces/records/Commande2.h"
+#include "order/core/PrintOrder.h"
+#include "order/pricing/PrintOrderPricing.h"
 
 #include <algorithm>
 
@@ -37,6 +39,24 @@ void TProduct::SetLabOrderSent(std::unique_ptr<Commande2> order)
 void TProduct::sentToLabReset()
 {
     fLabOrderSent.reset();
+}
+
+TProductPrice TProduct::GetPrice()
+{
+    return TProductPrice{0, Currency(), TPrintOrderPricing::payerType(mainFrame())};
+}
+
+Currency TProduct::getTaxFeesRaw()
+{
+    const TProductPrice price = GetPrice();
+    if (price.priceType == ServiceEnums::Tarif_TypeTarif::Packs)
+        throw EappBase(QStringLiteral("TProduct.getTaxFeesRaw: unexpected call"));
+    return Order()->getTaxFees(price.price);
+}
+
+Currency TProduct::getTaxFeesComp()
+{
+    return Order()->getTaxFeesComp(this);
 }
 
 QString TProduct::FormatSize(IMainFrame*, int widthmm, int heightmm, TProductLabelMode mode)

@@ -6,6 +6,7 @@
 #include "order/products/ProductBase.h"
 
 #include "interfaces/main/MainTypes.h"
+#include "order/pricing/ProductPrice.h"
 
 #include <QString>
 #include <memory>
@@ -31,6 +32,9 @@ public:
     virtual QString ProductLabel() = 0;
     virtual QString ProductCartLabel() = 0;
     virtual QString DebugLabel() = 0;
+    // The product's price for its quantity (no receipt). Each kind of
+    // product prices itself; a kind that has no prices yet costs nothing.
+    virtual TProductPrice GetPrice();
     virtual TCustomizedPageBase* GetPageByNum(int pageNum) = 0;
     virtual TCustomizedPageArcList GetPagesList() = 0;
     virtual QString PageLabel(int pageNum, TProductLabelMode mode) = 0;
@@ -48,6 +52,11 @@ public:
     Commande2* SentLabOrder() const { return fLabOrderSent.get(); }
     void SetLabOrderSent(std::unique_ptr<Commande2> order);
     void sentToLabReset();
+
+    // The tax of the product's own price; a price in packs has none and raises.
+    Currency getTaxFeesRaw();
+    // The tax the product carries into its sub-order (the order's table).
+    Currency getTaxFeesComp();
 
     QString NumCommande() const { return fNumCommande; }
     void SetNumCommande(const QString& value) { fNumCommande = value; }

@@ -6,6 +6,7 @@
 #include "interfaces/main/MainFrame.h"
 #include "order/catalog/CatalogLists.h"
 #include "order/core/PrintOrder.h"
+#include "order/pricing/PrintOrderPricing.h"
 #include "order/images/OrderImageBase.h"
 #include "order/prints/ImageTirageGroupData.h"
 
@@ -202,4 +203,21 @@ bool TTirageProduct::onImageUsedReplace(TOrderImageBase*, TOrderImageBase*)
 {
     // A print product's prints follow their group's picture; the order never asks.
     throw EappBase(QStringLiteral("TTirageProduct.onImageUsedReplace: unexpected call"));
+}
+
+TProductPrice TTirageProduct::GetPrice()
+{
+    return Order()->calcPrintPrice(this, nullptr);
+}
+
+Tarif2* TTirageProduct::GetBaseTarif(IMainFrame* main, int idTirage, int qty)
+{
+    return TPrintOrderPricing::GetBaseTarif(*main->GetWebSvcPrintPrices(), idTirage, qty,
+                                            QStringLiteral("TTirageProduct.GetBaseTarif: price not found"));
+}
+
+TProductPrice TTirageProduct::GetBasePrice(IMainFrame* main, int idTirage, int qty)
+{
+    return TPrintOrderPricing::GetBasePrice(main, *main->GetWebSvcPrintPrices(), idTirage, qty,
+                                            QStringLiteral("TTirageProduct.GetBaseTarif: price not found"));
 }

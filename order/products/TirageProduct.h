@@ -9,6 +9,7 @@
 #include <memory>
 
 class TImageTirageData;
+class Tarif2;
 template <class T>
 class IArcList;
 
@@ -34,6 +35,15 @@ public:
     void TirageDel(IMainFrame* main, TImageTirageData* img, bool force);
     // The product's prints, group by group.
     std::shared_ptr<IArcList<TImageTirageData*>> ImgsDataList();
+
+    // The order's price of this product's prints.
+    TProductPrice GetPrice() override;
+    // The first tier of the print format idTirage that prices qty prints,
+    // free tiers left out; raises "TTirageProduct.GetBaseTarif: price not
+    // found" when none applies.
+    static Tarif2* GetBaseTarif(IMainFrame* main, int idTirage, int qty);
+    // qty prints at that tier's price, rounded by the main window.
+    static TProductPrice GetBasePrice(IMainFrame* main, int idTirage, int qty);
 
     // TTirageProductBase.
     TTirageList* AvailablePrintList(IMainFrame* main) override;
