@@ -86,7 +86,7 @@ public:
     static TProductPrice GetBasePrice(IMainFrame* main, int idAlbum, int qty, bool seePageAddPrice, bool required);
     TProductPrice GetUnitPrice(int qty, bool seePageAddPrice);
     // The books and their extra pages for the product's quantity.
-    TProductPrice GetPrice();
+    TProductPrice GetPrice() override;
 
     // Raises the customer's EUser when the book cannot be sent.
     virtual void Check();

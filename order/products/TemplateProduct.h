@@ -82,7 +82,7 @@ public:
     static TProductPrice GetBasePrice(IMainFrame* main, int idTirage, int qty);
     TProductPrice GetUnitPrice(int qty);
     // The tier chosen for the whole quantity, every piece at its price.
-    TProductPrice GetPrice();
+    TProductPrice GetPrice() override;
 
     // TTirageProductBase.
     TTirageList* AvailablePrintList(IMainFrame* main) override;

@@ -197,3 +197,12 @@ TEST(AlbumProduct, CheckedBeforeSending)
     EXPECT_EQ(raisedMessage<EappBase>([&] { TAlbumProduct(fx.order.get()).PageSuppCount(); }),
               QStringLiteral("TAlbumProduct.PageSuppCount: album = nil"));
 }
+
+TEST(AlbumProduct, OrderTotalCountsTheBooksWithTheirExtraPages)
+{
+    TAlbumFixture fx;
+    fx.buildBook(28, 2);
+    fx.buildBook(24, 1);
+    const TProductPrice total = fx.order->totalPrice();
+    EXPECT_EQ(total.price, Currency::fromDouble(64.0 + 30.0));
+}
