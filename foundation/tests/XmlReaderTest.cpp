@@ -80,6 +80,7 @@ TEST(XmlReader, RefusesMalformedInputWithLineAndColumn)
         const char* reason;
         int line;
         int column;
+        qsizetype size = -1; // for inputs holding NUL
     } cases[] = {
         {"<a></A>", "TvyxXmlToDomParser.stackPop: unexpected section closed", 1, 5},
         {"<a>\n<b></c>", "TvyxXmlToDomParser.stackPop: unexpected section closed", 2, 5},
@@ -91,7 +92,7 @@ TEST(XmlReader, RefusesMalformedInputWithLineAndColumn)
         {"<a>\n  <b>\x02", "XML contains an invalid character. (MS.Noop)", 2, 5},
         {"<a>\xC3\xA9\xF0\x9F\x98\x80\x01", "XML contains an invalid character. (MS.Noop)", 1, 6},
         {"<a>\xEF\xBF\xBE</a>", "XML contains an invalid character. (MS.Noop)", 1, 3},
-        {"<a x=\"\x00\"/>", "XML contains an invalid character. (MS.InTagName)", 1, 6},
+        {"<a x=\"\x00\"/>", "XML contains an invalid character. (MS.InTagName)", 1, 6, 10},
         {"<\"a>", "XML contains an invalid character. (MS.InSection)", 1, 1},
         {"<a =1/>", "XML contains an invalid character. (MS.InSectionStartTagWaiting)", 1, 3},
         {"<a x\"1\"/>", "XML contains an invalid character. (MS.InTagName)", 1, 4},
@@ -106,7 +107,7 @@ TEST(XmlReader, RefusesMalformedInputWithLineAndColumn)
     };
     for (const Case& c : cases) {
         auto doc = TvyxDOMDocument::Create();
-        const QByteArray input(c.input, qsizetype(std::strlen(c.input) + (c.input[6] == 0 && c.input[5] == '"' ? 4 : 0)));
+        const QByteArray input(c.input, c.size >= 0 ? c.size : qsizetype(std::strlen(c.input)));
         EXPECT_FALSE(doc->loadxml(QString::fromUtf8(input))) << c.input;
         EXPECT_EQ(doc->get_errorCode(), 1) << c.input;
         EXPECT_EQ(doc->parseError().errorCodeStr, QStringLiteral("DOMException")) << c.input;
