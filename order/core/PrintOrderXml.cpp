@@ -11,6 +11,13 @@
 #include "interfaces/records/ServiceRecords.h"
 #include "order/effects/ImageEffectOpItem.h"
 #include "order/effects/ImageEffects.h"
+#include "order/albums/CustomizedAlbumCover.h"
+#include "order/albums/CustomizedAlbumPageBase.h"
+#include "order/pages/ClipartFrame.h"
+#include "order/pages/CustomizedFrame.h"
+#include "order/pages/CustomizedPage.h"
+#include "order/pages/FrameBorder.h"
+#include "order/pages/TextBloc.h"
 
 namespace {
 
@@ -30,7 +37,15 @@ void TPrintOrder::XMLclassRegister(TXMLSerializer& serializer)
     serializer.ClassRegister<TImageTirageData>(QStringLiteral("ImagePrintData"));
     serializer.ClassRegister<TImageEffects>(QStringLiteral("ImageEffects"));
     serializer.ClassRegister<TImageEffectOpItem>(QStringLiteral("ImageEffectOpItem"));
-    // Pages, frames, borders, cliparts and text blocks register here with the page model.
+    serializer.ClassRegister<TCustomizedFrame>(QStringLiteral("CustomizedFrame"));
+    serializer.ClassRegister<TCustomizedPage>(QStringLiteral("CustomizedPage"));
+    serializer.ClassRegister<TCustomizedAlbumPage>(QStringLiteral("CustomizedAlbumPage"));
+    serializer.ClassRegister<TCustomizedAlbumCover>(QStringLiteral("CustomizedAlbumCover"));
+    serializer.ClassRegister<TFrameBorder>(QStringLiteral("FrameBorder"));
+    serializer.ClassRegister<TClipartFrame>(QStringLiteral("ClipartFrame"));
+    serializer.ClassRegister<TTextBloc>(QStringLiteral("TextBloc"));
+    // A photo book's pages are of the page kinds above.
+    TXMLSerializer::RegisterArrayType<TCustomizedPageBase*>();
     serializer.ClassRegister<Adresse2>(QStringLiteral("Address"));
     serializer.ClassRegister<Tirage2>(QStringLiteral("Print"));
     serializer.ClassRegister<AlbumPhotographe2>(QStringLiteral("AlbumPhotographe"));

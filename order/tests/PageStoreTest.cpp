@@ -1,0 +1,195 @@
+// Designed products in the order backup: a card with a picture frame, its
+// edits, a plain and a clipart border and a text block, and a photo book
+// with its covers and pages, saved, read back and bound to the catalogue.
+
+#include "order/tests/PageTestSupport.h"
+
+#include "order/albums/CustomizedAlbumCover.h"
+#include "order/albums/CustomizedAlbumPageBase.h"
+#include "order/backup/OrderBackup.h"
+#include "order/backup/PictureRoots.h"
+#include "order/effects/ImageEffects.h"
+#include "order/pages/ClipartFrame.h"
+#include "order/pages/CustomizedFrame.h"
+#include "order/pages/CustomizedPage.h"
+#include "order/pages/FrameBorder.h"
+#include "order/pages/TextBloc.h"
+#include "order/products/AlbumProduct.h"
+#include "order/products/TemplateProduct.h"
+
+#include "interfaces/records/AlbumPhotographe2.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TStoreFixture : TPageFixture {
+    TStoreFixture()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("cache"));
+        path = QDir(dir.path()).filePath(QStringLiteral("cache/") + TOrderBackup::FileName());
+        roots.Add(dir.path());
+        main.onOrderImageReload = [](const QString& id, const QString&, const QString&) {
+            return new TTestImage(id);
+        };
+        main.fAddressHome->SetId(1);
+
+        format = new Tirage2;
+        format->SetId(21);
+        format->SetTemplate(true);
+        format->SetTemplateLargeur(148);
+        format->SetTemplateHauteur(105);
+        main.fTemplateProducts.Add(format);
+        tpl = addTemplate(5, 148, 105);
+
+        album = new AlbumPhotographe2;
+        album->SetAlbumPhotographeId(31);
+        album->SetLargeurPage(200);
+        album->SetHauteurPage(200);
+        album->SetRectoVerso(true);
+        album->SetCouvertureImprimee(true);
+        main.fAlbums.Add(album);
+        material = new CouleurMatiere2;
+        material->SetId(2);
+        main.fMaterColors.Add(material);
+        auto* size = new TAlbumSize(200, 200);
+        auto* background = new FondAlbum2;
+        background->SetId(8);
+        size->SetBackgrounds({background});
+        main.fAlbumSizes.Add(size);
+        bgAlbum = background;
+    }
+
+    // A picture of the order (the registry frees it).
+    TOrderImageBase* picture(const QString& name, const QColor& color)
+    {
+        const QString file = solid(name, color)->fPath;
+        return order->GlobalImageUsedAdd(new TTestImage(file));
+    }
+
+    QString path;
+    TPictureRoots roots;
+    Tirage2* format = nullptr;
+    QDRtemplateTervalo2* tpl = nullptr;
+    AlbumPhotographe2* album = nullptr;
+    CouleurMatiere2* material = nullptr;
+    FondAlbum2* bgAlbum = nullptr;
+};
+
+} // namespace
+
+TEST(PageStore, CardAndBookComeBackFromTheBackup)
+{
+    TStoreFixture fx;
+    TOrderImageBase* photo = fx.picture(QStringLiteral("photo"), Qt::red);
+    TOrderImageBase* clipPic = fx.picture(QStringLiteral("clip"), Qt::blue);
+    TOrderImageBase* bg = fx.picture(QStringLiteral("bg"), Qt::white);
+
+    TTemplateProduct* card = fx.order->TemplateProductAdd(fx.format, 2);
+    card->SetDateStart(24216);
+    card->ImageUsedAdd(photo);
+    auto* page = new TCustomizedPage(card, &fx.main, fx.tpl, nullptr, bg, 1, nullptr);
+    card->PageAdd(page);
+    auto* frame = new TCustomizedFrame(page);
+    frame->SetPositionX(10.5f);
+    frame->SetPositionY(20);
+    frame->SetWidth(40);
+    frame->SetHeight(30);
+    frame->SetRotationAngle(-15);
+    frame->SetImage(photo);
+    frame->GetImageEffects()->SetSepia(true);
+    auto* border = new TFrameBorder(frame, nullptr, nullptr);
+    auto* clip = new TClipartFrame;
+    clip->SetImage(clipPic);
+    clip->SetBorderLeft(12);
+    clip->SetDpiX(300);
+    border->SetClipartFrame(clip);
+    border->SetBorderThickness(150);
+    border->SetBorderColorText(QStringLiteral("FF00FF00"));
+    frame->SetFrameBorder(border);
+    page->FrameAdd(frame);
+    auto* text = new TCustomizedFrame(page);
+    auto* bloc = new TTextBloc;
+    bloc->SetText(QStringLiteral("Happy <birthday> & more"));
+    bloc->SetFontSize(7.5);
+    bloc->SetFontStyle(TFontStyles(qdrPages::fsBold) | qdrPages::fsItalic);
+    bloc->SetFontHorzPosition(TTextAlign::Center);
+    bloc->SetFontVertPosition(TTextAlign::Trailing);
+    bloc->SetBackColorText(QStringLiteral("80FFFFFF"));
+    text->SetTextBloc(bloc);
+    page->FrameAdd(text);
+
+    TAlbumProduct* book = fx.order->AlbumProductAdd(fx.album, 1);
+    book->PageAdd(new TCustomizedAlbumCover(book, &fx.main, fx.material, bg, 1));
+    book->PageAdd(new TCustomizedAlbumCover(book, &fx.main, 0xFFFFFFFFu, 2));
+    for (int n = 3; n <= 4; ++n)
+        book->PageAdd(new TCustomizedAlbumPage(book, &fx.main, fx.bgAlbum, bg, n));
+    book->PageAdd(new TCustomizedAlbumCover(book, &fx.main, 0xFFFFFFFFu, 5));
+    book->PageAdd(new TCustomizedAlbumCover(book, &fx.main, fx.material, bg, 6));
+
+    TOrderBackup::ForceSave(*fx.order, fx.path);
+    TOrderBackupLoadReport report;
+    std::unique_ptr<TPrintOrder> loaded = TOrderBackup::TryLoadCreate(&fx.main, fx.path, fx.roots, &report);
+    ASSERT_TRUE(loaded);
+
+    ASSERT_EQ(loaded->GetTemplateProducts().size(), 1);
+    TTemplateProduct* card2 = loaded->GetTemplateProducts()[0];
+    EXPECT_EQ(card2->Quantity(), 2);
+    EXPECT_EQ(card2->DateStart(), 24216);
+    EXPECT_EQ(card2->Tirage(), fx.format);
+    ASSERT_EQ(card2->GetPages().size(), 1);
+    TCustomizedPage* page2 = card2->GetPages()[0];
+    EXPECT_EQ(page2->TplTervalo(), fx.tpl);
+    EXPECT_EQ(page2->Product(), card2);
+    ASSERT_EQ(page2->GetFrames().size(), 3);
+    TCustomizedFrame* frame2 = page2->GetFrames()[1];
+    EXPECT_EQ(frame2->Page(), page2);
+    EXPECT_EQ(frame2->RectInMm(), QRectF(10.5, 20, 40, 30));
+    EXPECT_EQ(frame2->RotationAngle(), -15.0f);
+    EXPECT_EQ(frame2->TypeFrame(), TTypeFrame::FrameUser);
+    ASSERT_TRUE(frame2->GetImage());
+    EXPECT_EQ(frame2->GetImage()->ImageID(), photo->ImageID());
+    EXPECT_TRUE(frame2->GetImageEffects()->GetSepia());
+    ASSERT_TRUE(frame2->FrameBorder());
+    EXPECT_EQ(frame2->FrameBorder()->Frame(), frame2);
+    EXPECT_EQ(frame2->FrameBorder()->BorderThickness(), 150.0f);
+    EXPECT_EQ(frame2->FrameBorder()->BorderColorText(), QStringLiteral("FF00FF00"));
+    ASSERT_TRUE(frame2->FrameBorder()->ClipartFrame());
+    EXPECT_EQ(frame2->FrameBorder()->ClipartFrame()->BorderLeft(), 12);
+    EXPECT_EQ(frame2->FrameBorder()->ClipartFrame()->DpiX(), 300);
+    EXPECT_FALSE(frame2->FrameBorder()->ClipartFrame()->ImageOwned());
+    TTextBloc* bloc2 = page2->GetFrames()[2]->TextBloc();
+    ASSERT_TRUE(bloc2);
+    EXPECT_EQ(bloc2->Text(), QStringLiteral("Happy <birthday> & more"));
+    EXPECT_EQ(bloc2->FontSize(), 7.5);
+    EXPECT_EQ(bloc2->FontStyle(), TFontStyles(qdrPages::fsBold) | qdrPages::fsItalic);
+    EXPECT_EQ(bloc2->FontHorzPosition(), TTextAlign::Center);
+    EXPECT_EQ(bloc2->FontVertPosition(), TTextAlign::Trailing);
+    EXPECT_EQ(bloc2->BackColorText(), QStringLiteral("80FFFFFF"));
+    EXPECT_EQ(bloc2->FontColorText(), QStringLiteral("FF000000"));
+    EXPECT_EQ(card2->GetImages().size(), 1);
+
+    ASSERT_EQ(loaded->GetAlbumProducts().size(), 1);
+    TAlbumProduct* book2 = loaded->GetAlbumProducts()[0];
+    EXPECT_EQ(book2->Album(), fx.album);
+    ASSERT_EQ(book2->GetPages().size(), 6);
+    EXPECT_TRUE(qobject_cast<TCustomizedAlbumCover*>(book2->GetPages()[0]));
+    auto* inner = qobject_cast<TCustomizedAlbumPage*>(book2->GetPages()[2]);
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->BgAlbum(), fx.bgAlbum);
+    EXPECT_EQ(qobject_cast<TCustomizedAlbumCover*>(book2->GetPages()[0])->Cover(), fx.material);
+    EXPECT_EQ(book2->GetPages()[5]->GetPageNumForLab(), 9999);
+}
+
+TEST(PageStore, TemplateGoneFromTheCatalogueDropsTheCard)
+{
+    TStoreFixture fx;
+    TOrderImageBase* bg = fx.picture(QStringLiteral("bg"), Qt::white);
+    TTemplateProduct* card = fx.order->TemplateProductAdd(fx.format, 1);
+    card->PageAdd(new TCustomizedPage(card, &fx.main, fx.tpl, nullptr, bg, 1, nullptr));
+    TOrderBackup::ForceSave(*fx.order, fx.path);
+    fx.main.fTemplates.Clear();
+    std::unique_ptr<TPrintOrder> loaded = TOrderBackup::TryLoadCreate(&fx.main, fx.path, fx.roots);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetTemplateProducts().size(), 0);
+}
