@@ -184,6 +184,10 @@ public:
     // Prices (no receipt when receiptOut is nothing). calcPrintPrice prices
     // TirageSel's prints, or all prints when it is nothing.
     TProductPrice calcPrintPrice(TTirageProduct* TirageSel, TReceiptOutput* receiptOut);
+    // Every template product, and every photo book (with its extra pages),
+    // of a quantity above 0.
+    TProductPrice calcTemplatePrice(TReceiptOutput* receiptOut);
+    TProductPrice calcAlbumPrice(TReceiptOutput* receiptOut);
     // The tiers of prices that price qtyTotal units; refers to them, owns none.
     static std::unique_ptr<TTarifList> GetAppliedPrices(const TTarifList& prices, int qtyTotal, bool freeAllowed);
     // The receipt of the cart recap: a new one forgets any sending in progress.

@@ -8,6 +8,7 @@
 #include "order/pricing/PriceRounder.h"
 #include "order/pricing/PrintOrderPricing.h"
 #include "order/pricing/TariffPricing.h"
+#include "order/workflow/WorkflowDataProducts.h"
 
 #include "interfaces/main/MainFrame.h"
 #include "interfaces/records/AlbumPhotographe2.h"
@@ -16,6 +17,42 @@
 TProductPrice TPrintOrder::calcPrintPrice(TTirageProduct* TirageSel, TReceiptOutput* receiptOut)
 {
     return TPrintOrderPricing::calcPrintPrice(*this, TirageSel, receiptOut);
+}
+
+TProductPrice TPrintOrder::calcTemplatePrice(TReceiptOutput* receiptOut)
+{
+    TProductPrice result{0, Currency(), TPrintOrderPricing::payerType(fMainFrame)};
+    for (TTemplateProduct* product : *fTemplatesProducts) {
+        const int qty = product->Quantity();
+        if (qty <= 0)
+            continue;
+        TTariffPricing::addTemplatePrice(result, product, product->ProductLabel(), qty, product->GetUnitPrice(qty),
+                                         receiptOut);
+    }
+    return result;
+}
+
+TProductPrice TPrintOrder::calcAlbumPrice(TReceiptOutput* receiptOut)
+{
+    TProductPrice result{0, Currency(), TPrintOrderPricing::payerType(fMainFrame)};
+    const auto building = WorkflowDataIfExists<TWorkflowDataProductAlbum>(fMainFrame);
+    for (TAlbumProduct* product : *fAlbumsProducts) {
+        const int qty = product->Quantity();
+        if (qty <= 0)
+            continue;
+        const TProductPrice unit = product->GetUnitPrice(qty, false);
+        const int pagesMin = product->Album() ? product->Album()->NombrePagesMini() : 0;
+        TTariffPricing::addAlbumPrice(result, product, product->ProductLabel(), qty, pagesMin, unit, receiptOut);
+        // The book being built counts the pages its workflow has settled on.
+        int extra = 0;
+        if (building && building->getCurrentAlbumProduct() == product && building->nbPagesForBuildOk())
+            extra = building->GetNbPagesForBuid() - building->nbPagesMin();
+        else
+            extra = product->PageSuppCount();
+        if (extra > 0)
+            TTariffPricing::addAlbumExtraPages(result, product, qty, extra, product->GetUnitPrice(qty, true), receiptOut);
+    }
+    return result;
 }
 
 std::unique_ptr<TTarifList> TPrintOrder::GetAppliedPrices(const TTarifList& prices, int qtyTotal, bool freeAllowed)
@@ -59,6 +96,11 @@ TOrderPricing TPrintOrder::describePricing(TPriceRounder& rounder)
         add(product, TPricedProductKind::Template, product->Tirage() && product->Tirage()->FdpcIgnore());
     for (TAlbumProduct* product : *fAlbumsProducts)
         add(product, TPricedProductKind::Album, product->Album() && product->Album()->FdpcIgnore());
+    // The families priced as a whole: a photo book being built counts the
+    // pages of its workflow.
+    pricing.productsTotal = [this] {
+        return calcPrintPrice(nullptr, nullptr).price + calcTemplatePrice(nullptr).price + calcAlbumPrice(nullptr).price;
+    };
     return pricing;
 }
 
