@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 Currency money(const char* text)
@@ -143,4 +145,69 @@ TEST(TotalsOrder, BaseTariffOfAFormatWithoutApplicableTier)
     f.main.fPrintPrices.AddTarifs({tier(30, 1, 2, 0)});
     EXPECT_EQ(raisedMessage<EappBase>([&] { TTirageProduct::GetBaseTarif(&f.main, 30, 1); }),
               QStringLiteral("TTirageProduct.GetBaseTarif: price not found"));
+}
+
+// Random print orders priced through the order: the taxes of the two print
+// sub-orders plus those of the fees are the order's tax.
+TEST(TotalsOrder, RandomPrintOrdersSubOrderTaxesAddUp)
+{
+    std::mt19937 rng(1712);
+    const auto pick = [&rng](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+    const char* modes[] = {"T", "TO", "TU", "TE", "TEO", "TEU"};
+    const double rates[] = {5.5, 7, 10, 19.6, 20};
+    int refused = 0;
+    for (int round = 0; round < 200; ++round) {
+        TOrderFixture f;
+        const char* mode = modes[pick(6)];
+        Photographe2& shop = *f.main.fPhotographer;
+        shop.SetPhotTaxMode(QString::fromLatin1(mode));
+        shop.SetPhotTaxRate(rates[pick(5)]);
+        shop.SetPrixExpress(pick(500) / 100.0);
+        shop.SetPrixCd(pick(500) / 100.0);
+        shop.SetPrixIndex(pick(200) / 100.0);
+        shop.SetFraisDePortEnPrix(pick(900) / 100.0);
+        shop.SetFraisDePriseEnCharge(pick(300) / 100.0);
+        shop.SetMontantPalierDeLaCommande(pick(3000) / 100.0);
+        f.main.fConfig.fLumadexCoeff = 1 + pick(3) / 2.0;
+        const bool freeFirst = pick(2);
+        for (int id : {11, 12}) {
+            if (freeFirst)
+                f.main.fPrintPrices.AddTarifs({tier(id, 1, 2, 0)});
+            f.main.fPrintPrices.AddTarifs({tier(id, freeFirst ? 3 : 1, 99, (1 + pick(150)) / 100.0)});
+        }
+        TPrintOrder& order = *f.order;
+        order.SetExpressOrder(pick(2));
+        order.SetPostalShipping(pick(2));
+        order.SetCdWanted(pick(2));
+        order.SetIndexWanted(pick(2));
+        const int products = 1 + pick(3);
+        for (int p = 0; p < products; ++p) {
+            TTirageProduct* product = order.TirageProductAdd(pick(2) ? f.lab : f.direct, 1);
+            const int pictures = 1 + pick(3);
+            for (int i = 0; i < pictures; ++i)
+                product->ImageUsedSet(f.makeImage(QStringLiteral("p%1-%2").arg(p).arg(i)), 1 + pick(4));
+        }
+        SCOPED_TRACE(testing::Message() << "round " << round << " mode " << mode);
+        try {
+            const Currency orderTax = order.getTaxFees();
+            Currency fees = order.getTaxFees(order.getExpressFees());
+            if (order.HasLabPrint()) {
+                if (order.CdWanted())
+                    fees += order.getTaxFees(Currency::fromDouble(shop.PrixCd()));
+                if (order.IndexWanted())
+                    fees += order.getTaxFees(Currency::fromDouble(shop.PrixIndex()));
+            }
+            if (order.taxModeInclusive())
+                fees += order.getTaxFees(order.getShippingFees()) + order.getTaxFees(order.getFDPCfees());
+            EXPECT_EQ(order.getTirageTaxFeesComp(true) + order.getTirageTaxFeesComp(false) + fees, orderTax);
+            if (order.taxModeExclusive())
+                EXPECT_EQ(orderTax, order.getTaxFeesFromTotal());
+        } catch (const EappBase& e) {
+            // The known refusal: fee taxes rounded beyond what free prints give back.
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("TPrintOrder.calcTaxFeesComp: unable to compensate")))
+                << e.what();
+            ++refused;
+        }
+    }
+    EXPECT_LT(refused, 10);
 }
