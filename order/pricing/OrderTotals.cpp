@@ -236,7 +236,15 @@ TProductPrice TOrderTotals::totalPriceWithFees()
 
 Currency TOrderTotals::getTaxFeesRaw(const TPricedProduct& product)
 {
-    const TProductPrice price = priceAt(size_t(&product - fPricing.products.data()));
+    // A product of the description is priced once; any other on its own.
+    TProductPrice price{0, Currency(), fPricing.payerType};
+    size_t index = 0;
+    while (index < fPricing.products.size() && &fPricing.products[index] != &product)
+        ++index;
+    if (index < fPricing.products.size())
+        price = priceAt(index);
+    else if (product.price)
+        price = product.price();
     if (price.priceType == Tarif_TypeTarif::Packs)
         throw EappBase(QStringLiteral("TProduct.getTaxFeesRaw: unexpected call"));
     return getTaxFees(price.price);
