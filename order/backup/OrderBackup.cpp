@@ -8,25 +8,13 @@
 #include "interfaces/main/MainFrame.h"
 #include "interfaces/records/Adresse2.h"
 #include "order/backup/PictureRoots.h"
-#include "order/catalog/CatalogLists.h"
 #include "order/core/PrintOrder.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 namespace {
-
-bool isAccountAddress(IMainFrame* main, int id)
-{
-    Adresse2* home = main->GetWebSvcAddressHome();
-    Adresse2* invoice = main->GetWebSvcAddressInvoice();
-    if ((home && home->Id() == id) || (invoice && invoice->Id() == id))
-        return true;
-    TAdresseList* delivery = main->GetWebSvcAddressesDelivery();
-    return delivery && delivery->findById(id);
-}
 
 // A copy of a file that failed to load, under a name no save uses.
 QString keepDamagedCopy(const QString& fpath)
@@ -121,39 +109,10 @@ std::unique_ptr<TPrintOrder> TOrderBackup::TryLoadCreate(IMainFrame* main, const
             if (pictureLoad)
                 pictureLoad(sender, object, objectName, node, loadingPartial, skipObject);
         };
-        // A stored account address is taken by the order as a typed-in one
-        // (so the order owns the object the serializer made, which the
-        // account lookup would free while the serializer still holds it) and
-        // looked up on the account once the order is read. One the account
-        // no longer has is left out rather than failing the whole load.
-        QHash<QObject*, int> accountAddresses;
-        const TxsOnEndObjectLoad endLoad = serializer.OnEndObjectLoad;
-        serializer.OnEndObjectLoad = [endLoad, &accountAddresses](TXMLSerializer& sender, QObject* object,
-                                                                 const QString& objectName,
-                                                                 const TvyxElementRef& node) {
-            if (auto* address = qobject_cast<Adresse2*>(object)) {
-                if (address->Id() >= 0) {
-                    accountAddresses.insert(address, address->Id());
-                    address->SetId(-1);
-                }
-            }
-            if (endLoad)
-                endLoad(sender, object, objectName, node);
-        };
-
+        // A stored account address is looked up on the account by the order
+        // itself; one the account no longer has is left out (and traced).
         serializer.LoadObject(order.get());
-        if (Adresse2* stored = order->PostalAddress(); stored && accountAddresses.contains(stored)) {
-            const int id = accountAddresses.value(stored);
-            if (isAccountAddress(main, id)) {
-                order->SetPostalAddressId(id);
-            } else {
-                warnTrace(QStringLiteral("TPrintOrder.TryLoadCreate: delivery address %d no longer on the "
-                                         "account, left out"),
-                          {id});
-                order->SetPostalAddress(nullptr);
-                out.PostalAddressDropped = true;
-            }
-        }
+        out.PostalAddressDropped = order->PostalAddressDroppedId() != 0;
         dropGroupsWithoutPicture(*order);
         order->UnsetDirty();
         order->XMLloadFinalize();

@@ -177,6 +177,7 @@ void TPrintOrder::SetPostalAddress(Adresse2* Addr)
         return;
     }
     releasePostalAddress();
+    fPostalAddressDroppedId = 0;
     if (!Addr || Addr->Id() < 0) {
         if (Addr && Addr->parent())
             Addr->setParent(nullptr);
@@ -185,14 +186,23 @@ void TPrintOrder::SetPostalAddress(Adresse2* Addr)
         SetDirty();
         return;
     }
-    // An account address: the given object is freed whatever the lookup says.
+    // An account address: the account's own object is used. The given one is
+    // kept until the next change, as the serializer that made it is still
+    // using it while it sets this property.
     const int id = Addr->Id();
-    delete Addr;
     try {
         SetPostalAddressId(id);
-    } catch (...) {
+    } catch (const EappBase& e) {
+        fPostalAddressDroppedId = id;
+        warnTrace(QStringLiteral("TPrintOrder.SetPostalAddress: delivery address %d no longer on the account, "
+                                 "left out"),
+                  {id}, &e);
         SetDirty();
-        throw;
+    }
+    if (Addr != fPostalAddress) { // not the account's own object
+        if (Addr->parent())
+            Addr->setParent(nullptr);
+        fPostalAddrGiven.reset(Addr);
     }
 }
 

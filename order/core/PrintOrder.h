@@ -111,9 +111,14 @@ public:
 
     // The delivery address. A typed-in address (nothing or a negative Id) is
     // kept and owned; an account address (Id 0 or more) is taken from the
-    // customer's addresses and the given object is freed.
+    // customer's addresses. The given object is then kept until the next
+    // change of address (a loader may still be using it), and an account
+    // address the account no longer has is dropped and traced, not raised,
+    // so that a stored order still loads.
     Adresse2* PostalAddress() const { return fPostalAddress; }
     void SetPostalAddress(Adresse2* Addr);
+    // The account address id the last SetPostalAddress could not find; 0 for none.
+    int PostalAddressDroppedId() const { return fPostalAddressDroppedId; }
     // Raises "Adresse not found" when the delivery list has no such address.
     void SetPostalAddressId(int AddrId);
 
@@ -292,6 +297,8 @@ private:
     std::unique_ptr<TOwnerList<LigneDeCommande2>> forderLines;
     std::unique_ptr<TOwnerList<CommandeAlbumPage2>> fOrderAlbumPages;
     bool fPostalAddrToFree = false;
+    std::unique_ptr<Adresse2> fPostalAddrGiven;
+    int fPostalAddressDroppedId = 0;
     bool fMarkedAsUsed = false;
     IMainFrame* fMainFrame = nullptr;
     Commande2* fFirstSentLabOrder = nullptr;
