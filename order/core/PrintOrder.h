@@ -117,6 +117,9 @@ public:
     // so that a stored order still loads.
     Adresse2* PostalAddress() const { return fPostalAddress; }
     void SetPostalAddress(Adresse2* Addr);
+    // The typed-in address now belongs to the account's delivery addresses
+    // (added to the service during a sending): the order no longer frees it.
+    void PostalAddressHandedOver() { fPostalAddrToFree = false; }
     // The account address id the last SetPostalAddress could not find; 0 for none.
     int PostalAddressDroppedId() const { return fPostalAddressDroppedId; }
     // Raises "Adresse not found" when the delivery list has no such address.

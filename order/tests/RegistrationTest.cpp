@@ -1,0 +1,252 @@
+// Registration of an order with the demo shop (tools/demoshop) on 127.0.0.1:
+// the records the shop keeps in its orders folder are the ones the order built.
+#include "OrderTestSupport.h"
+
+// The demo shop's starter lives with the service's tests.
+#include "service/tests/NetHttpDemoShop.cpp"
+
+#include "foundation/core/AppException.h"
+#include "interfaces/records/ServiceRecords.h"
+#include "order/prints/ImageTirageData.h"
+#include "order/prints/ImageTirageGroupData.h"
+#include "order/registration/OrderRegistration.h"
+#include "service/soap/VXTLabServiceProxy.h"
+#include "service/soap/WebSvcAsker.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TGalleryImage : public TTestImage {
+public:
+    using TTestImage::TTestImage;
+    bool GetIsImageLumadex() override { return true; }
+};
+
+class TShopMainFrame : public TOrderFakeMainFrame {
+public:
+    using TOrderFakeMainFrame::TOrderFakeMainFrame;
+    std::shared_ptr<TVXTLabServiceProxy> fProxy = std::make_shared<TVXTLabServiceProxy>();
+    std::unique_ptr<Demandeur2> fAsker =
+        TWebSvcAsker::Create(QStringLiteral("claire.martin@example.org"), QStringLiteral("demo1234"));
+    KDConnectionModeValue fMode = 10;
+    std::shared_ptr<IVXTLabService> GetWebSvcVXT() override { return fProxy; }
+    Demandeur2* GetWebSvcAsker() override { return fAsker.get(); }
+    KDConnectionModeValue KDConnectionMode() override { return fMode; }
+    QString GetWebSvcFrontPrintFormat() override { return QStringLiteral("dd/MM/yy"); }
+};
+
+class Registration : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { shop = std::make_unique<TDemoShopProcess>(); }
+    static void TearDownTestSuite() { shop.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(shop->Error().isEmpty()) << shop->Error().toStdString();
+        main.fProxy->SetServiceRoot(shop->BaseUrl());
+        main.fConsumerFull->SetId(9001);
+        main.fConsumerFull->SetAdresseCouranteId(601);
+        main.fConsumerFull->SetNom(QStringLiteral("Martin"));
+        main.fConfig.fLumadexCoeff = 1.5;
+        lab = new Tirage2;
+        lab->SetId(11);
+        lab->SetChannel(3);
+        main.fPrintProducts.Add(lab);
+        direct = new Tirage2;
+        direct->SetId(12);
+        direct->SetChannel(0);
+        direct->SetImprimanteBorneId(5);
+        direct->SetImprimanteBorneNomWindows(QStringLiteral("Shop printer"));
+        main.fPrintProducts.Add(direct);
+        order = std::make_unique<TPrintOrder>(&main);
+        main.fOrder = order.get();
+        order->SetConsumerName(QStringLiteral("Claire"));
+        order->SetConsumerReference(QStringLiteral("Summer"));
+    }
+    void TearDown() override
+    {
+        order.reset();
+        main.fOrder = nullptr;
+    }
+
+    TOrderImageBase* picture(const QString& name, bool gallery = false)
+    {
+        const QString path = QDir(dir.path()).filePath(name + QStringLiteral(".png"));
+        QImage img(30, 20, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        img.save(path);
+        if (gallery)
+            return new TGalleryImage(path);
+        return new TTestImage(path);
+    }
+
+    // Upload files of the lab prints, as the upload step leaves them.
+    void uploadFilesOf(TTirageProduct* product)
+    {
+        const auto prints = product->ImgsDataList();
+        for (int i = 0; i < prints->Count(); ++i) {
+            QFile file((*prints)[i]->FTPFilepathGet(&main, false));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(1500 + i, 'x'));
+        }
+    }
+
+    QJsonObject storedOrder(int id) const
+    {
+        const QJsonArray orders = QJsonDocument::fromJson(shop->Control(QStringLiteral("orders")))
+                                      .object()[QStringLiteral("orders")]
+                                      .toArray();
+        for (const QJsonValue& o : orders)
+            if (o.toObject()[QStringLiteral("id")].toInt() == id)
+                return o.toObject();
+        return {};
+    }
+
+    static std::unique_ptr<TDemoShopProcess> shop;
+    QTemporaryDir dir;
+    TShopMainFrame main{dir.path()};
+    Tirage2* lab = nullptr;
+    Tirage2* direct = nullptr;
+    std::unique_ptr<TPrintOrder> order;
+};
+
+std::unique_ptr<TDemoShopProcess> Registration::shop;
+
+} // namespace
+
+TEST_F(Registration, PrintsOrderIsPostedAsLabAndShopSubOrdersValidatedAndPaid)
+{
+    TTirageProduct* labProduct = order->TirageProductAdd(lab, 2);
+    TTirageProduct* shopProduct = order->TirageProductAdd(direct, 3);
+    TOrderImageBase* gallery = labProduct->ImageUsedSet(picture(QStringLiteral("gallery"), true), 0);
+    TOrderImageBase* own = labProduct->ImageUsedSet(picture(QStringLiteral("own pic")), 0);
+    ASSERT_TRUE(gallery && own);
+    shopProduct->ImageUsedSet(own, 0);
+    uploadFilesOf(labProduct);
+    order->SetPrintDateFormat(TPrintOrder::pdWithDateTime);
+
+    TOrderRegistration reg(&main, *order);
+    reg.WebSvcInitOrderPrint(labProduct);
+    ASSERT_EQ(reg.SubOrder().lines->Count(), 2);
+    // The gallery's picture last, with its coefficient.
+    EXPECT_EQ((*reg.SubOrder().lines)[0]->NomFichier(), QStringLiteral("own pic"));
+    EXPECT_EQ((*reg.SubOrder().lines)[1]->CoefficientPrix()->NativeToXS(), QStringLiteral("1.5"));
+    reg.WebSvcSendOrder(labProduct);
+    Commande2* first = labProduct->SentLabOrder();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(reg.WebSvcFirstLabOrderSent(), first);
+    reg.WebSvcValidateOrder(labProduct); // a lab sub-order: nothing to do
+
+    reg.WebSvcInitOrderPrint(shopProduct);
+    ASSERT_EQ(reg.SubOrder().lines->Count(), 1);
+    reg.WebSvcSendOrder(shopProduct);
+    ASSERT_NE(shopProduct->SentLabOrder(), nullptr);
+    reg.WebSvcValidateOrder(shopProduct);
+    reg.WebSvcOrderPayment(shopProduct, QStringLiteral("EUR"));
+    reg.WebSvcValidateAllOrders();
+
+    const QJsonObject labStored = storedOrder(first->Id());
+    const QJsonObject labRecord = labStored[QStringLiteral("order")].toObject();
+    EXPECT_EQ(labStored[QStringLiteral("kind")].toString(), QStringLiteral("prints"));
+    EXPECT_TRUE(labStored[QStringLiteral("validated")].toBool());
+    EXPECT_EQ(labRecord[QStringLiteral("Statut")].toString(), QStringLiteral("ECC"));
+    EXPECT_EQ(labRecord[QStringLiteral("ConsommateurId")].toInt(), 9001);
+    EXPECT_EQ(labRecord[QStringLiteral("AdresseLivraisonId")].toInt(), 601);
+    EXPECT_EQ(labRecord[QStringLiteral("CmdPrintDateFormat")].toString(), QStringLiteral("dd/MM/yyH"));
+    EXPECT_EQ(labRecord[QStringLiteral("Reference")].toString(), QStringLiteral("Summer"));
+    EXPECT_FALSE(labRecord[QStringLiteral("CmdForImprimanteBorne")].toBool());
+    EXPECT_FALSE(labRecord.contains(QStringLiteral("CmdMainId")));
+    const QJsonArray labLines = labStored[QStringLiteral("lignes")].toArray();
+    ASSERT_EQ(labLines.size(), 2);
+    const QJsonObject line0 = labLines[0].toObject();
+    EXPECT_EQ(line0[QStringLiteral("Quantite")].toInt(), 2);
+    EXPECT_EQ(line0[QStringLiteral("TirageId")].toInt(), 11);
+    EXPECT_EQ(line0[QStringLiteral("Channel")].toInt(), 3);
+    EXPECT_EQ(line0[QStringLiteral("UnitePrix")].toDouble(), -1);
+    EXPECT_TRUE(line0[QStringLiteral("Image")].toString().endsWith(QLatin1String("_CH003.jpg")));
+    // Sizes in bytes, as the files are.
+    EXPECT_EQ(line0[QStringLiteral("TailleImage")].toInteger() + labLines[1].toObject()[QStringLiteral("TailleImage")].toInteger(), 3001);
+
+    const QJsonObject shopStored = storedOrder(shopProduct->SentLabOrder()->Id());
+    const QJsonObject shopRecord = shopStored[QStringLiteral("order")].toObject();
+    EXPECT_EQ(shopRecord[QStringLiteral("CmdMainId")].toInt(), first->Id());
+    EXPECT_TRUE(shopRecord[QStringLiteral("CmdForImprimanteBorne")].toBool());
+    EXPECT_EQ(shopStored[QStringLiteral("status")].toString(), QStringLiteral("TIT"));
+    EXPECT_EQ(shopStored[QStringLiteral("paymentStatus")].toString(), QStringLiteral("EUR"));
+    EXPECT_TRUE(shopStored[QStringLiteral("validated")].toBool());
+    const QJsonObject shopLine = shopStored[QStringLiteral("lignes")].toArray()[0].toObject();
+    EXPECT_EQ(shopLine[QStringLiteral("Image")].toString(), QStringLiteral("own pic"));
+    EXPECT_EQ(shopLine[QStringLiteral("TailleImage")].toInteger(), 0);
+    EXPECT_EQ(shopLine[QStringLiteral("Quantite")].toInt(), 3);
+
+    // A failed sub-order is forgotten; the main order with it.
+    reg.WebSvcSendReset(labProduct);
+    EXPECT_EQ(labProduct->SentLabOrder(), nullptr);
+    EXPECT_EQ(order->FirstSentLabOrder(), nullptr);
+    EXPECT_EQ(raisedMessage<EappBase>([&] { reg.WebSvcFirstLabOrderSent(); }),
+              QStringLiteral("TPrintOrder.WebSvcFirstLabOrderSent: no order sent found"));
+}
+
+TEST_F(Registration, TypedInAddressIsAddedOnceAndHandedToTheAccount)
+{
+    TTirageProduct* labProduct = order->TirageProductAdd(lab, 1);
+    labProduct->ImageUsedSet(picture(QStringLiteral("a")), 0);
+    uploadFilesOf(labProduct);
+    auto* typed = new Adresse2;
+    typed->SetId(-1);
+    typed->SetRue(QStringLiteral("3 rue des Lilas"));
+    typed->SetVille(QStringLiteral("Lyon"));
+    order->SetPostalAddress(typed);
+    order->SetPostalShipping(true);
+
+    TOrderRegistration reg(&main, *order);
+    reg.WebSvcInitOrderPrint(labProduct);
+    reg.WebSvcSendOrder(labProduct);
+    ASSERT_GT(typed->Id(), 0);
+    EXPECT_EQ(typed->Type_(), QStringLiteral("LIVR"));
+    EXPECT_EQ(main.fAddressesDelivery.findById(typed->Id()), typed); // the account's now
+    const QJsonObject record = storedOrder(labProduct->SentLabOrder()->Id())[QStringLiteral("order")].toObject();
+    EXPECT_EQ(record[QStringLiteral("AdresseLivraisonId")].toInt(), typed->Id());
+    EXPECT_TRUE(record[QStringLiteral("LivraisonPostale")].toBool());
+    order.reset(); // frees nothing of the account's (checked under the sanitizers)
+}
+
+TEST_F(Registration, RefusalsAndMisuseRaiseTheirTexts)
+{
+    TTirageProduct* shopProduct = order->TirageProductAdd(direct, 1);
+    TOrderRegistration reg(&main, *order);
+    EXPECT_EQ(raisedMessage<EOrder>([&] { reg.WebSvcValidateOrder(shopProduct); }),
+              QStringLiteral("WebService: Can't modify order status, order not sent !"));
+    EXPECT_EQ(raisedMessage<EOrder>([&] { reg.WebSvcOrderPayment(shopProduct, QStringLiteral("EUR")); }),
+              QStringLiteral("WebService: Can't modify order payment status, order not sent !"));
+    EXPECT_EQ(raisedMessage<EappBase>([&] { reg.WebSvcValidateAllOrders(); }),
+              QStringLiteral("TPrintOrder.WebSvcValidateAllOrders: no order sent found"));
+
+    // An order the shop does not know is refused.
+    auto unknown = std::make_unique<Commande2>();
+    unknown->SetId(999999);
+    shopProduct->SetLabOrderSent(std::move(unknown));
+    order->SetFirstSentLabOrder(shopProduct->SentLabOrder());
+    EXPECT_EQ(raisedMessage<EOrder>([&] { reg.WebSvcValidateAllOrders(); }),
+              QStringLiteral("WebService: Can't validate orders !"));
+    EXPECT_EQ(raisedMessage<EOrder>([&] { reg.WebSvcValidateOrder(shopProduct); }),
+              QStringLiteral("WebService: Can't modify order status !"));
+    reg.WebSvcSendReset(shopProduct);
+    EXPECT_EQ(order->FirstSentLabOrder(), nullptr);
+
+    // Kiosk-local: the sub-order number is required; the customer's name
+    // stands in for an empty one.
+    main.fMode = TOrderRegistration::KioskLocalMode;
+    order->SetConsumerName(QStringLiteral("  "));
+    EXPECT_EQ(raisedMessage<EappBase>([&] { reg.WebSvcInitOrderPrint(shopProduct); }),
+              QStringLiteral("TPrintOrder.WebSvcInitOrderCommande: order number is empty !"));
+    shopProduct->SetNumCommande(QStringLiteral("K-17"));
+    reg.WebSvcInitOrderPrint(shopProduct);
+    EXPECT_TRUE(reg.SubOrder().record->CmdLocale());
+    EXPECT_EQ(reg.SubOrder().record->CmdLocalePath(), QStringLiteral("K-17"));
+    EXPECT_EQ(reg.SubOrder().record->CmdNomConso(), QStringLiteral("Martin"));
+}
