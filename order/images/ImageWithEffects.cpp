@@ -11,6 +11,7 @@
 #include "order/catalog/CatalogLists.h"
 #include "order/effects/ImageEffectInfo.h"
 #include "order/effects/ImageEffects.h"
+#include "order/images/ImageTransfo.h"
 #include "order/images/OrderImageBase.h"
 
 #include <QFileInfo>
@@ -130,10 +131,9 @@ bool TImageWithEffects::transparencyAllowedForOutput()
     return ext == QLatin1String("png") || ext == QLatin1String("gif");
 }
 
-QString TImageWithEffects::ImageTransfo(IMainFrame*, bool)
+QString TImageWithEffects::ImageTransfo(IMainFrame* main, bool forceCrop)
 {
-    // The upload rendering is built with the order's upload files.
-    throw ESystem(QStringLiteral("TImageWithEffects.ImageTransfo: upload rendering not available"));
+    return TImageTransfo::Produce(this, main, forceCrop, fTransfoKey);
 }
 
 QSizeF TImageWithEffects::GetImageSize()

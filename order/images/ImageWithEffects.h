@@ -41,6 +41,7 @@ public:
     QString GetImageID() override;
     bool GetImageEffectsRedEyes() override;
     bool transparencyAllowedForOutput() override;
+    // The upload file (see TImageTransfo).
     QString ImageTransfo(IMainFrame* main, bool forceCrop) override;
 
     // TImageSource.
@@ -61,4 +62,6 @@ protected:
 
 private:
     std::atomic<TOrderImageBase*> fErrorImage{nullptr};
+    // What the upload file shows (see TImageTransfo::RenderKey).
+    QString fTransfoKey;
 };
