@@ -130,3 +130,47 @@ TEST(AlbumPage, CoverChannelAndInsideColour)
     inside.DataPrepare(&fx.main, nullptr, quint32(0));
     EXPECT_EQ(inside.ColorInside(), 0xFF102030u);
 }
+
+TEST(AlbumPage, FrontCoverShowsPageThreeThroughItsWindow)
+{
+    TBookFixture fx;
+    fx.album->SetPhotoEn1erePage(true);
+    fx.album->SetXPhoto1erePage(50);
+    fx.album->SetYPhoto1erePage(25);
+    fx.album->SetLargeurPhoto1erePage(60);
+    fx.album->SetHauteurPhoto1erePage(40);
+    fx.album->SetCouleurInterieur(QStringLiteral("0000FF"));
+    auto* material = new CouleurMatiere2;
+    fx.main.fMaterColors.Add(material);
+    // The builder's order: covers 1 and 2, page 3 (green, with its photo frame), covers 4 and 5... 6.
+    fx.product->PageAdd(new TCustomizedAlbumCover(fx.product, &fx.main, material,
+                                                  fx.solid(QStringLiteral("cover"), Qt::red), 1));
+    auto* inside = new TCustomizedAlbumCover(fx.product, &fx.main, 0u, 2);
+    fx.product->PageAdd(inside);
+    auto* page3 = new TCustomizedAlbumPage(fx.product, &fx.main, nullptr, fx.solid(QStringLiteral("p3"), Qt::green), 3);
+    page3->GetFrames()[1]->SetImage(fx.solid(QStringLiteral("photo"), Qt::yellow));
+    fx.product->PageAdd(page3);
+    fx.product->PageAdd(new TCustomizedAlbumPage(fx.product, &fx.main, nullptr, fx.bg, 4));
+    fx.product->PageAdd(new TCustomizedAlbumCover(fx.product, &fx.main, 0u, 5));
+    fx.product->PageAdd(new TCustomizedAlbumCover(fx.product, &fx.main, material, fx.bg, 6));
+
+    TBitmapBuildTaskScope scope(&fx.queue, {});
+    auto draw = [&](TCustomizedPageBase* page) {
+        return paintedSurface(200, 100, [&](QPainter& p) {
+            page->draw(&fx.main, p, QRectF(0, 0, 200, 100), &fx.queue, nullptr, TPagePlacement::PageCenter,
+                       nullptr);
+        });
+    };
+    // At 1 px/mm the window is 50..110 x 25..65: it shows page 3's photo.
+    const QImage front = draw(fx.product->GetPageByNum(1));
+    EXPECT_EQ(front.pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(front.pixelColor(150, 80), QColor(Qt::red));
+    EXPECT_EQ(front.pixelColor(80, 45), QColor(Qt::yellow));
+    EXPECT_EQ(front.pixelColor(52, 27), QColor(Qt::yellow));
+    // The inside of the front cover: its colour, and the window seen from
+    // behind (90..150 x 25..65), white.
+    const QImage back = draw(inside);
+    EXPECT_EQ(back.pixelColor(10, 10), QColor(Qt::blue));
+    EXPECT_EQ(back.pixelColor(120, 45), QColor(Qt::white));
+    EXPECT_EQ(back.pixelColor(70, 45), QColor(Qt::blue));
+}

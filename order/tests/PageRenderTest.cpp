@@ -304,3 +304,16 @@ TEST(PageRender, ClipartBorderLabFileWrittenOnceAndAgainAfterAChange)
     const QString third = border->ImageTransfo(&fx.main, false);
     EXPECT_EQ(QImage(third).size(), QSize(240, 140));
 }
+
+TEST(PageRender, EditedFrameIsRenderedWithItsLog)
+{
+    TDesignFixture fx;
+    fx.red->GetImageEffects()->SetBlackAndWhite(true);
+    const QImage img = fx.render(200, 100);
+    const QColor c = at(img, 40, 30);
+    EXPECT_EQ(c.red(), c.green()) << c.name().toStdString();
+    EXPECT_EQ(c.green(), c.blue());
+    EXPECT_GT(c.red(), 20);
+    EXPECT_EQ(at(img, 18, 30), QColor(Qt::white));
+    EXPECT_EQ(at(img, 150, 60), QColor(Qt::green));
+}
