@@ -282,7 +282,10 @@ TvyxNodeRef TvyxDOMNodeComplex::appendChild(const TvyxNodeRef& child)
         throw DOMException(QStringLiteral("TvyxDOMNodeComplex.appendChild: invalid node"));
     if (child->get_nodeType() == ATTRIBUTE_NODE || child->get_nodeType() == DOCUMENT_NODE)
         throw DOMException(QStringLiteral("TvyxDOMNodeComplex.appendChild: invalid node type"));
-    for (TvyxDOMNodeBase* p = this; p; p = p->fParentNode) {
+    // Only a node with children can hold this one: the walk up is skipped for
+    // leaves, which keeps building deep trees linear.
+    const bool mayHoldThis = child.get() == this || child->hasChildNodes();
+    for (TvyxDOMNodeBase* p = this; mayHoldThis && p; p = p->fParentNode) {
         if (p == child.get())
             throw DOMException(QStringLiteral("TvyxDOMNodeComplex.appendChild: a node can't be its own descendant"));
     }
