@@ -218,3 +218,20 @@ TEST(XmlDocument, ElementInANamespaceDeclaresItWhereItIsNotInScope)
     EXPECT_EQ(failureOf([&] { body->setAttributeNode(attr); }), QStringLiteral("TvyxDOMAttr.DocAttach: Namespace error."));
     EXPECT_EQ(body->attributeCount(), 0);
 }
+
+TEST(XmlDocument, NodeCannotBecomeItsOwnDescendant)
+{
+    auto doc = TvyxDOMDocument::Create();
+    TvyxElementRef a = doc->createElement(QStringLiteral("a"));
+    TvyxElementRef b = doc->createElement(QStringLiteral("b"));
+    a->appendChild(b);
+    const QString refused = QStringLiteral("TvyxDOMNodeComplex.appendChild: a node can't be its own descendant");
+    EXPECT_EQ(failureOf([&] { a->appendChild(a); }), refused);
+    a->removeChild(b);
+    b->appendChild(doc->createElement(QStringLiteral("c")));
+    TvyxNodeRef c = b->get_firstChild();
+    a->appendChild(b);
+    // b holds c: appending b below c would make a cycle.
+    a->removeChild(b);
+    EXPECT_EQ(failureOf([&] { std::dynamic_pointer_cast<TvyxDOMNodeComplex>(c)->appendChild(b); }), refused);
+}
