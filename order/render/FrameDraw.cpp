@@ -5,6 +5,7 @@
 
 #include "foundation/core/AppException.h"
 #include "foundation/helpers/GarbageCollectScope.h"
+#include "foundation/image/ImageTools.h"
 #include "foundation/trace/Trace.h"
 
 #include "interfaces/main/MainFrame.h"
@@ -21,6 +22,7 @@
 #include "order/pages/TextBloc.h"
 #include "order/render/FrameDrawNotif.h"
 #include "order/render/RenderTools.h"
+#include "platform/MainThread.h"
 
 #include <QColor>
 #include <QFont>
@@ -159,31 +161,69 @@ void TCustomizedFrame::onAsyncBitmapBuild(IMainFrame* main, int bitmapWidthMax, 
     editedBitmapBuild(this, main, bitmapWidthMax, bitmapHeightMax, bitmapMode, bitmapSurface, bitmap);
 }
 
+namespace {
+
+// What a text rendering reads of its frame, taken together on the main
+// thread, where the design screens change frames.
+struct TTextInputs {
+    QString label;
+    float width = 0;
+    float height = 0;
+    int channelId = 0;
+    QString text;
+    double fontSize = 10;
+    QString fontFamily;
+    TFontStyles fontStyle;
+    TTextAlign vert = TTextAlign::Leading;
+    TTextAlign horz = TTextAlign::Leading;
+    quint32 fontColor = 0;
+    quint32 backColor = 0;
+};
+
+} // namespace
+
 void TCustomizedFrame::textBitmapBuild(IMainFrame* main, int bitmapWidthMax, int bitmapHeightMax,
                                        TOrderBitmapMode bitmapMode, std::unique_ptr<TQDRbitmap>& bitmap)
 {
-    const QString label = DebugLabel();
+    TTextInputs in;
+    platform::mainThreadSynchronize([&] {
+        in.label = DebugLabel();
+        in.width = fWidth;
+        in.height = fHeight;
+        in.channelId = GetImageChannelId();
+        in.text = fTextBloc->Text();
+        in.fontSize = fTextBloc->FontSize();
+        in.fontFamily = fTextBloc->FontFamily();
+        in.fontStyle = fTextBloc->FontStyle();
+        in.vert = fTextBloc->FontVertPosition();
+        in.horz = fTextBloc->FontHorzPosition();
+        in.fontColor = fTextBloc->FontColor();
+        in.backColor = fTextBloc->BackColor();
+    });
+    const QString& label = in.label;
     const bool fromMm = bitmapWidthMax == 0;
     double dpi = 0;
     float pxW = float(bitmapWidthMax);
     float pxH = float(bitmapHeightMax);
     if (fromMm) {
-        const QSizeF px = main->BitmapSizeMmToPixel(GetImageChannelId(), QSizeF(fWidth, fHeight), &dpi, true);
+        const QSizeF px = main->BitmapSizeMmToPixel(in.channelId, QSizeF(in.width, in.height), &dpi, true);
         pxW = float(px.width());
         pxH = float(px.height());
     }
     renderReadyCheck(main, label);
     const bool debug = renderDebugMode(main);
     TGarbageCollectScope scope;
-    const double k = getRatioMmPerPx(pxW, pxH);
+    // The pixel size shrunk to the frame's proportions; mm per pixel.
+    TImageTools::AspectRatioSizeCoerceF(pxW, pxH, in.width, in.height);
+    const double k = in.width / pxW;
     const int width = std::max(1, renderRound(pxW));
     const int height = std::max(1, renderRound(pxH));
     if (debug) {
         if (fromMm)
             debugTrace(QStringLiteral(
                            "%s.onAsyncBitmapBuild/text: START: asked size=%.0fmmx%.0fmm(%.0fdpi/%s), calc size=%dx%d %s"),
-                       {label, double(fWidth), double(fHeight), dpi, orderBitmapModeName(bitmapMode), width, height,
-                        renderMemoryText(main)});
+                       {label, double(in.width), double(in.height), dpi, orderBitmapModeName(bitmapMode), width,
+                        height, renderMemoryText(main)});
         else
             debugTrace(QStringLiteral("%s.onAsyncBitmapBuild/text: START: asked size=%dx%d(%s) %s"),
                        {label, bitmapWidthMax, bitmapHeightMax, orderBitmapModeName(bitmapMode),
@@ -196,26 +236,22 @@ void TCustomizedFrame::textBitmapBuild(IMainFrame* main, int bitmapWidthMax, int
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(QRect(0, 0, width, height), QColor::fromRgba(fTextBloc->BackColor()));
+        painter.fillRect(QRect(0, 0, width, height), QColor::fromRgba(in.backColor));
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        QFont font(fTextBloc->FontFamily());
-        font.setPixelSize(std::max(1, renderRound(fTextBloc->FontSize() / k)));
-        const TFontStyles style = fTextBloc->FontStyle();
-        font.setBold(style.testFlag(qdrPages::fsBold));
-        font.setItalic(style.testFlag(qdrPages::fsItalic));
-        font.setUnderline(style.testFlag(qdrPages::fsUnderline));
-        font.setStrikeOut(style.testFlag(qdrPages::fsStrikeOut));
+        QFont font(in.fontFamily);
+        font.setPixelSize(std::max(1, renderRound(in.fontSize / k)));
+        font.setBold(in.fontStyle.testFlag(qdrPages::fsBold));
+        font.setItalic(in.fontStyle.testFlag(qdrPages::fsItalic));
+        font.setUnderline(in.fontStyle.testFlag(qdrPages::fsUnderline));
+        font.setStrikeOut(in.fontStyle.testFlag(qdrPages::fsStrikeOut));
         painter.setFont(font);
-        painter.setPen(QColor::fromRgba(fTextBloc->FontColor()));
+        painter.setPen(QColor::fromRgba(in.fontColor));
         const double inset = 5.0 / k;
         const QRectF textRect = QRectF(0, 0, width, height).adjusted(inset, inset, -inset, -inset);
         // A frame too small for its insets shows no text at all.
         if (textRect.width() > 0 && textRect.height() > 0) {
             painter.setClipRect(textRect);
-            painter.drawText(textRect,
-                             int(horzAlign(fTextBloc->FontHorzPosition()) | vertAlign(fTextBloc->FontVertPosition()))
-                                 | Qt::TextWordWrap,
-                             fTextBloc->Text());
+            painter.drawText(textRect, int(horzAlign(in.horz) | vertAlign(in.vert)) | Qt::TextWordWrap, in.text);
         }
     }
     result->EndScene();

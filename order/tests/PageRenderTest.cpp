@@ -13,7 +13,10 @@
 #include "order/pages/TextBloc.h"
 #include "order/products/TemplateProduct.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <atomic>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -316,4 +319,31 @@ TEST(PageRender, EditedFrameIsRenderedWithItsLog)
     EXPECT_GT(c.red(), 20);
     EXPECT_EQ(at(img, 18, 30), QColor(Qt::white));
     EXPECT_EQ(at(img, 150, 60), QColor(Qt::green));
+}
+
+TEST(PageRender, TextFrameRenderedOnAWorkerThreadReadsItsFrameOnTheMainThread)
+{
+    TDesignFixture fx;
+    auto* text = new TCustomizedFrame(fx.page.get());
+    auto* bloc = new TTextBloc;
+    bloc->SetBackColorText(QStringLiteral("FF00FF00"));
+    text->SetTextBloc(bloc);
+    text->SetWidth(40);
+    text->SetHeight(20);
+    fx.page->FrameAdd(text);
+    std::unique_ptr<TQDRbitmap> bitmap;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        QImage surface;
+        text->onAsyncBitmapBuild(&fx.main, 0, 0, obm_sizeMax, surface, bitmap);
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    ASSERT_TRUE(bitmap);
+    // Without a size: the frame's millimetres at the output resolution (300 dpi).
+    EXPECT_EQ(bitmap->Width(), 472);
+    EXPECT_EQ(bitmap->Height(), 236);
+    EXPECT_EQ(bitmap->Image().pixelColor(3, 3), QColor(Qt::green));
 }
