@@ -21,6 +21,7 @@
 #include "order/pages/ClipartFrame.h"
 #include "order/pages/CustomizedFrame.h"
 #include "order/render/RenderTools.h"
+#include "platform/MainThread.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,18 +33,38 @@
 void TFrameBorder::onAsyncBitmapBuild(IMainFrame* main, int bitmapWidthMax, int bitmapHeightMax,
                                       TOrderBitmapMode bitmapMode, QImage&, std::unique_ptr<TQDRbitmap>& bitmap)
 {
-    TOrderImageBase* clipart = fClipartFrame ? fClipartFrame->Image() : nullptr;
+    // What the rendering reads of the border and its frame, taken together on
+    // the main thread, where the design screens change them.
+    TOrderImageBase* clipart = nullptr;
+    QString label;
+    TBorderBands bands;
+    double frameW = 0;
+    double frameH = 0;
+    int channelId = 0;
+    int bl = 0, bt = 0, br = 0, bb = 0;
+    platform::mainThreadSynchronize([&] {
+        clipart = fClipartFrame ? fClipartFrame->Image() : nullptr;
+        if (!clipart || !fFrame)
+            return;
+        label = DebugLabel();
+        bands = GetBorderRectInMm();
+        frameW = fFrame->Width();
+        frameH = fFrame->Height();
+        channelId = GetImageChannelId();
+        bl = fClipartFrame->BorderLeft();
+        bt = fClipartFrame->BorderTop();
+        br = fClipartFrame->BorderRight();
+        bb = fClipartFrame->BorderBottom();
+    });
     if (!clipart || !fFrame)
         throw EappBase(QStringLiteral("ClipartFrame must not be nil here!"));
-    const QString label = DebugLabel();
-    const TBorderBands bands = GetBorderRectInMm();
-    const double totalW = bands.left + fFrame->Width() + bands.right;
-    const double totalH = bands.top + fFrame->Height() + bands.bottom;
+    const double totalW = bands.left + frameW + bands.right;
+    const double totalH = bands.top + frameH + bands.bottom;
     float pxW = float(bitmapWidthMax);
     float pxH = float(bitmapHeightMax);
     if (bitmapWidthMax == 0) {
         double dpi = 0;
-        const QSizeF px = main->BitmapSizeMmToPixel(GetImageChannelId(), QSizeF(totalW, totalH), &dpi, true);
+        const QSizeF px = main->BitmapSizeMmToPixel(channelId, QSizeF(totalW, totalH), &dpi, true);
         pxW = float(px.width());
         pxH = float(px.height());
     }
@@ -73,14 +94,10 @@ void TFrameBorder::onAsyncBitmapBuild(IMainFrame* main, int bitmapWidthMax, int 
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const int sw = s.width();
         const int sh = s.height();
-        const int bl = fClipartFrame->BorderLeft();
-        const int bt = fClipartFrame->BorderTop();
-        const int br = fClipartFrame->BorderRight();
-        const int bb = fClipartFrame->BorderBottom();
         const double dl = std::ceil(bands.left / k);
         const double dt = std::ceil(bands.top / k);
-        const double x2 = std::trunc((bands.left + fFrame->Width()) / k);
-        const double y2 = std::trunc((bands.top + fFrame->Height()) / k);
+        const double x2 = std::trunc((bands.left + frameW) / k);
+        const double y2 = std::trunc((bands.top + frameH) / k);
         auto piece = [&](double dx1, double dy1, double dx2, double dy2, int sx1, int sy1, int sx2, int sy2) {
             if (dx2 <= dx1 || dy2 <= dy1 || sx2 <= sx1 || sy2 <= sy1)
                 return;
