@@ -80,6 +80,8 @@ TOrderBitmapCache::TOrderBitmapCache(IMainFrame* main, TBitmapTaskServices servi
 
 TOrderBitmapCache::~TOrderBitmapCache()
 {
+    // Pictures may outlive the cache (the main window frees them later).
+    detachAllSources();
     try {
         ClearAll();
     } catch (const std::exception& e) {

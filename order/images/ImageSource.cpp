@@ -5,13 +5,39 @@
 
 TImageCache::TImageCache() = default;
 
-TImageCache::~TImageCache() = default;
+TImageCache::~TImageCache()
+{
+    detachAllSources();
+}
+
+void TImageCache::detachAllSources()
+{
+    std::lock_guard lock(fSourcesLock);
+    for (TImageSource* src : fSources) {
+        TImageCache* expected = this;
+        src->fcache.compare_exchange_strong(expected, nullptr);
+    }
+    fSources.clear();
+}
+
+void TImageCache::sourceAttached(TImageSource* src)
+{
+    std::lock_guard lock(fSourcesLock);
+    fSources.insert(src);
+}
+
+void TImageCache::sourceGone(TImageSource* src)
+{
+    std::lock_guard lock(fSourcesLock);
+    fSources.erase(src);
+}
 
 TImageSource::TImageSource(QObject* parent) : TXMLSerializableNeedParent(parent) {}
 
 TImageSource::~TImageSource()
 {
     if (TImageCache* cache = fcache.exchange(nullptr)) {
+        cache->sourceGone(this);
         try {
             cache->onImageSourceDestroyed(this);
         } catch (const std::exception& e) {
@@ -34,7 +60,11 @@ void TImageSource::CacheInvalidate(const std::shared_ptr<IOrderBitmap>& exceptBm
 void TImageSource::onImageCacheAttached(TImageCache* cache)
 {
     TImageCache* expected = nullptr;
-    if (fcache.compare_exchange_strong(expected, cache) || expected == cache)
+    if (fcache.compare_exchange_strong(expected, cache)) {
+        cache->sourceAttached(this);
+        return;
+    }
+    if (expected == cache)
         return;
     throw EappBase(QStringLiteral("TImageSource.onImageCacheAttached : attached to another cache repository"));
 }

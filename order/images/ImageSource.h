@@ -16,13 +16,17 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <mutex>
+#include <unordered_set>
 
 class IMainFrame;
 class IOrderBitmap;
 class TImageSource;
 class TQDRbitmap;
 
-// The cache side of the contract, implemented by the bitmap cache.
+// The cache side of the contract, implemented by the bitmap cache. It knows
+// every source attached to it, so that a cache that ends first detaches them
+// and a source that outlives it never calls into freed memory.
 class TImageCache {
 public:
     TImageCache();
@@ -31,6 +35,18 @@ public:
     virtual void onImageSourceDestroyed(TImageSource* src) = 0;
     // Drops the source's entries except exceptBmp.
     virtual void onImageSourceInvalidate(TImageSource* src, const std::shared_ptr<IOrderBitmap>& exceptBmp) = 0;
+
+protected:
+    // Forgets every attached source; they stop calling this cache.
+    void detachAllSources();
+
+private:
+    friend class TImageSource;
+    void sourceAttached(TImageSource* src);
+    void sourceGone(TImageSource* src);
+
+    std::mutex fSourcesLock;
+    std::unordered_set<TImageSource*> fSources;
 };
 
 class TImageSource : public TXMLSerializableNeedParent {
@@ -61,5 +77,6 @@ public:
     TImageCache* Cache() const { return fcache.load(); }
 
 private:
+    friend class TImageCache;
     std::atomic<TImageCache*> fcache{nullptr};
 };

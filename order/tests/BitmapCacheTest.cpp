@@ -285,6 +285,20 @@ TEST_F(BitmapCache, DestroyedSourceTakesEveryEntryOfItAlong)
     EXPECT_FALSE(forceLoad(entries.front()));
 }
 
+TEST_F(BitmapCache, SourceThatOutlivesTheCacheNoLongerCallsIt)
+{
+    auto survivor = std::make_unique<TFakeBitmapSource>();
+    auto ownCache = std::make_shared<TOrderBitmapCache>(&main);
+    IOrderBitmapPtr bmp = ownCache->Access(survivor.get(), 8, 8, obm_sizeMax);
+    ASSERT_EQ(survivor->Cache(), ownCache.get());
+    bmp.reset();
+    ownCache.reset();
+    EXPECT_EQ(survivor->Cache(), nullptr);
+    // Invalidating and destroying the source must not reach the freed cache.
+    survivor->CacheInvalidate(nullptr);
+    survivor.reset();
+}
+
 // --- Queued builds and observers --------------------------------------------------
 
 TEST_F(BitmapCache, AskingAgainWhileTheTaskWaitsPromotesItAndQueuesNothingNew)
