@@ -193,3 +193,26 @@ TEST(PageStore, TemplateGoneFromTheCatalogueDropsTheCard)
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->GetTemplateProducts().size(), 0);
 }
+
+TEST(PageStore, BookWhoseCoverMaterialIsGoneIsDropped)
+{
+    TStoreFixture fx;
+    TOrderImageBase* bg = fx.picture(QStringLiteral("bg"), Qt::white);
+    TAlbumProduct* book = fx.order->AlbumProductAdd(fx.album, 1);
+    book->PageAdd(new TCustomizedAlbumCover(book, &fx.main, fx.material, bg, 1));
+    book->PageAdd(new TCustomizedAlbumCover(book, &fx.main, 0xFFFFFFFFu, 2));
+    book->PageAdd(new TCustomizedAlbumPage(book, &fx.main, fx.bgAlbum, bg, 3));
+    book->PageAdd(new TCustomizedAlbumPage(book, &fx.main, fx.bgAlbum, bg, 4));
+    book->PageAdd(new TCustomizedAlbumCover(book, &fx.main, 0xFFFFFFFFu, 5));
+    book->PageAdd(new TCustomizedAlbumCover(book, &fx.main, fx.material, bg, 6));
+    TOrderBackup::ForceSave(*fx.order, fx.path);
+    {
+        std::unique_ptr<TPrintOrder> loaded = TOrderBackup::TryLoadCreate(&fx.main, fx.path, fx.roots);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->GetAlbumProducts().size(), 1);
+    }
+    fx.main.fMaterColors.Clear();
+    std::unique_ptr<TPrintOrder> loaded = TOrderBackup::TryLoadCreate(&fx.main, fx.path, fx.roots);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetAlbumProducts().size(), 0);
+}
