@@ -15,6 +15,12 @@
 #include "order/core/PrintOrder.h"
 #include "order/prints/ImageTirageData.h"
 #include "order/prints/ImageTirageGroupData.h"
+#include "order/albums/CustomizedAlbumPageBase.h"
+#include "order/pages/CustomizedFrame.h"
+#include "order/pages/CustomizedPage.h"
+#include "order/pages/FrameBorder.h"
+#include "order/products/AlbumProduct.h"
+#include "order/products/TemplateProduct.h"
 #include "order/products/TirageProduct.h"
 
 namespace {
@@ -53,6 +59,69 @@ bool isShopPrinted(TProduct* product)
 {
     auto* prints = qobject_cast<TTirageProduct*>(product);
     return prints && prints->IsDirectPrint();
+}
+
+// A picture line of a frame or of a clipart border (an upload file); its
+// index among the sub-order's lines.
+int addUploadLine(TLabSubOrder& sub, TImageToTransfer& upload, int channel)
+{
+    auto line = std::make_unique<LigneDeCommande2>();
+    line->SetChannel(channel);
+    line->SetCommandeId(-1);
+    line->SetId(-1);
+    line->SetImage(upload.FTPFilename());
+    line->SetQuantite(1);
+    line->SetTailleImage(TFileTools::FileSize(upload.FTPFilepath()));
+    line->SetUnitePacks(0);
+    line->SetUnitePrix(0);
+    line->SetCoefficientPrix(xsDecimal(1.0));
+    return sub.lines->Add(std::move(line));
+}
+
+// The members template and photo-book frame records share.
+template <class TCadre>
+void fillFrameRecord(TCadre& rec, TCustomizedFrame& frame, int lineIndex)
+{
+    rec.SetAngleRotation(-frame.RotationAngle());
+    rec.SetCmdLignId(lineIndex);
+    TFrameBorder* border = frame.FrameBorder();
+    if (border && !frame.HasClipartFrame()) {
+        rec.SetCouleurLisere(QString::asprintf("%08X", border->BorderColor()));
+        rec.SetLargeurLisere(border->BorderThickness() / 10.0);
+    } else {
+        rec.SetCouleurLisere(QString());
+        rec.SetLargeurLisere(0);
+    }
+    const QRectF r = frame.RectInMm();
+    rec.SetHauteur(r.height());
+    rec.SetLargeur(r.width());
+    rec.SetX(r.x());
+    rec.SetY(r.y());
+    rec.SetZoneTexte(frame.isText());
+}
+
+// The clipart border's record: the frame's rectangle widened by its bands.
+template <class TCadre>
+void fillClipartRecord(TCadre& rec, TCustomizedFrame& frame, int lineIndex)
+{
+    const TBorderBands bands = frame.FrameBorder()->GetBorderRectInMm();
+    const QRectF r = frame.RectInMm();
+    rec.SetAngleRotation(-frame.RotationAngle());
+    rec.SetCmdLignId(lineIndex);
+    rec.SetHauteur(r.height() + bands.top + bands.bottom);
+    rec.SetLargeur(r.width() + bands.left + bands.right);
+    rec.SetX(r.x() - bands.left);
+    rec.SetY(r.y() - bands.top);
+    rec.SetZoneTexte(false);
+}
+
+QList<TCustomizedFrame*> framesOf(TCustomizedPageBase* page)
+{
+    QList<TCustomizedFrame*> frames;
+    const TCustomizedFrameArcList& list = page->FramesList();
+    for (int i = 0; list && i < list->GetCount(); ++i)
+        frames.append(list->GetItem(i));
+    return frames;
 }
 
 } // namespace
@@ -163,6 +232,157 @@ void TOrderRegistration::WebSvcInitOrderPrint(TTirageProduct* product)
     fSub.record = std::move(record);
     fSub.lines = std::move(lines);
     fSub.albumPages.clear();
+}
+
+Currency TOrderRegistration::productTax(TProduct* product)
+{
+    return fOrder.taxModeEnabled() ? fOrder.getTaxFeesComp(product) : Currency();
+}
+
+void TOrderRegistration::WebSvcInitOrderTemplate(TTemplateProduct* product)
+{
+    auto record = std::make_unique<CommandeTemplate2>();
+    initCommon(*record, product, productTax(product));
+    record->SetType_(ServiceEnums::Commande_TypeCommande::Templates);
+    auto lines = std::make_unique<TOwnerList<LigneDeCommande2>>(true);
+    fSub.record.reset();
+    fSub.lines = std::move(lines);
+    fSub.albumPages.clear();
+
+    const Tirage2* format = product->Tirage();
+    if (!format)
+        throw EappBase(QStringLiteral("TTirageProductBase.GetTirageId: no tirage"));
+    const int channel = format->Channel();
+    record->SetChannel(channel);
+    record->SetTemplateHauteur(format->TemplateHauteur());
+    record->SetTemplateLargeur(format->TemplateLargeur());
+    const QList<TCustomizedPage*> pages = product->GetPages();
+    if (QDRtemplateTervalo2* tpl = pages.isEmpty() ? nullptr : pages.first()->TplTervalo()) {
+        record->SetTemplateTervaloId(tpl->Id());
+        record->SetTemplatePictIdRectoHD(tpl->RectoHDid());
+        if (tpl->VersoHDid() > 0)
+            record->SetTemplatePictIdVersoHD(tpl->VersoHDid());
+    }
+    record->SetTemplatePU(-1);
+    record->SetTemplateQuantite(product->Quantity());
+    if (Consommateur2* customer = fMain->GetWebSvcConsumerFull())
+        record->SetTemplateTypeTarif(customer->TypeTarif());
+    record->SetTirageId(format->Id());
+    if (product->IsCalendarMonthly()) {
+        // Stored as year x 12 + month - 1.
+        const int start = product->DateStart();
+        const int year = start / 12;
+        record->SetAnneeDepart(year);
+        record->SetMoisDepart(start - 12 * year + 1);
+        record->SetTemplateCalendrierId(product->GetTplCalId());
+    }
+
+    QList<CommandeTemplateCadre2*> cadres;
+    try {
+        for (TCustomizedPage* page : pages) {
+            const int idFond = page->TplTervalo() ? page->TplTervalo()->Id() : 0;
+            for (TCustomizedFrame* frame : framesOf(page)) {
+                if (!frame->isToSendToVXTlab())
+                    continue;
+                const int lineIndex = addUploadLine(fSub, *frame, channel);
+                auto cadre = std::make_unique<CommandeTemplateCadre2>();
+                fillFrameRecord(*cadre, *frame, lineIndex);
+                cadre->SetBackground(frame->TypeFrame() == qdrPages::TTypeFrame::FrameFixedUnderBg);
+                cadre->SetIdFond(idFond);
+                cadre->SetNumeroPage(page->GetPageNumForLab());
+                cadres.append(cadre.release());
+                if (frame->HasClipartFrame()) {
+                    const int clipartIndex = addUploadLine(fSub, *frame->FrameBorder(), channel);
+                    auto clipart = std::make_unique<CommandeTemplateCadre2>();
+                    fillClipartRecord(*clipart, *frame, clipartIndex);
+                    clipart->SetBackground(frame->TypeFrame() == qdrPages::TTypeFrame::FrameFixedUnderBg);
+                    clipart->SetIdFond(idFond);
+                    clipart->SetNumeroPage(page->GetPageNumForLab());
+                    cadres.append(clipart.release());
+                }
+            }
+        }
+    } catch (...) {
+        qDeleteAll(cadres);
+        throw;
+    }
+    record->SetTemplateCadres(cadres); // the record owns them from here
+    fSub.record = std::move(record);
+}
+
+void TOrderRegistration::WebSvcInitOrderAlbum(TAlbumProduct* product)
+{
+    auto record = std::make_unique<CommandeAlbum2>();
+    initCommon(*record, product, productTax(product));
+    record->SetType_(ServiceEnums::Commande_TypeCommande::Albums);
+    fSub.record.reset();
+    fSub.lines = std::make_unique<TOwnerList<LigneDeCommande2>>(true);
+    fSub.albumPages.clear();
+
+    if (AlbumPhotographe2* book = product->Album()) {
+        record->SetChannel(book->Channel());
+        record->SetAlbumPhotographeId(book->AlbumPhotographeId());
+        record->SetChannelCouvertureImprimee(book->ChannelCouvertureImprimee());
+        record->SetHauteurPage(book->HauteurPage());
+        record->SetLargeurPage(book->LargeurPage());
+        record->SetMargeInfoTechnique(book->MargeInfoTechnique());
+        record->SetRectoVerso(book->RectoVerso());
+    }
+    record->SetAlbumQuantite(product->Quantity());
+    const int extraPages = product->PageSuppCount() * product->Quantity();
+    record->SetAlbumQuantitePagesSupplementaires(extraPages);
+    record->SetAlbumPUPageSupplementaire(
+        extraPages > 0 ? product->GetUnitPrice(product->Quantity(), true).price.toDouble() : 0);
+    if (Consommateur2* customer = fMain->GetWebSvcConsumerFull())
+        record->SetAlbumTypeTarif(customer->TypeTarif());
+
+    QList<CommandeAlbumPage2*> pages;
+    try {
+        for (TCustomizedPageBase* page : product->GetPages()) {
+            if (!page->GetIsCustomizable())
+                continue;
+            const int channel = page->OutputChannelId();
+            QList<CommandeAlbumCadre2*> cadres;
+            auto pageRecord = std::make_unique<CommandeAlbumPage2>();
+            try {
+                for (TCustomizedFrame* frame : framesOf(page)) {
+                    if (!frame->isToSendToVXTlab())
+                        continue;
+                    const int lineIndex = addUploadLine(fSub, *frame, channel);
+                    auto cadre = std::make_unique<CommandeAlbumCadre2>();
+                    fillFrameRecord(*cadre, *frame, lineIndex);
+                    cadre->SetCommandeAlbumPageId(0);
+                    cadres.append(cadre.release());
+                    if (frame->HasClipartFrame()) {
+                        const int clipartIndex = addUploadLine(fSub, *frame->FrameBorder(), channel);
+                        auto clipart = std::make_unique<CommandeAlbumCadre2>();
+                        fillClipartRecord(*clipart, *frame, clipartIndex);
+                        clipart->SetCommandeAlbumPageId(0);
+                        cadres.append(clipart.release());
+                    }
+                }
+                if (cadres.isEmpty())
+                    cadres.append(new CommandeAlbumCadre2); // a page without pictures is still sent
+            } catch (...) {
+                qDeleteAll(cadres);
+                throw;
+            }
+            pageRecord->SetCadres(cadres);
+            pageRecord->SetCommandeId(-1);
+            if (auto* albumPage = qobject_cast<TCustomizedAlbumPageBase*>(page); albumPage && albumPage->BgAlbum())
+                pageRecord->SetFondAlbumId(albumPage->BgAlbum()->Id());
+            pageRecord->SetId(-1);
+            pageRecord->SetNumeroPage(page->GetPageNumForLab());
+            pages.append(pageRecord.release());
+        }
+    } catch (...) {
+        qDeleteAll(pages);
+        throw;
+    }
+    // The album record owns its pages; the sub-order refers to them.
+    record->SetAlbumPages(pages);
+    fSub.albumPages = pages;
+    fSub.record = std::move(record);
 }
 
 void TOrderRegistration::InsertPostalShipping()

@@ -24,7 +24,9 @@
 class Commande2;
 class IMainFrame;
 class TPrintOrder;
+class TAlbumProduct;
 class TProduct;
+class TTemplateProduct;
 class TTirageProduct;
 
 class TOrderRegistration {
@@ -41,6 +43,12 @@ public:
     // The sub-order of every print, of every print product, whose shop
     // printer flag equals product's: all lab prints, or all shop prints.
     void WebSvcInitOrderPrint(TTirageProduct* product);
+    // A card, calendar or designer print: a line and a frame record for
+    // every frame sent to the lab (with the pair of its clipart border).
+    void WebSvcInitOrderTemplate(TTemplateProduct* product);
+    // A photo book: its customizable pages with their frames; a page without
+    // frames still gets one empty frame record.
+    void WebSvcInitOrderAlbum(TAlbumProduct* product);
     // Posts the prepared records for product (PasserCommande, or
     // AddOrderTemplate / AddOrderAlbum for those records) and keeps the
     // posted record as the product's sent record.
@@ -64,6 +72,7 @@ public:
 private:
     // The fields every kind of order record shares.
     void initCommon(Commande2& record, TProduct* product, Currency taxPrice);
+    Currency productTax(TProduct* product);
 
     IMainFrame* fMain;
     TPrintOrder& fOrder;

@@ -7,8 +7,10 @@
 
 #include "foundation/core/AppException.h"
 #include "interfaces/records/ServiceRecords.h"
+#include "interfaces/records/Tarif2.h"
 #include "order/prints/ImageTirageData.h"
 #include "order/prints/ImageTirageGroupData.h"
+#include "order/products/TemplateProduct.h"
 #include "order/registration/OrderRegistration.h"
 #include "service/soap/VXTLabServiceProxy.h"
 #include "service/soap/WebSvcAsker.h"
@@ -249,4 +251,61 @@ TEST_F(Registration, RefusalsAndMisuseRaiseTheirTexts)
     EXPECT_TRUE(reg.SubOrder().record->CmdLocale());
     EXPECT_EQ(reg.SubOrder().record->CmdLocalePath(), QStringLiteral("K-17"));
     EXPECT_EQ(reg.SubOrder().record->CmdNomConso(), QStringLiteral("Martin"));
+}
+
+TEST_F(Registration, TemplateSubOrderIsPostedAsATemplateOrder)
+{
+    auto* format = new Tirage2;
+    format->SetId(21);
+    format->SetChannel(6);
+    format->SetTemplateLargeur(148);
+    format->SetTemplateHauteur(105);
+    main.fTemplateProducts.Add(format);
+    TTemplateProduct* card = order->TemplateProductAdd(format, 2);
+
+    TOrderRegistration reg(&main, *order);
+    reg.WebSvcInitOrderTemplate(card);
+    reg.WebSvcSendOrderTemplate(card);
+    ASSERT_NE(card->SentLabOrder(), nullptr);
+    const QJsonObject stored = storedOrder(card->SentLabOrder()->Id());
+    EXPECT_EQ(stored[QStringLiteral("kind")].toString(), QStringLiteral("template"));
+    const QJsonObject record = stored[QStringLiteral("order")].toObject();
+    EXPECT_EQ(record[QStringLiteral("Type")].toString(), QStringLiteral("Templates"));
+    EXPECT_EQ(record[QStringLiteral("TemplateQuantite")].toInt(), 2);
+    EXPECT_EQ(record[QStringLiteral("TirageId")].toInt(), 21);
+    EXPECT_EQ(record[QStringLiteral("TemplatePU")].toDouble(), -1);
+}
+
+TEST_F(Registration, PaymentIsRecordedByTariffTypeAndACardPaymentCallsNothing)
+{
+    TTirageProduct* shopProduct = order->TirageProductAdd(direct, 1);
+    shopProduct->ImageUsedSet(picture(QStringLiteral("p")), 0);
+    TOrderRegistration reg(&main, *order);
+    auto tier = [](ServiceEnums::Tarif_TypeTarif type, double price) {
+        auto* t = new Tarif2;
+        t->SetTirageId(12);
+        t->SetQuantiteMinimale(1);
+        t->SetQuantiteMaximale(99);
+        t->SetCoutEnPrix(price);
+        t->SetTypeDeTarif(type);
+        return t;
+    };
+    main.fPrintPrices.AddTarifs({tier(ServiceEnums::Tarif_TypeTarif::EurosCB, 0)});
+    EXPECT_EQ(raisedMessage<EappBase>([&] { reg.WebSvcOrderMakePayment(shopProduct); }),
+              QStringLiteral("Order with invalid price !"));
+
+    main.fPrintPrices.Clear();
+    main.fPrintPrices.AddTarifs({tier(ServiceEnums::Tarif_TypeTarif::EurosCB, 2.5)});
+    ASSERT_EQ(order->totalPrice().priceType, ServiceEnums::Tarif_TypeTarif::EurosCB);
+    reg.WebSvcOrderMakePayment(shopProduct); // not sent, yet no call: the payment page records it
+
+    reg.WebSvcInitOrderPrint(shopProduct);
+    reg.WebSvcSendOrder(shopProduct);
+    main.fPrintPrices.Clear();
+    main.fPrintPrices.AddTarifs({tier(ServiceEnums::Tarif_TypeTarif::EurosMagasin, 2.5)});
+    main.fConsumerFull->SetTypeTarif(ServiceEnums::Tarif_TypeTarif::EurosMagasin);
+    ASSERT_EQ(order->totalPrice().priceType, ServiceEnums::Tarif_TypeTarif::EurosMagasin);
+    reg.WebSvcOrderMakePayment(shopProduct);
+    EXPECT_EQ(storedOrder(shopProduct->SentLabOrder()->Id())[QStringLiteral("paymentStatus")].toString(),
+              QStringLiteral("EUR"));
 }
