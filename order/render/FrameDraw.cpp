@@ -20,7 +20,7 @@
 #include "order/pages/CustomizedPageBase.h"
 #include "order/pages/FrameBorder.h"
 #include "order/pages/TextBloc.h"
-#include "order/render/FrameDrawNotif.h"
+#include "order/render/CustomizedFrameDraw.h"
 #include "order/render/RenderTools.h"
 #include "platform/MainThread.h"
 
