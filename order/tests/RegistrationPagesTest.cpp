@@ -56,6 +56,7 @@ TEST(RegistrationPages, MonthlyCalendarSendsItsStartItsTemplateAndItsFrames)
     product->SetDateStart(2025 * 12 + 2);
     auto* cal = new TemplateCalendrier2;
     cal->SetId(9);
+    f.main.fTemplateCalendars.Add(cal); // the catalogue's
     product->SetTplCal(cal);
     f.main.fConsumerFull->SetTypeTarif(ServiceEnums::Tarif_TypeTarif::EurosMagasin);
 
