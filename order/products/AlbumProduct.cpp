@@ -1,5 +1,6 @@
 #include "order/products/AlbumProduct.h"
 
+#include "order/products/DesignedProductPictures.h"
 #include "foundation/core/AppException.h"
 #include "foundation/lang/LangTexts.h"
 #include "foundation/trace/Trace.h"
@@ -436,48 +437,22 @@ TCustomizedPageArcList TAlbumProduct::GetPagesList()
 
 bool TAlbumProduct::IsEmpty()
 {
-    if (fCustomizedAlbumPageList->Count() == 0)
-        return true;
-    for (TCustomizedPageBase* page : *fCustomizedAlbumPageList)
-        for (TCustomizedFrame* frame : *page->FramesList())
-            if (frame->isText() || (frame->isImageCustomizable() && frame->GetIsImageValidOrBroken()))
-                return false;
-    return true;
+    return designedProduct::IsEmpty(fCustomizedAlbumPageList);
 }
 
 bool TAlbumProduct::onImageUsedReplace(TOrderImageBase* oldimg, TOrderImageBase* newimg)
 {
-    bool changed = false;
-    const int i = fImgsAvailableLst->IndexOf(oldimg);
-    if (oldimg && i >= 0) {
-        fImgsAvailableLst->SetItem(i, newimg);
-        changed = true;
-    }
-    for (TCustomizedPageBase* page : *fCustomizedAlbumPageList)
-        if (page->onImageUsedReplace(oldimg, newimg))
-            changed = true;
-    return changed;
+    return designedProduct::ImageUsedReplace(fImgsAvailableLst, fCustomizedAlbumPageList, oldimg, newimg);
 }
 
 TOrderImageBase* TAlbumProduct::ImageUsedAdd(TOrderImageBase* img)
 {
-    if (!Order())
-        return nullptr;
-    TOrderImageBase* registered = Order()->GlobalImageUsedAdd(img);
-    if (registered && !registered->IsImageScrap() && !fImgsAvailableLst->Contains(registered)) {
-        fImgsAvailableLst->Add(registered);
-        Order()->SetDirty();
-    }
-    return registered;
+    return designedProduct::ImageUsedAdd(Order(), fImgsAvailableLst, img);
 }
 
 void TAlbumProduct::ImageUsedDel(IMainFrame* main, TOrderImageBase* img, bool force)
 {
-    for (TCustomizedPageBase* page : *fCustomizedAlbumPageList)
-        page->ImageUsedDel(main, img, force);
-    fImgsAvailableLst->Remove(img);
-    if (Order())
-        Order()->SetDirty();
+    designedProduct::ImageUsedDel(Order(), fImgsAvailableLst, fCustomizedAlbumPageList, main, img, force);
 }
 
 bool TAlbumProduct::IsImageUsed(TOrderImageBase* img)

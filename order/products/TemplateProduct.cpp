@@ -1,5 +1,6 @@
 #include "order/products/TemplateProduct.h"
 
+#include "order/products/DesignedProductPictures.h"
 #include "foundation/core/AppException.h"
 #include "foundation/format/Format.h"
 #include "foundation/lang/LangTexts.h"
@@ -343,48 +344,22 @@ QString TTemplateProduct::PageLabel(int pageNum, TProductLabelMode mode)
 
 bool TTemplateProduct::IsEmpty()
 {
-    if (fCustomizedPageList->Count() == 0)
-        return true;
-    for (TCustomizedPageBase* page : *fCustomizedPageList)
-        for (TCustomizedFrame* frame : *page->FramesList())
-            if (frame->isText() || (frame->isImageCustomizable() && frame->GetIsImageValidOrBroken()))
-                return false;
-    return true;
+    return designedProduct::IsEmpty(fCustomizedPageList);
 }
 
 bool TTemplateProduct::onImageUsedReplace(TOrderImageBase* oldimg, TOrderImageBase* newimg)
 {
-    bool changed = false;
-    const int i = fImgsAvailableLst->IndexOf(oldimg);
-    if (oldimg && i >= 0) {
-        fImgsAvailableLst->SetItem(i, newimg);
-        changed = true;
-    }
-    for (TCustomizedPageBase* page : *fCustomizedPageList)
-        if (page->onImageUsedReplace(oldimg, newimg))
-            changed = true;
-    return changed;
+    return designedProduct::ImageUsedReplace(fImgsAvailableLst, fCustomizedPageList, oldimg, newimg);
 }
 
 TOrderImageBase* TTemplateProduct::ImageUsedAdd(TOrderImageBase* img)
 {
-    if (!Order())
-        return nullptr;
-    TOrderImageBase* registered = Order()->GlobalImageUsedAdd(img);
-    if (registered && !registered->IsImageScrap() && !fImgsAvailableLst->Contains(registered)) {
-        fImgsAvailableLst->Add(registered);
-        Order()->SetDirty();
-    }
-    return registered;
+    return designedProduct::ImageUsedAdd(Order(), fImgsAvailableLst, img);
 }
 
 void TTemplateProduct::ImageUsedDel(IMainFrame* main, TOrderImageBase* img, bool force)
 {
-    for (TCustomizedPageBase* page : *fCustomizedPageList)
-        page->ImageUsedDel(main, img, force);
-    fImgsAvailableLst->Remove(img);
-    if (Order())
-        Order()->SetDirty();
+    designedProduct::ImageUsedDel(Order(), fImgsAvailableLst, fCustomizedPageList, main, img, force);
 }
 
 bool TTemplateProduct::IsImageUsed(TOrderImageBase* img)
