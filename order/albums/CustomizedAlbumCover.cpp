@@ -69,8 +69,8 @@ void TCustomizedAlbumCover::DataPrepare(IMainFrame* main, TOrderImageBase* imgBa
     if (!main)
         return;
     for (TCustomizedFrame* frame : GetFrames()) {
-        if (frame->GetImage())
-            continue;
+        if (frame->GetImage() || frame->isText())
+            continue; // a text frame shows no picture
         if (frame->isImageCustomizable())
             frame->SetImage(main->GetDropImgExample(frame->Width(), frame->Height()));
         else

@@ -62,6 +62,7 @@ TPrintOrder::TPrintOrder(QObject* parent) : TXMLSerializable(parent)
 
 TPrintOrder::TPrintOrder(IMainFrame* main)
     : fusedImagesList(std::make_unique<TOwnerList<TOrderImageBase>>(true)),
+      fReloadedOtherPictures(std::make_unique<TOwnerList<TOrderImageBase>>(true)),
       fImagesSelectionneesTirage(std::make_unique<TOwnerList<TImageTirageGroupData>>(true)),
       fTirageProducts(std::make_unique<TOwnerList<TTirageProduct>>(true)),
       fTemplatesProducts(std::make_unique<TOwnerList<TTemplateProduct>>(true)),
@@ -81,14 +82,17 @@ TPrintOrder::~TPrintOrder()
     fTemplatesProducts.reset();
     fImagesSelectionneesTirage.reset();
     fTirageProducts.reset();
-    for (TOrderImageBase* img : *fusedImagesList) {
-        try {
-            img->waitingTasksCancelled();
-        } catch (const std::exception& e) {
-            fatalTrace(QStringLiteral("TPrintOrder.Destroy / images tasks cancelled"), &e);
+    for (TOwnerList<TOrderImageBase>* list : {fusedImagesList.get(), fReloadedOtherPictures.get()}) {
+        for (TOrderImageBase* img : *list) {
+            try {
+                img->waitingTasksCancelled();
+            } catch (const std::exception& e) {
+                fatalTrace(QStringLiteral("TPrintOrder.Destroy / images tasks cancelled"), &e);
+            }
         }
     }
     fusedImagesList.reset();
+    fReloadedOtherPictures.reset();
     fLabOrder.reset();
     forderLines.reset();
     fOrderAlbumPages.reset();

@@ -273,6 +273,10 @@ private:
     void groupsDropEmpty();
 
     std::unique_ptr<TOwnerList<TOrderImageBase>> fusedImagesList;
+    // Pictures read back for references outside the stored registry (page
+    // backgrounds, calendar grids, covers, placeholders, cliparts): owned
+    // by the order, never listed as the customer's pictures nor stored.
+    std::unique_ptr<TOwnerList<TOrderImageBase>> fReloadedOtherPictures;
     std::unique_ptr<TOwnerList<TImageTirageGroupData>> fImagesSelectionneesTirage;
     std::unique_ptr<TOwnerList<TTirageProduct>> fTirageProducts;
     std::unique_ptr<TOwnerList<TTemplateProduct>> fTemplatesProducts;

@@ -22,6 +22,9 @@
 namespace {
 
 const QString kOrderImage = QStringLiteral("OrderImage");
+// The element of the stored picture registry: written first, so every
+// picture of the customer's is read back there before anything refers to it.
+const QString kRegistryElement = QStringLiteral("PrintOrder.A00Images");
 
 } // namespace
 
@@ -87,8 +90,14 @@ void TPrintOrder::XMLhandlersSet(TXMLSerializer& serializer)
         nodeResult = node;
     };
     // A reference is read back as the registered picture of that id, or as a
-    // picture the main window recreates. A recreated picture is registered at
-    // once, so that the order owns every picture it refers to.
+    // picture the main window recreates. A recreated picture of the stored
+    // registry is registered at once, so that the order owns every picture
+    // it refers to. One recreated for any other reference (a page
+    // background, a calendar grid, a cover, a placeholder, a clipart: the
+    // window's pictures, which the pages take again from the window once
+    // bound to the catalogue) is owned by the order but stays out of the
+    // registry: listing it there would make it a picture of the customer's
+    // and grow the stored order at every reload.
     serializer.OnStartObjectLoad = [this](TXMLSerializer&, QObject*& object, const QString& objectName,
                                           const TvyxElementRef& node, bool loadingPartial, bool& skipObject) {
         if (objectName.compare(kOrderImage, Qt::CaseInsensitive) != 0)
@@ -101,13 +110,24 @@ void TPrintOrder::XMLhandlersSet(TXMLSerializer& serializer)
             object = registered;
             return;
         }
+        for (TOrderImageBase* other : *fReloadedOtherPictures) {
+            if (other->ImageID() == id) {
+                object = other;
+                return;
+            }
+        }
         TOrderImageBase* img = fMainFrame->OrderImageReload(id, node->getAttribute(QStringLiteral("label")),
                                                             node->getAttribute(QStringLiteral("data")));
         if (!img)
             return;
-        if (!img->IsImageValid())
-            ++fImageUsedInvalidCount;
-        fusedImagesList->Add(img);
+        const TvyxDOMNodeBase* parent = node->parentNode();
+        if (parent && parent->get_nodeName() == kRegistryElement) {
+            if (!img->IsImageValid())
+                ++fImageUsedInvalidCount;
+            fusedImagesList->Add(img);
+        } else {
+            fReloadedOtherPictures->Add(img);
+        }
         object = img;
     };
 }

@@ -92,8 +92,10 @@ void TCustomizedPageBase::DataPrepare(IMainFrame* main, TOrderImageBase* imgBack
         else if (frame->isCalendarGrid())
             frame->SetImage(imgCalendar);
     }
+    // A text frame shows no picture: a placeholder there would only be
+    // stored, so an order would change each time it is read back.
     for (TCustomizedFrame* frame : *fCustomizedFrameList) {
-        if (frame->GetImage() || !main)
+        if (frame->GetImage() || frame->isText() || !main)
             continue;
         if (frame->isFrameBackground() || frame->isCalendarGrid())
             frame->SetImage(main->GetImgNotFound());

@@ -1,6 +1,7 @@
 // Designed products in the order backup: a card with a picture frame, its
-// edits, a plain and a clipart border and a text block, and a photo book
-// with its covers and pages, saved, read back and bound to the catalogue.
+// edits, a plain and a clipart border and a text block, a calendar, and a
+// photo book with its covers and pages, saved, read back and bound to the
+// catalogue, then saved again to the same bytes.
 
 #include "order/tests/PageTestSupport.h"
 
@@ -18,10 +19,18 @@
 #include "order/products/TemplateProduct.h"
 
 #include "interfaces/records/AlbumPhotographe2.h"
+#include "interfaces/records/Vignette2.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 struct TStoreFixture : TPageFixture {
     TStoreFixture()
@@ -55,9 +64,32 @@ struct TStoreFixture : TPageFixture {
         auto* size = new TAlbumSize(200, 200);
         auto* background = new FondAlbum2;
         background->SetId(8);
+        auto* vignette = new Vignette2;
+        vignette->SetVignetteId(80);
+        background->SetImage(vignette);
         size->SetBackgrounds({background});
         main.fAlbumSizes.Add(size);
         bgAlbum = background;
+        albumSize = size;
+
+        // The window gives a page the pictures of its catalogue entries: the
+        // same ones when the order is read back.
+        pageBg = solid(QStringLiteral("page-bg"), Qt::white);
+        coverPic = solid(QStringLiteral("cover"), Qt::darkGreen);
+        const QString thumb = solid(QStringLiteral("thumb80"), Qt::yellow)->fPath;
+        TBgAlbumData::ThumbnailFactory = [thumb](IMainFrame*, int) { return new TTestImage(thumb); };
+        main.onBackgroundImg = [this](TTemplateProduct*, TCustomizedPage*) { return pageBg; };
+        main.onCoverImage = [this](int id) { return id == 2 ? coverPic : nullptr; };
+        main.onCalImg = [this](TTemplateProduct*, TCustomizedPage* page) { return grid(page->PageNum()); };
+    }
+    ~TStoreFixture() { TBgAlbumData::ThumbnailFactory = nullptr; }
+
+    // The calendar grid of a month page.
+    TOrderImageBase* grid(int pageNum)
+    {
+        if (!grids.contains(pageNum))
+            grids[pageNum] = solid(QStringLiteral("grid%1").arg(pageNum), Qt::blue);
+        return grids[pageNum];
     }
 
     // A picture of the order (the registry frees it).
@@ -74,21 +106,32 @@ struct TStoreFixture : TPageFixture {
     AlbumPhotographe2* album = nullptr;
     CouleurMatiere2* material = nullptr;
     FondAlbum2* bgAlbum = nullptr;
+    TAlbumSize* albumSize = nullptr;
+    TOrderImageBase* pageBg = nullptr;
+    TOrderImageBase* coverPic = nullptr;
+    QHash<int, TOrderImageBase*> grids;
 };
 
 } // namespace
 
-TEST(PageStore, CardAndBookComeBackFromTheBackup)
+TEST(PageStore, PrintsCardCalendarAndBookComeBackToTheSameBytes)
 {
     TStoreFixture fx;
     TOrderImageBase* photo = fx.picture(QStringLiteral("photo"), Qt::red);
     TOrderImageBase* clipPic = fx.picture(QStringLiteral("clip"), Qt::blue);
-    TOrderImageBase* bg = fx.picture(QStringLiteral("bg"), Qt::white);
+
+    auto* lab = new Tirage2;
+    lab->SetId(11);
+    lab->SetLargeur(10);
+    lab->SetLongueur(15);
+    lab->SetChannel(3);
+    fx.main.fPrintProducts.Add(lab);
+    fx.order->TirageProductAdd(lab, 2)->ImageUsedAdd(photo);
 
     TTemplateProduct* card = fx.order->TemplateProductAdd(fx.format, 2);
     card->SetDateStart(24216);
     card->ImageUsedAdd(photo);
-    auto* page = new TCustomizedPage(card, &fx.main, fx.tpl, nullptr, bg, 1, nullptr);
+    auto* page = new TCustomizedPage(card, &fx.main, fx.tpl, nullptr, fx.pageBg, 1, nullptr);
     card->PageAdd(page);
     auto* frame = new TCustomizedFrame(page);
     frame->SetPositionX(10.5f);
@@ -119,20 +162,42 @@ TEST(PageStore, CardAndBookComeBackFromTheBackup)
     text->SetTextBloc(bloc);
     page->FrameAdd(text);
 
+    auto* calFormat = new Tirage2;
+    calFormat->SetId(22);
+    calFormat->SetTemplate(true);
+    calFormat->SetTemplateLargeur(297);
+    calFormat->SetTemplateHauteur(210);
+    calFormat->SetTemplateCalendrierMois(true);
+    fx.main.fTemplateProducts.Add(calFormat);
+    QDRtemplateTervalo2* calTpl = fx.addTemplate(6, 297, 210);
+    calTpl->SetType_(1);
+    calTpl->SetCalendrierMois(true);
+    TTemplateProduct* calendar = fx.order->TemplateProductAdd(calFormat, 1);
+    calendar->SetDateStart(TTemplateProduct::getDateAsInt(2027, 1));
+    for (int n = 1; n <= 13; ++n)
+        calendar->PageAdd(new TCustomizedPage(calendar, &fx.main, calTpl, nullptr, fx.pageBg, n, fx.grid(n)));
+    auto* month = new TCustomizedFrame(calendar->GetPageByNum(3));
+    month->SetImage(clipPic);
+    calendar->GetPageByNum(3)->FrameAdd(month);
+
+    TOrderImageBase* bookBg = fx.albumSize->bgAlbumDataById(&fx.main, 8)->Image();
     TAlbumProduct* book = fx.order->AlbumProductAdd(fx.album, 1);
-    book->PageAdd(new TCustomizedAlbumCover(book, &fx.main, fx.material, bg, 1));
+    book->PageAdd(new TCustomizedAlbumCover(book, &fx.main, fx.material, fx.coverPic, 1));
     book->PageAdd(new TCustomizedAlbumCover(book, &fx.main, 0xFFFFFFFFu, 2));
     for (int n = 3; n <= 4; ++n)
-        book->PageAdd(new TCustomizedAlbumPage(book, &fx.main, fx.bgAlbum, bg, n));
+        book->PageAdd(new TCustomizedAlbumPage(book, &fx.main, fx.bgAlbum, bookBg, n));
     book->PageAdd(new TCustomizedAlbumCover(book, &fx.main, 0xFFFFFFFFu, 5));
-    book->PageAdd(new TCustomizedAlbumCover(book, &fx.main, fx.material, bg, 6));
+    book->PageAdd(new TCustomizedAlbumCover(book, &fx.main, fx.material, fx.coverPic, 6));
 
     TOrderBackup::ForceSave(*fx.order, fx.path);
     TOrderBackupLoadReport report;
     std::unique_ptr<TPrintOrder> loaded = TOrderBackup::TryLoadCreate(&fx.main, fx.path, fx.roots, &report);
     ASSERT_TRUE(loaded);
 
-    ASSERT_EQ(loaded->GetTemplateProducts().size(), 1);
+    EXPECT_TRUE(report.PicturesRefused.isEmpty());
+    // Only the customer's pictures come back as the order's pictures.
+    EXPECT_EQ(loaded->GetImageUsedCount(), 2);
+    ASSERT_EQ(loaded->GetTemplateProducts().size(), 2);
     TTemplateProduct* card2 = loaded->GetTemplateProducts()[0];
     EXPECT_EQ(card2->Quantity(), 2);
     EXPECT_EQ(card2->DateStart(), 24216);
@@ -179,6 +244,20 @@ TEST(PageStore, CardAndBookComeBackFromTheBackup)
     EXPECT_EQ(inner->BgAlbum(), fx.bgAlbum);
     EXPECT_EQ(qobject_cast<TCustomizedAlbumCover*>(book2->GetPages()[0])->Cover(), fx.material);
     EXPECT_EQ(book2->GetPages()[5]->GetPageNumForLab(), 9999);
+
+    TTemplateProduct* calendar2 = loaded->GetTemplateProducts()[1];
+    ASSERT_EQ(calendar2->GetPages().size(), 13);
+    EXPECT_EQ(calendar2->GetPageByNum(3)->GetFrames()[1]->GetImage(), fx.grid(3));
+    EXPECT_EQ(loaded->TirageProducts().Count(), 1);
+
+    // A text frame gets no placeholder picture on the way back.
+    EXPECT_EQ(page2->GetFrames()[2]->GetImage(), nullptr);
+
+    const QString again = fx.path + QStringLiteral(".2");
+    TOrderBackup::ForceSave(*loaded, again);
+    const QByteArray first = readAll(fx.path);
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(QString::fromUtf8(readAll(again)), QString::fromUtf8(first));
 }
 
 TEST(PageStore, TemplateGoneFromTheCatalogueDropsTheCard)

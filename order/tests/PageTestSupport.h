@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <functional>
 
 class TTestQueue : public TThreadTaskQueueBase {
 public:
@@ -52,7 +53,25 @@ public:
     bool fScrapOwnedByCaller = false;
     bool fFilesToCrypt = false;
 
+    // The pictures the real window gives a page of a product: none unless
+    // the test says.
+    std::function<TOrderImageBase*(TTemplateProduct*, TCustomizedPage*)> onBackgroundImg;
+    std::function<TOrderImageBase*(TTemplateProduct*, TCustomizedPage*)> onCalImg;
+    std::function<TOrderImageBase*(int materColorId)> onCoverImage;
+
     TOrderImageBase* GetDropImgExample(float, float) override { return fDropExample; }
+    TOrderImageBase* GetBackgroundImg(TTemplateProduct* product, TCustomizedPage* page) override
+    {
+        return onBackgroundImg ? onBackgroundImg(product, page) : nullptr;
+    }
+    TOrderImageBase* GetCalImg(TTemplateProduct* product, TCustomizedPage* page) override
+    {
+        return onCalImg ? onCalImg(product, page) : nullptr;
+    }
+    TOrderImageBase* GetCoverImage(int materColorId) override
+    {
+        return onCoverImage ? onCoverImage(materColorId) : nullptr;
+    }
     TOrderImageBase* ScrapImageLoad(const QString&, bool& ownedByCaller) override
     {
         ownedByCaller = fScrapOwnedByCaller;
