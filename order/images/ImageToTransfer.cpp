@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <mutex>
 
 namespace {
@@ -22,6 +23,18 @@ QTime nameTime()
 {
     std::lock_guard<std::mutex> lock(sClockLock);
     return sClock ? sClock() : QTime::currentTime();
+}
+
+// Paths handed out and not yet released: a name is taken from the moment it
+// is given, not only once its file is written, so that two pictures named in
+// the same millisecond never share a file.
+std::mutex sReservedLock;
+QSet<QString> sReserved;
+
+void release(const QString& path)
+{
+    std::lock_guard<std::mutex> lock(sReservedLock);
+    sReserved.remove(path);
 }
 
 } // namespace
@@ -47,6 +60,7 @@ void TImageToTransfer::ImageTransfoReset()
     if (fImageTransfoPath.isEmpty())
         return;
     const QString path = std::exchange(fImageTransfoPath, QString());
+    release(path);
     if (QFile::exists(path))
         TFileTools::DeleteFileRequired(path);
 }
@@ -66,12 +80,20 @@ QString TImageToTransfer::FTPFilepathGet(IMainFrame* main, bool bRawFmt)
     const QString prefix = GetImageEffectsRedEyes() ? QStringLiteral("YR_") : QString();
     const int channel = GetImageChannelIdForFTPfileName();
     const QString channelPart = channel > 0 ? Format(QStringLiteral("_CH%.3d"), {channel}) : QString();
+    // A name already taken moves on by a millisecond (rather than waiting
+    // for the clock), so the lab's name pattern holds and naming always ends.
+    QTime time = nameTime();
+    std::lock_guard<std::mutex> lock(sReservedLock);
     QString path;
-    do {
+    for (;;) {
         const QString name = prefix + QString::number(GetImageQuantity()) + QLatin1Char('_')
-                             + nameTime().toString(QStringLiteral("HHmmsszzz")) + channelPart + ext;
+                             + time.toString(QStringLiteral("HHmmsszzz")) + channelPart + ext;
         path = QDir(folder).filePath(name);
-    } while (QFileInfo::exists(path));
+        if (!sReserved.contains(path) && !QFileInfo::exists(path))
+            break;
+        time = time.addMSecs(1);
+    }
+    sReserved.insert(path);
     fImageTransfoPath = path;
     return path;
 }

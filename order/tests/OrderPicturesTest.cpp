@@ -136,6 +136,27 @@ TEST(OrderPictures, TransferNameCarriesRedEyesQuantityTimeAndChannel)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+TEST(OrderPictures, PicturesNamedInTheSameMillisecondGetTheirOwnNames)
+{
+    TOrderFixture f;
+    TTirageProduct* product = f.order->TirageProductAdd(f.lab, 1);
+    product->ImageUsedAdd(f.makeImage(QStringLiteral("a")));
+    product->ImageUsedAdd(f.makeImage(QStringLiteral("b")));
+    TImageTirageData* first = f.order->ImagesSelectionneesTirage()[0]->LstFormats()[0];
+    TImageTirageData* second = f.order->ImagesSelectionneesTirage()[1]->LstFormats()[0];
+
+    // The clock stands still and no file is written yet.
+    TImageToTransfer::SetNameClock([] { return QTime(9, 0, 0, 999); });
+    const QString a = QFileInfo(first->FTPFilepathGet(&f.main, false)).fileName();
+    const QString b = QFileInfo(second->FTPFilepathGet(&f.main, false)).fileName();
+    EXPECT_EQ(a, QStringLiteral("1_090000999_CH003.jpg"));
+    EXPECT_EQ(b, QStringLiteral("1_090001000_CH003.jpg"));
+    // A released name is free again.
+    first->ImageTransfoReset();
+    EXPECT_EQ(QFileInfo(first->FTPFilepathGet(&f.main, false)).fileName(), a);
+    TImageToTransfer::SetNameClock({});
+}
+
 TEST(OrderPictures, QualityVerdictAgainstTheShopResolution)
 {
     TOrderFixture f;

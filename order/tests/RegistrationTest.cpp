@@ -10,6 +10,11 @@
 #include "interfaces/records/Tarif2.h"
 #include "order/prints/ImageTirageData.h"
 #include "order/prints/ImageTirageGroupData.h"
+#include "order/albums/CustomizedAlbumPageBase.h"
+#include "order/pages/ClipartFrame.h"
+#include "order/pages/CustomizedFrame.h"
+#include "order/pages/FrameBorder.h"
+#include "order/products/AlbumProduct.h"
 #include "order/products/TemplateProduct.h"
 #include "order/registration/OrderRegistration.h"
 #include "service/soap/VXTLabServiceProxy.h"
@@ -274,6 +279,85 @@ TEST_F(Registration, TemplateSubOrderIsPostedAsATemplateOrder)
     EXPECT_EQ(record[QStringLiteral("TemplateQuantite")].toInt(), 2);
     EXPECT_EQ(record[QStringLiteral("TirageId")].toInt(), 21);
     EXPECT_EQ(record[QStringLiteral("TemplatePU")].toDouble(), -1);
+}
+
+TEST_F(Registration, PhotoBookSubOrderIsPostedWithItsPagesAndFrames)
+{
+    auto* album = new AlbumPhotographe2;
+    album->SetAlbumPhotographeId(31);
+    album->SetLargeurPage(200);
+    album->SetHauteurPage(210);
+    album->SetRectoVerso(true);
+    album->SetChannel(4);
+    auto albumOwner = std::unique_ptr<AlbumPhotographe2>(album);
+    TAlbumProduct* book = order->AlbumProductAdd(album, 2);
+    auto* withPicture = new TCustomizedAlbumPage(book, &main, nullptr, nullptr, 3);
+    auto* frame = new TCustomizedFrame(withPicture);
+    frame->SetPositionX(10);
+    frame->SetPositionY(20);
+    frame->SetWidth(80);
+    frame->SetHeight(60);
+    frame->SetImage(order->GlobalImageUsedAdd(picture(QStringLiteral("beach"))));
+    // A clipart border of 10-pixel bands at 127 dpi: 2 mm on each side.
+    auto* border = new TFrameBorder(frame, nullptr, nullptr);
+    auto* clip = new TClipartFrame;
+    clip->SetImage(order->GlobalImageUsedAdd(picture(QStringLiteral("ribbon"))));
+    clip->SetBorderLeft(10);
+    clip->SetBorderTop(10);
+    clip->SetBorderRight(10);
+    clip->SetBorderBottom(10);
+    clip->SetDpiX(127);
+    clip->SetDpiY(127);
+    border->SetClipartFrame(clip);
+    border->SetBorderThickness(100);
+    frame->SetFrameBorder(border);
+    withPicture->FrameAdd(frame);
+    book->PageAdd(withPicture);
+    book->PageAdd(new TCustomizedAlbumPage(book, &main, nullptr, nullptr, 4));
+    for (auto [upload, size] : {std::pair<TImageToTransfer*, int>{frame, 2048}, {border, 1000}}) {
+        QFile file(upload->FTPFilepathGet(&main, false));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, 'x'));
+    }
+
+    TOrderRegistration reg(&main, *order);
+    reg.WebSvcInitOrderAlbum(book);
+    reg.WebSvcSendOrderAlbum(book);
+    ASSERT_NE(book->SentLabOrder(), nullptr);
+    const QJsonObject stored = storedOrder(book->SentLabOrder()->Id());
+    EXPECT_EQ(stored[QStringLiteral("kind")].toString(), QStringLiteral("album"));
+    const QJsonObject record = stored[QStringLiteral("order")].toObject();
+    EXPECT_EQ(record[QStringLiteral("Type")].toString(), QStringLiteral("Albums"));
+    EXPECT_EQ(record[QStringLiteral("AlbumPhotographeId")].toInt(), 31);
+    EXPECT_EQ(record[QStringLiteral("AlbumQuantite")].toInt(), 2);
+    EXPECT_EQ(record[QStringLiteral("HauteurPage")].toInt(), 210);
+
+    const QJsonArray lines = stored[QStringLiteral("lignes")].toArray();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].toObject()[QStringLiteral("Image")].toString(), frame->FTPFilename());
+    EXPECT_EQ(lines[0].toObject()[QStringLiteral("TailleImage")].toInt(), 2048);
+    EXPECT_EQ(lines[1].toObject()[QStringLiteral("Image")].toString(), border->FTPFilename());
+    EXPECT_EQ(lines[1].toObject()[QStringLiteral("TailleImage")].toInt(), 1000);
+    const QJsonArray pages = stored[QStringLiteral("pages")].toArray();
+    ASSERT_EQ(pages.size(), 2);
+    const QJsonObject first = pages[0].toObject();
+    EXPECT_EQ(first[QStringLiteral("NumeroPage")].toInt(), 1); // page 3 of a double-sided book
+    const QJsonArray cadres = first[QStringLiteral("Cadres")].toArray();
+    ASSERT_EQ(cadres.size(), 2);
+    const QJsonObject picture = cadres[0].toObject();
+    EXPECT_EQ(picture[QStringLiteral("CmdLignId")].toInt(), 0);
+    EXPECT_EQ(picture[QStringLiteral("Largeur")].toDouble(), 80);
+    EXPECT_EQ(picture[QStringLiteral("Y")].toDouble(), 20);
+    // The border's record covers the frame widened by its bands.
+    const QJsonObject ribbon = cadres[1].toObject();
+    EXPECT_EQ(ribbon[QStringLiteral("CmdLignId")].toInt(), 1);
+    EXPECT_NEAR(ribbon[QStringLiteral("X")].toDouble(), 8, 1e-4);
+    EXPECT_NEAR(ribbon[QStringLiteral("Y")].toDouble(), 18, 1e-4);
+    EXPECT_NEAR(ribbon[QStringLiteral("Largeur")].toDouble(), 84, 1e-4);
+    EXPECT_NEAR(ribbon[QStringLiteral("Hauteur")].toDouble(), 64, 1e-4);
+    EXPECT_FALSE(ribbon[QStringLiteral("ZoneTexte")].toBool());
+    // A page without pictures still goes, with one empty frame.
+    EXPECT_EQ(pages[1].toObject()[QStringLiteral("Cadres")].toArray().size(), 1);
 }
 
 TEST_F(Registration, PaymentIsRecordedByTariffTypeAndACardPaymentCallsNothing)
