@@ -10,7 +10,7 @@
 #include "order/pages/CustomizedPage.h"
 #include "order/pages/TextBloc.h"
 #include "order/products/TemplateProduct.h"
-#include "order/products/TemplateSpec.h"
+#include "order/products/TemplateSize.h"
 
 #include "interfaces/records/Tarif2.h"
 

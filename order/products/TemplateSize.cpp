@@ -1,4 +1,4 @@
-#include "order/products/TemplateSpec.h"
+#include "order/products/TemplateSize.h"
 
 #include "foundation/core/AppException.h"
 
