@@ -1,0 +1,37 @@
+#include "platform/gui/ActionBinder.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QPointer>
+
+namespace platform {
+
+void bindActionToButton(QAction* action, QAbstractButton* button, bool keepText)
+{
+    QPointer<QAbstractButton> target(button);
+    auto sync = [action, target, keepText]() {
+        if (!target)
+            return;
+        if (!keepText)
+            target->setText(action->text());
+        target->setEnabled(action->isEnabled());
+        target->setVisible(action->isVisible());
+        target->setCheckable(action->isCheckable());
+        if (action->isCheckable())
+            target->setChecked(action->isChecked());
+    };
+    sync();
+    QObject::connect(action, &QAction::changed, button, sync);
+    QObject::connect(button, &QAbstractButton::clicked, action, [action]() { action->trigger(); });
+}
+
+bool setActionActivated(QAction* action, bool on)
+{
+    if (action == nullptr || (action->isEnabled() == on && action->isVisible() == on))
+        return false;
+    action->setEnabled(on);
+    action->setVisible(on);
+    return true;
+}
+
+} // namespace platform
