@@ -1,27 +1,25 @@
-// Entry of the application. It runs start-up as far as it is built: the
-// settings singleton is created and loaded, the trace log is opened with the
-// settings' folder, level, file count and debug switch, the application
-// object is created (after which the credential store can answer), and the
-// start and stop lines are written. It says where the log went.
+// Entry of the application, in the start-up order every screen relies on:
+// the settings are created and record this version, the trace log opens with
+// the settings' folder, level, file count and debug switch, the application
+// object is created (after which the credential store can answer), the start
+// line is written, Qt's own messages go to the trace log, the look is
+// installed, and the main window is created and runs until it closes. Then
+// the stop line is written. A failure that reaches the entry is a FATAL trace
+// "main", and also goes to the standard error (it may come before the log).
 #include "foundation/settings/Config.h"
 #include "foundation/tools/AppTools.h"
 #include "foundation/trace/LogFile.h"
 #include "foundation/trace/Trace.h"
+#include "platform/gui/GuardedApplication.h"
+#include "resources/AppLook.h"
+#include "shell/main/AppHandlers.h"
+#include "shell/main/MainNavi.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QTextStream>
 
-namespace {
-
-// Qt's own messages go to the trace log as DEBUG lines while the program runs.
-void qtMessageToTrace(QtMsgType, const QMessageLogContext&, const QString& msg)
-{
-    debugTrace(QStringLiteral("Qt: ") + msg);
-}
-
-} // namespace
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -30,37 +28,43 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Quindra"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUINDRA_VERSION));
 
-    TConfig& config = TConfig::Instance();
-    config.SetLastUsedByApp(TAppTools::GetAppWebSvcVersionStr());
-    const QString logFolder = config.CalcLogFilePath();
-    TLogFile::GlobalOpen(logFolder, static_cast<TLogLevel>(config.LogFileLevel()), config.LogFileMax(),
-                         config.LastUsedByApp(), config.DebugMode());
-
     QTextStream out(stdout);
     int result = 0;
+    QString logFolder;
     try {
-        QApplication app(argc, argv);
+        TConfig& config = TConfig::Instance();
+        config.SetLastUsedByApp(TAppTools::GetAppWebSvcVersionStr());
+        logFolder = config.CalcLogFilePath();
+        TLogFile::GlobalOpen(logFolder, static_cast<TLogLevel>(config.LogFileLevel()), config.LogFileMax(),
+                             config.LastUsedByApp(), config.DebugMode());
+
+        platform::TGuardedApplication app(argc, argv);
         config.CredentialStoreReady();
         debugTrace(QStringLiteral("%s starting (%s)..."), {TAppTools::GetAppNameStr(), TAppTools::GetAppVersionStr()});
-        if (!config.IOerrorMsg().isEmpty())
-            out << config.IOerrorMsg() << '\n';
-        QtMessageHandler previous = qInstallMessageHandler(qtMessageToTrace);
-        // The main window and its event loop come here.
+        installAppHandlers(nullptr);
+        installAppLook(app);
+        out << TAppTools::GetAppNameStr() << ' ' << TAppTools::GetAppVersionStr() << ": settings "
+            << TConfig::FileName << " in the user data folder; server: " << config.ServerUrl() << '\n'
+            << "Trace log: "
+            << QDir(logFolder).filePath(QStringLiteral("KD-") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                                        QStringLiteral(".log"))
+            << (debugTraceEnabled() ? "\n" : " (start and stop lines in debug mode only)\n");
+        out.flush();
+        {
+            TMainNavi window;
+            installAppHandlers(&window);
+            window.show();
+            result = app.exec();
+            installAppHandlers(nullptr);
+        }
         config.Save();
         debugTrace(QStringLiteral("%s stopping (%s)..."), {TAppTools::GetAppNameStr(), TAppTools::GetAppVersionStr()});
-        qInstallMessageHandler(previous);
+        removeAppHandlers();
     } catch (const std::exception& e) {
         fatalTrace(QStringLiteral("main"), &e);
+        std::fprintf(stderr, "main: %s\n", e.what());
         result = 1;
     }
-
-    const QString logFile = QDir(logFolder).filePath(
-        QStringLiteral("KD-") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
-    out << TAppTools::GetAppNameStr() << ' ' << TAppTools::GetAppVersionStr() << ": start-up ran as far as it is built.\n"
-        << "Settings: " << TConfig::FileName << " in the user data folder; server: " << config.ServerUrl() << '\n'
-        << "Trace log: " << logFile << '\n'
-        << (debugTraceEnabled() ? "The start and stop lines were written to it.\n"
-                                : "The start and stop lines are DEBUG lines: written in debug mode only.\n");
     TLogFile::GlobalClose();
     return result;
 }

@@ -1,0 +1,303 @@
+#include "shell/controllers/CtrlScreenBase.h"
+
+#include "foundation/core/AppException.h"
+#include "foundation/trace/Trace.h"
+#include "order/workflow/WorkflowDataProducts.h"
+#include "platform/MainThread.h"
+#include "platform/gui/StyleLookup.h"
+#include "service/tasks/ThreadTaskQueueWithoutThread.h"
+#include "shell/controllers/MainFieldRegistry.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMetaProperty>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <stdexcept>
+
+namespace {
+
+std::atomic<int> gLiveControllers{0};
+
+const char* const MainThreadOnlyText =
+    "Call to this function is forbidden for current thread, allowed only for main thread";
+
+} // namespace
+
+// ---- TCtrlScreenBase -------------------------------------------------------
+
+TCtrlScreenBase::TCtrlScreenBase(IMainFrame* mainFrame, QObject* owner) : fMain(mainFrame)
+{
+    ++gLiveControllers;
+}
+
+TCtrlScreenBase::~TCtrlScreenBase()
+{
+    --gLiveControllers;
+}
+
+QString TCtrlScreenBase::ClassName() const
+{
+    return QString::fromLatin1(metaObject()->className());
+}
+
+bool TCtrlScreenBase::isMainThread()
+{
+    return platform::isMainThread();
+}
+
+void TCtrlScreenBase::mainThreadCheck()
+{
+    if (!isMainThread())
+        throw std::runtime_error(MainThreadOnlyText);
+}
+
+int TCtrlScreenBase::LiveCount()
+{
+    return gLiveControllers;
+}
+
+void TCtrlScreenBase::onMainThreadChecked(const std::function<void()>& fn)
+{
+    TThreadTaskQueueWithoutThread::CheckCancel();
+    if (isMainThread())
+        fn();
+    else
+        TThreadTaskQueueWithoutThread::MainThreadSynchro(fn);
+}
+
+// ---- TCtrlCommonBase -------------------------------------------------------
+
+TCtrlCommonBase::TCtrlCommonBase(IMainFrame* mainFrame, QObject* owner) : TCtrlScreenBase(mainFrame, owner) {}
+
+TCtrlCommonBase::~TCtrlCommonBase()
+{
+    infoTrace(QStringLiteral("Step stopping : %s %s"),
+              {fClassName.isEmpty() ? ClassName() : fClassName, AppMemoryUsageStrReleaseFast()});
+}
+
+void TCtrlCommonBase::OnOpen(IMainFrame* mainFrame)
+{
+    if (mainFrame != nullptr)
+        mainFrame->MemCheckAll(ClassName() + QStringLiteral(".OnOpen"));
+}
+
+void TCtrlCommonBase::OnClose()
+{
+    if (fMain != nullptr)
+        fMain->MemCheckAll(ClassName() + QStringLiteral(".OnClose"));
+}
+
+// Published fields are the controller's own Q_PROPERTY entries of a QObject
+// pointer type; QObject's own property (objectName) is not one of them.
+void TCtrlCommonBase::initFromMain(IMainFrame* mainFrame)
+{
+    fClassName = ClassName();
+    infoTrace(QStringLiteral("Step starting : %s %s"), {fClassName, AppMemoryUsageStrReleaseFast()});
+    const QMetaObject* meta = metaObject();
+    auto* registry = dynamic_cast<IMainFieldRegistry*>(mainFrame);
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty prop = meta->property(i);
+        const QMetaType type = prop.metaType();
+        if (!(type.flags() & QMetaType::PointerToQObject))
+            continue;
+        const QString name = QString::fromLatin1(prop.name());
+        const QString prefix = QStringLiteral("TCtrlCommonBase.initFromMain / property ") + name + QStringLiteral(" of ") +
+                               ClassName();
+        QObject* value = mainFrame != nullptr ? mainFrame->GetFieldValueByName(name) : nullptr;
+        const bool known = registry != nullptr ? registry->HasFieldByName(name) : value != nullptr;
+        if (!known)
+            throw std::runtime_error((prefix + QStringLiteral(" not found in main frame")).toStdString());
+        // A component of another class is as good as none for this field.
+        if (value == nullptr || (type.metaObject() != nullptr && !value->metaObject()->inherits(type.metaObject())))
+            throw std::runtime_error((prefix + QStringLiteral(" found in main frame but empty")).toStdString());
+        prop.write(this, QVariant(type, &value));
+    }
+}
+
+void TCtrlCommonBase::status(const QString& text)
+{
+    onMainThreadChecked([&]() { OnStatusText(text); });
+}
+
+void TCtrlCommonBase::waitStart()
+{
+    mainThreadCheck();
+    if (fWaitLck == 0)
+        OnWaitStart();
+    ++fWaitLck;
+    if (!fWaitSelf)
+        fWaitSelf = shared_from_this();
+}
+
+void TCtrlCommonBase::waitEnd()
+{
+    auto body = [this]() {
+        if (fWaitLck <= 0)
+            return;
+        --fWaitLck;
+        if (fWaitLck > 0)
+            return;
+        // The last hold: OnWaitEnd runs while this object is still held.
+        std::shared_ptr<TCtrlScreenBase> keep = std::move(fWaitSelf);
+        OnWaitEnd();
+    };
+    if (isMainThread())
+        body();
+    else
+        TThreadTaskQueueWithoutThread::MainThreadSynchro(body);
+}
+
+void TCtrlCommonBase::waitEndError(const QString& errorText, QWidget* focusControl)
+{
+    QPointer<QWidget> focus(focusControl);
+    auto body = [this, errorText, focus]() {
+        std::shared_ptr<TCtrlScreenBase> keep = shared_from_this();
+        waitEnd();
+        if (focus)
+            focus->setFocus();
+        if (!errorText.isEmpty() && fMain != nullptr)
+            fMain->ShowError(errorText);
+        status(QString());
+    };
+    if (isMainThread())
+        body();
+    else
+        TThreadTaskQueueWithoutThread::MainThreadSynchro(body);
+}
+
+void TCtrlCommonBase::waitEndEx(const std::exception& e, QWidget* focusControl)
+{
+    QPointer<QWidget> focus(focusControl);
+    auto body = [this, &e, focus]() {
+        std::shared_ptr<TCtrlScreenBase> keep = shared_from_this();
+        waitEnd();
+        try {
+            if (focus)
+                focus->setFocus();
+        } catch (...) {
+        }
+        if (fMain != nullptr)
+            fMain->ShowEx(e);
+        status(QString());
+    };
+    if (isMainThread())
+        body();
+    else
+        TThreadTaskQueueWithoutThread::MainThreadSynchro(body);
+}
+
+bool TCtrlCommonBase::fieldOk(const QString& value, int maxLen, const QString& pattern, int minLen)
+{
+    if (value.length() < minLen)
+        return false;
+    if (maxLen > 0 && value.length() > maxLen)
+        return false;
+    if (pattern.isEmpty())
+        return true;
+    if (pattern == QLatin1String("date"))
+        return QLocale::system().toDate(value, QLocale::ShortFormat).isValid();
+    const QRegularExpression re(pattern, QRegularExpression::CaseInsensitiveOption);
+    if (!re.isValid()) {
+        // A pattern that does not compile fails the field rather than the form.
+        errorTrace(QStringLiteral("TCtrlCommonBase.fieldOk: invalid pattern %s"), {pattern});
+        return false;
+    }
+    return re.match(value).hasMatch();
+}
+
+void TCtrlCommonBase::fieldCheck(QWidget* label, QLineEdit* edit, int maxLen, int minLen, const QString& pattern,
+                                 bool setFocus)
+{
+    const bool ok = fieldOk(edit != nullptr ? edit->text() : QString(), maxLen, pattern, minLen);
+    platform::setStyleLookup(label, ok ? QStringLiteral("lblFieldStyle") : QStringLiteral("lblFieldRequiredStyle"));
+    platform::setStyleLookup(edit, ok ? QStringLiteral("editFieldStyle") : QStringLiteral("editFieldRequiredStyle"));
+    if (ok)
+        return;
+    if (fFieldCheckOk && setFocus && edit != nullptr)
+        edit->setFocus();
+    fFieldCheckOk = false;
+}
+
+std::shared_ptr<TWorkflowData> TCtrlCommonBase::workflowDataProduct(IMainFrame* main)
+{
+    switch (main->getWorkflowType()) {
+    case TWorkflowPrint:
+        return WorkflowData<TWorkflowDataProductPrint>(main);
+    case TWorkflowCard:
+    case TWorkflowDesignerPrint:
+        return WorkflowData<TWorkflowDataProductCard>(main);
+    case TWorkflowCalendarMonthly:
+    case TWorkflowCalendarAnnual:
+        return WorkflowData<TWorkflowDataProductCalendar>(main);
+    case TWorkflowAlbum:
+        return WorkflowData<TWorkflowDataProductAlbum>(main);
+    case TWorkflowNone:
+    case TWorkflowGift:
+        break;
+    }
+    throw std::runtime_error("TCtrlCommonBase.workflowDataProduct: invalid workflow");
+}
+
+QString TCtrlCommonBase::AppMemoryUsageStr() const
+{
+    return fMain != nullptr ? fMain->AppMemoryUsageStr() : QString();
+}
+
+QString TCtrlCommonBase::AppMemoryUsageStrRelease() const
+{
+    return fMain != nullptr ? fMain->AppMemoryUsageStrRelease() : QString();
+}
+
+QString TCtrlCommonBase::AppMemoryUsageStrReleaseFast() const
+{
+    return fMain != nullptr ? fMain->AppMemoryUsageStrReleaseFast() : QString();
+}
+
+// ---- TCtrlStepBase ---------------------------------------------------------
+
+TCtrlStepBase::TCtrlStepBase(IMainFrame* mainFrame, QWidget* tabItem)
+    : TCtrlCommonBase(mainFrame, tabItem), fStepTabItem(tabItem)
+{
+}
+
+// ---- TCtrlPopupBase --------------------------------------------------------
+
+TCtrlPopupBase::TCtrlPopupBase(IMainFrame* mainFrame, QObject* owner) : TCtrlCommonBase(mainFrame, owner) {}
+
+void TCtrlPopupBase::OnOpen(IMainFrame* mainFrame)
+{
+    TCtrlCommonBase::OnOpen(mainFrame);
+    fOpened = true;
+}
+
+void TCtrlPopupBase::OnClose()
+{
+    TCtrlCommonBase::OnClose();
+    fOpened = false;
+}
+
+void TCtrlPopupBase::PanelClick(QObject* sender)
+{
+    Close();
+}
+
+void TCtrlPopupBase::RestoreFocus()
+{
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+}
+
+void TCtrlPopupBase::Close()
+{
+    if (fOpened && fMain != nullptr)
+        fMain->popupClose(AsPopup());
+}
+
+std::shared_ptr<IMainPopupController> TCtrlPopupBase::AsPopup()
+{
+    return std::dynamic_pointer_cast<IMainPopupController>(shared_from_this());
+}

@@ -1,0 +1,231 @@
+#pragma once
+// The application's one window. It is built in code, one builder per area
+// (top bar, step area with the tab items of every step, popup panels, tool
+// bar, actions, timers); every component a screen may bind carries its name
+// as objectName. It is the real IMainFrame: screens, popups and workflow data
+// reach the application through it, on the main thread. Its creation sets up
+// the services in a fixed order (FormCreate); closing it asks the close
+// question first, then shuts the services down in order.
+//
+// Threads: the window and every operation of its IMainFrame belong to the
+// main thread; the few that must not run elsewhere raise off it. Background
+// work reaches it through the "WebSvc Queue"'s facade or the "GUI Queue".
+
+#include "platform/gui/NameRegistry.h"
+#include "shell/controllers/MainController.h"
+#include "shell/controllers/MainFieldRegistry.h"
+#include "shell/main/MainFrameNeutral.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+class Demandeur2;
+class QAction;
+class QLabel;
+class QTimer;
+class TConfig;
+class TOrderBitmapCache;
+class TThreadTaskQueueWithoutThread;
+class TThreadTaskWebSvcQueue;
+
+namespace platform {
+class TNaviTabControl;
+class TOverlayPanelHost;
+} // namespace platform
+
+// Whether closing the window still asks the customer.
+enum class TCloseMode { CloseToAsk, CloseAsked };
+
+// What tests and tools may replace in the main window; the defaults are the
+// real services.
+struct TMainNaviOptions {
+    // The renderer's largest bitmap side; 0 while it is not ready.
+    std::function<int()> maxBitmapSizeProvider;
+    // Creates the "WebSvc Queue" (off: none, for tests of the window alone).
+    bool withWebSvcQueue = true;
+    // Starts the language load at the end of FormCreate.
+    bool startLanguageLoad = true;
+};
+
+class TMainNavi : public QMainWindow, public TMainFrameNeutral, public IMainFieldRegistry {
+    Q_OBJECT
+public:
+    explicit TMainNavi(TMainNaviOptions options = TMainNaviOptions(), QWidget* parent = nullptr);
+    ~TMainNavi() override;
+
+    // The steps FormCreate ran, in order (the start-up order).
+    QStringList FormCreateSteps() const { return fFormCreateSteps; }
+    // Sets the close mode to CloseAsked and closes: no question any more.
+    void ForceClose();
+    bool isClosing() const { return fCloseMode == TCloseMode::CloseAsked; }
+    // Shows an exception that reached the event loop.
+    void AppException(const std::exception& e) noexcept;
+    // One tick of the queue timer: runs the next task of the "GUI Queue".
+    void TimerQueueTimer();
+    // Queues the first language popup.
+    void startLangLoad();
+    // The order in which the popup panels lie on their hosts (form order).
+    std::vector<QWidget*> PopupPanels() const;
+    TThreadTaskQueueWithoutThread* GuiQueue() const { return fGuiTaskQueue.get(); }
+    TThreadTaskWebSvcQueue* WebSvcQueue() const { return fWebSvcQueue.get(); }
+    // Recomputes the screen design from the use mode and applies its style.
+    void QDRdesignCalc();
+    // The design's name as the style sheet selects it ("home", "kiosk", "mobile").
+    static QString designName(TQDRdesign design);
+
+    // IMainFieldRegistry
+    bool HasFieldByName(const QString& name) override;
+
+    // IWebSvcInfo
+    Demandeur2* GetWebSvcAsker() override;
+
+    // IMainFrame: what is built so far.
+    TKDUseMode KDUseMode() override;
+    TQDRdesign QDRdesign() override;
+    void deleteUserStepsList() override {}
+    QString Lang() override { return fLanguage; }
+    bool GetDebugMode() override;
+    bool GetDevMode() override;
+    bool Is2DrenderingReady() override { return true; }
+    void TaskCheckStop() override;
+    bool TaskShouldStop() override;
+    TConfigInfo* Config() override;
+    bool HasTouchScreen() override;
+    TBluetoothMode BluetoothMode() override;
+    QString BluetoothPath() override;
+    QString BluetoothDeviceId() override;
+    QString BluetoothDevicePwd() override;
+    QString KioskOffLinePath() override { return fKioskOffLinePath; }
+    double limitToZoom(double value) override { return value; }
+    QObject* GetFieldValueByName(const QString& name) override;
+    int MaxBitmapSizeSupported() override;
+    void GuiQueueAddCall(const IThreadTaskForQueuePtr& task, bool guiLock) override;
+    IThreadTaskPtr GuiQueueAddCall(const TThreadProc& proc, bool guiLock) override;
+    IThreadTaskPtr WebSvcAddCall(const TThreadProc& proc) override;
+
+    void ShowEx(const std::exception& e, const TThreadProc& continuation = {}) override;
+    void ShowError(const QString& text, const TThreadProc& continuation = {}) override;
+    void ShowInfo(const QString& text, const TThreadProc& continuation = {}) override;
+    void ShowWarning(const QString& text, const TThreadProc& continuation = {}) override;
+    void ConfirmYesNo(const QString& text, const TThreadProc& onYes, const TThreadProc& onNo = {}) override;
+    void ConfirmOkCancel(const QString& text, const TThreadProc& onOk, const TThreadProc& onCancel = {}) override;
+    IMainPopupControllerPtr messageDlgCusto(const QString& iconName, const QString& title, const QString& text,
+                                            const QString& button1Text, const TThreadProc& button1Proc,
+                                            const QString& button2Text, const TThreadProc& button2Proc,
+                                            bool closeOnClickOutside, const TThreadProc& closedProc) override;
+    void popupNoneCheck() override;
+    void popupAdd(const IMainPopupControllerPtr& popup) override;
+    void popupClose(const IMainPopupControllerPtr& popup) override;
+    int calcPopupLevel(QWidget* backgroundPanel) override;
+    IMainPopupControllerPtr popupShownGet(int depth) override;
+
+    void setWorkflowType(TWorkflowType type) override;
+    TWorkflowType getWorkflowType() override { return fWorkflowType; }
+    void setWorkflowData(TWorkflowDataClass dataClass, const IWorkflowDataPtr& data) override;
+    IWorkflowDataPtr getWorkflowData(TWorkflowDataClass dataClass) override;
+    bool hasActionNextClick() override;
+    bool hasActionPreviousClick() override;
+
+    std::shared_ptr<IOrderBitmap> BitmapCache(TImageSource* source, int width, int height, TOrderBitmapMode mode) override;
+    void BitmapCacheCtrlStartUse(QObject* control) override;
+    void BitmapCacheCtrlEndUse(QObject* control, bool useCleanEnabled) override;
+    void BitmapCacheCtrlDestroyed(QObject* control) override;
+
+    QString GetFolderUpdatePathWithOs() override;
+    TLaunchMode GetLaunchMode() override { return TLaunchMode::Normal; }
+    bool IsUpdateAvailable() override { return false; }
+    void LaunchUpdate() override;
+    void PurgeUpdateFolder() override {}
+
+    float GetZoomFactor() override { return fZoomFactor; }
+    float GetThumbnailsFactor() override { return fThumbFactor; }
+    float GetThumbnailsBigFactor() override { return fThumbBigFactor; }
+    float GetThumbnailsOvwFactor() override { return fThumbOvwFactor; }
+
+    void GuiWaitLock() override { ++fGuiWaitLock; }
+    void GuiWaitUnlock() override;
+    QString AppMemoryUsageStr() override;
+    QString AppMemoryUsageStrRelease() override;
+    QString AppMemoryUsageStrReleaseFast() override;
+    void MemCheckAll(const QString& label) override {}
+
+    void setProductVisibility(TProductVisibilityType family, TProductVisibilityMode mode) override;
+    TProductVisibilityMode getProductVisibility(TProductVisibilityType family) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Builders, one per area of the form.
+    void buildForm();
+    QWidget* buildTopBar();
+    QWidget* buildStepArea();
+    void buildTabItems();
+    void buildConnecTab(QWidget* tab);
+    void buildWindowPopupPanels();
+    void buildStepPopupPanels();
+    void buildMsgBoxPanel(QWidget* panel);
+    void buildWaitingLayout();
+    void buildActions();
+    void buildToolBarButtons(QWidget* bar);
+    void buildTimers();
+    QWidget* newPopupPanel(platform::TOverlayPanelHost* host, const QString& name);
+
+    // Creation, closing and destruction of the window's services.
+    void FormCreate();
+    void FormClose();
+    void FormDestroy() noexcept;
+    void controllerClose();
+    void popupCloseAll();
+    void popupBgEffect(bool on);
+    void onPopupAdd(const IMainPopupControllerPtr& below, const IMainPopupControllerPtr& popup);
+    void onPopupClose(const IMainPopupControllerPtr& below, const IMainPopupControllerPtr& popup) noexcept;
+    void popupAfterChange();
+    void step(const QString& name);
+    void setActionsActivated(const QStringList& names, bool on);
+    QAction* action(const QString& name) const;
+
+    TMainNaviOptions fOptions;
+    QStringList fFormCreateSteps;
+    platform::TNameRegistry fFields;
+    bool fDestroyed = false;
+
+    // Form components the window itself works on.
+    QWidget* fWindowHostWidget = nullptr;
+    platform::TOverlayPanelHost* fWindowHost = nullptr;
+    platform::TOverlayPanelHost* fStepHost = nullptr;
+    QWidget* fLayoutAppTabContent = nullptr;
+    platform::TNaviTabControl* fTabControlMain = nullptr;
+    QTimer* fTimerQueue = nullptr;
+    QTimer* fTimerBackupAuto = nullptr;
+
+    // Services, in the order FormCreate makes them.
+    std::vector<IMainPopupControllerPtr> fPopupLst;
+    TConfig* fCfg = nullptr;
+    QString fLanguage;
+    bool fAutoLogin = false;
+    float fZoomFactor = 100;
+    float fThumbFactor = 100;
+    float fThumbBigFactor = 100;
+    float fThumbOvwFactor = 100;
+    QString fKioskOffLinePath;
+    std::map<TProductVisibilityType, TProductVisibilityMode> fProductVisibility;
+    std::unique_ptr<TThreadTaskQueueWithoutThread> fGuiTaskQueue;
+    std::shared_ptr<TOrderBitmapCache> fBitmapCache;
+    std::unique_ptr<Demandeur2> fWebSvcAsker;
+    std::unique_ptr<TThreadTaskWebSvcQueue> fWebSvcQueue;
+    TQDRdesign fDesign = qdrd_noop;
+    std::unordered_map<std::type_index, IWorkflowDataPtr> fWorkflowData;
+    TWorkflowType fWorkflowType = TWorkflowNone;
+    TCloseMode fCloseMode = TCloseMode::CloseToAsk;
+    IMainStepControllerPtr fActiveStep;
+    int fMaxBitmapSize = 0;
+    int fGuiWaitLock = 0;
+};

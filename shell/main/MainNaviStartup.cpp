@@ -1,0 +1,240 @@
+// Creation, closing and destruction of the main window's services, in the
+// order that every screen relies on.
+#include "shell/main/MainNavi.h"
+
+#include "foundation/core/AppException.h"
+#include "foundation/core/Guard.h"
+#include "foundation/lang/LangTexts.h"
+#include "foundation/settings/Config.h"
+#include "foundation/tools/AppTools.h"
+#include "foundation/trace/Trace.h"
+#include "interfaces/records/Demandeur2.h"
+#include "order/cache/OrderBitmapCache.h"
+#include "platform/gui/ActionBinder.h"
+#include "platform/gui/NaviTabControl.h"
+#include "platform/gui/ScaleLayer.h"
+#include "service/soap/WebSvcAsker.h"
+#include "service/tasks/ThreadTaskQueueWithoutThread.h"
+#include "service/tasks/ThreadTaskWebSvcQueue.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+// Actions that wait for a connection, an order or a catalogue.
+const QStringList StartDeactivatedActions = {
+    "ActionStartAgain", "ActionSaveOrder", "ActionLoadOrder",  "ActionUpdateApp",   "ActionPriceFile",
+    "ActionMyOrders",   "ActionCart",      "ActionCgu",        "ActionCgv",         "ActionPrivacyPolicy",
+    "ActionFullScreen", "ActionMyAccount", "ActionCancelOrder", "ActionDisconnect", "ActionLangKiosk",
+};
+
+const QStringList StartHiddenPanels = {
+    "PanelWaitingProgress",   "PanelPopUpCalibration",   "PanelPopupCdBurner",       "PanelPopupCondKioskUse",
+    "PanelPopUpCgu",          "PanelPopUpCgv",           "PanelPopUpHelp",           "PanelPopUpHiddenBck",
+    "PanelPopUpLang",         "PanelPopupLangText",      "PanelPopupLoadOrderBackup", "PanelPopUpShopInfo",
+    "PanelPopUpMsgBox",       "PanelPopupMyAccount",     "PanelPopUpWebBrowser",     "PanelPopupSaveOnDisk",
+    "PanelPopupWaitForCode",  "PanelPopupUpdater",       "PanelPopupImageEditor",    "PanelMobileMenuPopup",
+    "PanelPopupMyOrders",     "PanelPopUpImageSort",     "PanelPopupImageJump",      "PanelPopupBackHome",
+    "PanelPopUpChangeBackground", "PanelPopupMediaForgotten", "PanelPopupUserIdle", "PanelPopUpChangeFrameTemplate",
+    "PanelPopUpChangeClipart", "PanelPopUpEditText",     "PanelPopupSelectImage",    "PanelPopupHelpInfo",
+    "PanelPopupProductInfo",  "PanelPopupImageGoToDate", "LayoutWaiting",
+};
+
+} // namespace
+
+void TMainNavi::step(const QString& name)
+{
+    fFormCreateSteps << name;
+}
+
+void TMainNavi::FormCreate()
+{
+    debugTrace(QStringLiteral("TMainNavi.FormCreate"));
+    try {
+        fZoomFactor = fThumbFactor = fThumbBigFactor = 100;
+        setWindowTitle(TAppTools::GetAppNameStr() + QLatin1Char(' ') + TAppTools::GetAppVersionStr());
+        setActionsActivated(StartDeactivatedActions, false);
+        findChild<QWidget*>(QStringLiteral("svgImageForTests"))->hide();
+
+        fPopupLst.clear();
+        step(QStringLiteral("popup stack"));
+
+        fCfg = &TConfig::Instance();
+        fLanguage = fCfg->Language();
+        fAutoLogin = fCfg->AutoLogin();
+        fZoomFactor = fCfg->ZoomFactor();
+        fThumbFactor = fCfg->ThumbnailsFactor();
+        fThumbBigFactor = fCfg->ThumbnailsBigFactor();
+        fThumbOvwFactor = fCfg->ThumbnailsOvwFactor();
+        fKioskOffLinePath = fCfg->KioskOffLinePath();
+        step(QStringLiteral("settings"));
+        debugTrace(QStringLiteral("Launch mode=%s (cfg=%s)"), {QStringLiteral("Normal"), fCfg->FilePath()});
+
+        popupBgEffect(false);
+        fProductVisibility.clear();
+        for (const QString& name : StartHiddenPanels)
+            findChild<QWidget*>(name)->hide();
+
+        fGuiTaskQueue = std::make_unique<TThreadTaskQueueWithoutThread>(qApp, this, QStringLiteral("GUI Queue"));
+        step(QStringLiteral("GUI Queue"));
+
+        TBitmapTaskServices services;
+        services.currentQueue = []() -> TThreadTaskQueueBase* { return TThreadTaskQueueWithoutThread::Current(); };
+        services.checkCancel = []() { TThreadTaskQueueWithoutThread::CheckCancel(); };
+        services.mainThreadSynchro = [](const TThreadProc& proc) { TThreadTaskQueueWithoutThread::MainThreadSynchro(proc); };
+        fBitmapCache = std::make_shared<TOrderBitmapCache>(this, services);
+        step(QStringLiteral("bitmap cache"));
+
+        // Without a login there is no password to ask the credential store for.
+        fWebSvcAsker = TWebSvcAsker::Create(fCfg->Login(), fCfg->Login().isEmpty() ? QString() : fCfg->Password());
+        step(QStringLiteral("requester"));
+
+        if (fOptions.withWebSvcQueue) {
+            fWebSvcQueue = std::make_unique<TThreadTaskWebSvcQueue>(qApp, this, QStringLiteral("WebSvc Queue"));
+            step(QStringLiteral("WebSvc Queue"));
+        }
+
+        auto* login = findChild<platform::TNaviTabControl*>(QStringLiteral("TabControlStepLogin"));
+        login->setActiveTab(login->tab(0));
+        findChild<QWidget*>(QStringLiteral("gbConnecSteps"))->hide();
+
+        QDRdesignCalc();
+        step(QStringLiteral("screen design"));
+        // The step table enters each step's tab item when its screen exists.
+        step(QStringLiteral("step table"));
+
+        if (fCfg->DoOpOnFirstAppVersionBoot()) {
+            try {
+                infoTrace(QStringLiteral("First boot of this version of application."));
+                // No start-up files are shipped for a first start yet.
+            } catch (const std::exception& e) {
+                fatalTrace(QStringLiteral("TMainNavi.FormCreate/first boot"), &e);
+            }
+        }
+
+        setGuardShowHandler([this](const std::exception& e) { AppException(e); });
+        step(QStringLiteral("exception handler"));
+
+        fTimerQueue->setInterval(500);
+        connect(fTimerQueue, &QTimer::timeout, this, [this]() { guarded("TMainNavi.TimerQueueTimer", [this]() { TimerQueueTimer(); }); });
+        fTimerQueue->start();
+        step(QStringLiteral("queue timer"));
+
+        const int backupDelayS = fCfg->BackupAutoDelayS();
+        if (backupDelayS > 0)
+            fTimerBackupAuto->setInterval(backupDelayS * 1000);
+        if (backupDelayS <= 0)
+            fTimerBackupAuto->stop();
+        else
+            fTimerBackupAuto->start();
+
+        findChild<QWidget*>(QStringLiteral("lblDebugInfo"))->setVisible(GetDebugMode());
+
+        if (!fCfg->IOerrorMsg().isEmpty())
+            ShowError(QStringLiteral("Configuration file problem :\r\n") + fCfg->IOerrorMsg(), [this]() { startLangLoad(); });
+        else
+            startLangLoad();
+        step(QStringLiteral("language load"));
+
+        if (fZoomFactor != 100)
+            platform::applyScale(fWindowHostWidget, platform::clampZoom(fZoomFactor) / 100.0);
+    } catch (const std::exception& e) {
+        fatalTrace(QStringLiteral("TMainNavi.FormCreate"), &e);
+        throw;
+    }
+}
+
+// The language popup of the first screen is queued; the window opens on the
+// start tab meanwhile.
+void TMainNavi::startLangLoad()
+{
+    if (!fOptions.startLanguageLoad)
+        return;
+    GuiQueueAddCall([]() { debugTrace(QStringLiteral("TMainNavi.startLangLoad: language list kept as installed")); }, true);
+}
+
+void TMainNavi::ForceClose()
+{
+    fCloseMode = TCloseMode::CloseAsked;
+    close();
+}
+
+void TMainNavi::closeEvent(QCloseEvent* event)
+{
+    if (fCloseMode == TCloseMode::CloseToAsk) {
+        event->ignore();
+        guarded("TMainNavi.FormClose", [this]() {
+            ConfirmYesNo(ltxtDoYouReallyWantToExitApplication.Text({TAppTools::GetAppNameStr()}),
+                         [this]() { GuiQueueAddCall([this]() { ForceClose(); }, true); });
+        });
+        return;
+    }
+    event->accept();
+    FormClose();
+}
+
+// Each part of the closing goes on whatever the one before did.
+void TMainNavi::FormClose()
+{
+    debugTrace(QStringLiteral("TMainNavi.FormClose called"));
+    guarded("TMainNavi.FormClose/popups", [this]() { popupCloseAll(); });
+    guarded("TMainNavi.FormClose/step", [this]() { controllerClose(); });
+    fFields.clear();
+}
+
+void TMainNavi::controllerClose()
+{
+    if (!fActiveStep)
+        return;
+    IMainStepControllerPtr closing = std::move(fActiveStep);
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    closing->OnClose();
+}
+
+// Frees the services in order; the queues end their running tasks first.
+void TMainNavi::FormDestroy() noexcept
+{
+    if (fDestroyed)
+        return;
+    fDestroyed = true;
+    debugTrace(QStringLiteral("TMainNavi.FormDestroy called"));
+    try {
+        if (fTimerQueue)
+            fTimerQueue->stop();
+        setGuardShowHandler({});
+        controllerClose();
+        fProductVisibility.clear();
+        try {
+            BitmapCacheCtrlDestroyed(this);
+        } catch (const std::exception& e) {
+            errorTrace(QStringLiteral("TMainNavi.FormDestroy / BitmapCacheCtrlDestroyed"), &e);
+        }
+        if (fBitmapCache)
+            fBitmapCache->ClearAll();
+        fWorkflowData.clear();
+        fPopupLst.clear();
+        fWebSvcQueue.reset();
+        fWebSvcAsker.reset();
+        fBitmapCache.reset();
+        fGuiTaskQueue.reset();
+    } catch (const std::exception& e) {
+        fatalTrace(QStringLiteral("TMainNavi.FormDestroy"), &e);
+    }
+}
+
+void TMainNavi::AppException(const std::exception& e) noexcept
+{
+    try {
+        ShowEx(e);
+    } catch (const std::exception& showFailure) {
+        fatalTrace(QStringLiteral("TMainNavi.AppException"), &showFailure);
+    } catch (...) {
+        fatalTrace(QStringLiteral("TMainNavi.AppException"));
+    }
+}
