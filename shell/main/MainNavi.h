@@ -75,6 +75,11 @@ public:
     std::vector<QWidget*> PopupPanels() const;
     TThreadTaskQueueWithoutThread* GuiQueue() const { return fGuiTaskQueue.get(); }
     TThreadTaskWebSvcQueue* WebSvcQueue() const { return fWebSvcQueue.get(); }
+    // Closes every popup when one of them closes on a step change (the tab
+    // change calls it before a new step opens).
+    void stepChangePopupCloseAll();
+    // Closes every popup, topmost first.
+    void popupCloseAll();
     // Recomputes the screen design from the use mode and applies its style.
     void QDRdesignCalc();
     // The design's name as the style sheet selects it ("home", "kiosk", "mobile").
@@ -183,7 +188,6 @@ private:
     void FormClose();
     void FormDestroy() noexcept;
     void controllerClose();
-    void popupCloseAll();
     void popupBgEffect(bool on);
     void onPopupAdd(const IMainPopupControllerPtr& below, const IMainPopupControllerPtr& popup);
     void onPopupClose(const IMainPopupControllerPtr& below, const IMainPopupControllerPtr& popup) noexcept;
@@ -228,4 +232,7 @@ private:
     IMainStepControllerPtr fActiveStep;
     int fMaxBitmapSize = 0;
     int fGuiWaitLock = 0;
+    // Depth of popup closes running: a popup asked to open meanwhile waits
+    // for the "GUI Queue".
+    int fPopupClosing = 0;
 };

@@ -52,6 +52,13 @@ void TMainNavi::popupAfterChange()
 
 void TMainNavi::popupAdd(const IMainPopupControllerPtr& popup)
 {
+    // A close's continuation that opens a popup would change the stack under
+    // the close (and at shut-down open popups forever): it opens afterwards.
+    if (fPopupClosing > 0) {
+        if (fGuiTaskQueue && !fDestroyed)
+            fGuiTaskQueue->AddCall([this, popup]() { popupAdd(popup); });
+        return;
+    }
     const int level = popup->popupRequiredLevel();
     if (level >= 0) {
         IMainPopupControllerPtr toClose;
@@ -152,6 +159,7 @@ void TMainNavi::popupCloseAll()
 void TMainNavi::onPopupClose(const IMainPopupControllerPtr& below, const IMainPopupControllerPtr& popup) noexcept
 {
     std::exception_ptr failure;
+    ++fPopupClosing;
     try {
         if (QWidget* focused = QApplication::focusWidget())
             focused->clearFocus();
@@ -159,6 +167,7 @@ void TMainNavi::onPopupClose(const IMainPopupControllerPtr& below, const IMainPo
     } catch (...) {
         failure = std::current_exception();
     }
+    --fPopupClosing;
     try {
         if (below)
             below->popupBgEffect(false);
@@ -187,6 +196,15 @@ void TMainNavi::onPopupClose(const IMainPopupControllerPtr& below, const IMainPo
     } catch (...) {
         fatalTrace(QStringLiteral("TMainNavi.onPopupClose: unknown exception"));
     }
+}
+
+void TMainNavi::stepChangePopupCloseAll()
+{
+    for (auto it = fPopupLst.rbegin(); it != fPopupLst.rend(); ++it)
+        if ((*it)->OnStepChangeAutoClose()) {
+            popupCloseAll();
+            return;
+        }
 }
 
 void TMainNavi::popupNoneCheck()
