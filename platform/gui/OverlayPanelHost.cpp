@@ -48,10 +48,12 @@ void TOverlayPanelHost::showPanel(QWidget* panel)
 
 bool TOverlayPanelHost::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == fHost && event->type() == QEvent::Resize)
+    if (watched == fHost && event->type() == QEvent::Resize) {
         for (const QPointer<QWidget>& p : fPanels)
             if (p)
                 p->setGeometry(fHost->rect());
+        Q_EMIT resized();
+    }
     return QObject::eventFilter(watched, event);
 }
 

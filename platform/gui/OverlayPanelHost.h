@@ -30,6 +30,10 @@ public:
     // Shows the panel over everything else on the host.
     void showPanel(QWidget* panel);
 
+Q_SIGNALS:
+    // The host changed size; its panels already have the new size.
+    void resized();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -38,8 +38,11 @@ TEST(OverlayPanelHost, PanelsKeepTheHostSize)
     auto* panel = new QWidget;
     overlay.registerPanel(panel);
     EXPECT_EQ(panel->geometry(), QRect(0, 0, 300, 200));
+    QRect seen;
+    QObject::connect(&overlay, &platform::TOverlayPanelHost::resized, [&]() { seen = panel->geometry(); });
     host.resize(640, 480);
     EXPECT_EQ(panel->geometry(), QRect(0, 0, 640, 480));
+    EXPECT_EQ(seen, QRect(0, 0, 640, 480));
 }
 
 TEST(ClickablePanel, ClickOnThePanelItselfOnlyIsReported)

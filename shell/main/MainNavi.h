@@ -52,6 +52,8 @@ struct TMainNaviOptions {
     bool withWebSvcQueue = true;
     // Starts the language load at the end of FormCreate.
     bool startLanguageLoad = true;
+    // The settings (none: the process-wide settings).
+    TConfig* config = nullptr;
 };
 
 class TMainNavi : public QMainWindow, public TMainFrameNeutral, public IMainFieldRegistry {
@@ -80,6 +82,8 @@ public:
     void stepChangePopupCloseAll();
     // Closes every popup, topmost first.
     void popupCloseAll();
+    // Lets every open popup fit the window again, bottom first.
+    void popupResize();
     // Recomputes the screen design from the use mode and applies its style.
     void QDRdesignCalc();
     // The design's name as the style sheet selects it ("home", "kiosk", "mobile").

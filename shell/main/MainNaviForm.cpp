@@ -3,6 +3,7 @@
 // objectName; styles are styleLookup names of the application style sheet.
 #include "shell/main/MainNavi.h"
 
+#include "foundation/core/Guard.h"
 #include "platform/gui/ActionBinder.h"
 #include "platform/gui/ClickablePanel.h"
 #include "platform/gui/GlyphIcon.h"
@@ -75,6 +76,11 @@ void TMainNavi::buildForm()
     buildStepPopupPanels();
     buildWaitingLayout();
     buildTimers();
+
+    // Open popups fit the window again whenever a host changes size.
+    for (platform::TOverlayPanelHost* host : {fWindowHost, fStepHost})
+        connect(host, &platform::TOverlayPanelHost::resized, this,
+                [this]() { guarded("TMainNavi.FormResize", [this]() { popupResize(); }); });
 
     fFields.build(this);
 }

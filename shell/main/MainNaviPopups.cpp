@@ -198,6 +198,13 @@ void TMainNavi::onPopupClose(const IMainPopupControllerPtr& below, const IMainPo
     }
 }
 
+void TMainNavi::popupResize()
+{
+    const std::vector<IMainPopupControllerPtr> stack = fPopupLst;
+    for (const IMainPopupControllerPtr& popup : stack)
+        popup->OnPopupResize(this);
+}
+
 void TMainNavi::stepChangePopupCloseAll()
 {
     for (auto it = fPopupLst.rbegin(); it != fPopupLst.rend(); ++it)

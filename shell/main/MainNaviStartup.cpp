@@ -64,7 +64,7 @@ void TMainNavi::FormCreate()
         fPopupLst.clear();
         step(QStringLiteral("popup stack"));
 
-        fCfg = &TConfig::Instance();
+        fCfg = fOptions.config != nullptr ? fOptions.config : &TConfig::Instance();
         fLanguage = fCfg->Language();
         fAutoLogin = fCfg->AutoLogin();
         fZoomFactor = fCfg->ZoomFactor();

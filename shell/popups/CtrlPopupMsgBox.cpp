@@ -49,7 +49,8 @@ void TCtrlPopupMsgBox::OnOpen(IMainFrame* mainFrame)
     // A single button is the box's one primary action.
     platform::setStyleLookup(ButtonPopUpMsgBox1,
                              fbtnText2.isEmpty() ? QStringLiteral("BackBtnNext") : QStringLiteral("BackBtnPrevious"));
-    (fbtnText2.isEmpty() ? ButtonPopUpMsgBox1 : ButtonPopUpMsgBox2)->setDefault(true);
+    ButtonPopUpMsgBox1->setDefault(fbtnText2.isEmpty());
+    ButtonPopUpMsgBox2->setDefault(!fbtnText2.isEmpty());
 }
 
 void TCtrlPopupMsgBox::disconnectButtons()

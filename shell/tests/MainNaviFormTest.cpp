@@ -5,11 +5,26 @@
 #include "shell/main/MainNaviNames.h"
 #include "shell/popups/CtrlPopupMsgBox.h"
 
+#include "foundation/settings/Config.h"
+#include "foundation/settings/CredentialStore.h"
+#include "service/tasks/ThreadTaskQueueWithoutThread.h"
+
 #include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QMetaProperty>
 #include <QTimer>
 
 namespace {
+
+// A store that keeps nothing: these settings hold no password.
+class TNoCredentialStore : public ICredentialStore {
+public:
+    Result Read(const QString&, QString&, QString&) override { return Result::NotFound; }
+    Result Write(const QString&, const QString&, QString&) override { return Result::Ok; }
+    Result Remove(const QString&, QString&) override { return Result::Ok; }
+};
 
 // Every controller class whose fields are bound to the form.
 std::vector<const QMetaObject*> boundControllerClasses()
@@ -182,4 +197,32 @@ TEST_F(ShellTest, MainFrameAnswersOfTheWindowItself)
         EXPECT_EQ(window->HasTouchScreen(), expected) << int(mode);
     }
     config.SetKDuseMode(saved);
+}
+
+TEST_F(ShellTest, ABrokenSettingsFileIsReportedBeforeTheLanguageLoadStarts)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(TConfig::FileName);
+    QFile broken(path);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<XmlSerializerV1_0><Config");
+    broken.close();
+    TConfig config(path, TConfigFolders{folder.path(), folder.path() + "/cache", folder.path() + "/temp"},
+                   std::make_shared<TNoCredentialStore>());
+    config.Create();
+    ASSERT_FALSE(config.IOerrorMsg().isEmpty());
+
+    TMainNaviOptions options;
+    options.withWebSvcQueue = false;
+    options.config = &config;
+    auto window = newWindow(options);
+    window->show();
+    EXPECT_EQ(child<QLabel>(window.get(), QStringLiteral("TextPopUpMsgBox"))->text(),
+              "Configuration file problem :\r\n" + config.IOerrorMsg());
+    EXPECT_FALSE(window->GuiQueue()->hasTasks());
+    QTest::qWait(50); // the box is laid out as the window shows
+    QTest::mouseClick(child<QPushButton>(window.get(), QStringLiteral("ButtonPopUpMsgBox1")), Qt::LeftButton);
+    EXPECT_EQ(window->popupShownGet(0), nullptr);
+    EXPECT_TRUE(traced().contains("ButtonPopUpMsgBox1Click: btn=OK called"));
+    EXPECT_TRUE(window->GuiQueue()->hasTasks());
 }

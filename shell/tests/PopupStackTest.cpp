@@ -318,10 +318,9 @@ TEST_F(PopupStackTest, ANarrowWindowScalesTheBoxDown)
     QGroupBox* box = child<QGroupBox>(window.get(), QStringLiteral("GroupBoxPopUpMsgBox"));
     EXPECT_DOUBLE_EQ(platform::appliedScale(box), 0.8);
     EXPECT_EQ(box->width(), 428);
-    window->popupClose(nullptr);
+    // An open box follows the window.
     window->resize(1024, 700);
     QCoreApplication::processEvents();
-    window->ShowInfo("wide");
     EXPECT_DOUBLE_EQ(platform::appliedScale(box), 1.0);
     EXPECT_EQ(box->width(), TCtrlPopupMsgBox::BoxWidth);
 }
