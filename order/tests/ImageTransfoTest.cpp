@@ -6,7 +6,7 @@
 #include "foundation/tools/AppTools.h"
 #include "order/cache/OrderBitmapCache.h"
 #include "order/effects/ImageEffects.h"
-#include "order/images/ExifWriter.h"
+#include "foundation/exif/ExifWriter.h"
 #include "order/prints/ImageTirageData.h"
 #include "order/prints/ImageTirageGroupData.h"
 
