@@ -292,7 +292,7 @@ qint64 walkJpegHeader(QIODevice& device, Visit visit)
     qint64 at = 2;
     for (int segments = 0; segments < MaxJpegSegments; ++segments) {
         char m[2];
-        if (!device.seek(at) || device.read(m, 2) != 2 || quint8(m[0]) != 0xFF)
+        if (at + 2 > device.size() || !device.seek(at) || device.read(m, 2) != 2 || quint8(m[0]) != 0xFF)
             return -1;
         quint8 marker = quint8(m[1]);
         at += 2;

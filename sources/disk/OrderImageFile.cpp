@@ -124,12 +124,25 @@ void TOrderImageFile::ClearImageDataCache()
 
 void TOrderImageFile::rotate(QImage& bmp, int angle)
 {
+    // The mirrored orientations (2, 4, 5 and 7) are the turn of their angle
+    // followed by a horizontal flip; the size and the angle that the order
+    // works with are the same as without the flip.
+    const TSimplifiedExifData* exif = GetExifData();
+    const int orientation = exif ? exif->Orientation : 0;
+    const bool flip = orientation == 2 || orientation == 4 || orientation == 5 || orientation == 7;
     const int turns = int(std::lround(angle / 90.0)) % 4;
-    if (turns == 0 || bmp.isNull())
+    if (bmp.isNull())
         return;
+    if (turns == 0) {
+        if (flip)
+            bmp.mirror(true, false);
+        return;
+    }
     // One transform for the whole turn: a full-size picture is copied once.
     debugTrace(QStringLiteral("%s.LoadBitmap.rotate90: start %s"), {DebugLabel(), TAppTools::AppMemoryUsageStr()});
     bmp = bmp.transformed(QTransform().rotate(90.0 * turns));
+    if (flip)
+        bmp.mirror(true, false);
     debugTrace(QStringLiteral("%s.LoadBitmap.rotate90: end %s"), {DebugLabel(), TAppTools::AppMemoryUsageStr()});
 }
 
@@ -185,7 +198,11 @@ void TOrderImageFile::LoadBitmap(QImage& bmp, int bitmapWidthMax, int bitmapHeig
         if (!TPictureDecoder::Embedded(fimgpath, stored, embedded)) {
             scaled(QStringLiteral("TOrderImageFile.LoadBitmap / LoadThumbnailFromFile failed"));
         } else if (embedded.width() > bitmapWidthMax && embedded.height() > bitmapHeightMax) {
-            scaled(QStringLiteral("TOrderImageFile.LoadBitmap / LoadThumbnailFromFile(2) failed"));
+            // Larger than the box both ways: shrinking the camera's own small
+            // picture gives the same thumbnail as a decode of the whole file,
+            // at a fraction of the cost.
+            // The box has the picture's shape, which the thumbnail shares.
+            bmp = embedded.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         } else if (embedded.width() >= bitmapWidthMax || embedded.height() >= bitmapHeightMax) {
             bmp = std::move(embedded);
         } else {

@@ -62,6 +62,8 @@ protected:
     QString fimgpath;
 
 private:
+    // Turns (and for mirrored orientations flips) a bitmap decoded as stored
+    // into the picture as displayed.
     void rotate(QImage& bmp, int angle);
 
     QSizeF fSize{-1, -1};
