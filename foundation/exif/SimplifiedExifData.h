@@ -8,6 +8,12 @@
 #include <QtGlobal>
 
 struct TSimplifiedExifData {
+    TSimplifiedExifData() = default;
+    TSimplifiedExifData(float resolutionX, float resolutionY, quint16 orientation)
+        : ResolutionX(resolutionX), ResolutionY(resolutionY), Orientation(orientation)
+    {
+    }
+
     // Dots per inch (numerator / denominator of the Exif rational); 0 when
     // unknown or when the denominator is 0.
     float ResolutionX = 0;
