@@ -5,7 +5,8 @@
 // the picture sources (TOrderImageFile::LoadBitmap) on one thread per core.
 // The same files are made into 150 x 150 thumbnails by vipsthumbnail, as
 // many processes as cores, each single-threaded (VIPS_CONCURRENCY=1), in the
-// same run; pictures per second of both and their ratio are reported.
+// same run; pictures per second of both and their ratio are reported, for
+// all the pictures and for the half without an Exif thumbnail (decoded).
 //
 // The pictures are written once into the folder named by
 // QUINDRA_BENCH_PICTURES (default "bench-camera-pictures" in the working
@@ -42,8 +43,22 @@ constexpr int Box = 150;
 
 QStringList gFiles;
 int gThreads = 1;
-double gOursRate = 0;
-double gVipsRate = 0;
+// Pictures per second, over all pictures [0] and over those without an Exif
+// thumbnail only [1].
+double gOursRate[2] = {0, 0};
+double gVipsRate[2] = {0, 0};
+
+// The pictures of one run: all of them, or only those without an Exif
+// thumbnail (the even ones), which must be decoded.
+QStringList filesOf(benchmark::State& state)
+{
+    if (state.range(0) == 0)
+        return gFiles;
+    QStringList even;
+    for (int i = 0; i < gFiles.size(); i += 2)
+        even.append(gFiles[i]);
+    return even;
+}
 
 // A landscape-like scene with fine noise, so that the JPEG holds about as
 // much detail as a camera picture.
@@ -137,15 +152,16 @@ bool makePictures()
 
 void BM_QuindraThumbnails(benchmark::State& state)
 {
+    const QStringList files = filesOf(state);
     std::atomic<int> failures{0};
     for (auto _ : state) {
         std::atomic<int> next{0};
         std::vector<std::thread> workers;
         for (int t = 0; t < gThreads; ++t)
             workers.emplace_back([&] {
-                for (int i = next++; i < gFiles.size(); i = next++) {
+                for (int i = next++; i < files.size(); i = next++) {
                     try {
-                        TOrderImageFile picture(QStringLiteral("bench:/") + QString::number(i), gFiles[i]);
+                        TOrderImageFile picture(QStringLiteral("bench:/") + QString::number(i), files[i]);
                         QImage bmp;
                         picture.LoadBitmap(bmp, Box, Box, obm_sizeMax);
                         if (bmp.isNull())
@@ -160,7 +176,7 @@ void BM_QuindraThumbnails(benchmark::State& state)
     }
     if (failures > 0)
         state.SkipWithError("some thumbnails failed");
-    state.SetItemsProcessed(state.iterations() * gFiles.size());
+    state.SetItemsProcessed(state.iterations() * files.size());
     state.counters["threads"] = gThreads;
 }
 
@@ -170,6 +186,7 @@ void BM_Vipsthumbnail(benchmark::State& state)
         state.SkipWithError("vipsthumbnail is not installed (Debian libvips-tools)");
         return;
     }
+    const QStringList files = filesOf(state);
     QTemporaryDir out;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VIPS_CONCURRENCY"), QStringLiteral("1"));
@@ -178,8 +195,8 @@ void BM_Vipsthumbnail(benchmark::State& state)
         std::vector<std::unique_ptr<QProcess>> processes;
         for (int t = 0; t < gThreads; ++t) {
             QStringList args;
-            for (int i = t; i < gFiles.size(); i += gThreads)
-                args.append(gFiles[i]);
+            for (int i = t; i < files.size(); i += gThreads)
+                args.append(files[i]);
             args << QStringLiteral("--size") << QStringLiteral("%1x%1").arg(Box) << QStringLiteral("-o")
                  << out.filePath(QStringLiteral("%s_t.jpg"));
             auto process = std::make_unique<QProcess>();
@@ -193,7 +210,7 @@ void BM_Vipsthumbnail(benchmark::State& state)
     }
     if (failed)
         state.SkipWithError("vipsthumbnail failed");
-    state.SetItemsProcessed(state.iterations() * gFiles.size());
+    state.SetItemsProcessed(state.iterations() * files.size());
     state.counters["threads"] = gThreads;
 }
 
@@ -209,10 +226,11 @@ public:
             if (it == run.counters.end())
                 continue;
             const std::string name = run.benchmark_name();
+            const int set = name.find("/1/") != std::string::npos ? 1 : 0;
             if (name.rfind("BM_QuindraThumbnails", 0) == 0)
-                gOursRate = it->second;
+                gOursRate[set] = it->second;
             else if (name.rfind("BM_Vipsthumbnail", 0) == 0)
-                gVipsRate = it->second;
+                gVipsRate[set] = it->second;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -220,8 +238,9 @@ public:
 
 } // namespace
 
-BENCHMARK(BM_QuindraThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Vipsthumbnail)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Argument 0: every picture; 1: only the pictures without an Exif thumbnail.
+BENCHMARK(BM_QuindraThumbnails)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Vipsthumbnail)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)
 {
@@ -237,10 +256,11 @@ int main(int argc, char** argv)
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (gOursRate > 0 && gVipsRate > 0) {
-        std::printf("\n150 x 150 thumbnails of %d 12 MP camera JPEGs (half with an Exif thumbnail), %d threads:\n"
-                    "  quindra %.1f pictures/s, vipsthumbnail %.1f pictures/s, quindra/vipsthumbnail = %.2f\n",
-                    int(gFiles.size()), gThreads, gOursRate, gVipsRate, gOursRate / gVipsRate);
-    }
+    const char* const sets[2] = {"all, half with an Exif thumbnail", "only those without one"};
+    for (int set = 0; set < 2; ++set)
+        if (gOursRate[set] > 0 && gVipsRate[set] > 0)
+            std::printf("\n150 x 150 thumbnails of 12 MP camera JPEGs (%s), %d threads:\n"
+                        "  quindra %.1f pictures/s, vipsthumbnail %.1f pictures/s, quindra/vipsthumbnail = %.2f\n",
+                        sets[set], gThreads, gOursRate[set], gVipsRate[set], gOursRate[set] / gVipsRate[set]);
     return 0;
 }

@@ -15,8 +15,8 @@ namespace {
 
 std::atomic<qint64> gAllocationLimit{qint64(1024) * 1024 * 1024};
 
-// A reader on the file: JPEG files are read whole first, to refuse one cut
-// short; other formats are read by the codec from the file.
+// A reader on the file. A JPEG that does not end with its end-of-image
+// marker is read whole first, to refuse one cut short.
 struct TOpened {
     QByteArray bytes;
     QBuffer buffer;
@@ -25,13 +25,35 @@ struct TOpened {
     bool jpegTruncated = false;
 };
 
+// Whether the file's last bytes are an end-of-image marker, padding of zero
+// or FF bytes after it allowed. Leaves the file at its start.
+bool endsWithEndOfImage(QFile& file)
+{
+    const qint64 size = file.size();
+    const qint64 tail = qMin<qint64>(size, 64);
+    if (tail < 4 || !file.seek(size - tail))
+        return false;
+    const QByteArray last = file.read(tail);
+    file.seek(0);
+    qsizetype end = last.size();
+    while (end > 2 && (last[end - 1] == '\0' || quint8(last[end - 1]) == 0xFF))
+        --end;
+    return end >= 2 && quint8(last[end - 2]) == 0xFF && quint8(last[end - 1]) == 0xD9;
+}
+
 bool open(const QString& path, TOpened& o)
 {
     o.file.setFileName(path);
     if (!o.file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray head = o.file.peek(4);
-    if (TExifReader::IsJpeg(head)) {
+    if (TExifReader::IsJpeg(head) && endsWithEndOfImage(o.file)) {
+        // The usual camera file: read by the codec straight from the file.
+        o.reader.setDevice(&o.file);
+        o.reader.setFormat("jpeg");
+    } else if (TExifReader::IsJpeg(head)) {
+        // Data after the picture (a trailer) or a file cut short: only a
+        // walk through the whole file tells.
         o.bytes = o.file.readAll();
         o.file.close();
         o.jpegTruncated = !TExifReader::JpegIsComplete(o.bytes);

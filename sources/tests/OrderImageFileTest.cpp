@@ -237,3 +237,23 @@ TEST_F(OrderImageFile, CopiesItsBytesAndReportsAPulledMedium)
     EXPECT_THROW(gone->CopyToFile(path(QStringLiteral("copy2.jpg"))), EMediaEjected);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("copy2.jpg"))));
 }
+
+TEST_F(OrderImageFile, DataAfterThePictureIsNoDamage)
+{
+    // Phones append videos or other pictures after the end of the JPEG; some
+    // cameras pad the file with zeros.
+    const QByteArray good = jpegBytes(quarters(400, 300));
+    writeFile(path(QStringLiteral("trailer.jpg")), good + QByteArray(70000, 'v'));
+    writeFile(path(QStringLiteral("padded.jpg")), good + QByteArray(300, '\0'));
+    writeFile(path(QStringLiteral("cut.jpg")), good.left(good.size() - 2) + QByteArray(10, '\0'));
+    for (const char* name : {"trailer.jpg", "padded.jpg"}) {
+        SCOPED_TRACE(name);
+        QImage full, thumb;
+        picture(QString::fromLatin1(name))->LoadBitmap(full, 0, 0, obm_sizeMax);
+        EXPECT_EQ(full.size(), QSize(400, 300));
+        picture(QString::fromLatin1(name))->LoadBitmap(thumb, 40, 30, obm_sizeMax);
+        EXPECT_EQ(thumb.size(), QSize(40, 30));
+    }
+    QImage bmp;
+    EXPECT_THROW(picture(QStringLiteral("cut.jpg"))->LoadBitmap(bmp, 40, 30, obm_sizeMax), EImgNotSupported);
+}
