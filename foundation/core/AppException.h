@@ -54,6 +54,10 @@ QUINDRA_DECLARE_EXCEPTION(EOrder, EappBase)
 QUINDRA_DECLARE_EXCEPTION(ESystem, EappBase)
 // The shop information of the web service could not be taken over.
 QUINDRA_DECLARE_EXCEPTION(Econnection, ESystem)
+// A job needs more memory than the program allows itself (a picture too big
+// to decode): shown as "too big", not as damage. TAppTools::IsOutOfMem
+// answers true for it as for std::bad_alloc.
+QUINDRA_DECLARE_EXCEPTION(EOutOfMemory, ESystem)
 // A job was cancelled: ends a task silently.
 QUINDRA_DECLARE_EXCEPTION(ECancel, EappBase)
 // The task cannot run now and is to be run again by its queue.

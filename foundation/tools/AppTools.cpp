@@ -462,7 +462,7 @@ QString TAppTools::AppMemoryUsageStr()
 
 bool TAppTools::IsOutOfMem(const std::exception& ex)
 {
-    return dynamic_cast<const std::bad_alloc*>(&ex) != nullptr;
+    return dynamic_cast<const std::bad_alloc*>(&ex) != nullptr || dynamic_cast<const EOutOfMemory*>(&ex) != nullptr;
 }
 
 QString TAppTools::getDeviceLanguageRaw()

@@ -71,6 +71,7 @@ public:
     static quint64 GetAppMemoryUsage();
     // The same figure in MB with three decimals, e.g. "183.250MB".
     static QString AppMemoryUsageStr();
+    // An allocation failure (std::bad_alloc) or EOutOfMemory.
     static bool IsOutOfMem(const std::exception& ex);
 
     static QString getDeviceLanguage();

@@ -9,7 +9,7 @@
 #include "order/catalog/CatalogLists.h"
 #include "order/core/PrintOrder.h"
 #include "order/effects/ImageEffects.h"
-#include "order/images/ExifWriter.h"
+#include "foundation/exif/ExifWriter.h"
 #include "order/images/ImageWithEffects.h"
 #include "order/images/OrderImageBase.h"
 

@@ -11,7 +11,7 @@
 // until the placeholder is cleared.
 
 #include "order/images/ImageSource.h"
-#include "order/images/SimplifiedExifData.h"
+#include "foundation/exif/SimplifiedExifData.h"
 
 #include <QDateTime>
 #include <QIODevice>

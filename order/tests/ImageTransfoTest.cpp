@@ -6,7 +6,7 @@
 #include "foundation/tools/AppTools.h"
 #include "order/cache/OrderBitmapCache.h"
 #include "order/effects/ImageEffects.h"
-#include "order/images/ExifWriter.h"
+#include "foundation/exif/ExifWriter.h"
 #include "order/prints/ImageTirageData.h"
 #include "order/prints/ImageTirageGroupData.h"
 
@@ -53,8 +53,11 @@ QByteArray exifAscii(const QByteArray& jpeg, quint16 tag)
             const qsizetype e = ifd + 2 + 12 * i;
             if (u16(e) == 0x8769)
                 ifds.append(u32(e + 8));
-            if (u16(e) == tag)
-                return tiff.mid(u32(e + 8), u32(e + 4) - 1);
+            if (u16(e) == tag) {
+                // Up to four bytes are held in the entry itself.
+                const quint32 count = u32(e + 4);
+                return tiff.mid(count <= 4 ? e + 8 : u32(e + 8), count - 1);
+            }
         }
     }
     return {};

@@ -1,0 +1,266 @@
+// Thumbnails of a card of 1,000 camera pictures: 12-megapixel JPEGs (4000 x
+// 3000), half of them carrying a 160 x 120 Exif thumbnail as cameras write
+// it, with capture dates and orientations 1, 3, 6 and 8. Every picture is
+// made into a thumbnail fitted to 150 x 150, upright, by the picture files of
+// the picture sources (TOrderImageFile::LoadBitmap) on one thread per core.
+// The same files are made into 150 x 150 thumbnails by vipsthumbnail, as
+// many processes as cores, each single-threaded (VIPS_CONCURRENCY=1), in the
+// same run; pictures per second of both and their ratio are reported, for
+// all the pictures and for the half without an Exif thumbnail (decoded).
+//
+// The pictures are written once into the folder named by
+// QUINDRA_BENCH_PICTURES (default "bench-camera-pictures" in the working
+// folder) and reused by later runs; they take about 2 GB. QUINDRA_BENCH_THREADS
+// sets the number of threads (default: every core).
+
+#include "foundation/exif/ExifWriter.h"
+#include "sources/disk/OrderImageFile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int PictureCount = 1000;
+constexpr int DistinctScenes = 20;
+constexpr int Width = 4000;
+constexpr int Height = 3000;
+constexpr int Box = 150;
+
+QStringList gFiles;
+int gThreads = 1;
+// Pictures per second, over all pictures [0] and over those without an Exif
+// thumbnail only [1].
+double gOursRate[2] = {0, 0};
+double gVipsRate[2] = {0, 0};
+
+// The pictures of one run: all of them, or only those without an Exif
+// thumbnail (the even ones), which must be decoded.
+QStringList filesOf(benchmark::State& state)
+{
+    if (state.range(0) == 0)
+        return gFiles;
+    QStringList even;
+    for (int i = 0; i < gFiles.size(); i += 2)
+        even.append(gFiles[i]);
+    return even;
+}
+
+// A landscape-like scene with fine noise, so that the JPEG holds about as
+// much detail as a camera picture.
+QImage scene(int seed)
+{
+    QRandomGenerator rnd(quint32(seed) * 7919u + 17u);
+    QImage img(Width, Height, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient sky(0, 0, 0, Height);
+    sky.setColorAt(0, QColor::fromHsv(200 + rnd.bounded(30), 120, 230));
+    sky.setColorAt(1, QColor::fromHsv(30 + rnd.bounded(40), 90, 250));
+    p.fillRect(img.rect(), sky);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 120; ++i) {
+        p.setBrush(QColor::fromHsv(rnd.bounded(360), 60 + rnd.bounded(160), 60 + rnd.bounded(190)));
+        const int r = 20 + rnd.bounded(400);
+        p.drawEllipse(QPoint(rnd.bounded(Width), Height / 3 + rnd.bounded(Height * 2 / 3)), r, r / 2 + 5);
+    }
+    p.end();
+    for (int y = 0; y < Height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < Width; ++x) {
+            const int n = int(rnd.bounded(25)) - 12;
+            const QRgb c = line[x];
+            line[x] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255), qBound(0, qBlue(c) + n, 255));
+        }
+    }
+    return img;
+}
+
+QByteArray jpeg(const QImage& img, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "JPG", quality);
+    return bytes;
+}
+
+QString picturesFolder()
+{
+    const QByteArray env = qgetenv("QUINDRA_BENCH_PICTURES");
+    return QDir(env.isEmpty() ? QStringLiteral("bench-camera-pictures") : QString::fromLocal8Bit(env)).absolutePath();
+}
+
+// Writes the pictures unless a complete set is there.
+bool makePictures()
+{
+    const QString folder = picturesFolder();
+    QDir dir(folder);
+    for (int i = 0; i < PictureCount; ++i)
+        gFiles.append(dir.filePath(QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0'))));
+    if (QFile::exists(dir.filePath(QStringLiteral("complete"))))
+        return true;
+    if (!dir.mkpath(QStringLiteral(".")))
+        return false;
+    std::fprintf(stderr, "writing %d camera pictures into %s...\n", PictureCount, qPrintable(folder));
+    std::atomic<int> next{0};
+    std::atomic<bool> ok{true};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < gThreads; ++t)
+        workers.emplace_back([&] {
+            for (int s = next++; s < DistinctScenes; s = next++) {
+                const QImage img = scene(s);
+                const QByteArray main = jpeg(img, 90);
+                const QByteArray thumb = jpeg(img.scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 80);
+                for (int i = s; i < PictureCount; i += DistinctScenes) {
+                    static const quint16 orientations[] = {1, 3, 6, 8};
+                    TExifTags tags;
+                    tags.Software = QStringLiteral("Camera");
+                    tags.DateTimeOriginal = QDateTime(QDate(2024, 7, 1 + i % 28), QTime(8 + i % 12, i % 60, 0));
+                    tags.DateTimeDigitized = tags.DateTimeOriginal;
+                    tags.Orientation = orientations[(i / DistinctScenes) % 4];
+                    tags.Resolution = 72;
+                    if (i % 2 == 1)
+                        tags.Thumbnail = thumb;
+                    QFile f(gFiles[i]);
+                    const QByteArray bytes = TExifWriter::WithTags(main, tags);
+                    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+                        ok = false;
+                }
+            }
+        });
+    for (std::thread& w : workers)
+        w.join();
+    if (!ok)
+        return false;
+    QFile marker(dir.filePath(QStringLiteral("complete")));
+    return marker.open(QIODevice::WriteOnly);
+}
+
+void BM_QuindraThumbnails(benchmark::State& state)
+{
+    const QStringList files = filesOf(state);
+    std::atomic<int> failures{0};
+    for (auto _ : state) {
+        std::atomic<int> next{0};
+        std::vector<std::thread> workers;
+        for (int t = 0; t < gThreads; ++t)
+            workers.emplace_back([&] {
+                for (int i = next++; i < files.size(); i = next++) {
+                    try {
+                        TOrderImageFile picture(QStringLiteral("bench:/") + QString::number(i), files[i]);
+                        QImage bmp;
+                        picture.LoadBitmap(bmp, Box, Box, obm_sizeMax);
+                        if (bmp.isNull())
+                            ++failures;
+                    } catch (...) {
+                        ++failures;
+                    }
+                }
+            });
+        for (std::thread& w : workers)
+            w.join();
+    }
+    if (failures > 0)
+        state.SkipWithError("some thumbnails failed");
+    state.SetItemsProcessed(state.iterations() * files.size());
+    state.counters["threads"] = gThreads;
+}
+
+void BM_Vipsthumbnail(benchmark::State& state)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail")).isEmpty()) {
+        state.SkipWithError("vipsthumbnail is not installed (Debian libvips-tools)");
+        return;
+    }
+    const QStringList files = filesOf(state);
+    QTemporaryDir out;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VIPS_CONCURRENCY"), QStringLiteral("1"));
+    bool failed = false;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int t = 0; t < gThreads; ++t) {
+            QStringList args;
+            for (int i = t; i < files.size(); i += gThreads)
+                args.append(files[i]);
+            args << QStringLiteral("--size") << QStringLiteral("%1x%1").arg(Box) << QStringLiteral("-o")
+                 << out.filePath(QStringLiteral("%s_t.jpg"));
+            auto process = std::make_unique<QProcess>();
+            process->setProcessEnvironment(env);
+            process->start(QStringLiteral("vipsthumbnail"), args);
+            processes.push_back(std::move(process));
+        }
+        for (auto& process : processes)
+            if (!process->waitForFinished(-1) || process->exitCode() != 0)
+                failed = true;
+    }
+    if (failed)
+        state.SkipWithError("vipsthumbnail failed");
+    state.SetItemsProcessed(state.iterations() * files.size());
+    state.counters["threads"] = gThreads;
+}
+
+// Keeps the pictures per second of the two compared runs.
+class RateReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const auto it = run.counters.find("items_per_second");
+            if (it == run.counters.end())
+                continue;
+            const std::string name = run.benchmark_name();
+            const int set = name.find("/1/") != std::string::npos ? 1 : 0;
+            if (name.rfind("BM_QuindraThumbnails", 0) == 0)
+                gOursRate[set] = it->second;
+            else if (name.rfind("BM_Vipsthumbnail", 0) == 0)
+                gVipsRate[set] = it->second;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+// Argument 0: every picture; 1: only the pictures without an Exif thumbnail.
+BENCHMARK(BM_QuindraThumbnails)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Vipsthumbnail)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const QByteArray threads = qgetenv("QUINDRA_BENCH_THREADS");
+    gThreads = threads.isEmpty() ? int(std::max(1u, std::thread::hardware_concurrency())) : qMax(1, threads.toInt());
+    if (!makePictures()) {
+        std::fprintf(stderr, "cannot write the pictures into %s\n", qPrintable(picturesFolder()));
+        return 1;
+    }
+    RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const char* const sets[2] = {"all, half with an Exif thumbnail", "only those without one"};
+    for (int set = 0; set < 2; ++set)
+        if (gOursRate[set] > 0 && gVipsRate[set] > 0)
+            std::printf("\n150 x 150 thumbnails of 12 MP camera JPEGs (%s), %d threads:\n"
+                        "  quindra %.1f pictures/s, vipsthumbnail %.1f pictures/s, quindra/vipsthumbnail = %.2f\n",
+                        sets[set], gThreads, gOursRate[set], gVipsRate[set], gOursRate[set] / gVipsRate[set]);
+    return 0;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Our own reader of the Exif data of JPEG and TIFF files: resolution,
+// orientation, the three dates and the embedded (IFD1) JPEG thumbnail.
+//
+// The input is untrusted (memory cards, phones, received files, archives):
+// every offset and count is checked against the block it points into, IFDs
+// are visited at most once (a loop ends the walk), the number of entries per
+// IFD and the sizes of values are capped. A damaged block gives false, never
+// a crash and never a partial record.
+//
+// A JPEG file is walked marker by marker up to the start of the scan; only the
+// first APP1 "Exif" segment is read (at most 64 KB). A TIFF file is read in
+// place: only the bytes that the IFDs point at are read.
+//
+// Threads: stateless, usable from any thread.
+
+#include "foundation/exif/SimplifiedExifData.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+class TExifReader {
+public:
+    TExifReader() = delete;
+
+    // What one read gives: the record and, when asked for, the embedded
+    // thumbnail's JPEG bytes (empty when the file has none).
+    struct TResult {
+        TSimplifiedExifData data;
+        QByteArray thumbnail;
+    };
+
+    // Reads the file; false when it has no readable Exif data.
+    static bool ReadFile(const QString& path, TResult& out, bool withThumbnail = false);
+    // The same from an open, seekable device (a file or a buffer).
+    static bool ReadDevice(QIODevice& device, TResult& out, bool withThumbnail = false);
+    // The same from the whole file in memory.
+    static bool ReadBytes(const QByteArray& bytes, TResult& out, bool withThumbnail = false);
+    // Parses a TIFF structure ("II" or "MM" header and its IFDs), such as the
+    // body of an Exif APP1 segment after "Exif\0\0".
+    static bool ParseTiff(const char* data, qsizetype size, TResult& out, bool withThumbnail);
+
+    // The body of the first Exif APP1 segment of a JPEG (from the TIFF
+    // header on), or empty when there is none before the scan or the header
+    // segments are damaged.
+    static QByteArray JpegExifBlock(QIODevice& device);
+
+    // Whether the JPEG bytes hold a complete picture: a well-formed header
+    // up to the start of the scan, and an end-of-image marker after it (a
+    // file cut short has none).
+    static bool JpegIsComplete(const QByteArray& jpeg);
+    static bool IsJpeg(const QByteArray& head);
+    static bool IsTiff(const QByteArray& head);
+
+    // "YYYY:MM:DD HH:MM:SS" (local time) as a date-time; invalid otherwise.
+    static QDateTime ParseDateTime(const QByteArray& text);
+};

@@ -1,0 +1,246 @@
+#include "sources/disk/OrderImageFile.h"
+
+#include "foundation/core/AppException.h"
+#include "foundation/files/FileTools.h"
+#include "foundation/format/Format.h"
+#include "foundation/image/ImageTools.h"
+#include "foundation/tools/AppTools.h"
+#include "foundation/trace/Trace.h"
+#include "interfaces/fs/KDfsFolder.h"
+#include "service/tasks/ThreadTaskQueueWithoutThread.h"
+#include "sources/disk/PictureDecoder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTransform>
+
+#include <cmath>
+
+namespace {
+
+[[noreturn]] void raiseStatus(TPictureDecoder::TStatus status, const QString& brokenMessage, const QString& path)
+{
+    if (status == TPictureDecoder::TStatus::TooBig)
+        throw EOutOfMemory(FormatSafe(QStringLiteral("Image too big to be loaded: \"%s\""), {path}));
+    throw EImgNotSupported(brokenMessage);
+}
+
+} // namespace
+
+TOrderImageFile::TOrderImageFile(const QString& imgId, const QString& imgPath) : fimgid(imgId), fimgpath(imgPath) {}
+
+TOrderImageFile::~TOrderImageFile() = default;
+
+QString TOrderImageFile::GetImageID()
+{
+    return fimgid;
+}
+
+QString TOrderImageFile::GetImageUnicId()
+{
+    return GetPhysicalPath();
+}
+
+void TOrderImageFile::checkFile()
+{
+    TThreadTaskQueueWithoutThread::CheckCancel();
+}
+
+QString TOrderImageFile::mediaLabelForError()
+{
+    return QString();
+}
+
+QSizeF TOrderImageFile::GetImageSize()
+{
+    if (fSize.width() >= 0)
+        return fSize;
+    checkFile();
+    const QSize stored = TPictureDecoder::StoredSize(fimgpath);
+    if (stored.width() <= 0 || stored.height() <= 0)
+        throw EImgNotSupported(QStringLiteral("Image not accessible or not supported"));
+    const int angle = GetImageOrientationBase();
+    if (angle == 90 || angle == 270)
+        fSize = QSizeF(stored.height(), stored.width());
+    else
+        fSize = QSizeF(stored.width(), stored.height());
+    return fSize;
+}
+
+const TSimplifiedExifData* TOrderImageFile::GetExifData()
+{
+    if (!fExifDataInit) {
+        checkFile();
+        TSimplifiedExifData data;
+        if (data.LoadFromGraphic(fimgpath))
+            fExifData = data;
+        else
+            fExifData.reset();
+        fExifDataInit = true;
+    }
+    return fExifData ? &*fExifData : nullptr;
+}
+
+QDateTime TOrderImageFile::GetImageDate()
+{
+    if (fDateInit)
+        return fDate;
+    fDateExif = false;
+    const TSimplifiedExifData* exif = GetExifData();
+    if (exif && exif->DateTimeOriginal.isValid()) {
+        fDate = exif->DateTimeOriginal;
+        fDateExif = true;
+    } else if (exif && exif->DateTime.isValid()) {
+        fDate = exif->DateTime;
+    } else {
+        checkFile();
+        fDate = QFileInfo(fimgpath).lastModified();
+    }
+    fDateInit = true;
+    return fDate;
+}
+
+bool TOrderImageFile::hasExifDate()
+{
+    GetImageDate();
+    return fDateExif;
+}
+
+void TOrderImageFile::SortAndDesignInfoPreLoad()
+{
+    GetExifData();
+    GetImageSize();
+}
+
+void TOrderImageFile::ClearImageDataCache()
+{
+    fSize = QSizeF(-1, -1);
+    fExifDataInit = false;
+    fExifData.reset();
+    fDateInit = false;
+    fDateExif = false;
+    TOrderImageBase::ClearImageDataCache();
+}
+
+void TOrderImageFile::rotate(QImage& bmp, int angle)
+{
+    // The mirrored orientations (2, 4, 5 and 7) are the turn of their angle
+    // followed by a horizontal flip; the size and the angle that the order
+    // works with are the same as without the flip.
+    const TSimplifiedExifData* exif = GetExifData();
+    const int orientation = exif ? exif->Orientation : 0;
+    const bool flip = orientation == 2 || orientation == 4 || orientation == 5 || orientation == 7;
+    const int turns = int(std::lround(angle / 90.0)) % 4;
+    if (bmp.isNull())
+        return;
+    if (turns == 0) {
+        if (flip)
+            bmp.mirror(true, false);
+        return;
+    }
+    // One transform for the whole turn: a full-size picture is copied once.
+    debugTrace(QStringLiteral("%s.LoadBitmap.rotate90: start %s"), {DebugLabel(), TAppTools::AppMemoryUsageStr()});
+    bmp = bmp.transformed(QTransform().rotate(90.0 * turns));
+    if (flip)
+        bmp.mirror(true, false);
+    debugTrace(QStringLiteral("%s.LoadBitmap.rotate90: end %s"), {DebugLabel(), TAppTools::AppMemoryUsageStr()});
+}
+
+void TOrderImageFile::LoadBitmap(QImage& bmp, int bitmapWidthMax, int bitmapHeightMax, TOrderBitmapMode bitmapMode)
+{
+    checkFile();
+    if (bitmapWidthMax <= 0) {
+        const auto status = TPictureDecoder::Full(fimgpath, bmp);
+        if (status != TPictureDecoder::TStatus::Ok)
+            raiseStatus(status, QStringLiteral("TOrderImageFile.LoadFromFile failed"), fimgpath);
+        rotate(bmp, GetImageOrientationBase());
+        return;
+    }
+    const QSizeF size = GetImageSize();
+    const int w = int(std::lround(size.width()));
+    const int h = int(std::lround(size.height()));
+    // Never enlarge.
+    if (bitmapWidthMax > size.width())
+        bitmapWidthMax = w;
+    if (bitmapHeightMax > size.height())
+        bitmapHeightMax = h;
+    if (bitmapMode == obm_sizeMinForCrop)
+        TImageTools::AspectRatioSizeCoerceMin(bitmapWidthMax, bitmapHeightMax, w, h);
+    else
+        TImageTools::AspectRatioSizeCoerce(bitmapWidthMax, bitmapHeightMax, w, h);
+    const int angle = GetImageOrientationBase();
+
+    if (bitmapWidthMax >= w && bitmapHeightMax >= h) {
+        const auto status = TPictureDecoder::Full(fimgpath, bmp);
+        if (status != TPictureDecoder::TStatus::Ok)
+            raiseStatus(status, QStringLiteral("TOrderImageFile.LoadFromFile failed"), fimgpath);
+        rotate(bmp, angle);
+        if (bmp.width() > bitmapWidthMax || bmp.height() > bitmapHeightMax)
+            throw EImgNotSupported(QStringLiteral("TOrderImageFile.LoadFromFile failed / image too big"));
+        return;
+    }
+
+    // A thumbnail, decoded in the file's stored orientation.
+    if (angle == 90 || angle == 270)
+        std::swap(bitmapWidthMax, bitmapHeightMax);
+    const QSize box(bitmapWidthMax, bitmapHeightMax);
+    const auto scaled = [&](const QString& message) {
+        checkFile();
+        const auto status = TPictureDecoder::Scaled(fimgpath, box, bmp);
+        if (status != TPictureDecoder::TStatus::Ok)
+            raiseStatus(status, message, fimgpath);
+    };
+    if (bitmapWidthMax >= EmbeddedThumbnailMax || bitmapHeightMax >= EmbeddedThumbnailMax) {
+        scaled(QStringLiteral("TOrderImageFile.LoadBitmap / LoadThumbnailFromFile(4) failed"));
+    } else {
+        const QSize stored = angle == 90 || angle == 270 ? QSize(h, w) : QSize(w, h);
+        QImage embedded;
+        if (!TPictureDecoder::Embedded(fimgpath, stored, embedded)) {
+            scaled(QStringLiteral("TOrderImageFile.LoadBitmap / LoadThumbnailFromFile failed"));
+        } else if (embedded.width() > bitmapWidthMax && embedded.height() > bitmapHeightMax) {
+            // Larger than the box both ways: shrinking the camera's own small
+            // picture gives the same thumbnail as a decode of the whole file,
+            // at a fraction of the cost.
+            // The box has the picture's shape, which the thumbnail shares.
+            bmp = embedded.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        } else if (embedded.width() >= bitmapWidthMax || embedded.height() >= bitmapHeightMax) {
+            bmp = std::move(embedded);
+        } else {
+            scaled(QStringLiteral("TOrderImageFile.LoadBitmap / LoadThumbnailFromFile(3) failed"));
+        }
+    }
+    rotate(bmp, angle);
+}
+
+void TOrderImageFile::CopyToFile(const QString& fname)
+{
+    checkFile();
+    QByteArray bytes;
+    try {
+        QFile in(fimgpath);
+        if (!in.open(QIODevice::ReadOnly))
+            throw EappBase(FormatSafe(QStringLiteral("Cannot read \"%s\": %s"), {fimgpath, in.errorString()}));
+        bytes = in.readAll();
+        if (bytes.size() != in.size())
+            throw EappBase(FormatSafe(QStringLiteral("Cannot read \"%s\": %s"), {fimgpath, in.errorString()}));
+    } catch (const std::exception& e) {
+        EMediaEjected ejected(mediaLabelForError(), exceptionMessage(e));
+        ejected.SetInnerException(std::current_exception());
+        throw ejected;
+    }
+    // Written under a temporary name and renamed once complete: a copy cut
+    // short is never taken for the picture.
+    TFileTools::StreamSaveToFile(bytes, fname);
+}
+
+void TOrderImageFile::AddToZipper(IPrintOrderZipper& zipper, const QString& nameInZip)
+{
+    checkFile();
+    zipper.ZipAdd(fimgpath, nameInZip);
+}
+
+std::unique_ptr<QIODevice> TOrderImageFile::OpenForRead()
+{
+    checkFile();
+    return TFileTools::StreamOpenForRead(fimgpath);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// A picture of the order backed by a file: on a disk, a memory card, in the
+// received folder, the demo or gallery folders, the cache. It measures the
+// picture (as displayed, after the Exif orientation), dates it (the Exif
+// capture date, else the digitized date, else the file's modification time),
+// loads it whole or as a thumbnail fitted to a box with the orientation
+// applied, copies it and adds it to an order archive. Every other file-backed
+// picture class of the picture sources derives from it.
+//
+// Size, Exif record and date are read once, lazily, and kept until
+// ClearImageDataCache. A picture object is used by one task at a time.
+
+#include "foundation/exif/SimplifiedExifData.h"
+#include "order/images/OrderImageBase.h"
+
+#include <QDateTime>
+#include <QSizeF>
+#include <QString>
+#include <memory>
+#include <optional>
+
+// What an order archive offers to the pictures it packs.
+class IPrintOrderZipper {
+public:
+    virtual ~IPrintOrderZipper() = default;
+    virtual void ZipAdd(const QString& filePath, const QString& nameInZip) = 0;
+};
+
+class TOrderImageFile : public TOrderImageBase {
+    Q_OBJECT
+public:
+    // Boxes below this size on both sides may be served from the embedded
+    // Exif thumbnail.
+    static constexpr int EmbeddedThumbnailMax = 200;
+
+    TOrderImageFile(const QString& imgId, const QString& imgPath);
+    ~TOrderImageFile() override;
+
+    QString GetPhysicalPath() const { return fimgpath; }
+
+    QSizeF GetImageSize() override;
+    QString GetImageID() override;
+    QString GetImageUnicId() override;
+    QDateTime GetImageDate() override;
+    const TSimplifiedExifData* GetExifData() override;
+    void LoadBitmap(QImage& bmp, int bitmapWidthMax, int bitmapHeightMax, TOrderBitmapMode bitmapMode) override;
+    void CopyToFile(const QString& fname) override;
+    void SortAndDesignInfoPreLoad() override;
+    bool hasExifDate() override;
+    void ClearImageDataCache() override;
+    std::unique_ptr<QIODevice> OpenForRead() override;
+
+    virtual void AddToZipper(IPrintOrderZipper& zipper, const QString& nameInZip);
+    // The medium's name for error messages; empty here.
+    virtual QString mediaLabelForError();
+    // Called before every file access: the running task's cancel check;
+    // subclasses download a missing file here.
+    virtual void checkFile();
+
+protected:
+    QString fimgid;
+    QString fimgpath;
+
+private:
+    // Turns (and for mirrored orientations flips) a bitmap decoded as stored
+    // into the picture as displayed.
+    void rotate(QImage& bmp, int angle);
+
+    QSizeF fSize{-1, -1};
+    bool fExifDataInit = false;
+    std::optional<TSimplifiedExifData> fExifData;
+    QDateTime fDate;
+    bool fDateInit = false;
+    bool fDateExif = false;
+};

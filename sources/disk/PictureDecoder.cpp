@@ -1,0 +1,161 @@
+#include "sources/disk/PictureDecoder.h"
+
+#include "foundation/exif/ExifReader.h"
+#include "foundation/image/ImageTools.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+std::atomic<qint64> gAllocationLimit{qint64(1024) * 1024 * 1024};
+
+// A reader on the file. A JPEG that does not end with its end-of-image
+// marker is read whole first, to refuse one cut short.
+struct TOpened {
+    QByteArray bytes;
+    QBuffer buffer;
+    QFile file;
+    QImageReader reader;
+    bool jpegTruncated = false;
+};
+
+// Whether the file's last bytes are an end-of-image marker, padding of zero
+// or FF bytes after it allowed. Leaves the file at its start.
+bool endsWithEndOfImage(QFile& file)
+{
+    const qint64 size = file.size();
+    const qint64 tail = qMin<qint64>(size, 64);
+    if (tail < 4 || !file.seek(size - tail))
+        return false;
+    const QByteArray last = file.read(tail);
+    file.seek(0);
+    qsizetype end = last.size();
+    while (end > 2 && (last[end - 1] == '\0' || quint8(last[end - 1]) == 0xFF))
+        --end;
+    return end >= 2 && quint8(last[end - 2]) == 0xFF && quint8(last[end - 1]) == 0xD9;
+}
+
+bool open(const QString& path, TOpened& o)
+{
+    o.file.setFileName(path);
+    if (!o.file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = o.file.peek(4);
+    if (TExifReader::IsJpeg(head) && endsWithEndOfImage(o.file)) {
+        // The usual camera file: read by the codec straight from the file.
+        o.reader.setDevice(&o.file);
+        o.reader.setFormat("jpeg");
+    } else if (TExifReader::IsJpeg(head)) {
+        // Data after the picture (a trailer) or a file cut short: only a
+        // walk through the whole file tells.
+        o.bytes = o.file.readAll();
+        o.file.close();
+        o.jpegTruncated = !TExifReader::JpegIsComplete(o.bytes);
+        o.buffer.setData(o.bytes);
+        o.buffer.open(QIODevice::ReadOnly);
+        o.reader.setDevice(&o.buffer);
+        o.reader.setFormat("jpeg");
+    } else {
+        o.reader.setDevice(&o.file);
+        o.reader.setDecideFormatFromContent(true);
+    }
+    o.reader.setAutoTransform(false);
+    const qint64 mb = (gAllocationLimit.load() + 1024 * 1024 - 1) / (1024 * 1024);
+    o.reader.setAllocationLimit(int(std::clamp<qint64>(mb + 1, 1, qint64(1) << 30)));
+    return true;
+}
+
+bool aboveLimit(QSize size)
+{
+    return qint64(size.width()) * qint64(size.height()) * 4 > gAllocationLimit.load();
+}
+
+} // namespace
+
+qint64 TPictureDecoder::AllocationLimit()
+{
+    return gAllocationLimit.load();
+}
+
+void TPictureDecoder::SetAllocationLimit(qint64 bytes)
+{
+    gAllocationLimit.store(bytes);
+}
+
+QSize TPictureDecoder::StoredSize(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(false);
+    return reader.size();
+}
+
+TPictureDecoder::TStatus TPictureDecoder::Full(const QString& path, QImage& out)
+{
+    TOpened o;
+    if (!open(path, o) || o.jpegTruncated)
+        return TStatus::Broken;
+    const QSize size = o.reader.size();
+    if (size.isValid() && aboveLimit(size))
+        return TStatus::TooBig;
+    QImage img;
+    if (!o.reader.read(&img) || img.isNull()) {
+        // Qt refuses a decode above its allocation limit with this error.
+        return o.reader.error() == QImageReader::InvalidDataError && size.isValid() && aboveLimit(size)
+                   ? TStatus::TooBig
+                   : TStatus::Broken;
+    }
+    out = std::move(img);
+    return TStatus::Ok;
+}
+
+TPictureDecoder::TStatus TPictureDecoder::Scaled(const QString& path, QSize box, QImage& out)
+{
+    TOpened o;
+    if (!open(path, o) || o.jpegTruncated)
+        return TStatus::Broken;
+    const QSize size = o.reader.size();
+    if (!size.isValid())
+        return TStatus::Broken;
+    int w = qMin(box.width(), size.width());
+    int h = qMin(box.height(), size.height());
+    TImageTools::AspectRatioSizeCoerce(w, h, size.width(), size.height());
+    w = qMax(1, w);
+    h = qMax(1, h);
+    // A codec that cannot decode at a reduced size reads the whole picture
+    // first: that one must stay under the limit.
+    const bool reducedDecode = o.reader.format() == "jpeg";
+    if (!reducedDecode && aboveLimit(size))
+        return TStatus::TooBig;
+    if (w != size.width() || h != size.height())
+        o.reader.setScaledSize(QSize(w, h));
+    QImage img;
+    if (!o.reader.read(&img) || img.isNull())
+        return TStatus::Broken;
+    out = std::move(img);
+    return TStatus::Ok;
+}
+
+bool TPictureDecoder::Embedded(const QString& path, QSize storedSize, QImage& out)
+{
+    TExifReader::TResult exif;
+    if (!TExifReader::ReadFile(path, exif, true) || exif.thumbnail.isEmpty())
+        return false;
+    QImage thumb;
+    if (!thumb.loadFromData(exif.thumbnail, "JPEG") || thumb.isNull())
+        return false;
+    if (storedSize.isValid() && storedSize.height() > 0 && thumb.height() > 0) {
+        const double picture = double(storedSize.width()) / storedSize.height();
+        const double small = double(thumb.width()) / thumb.height();
+        if (std::abs(small / picture - 1.0) > 0.02)
+            return false;
+    }
+    out = std::move(thumb);
+    return true;
+}

@@ -1,0 +1,259 @@
+// Picture files: size and bitmaps in the displayed orientation, the
+// embedded-thumbnail rule, dates, broken and too-big pictures, copies.
+
+#include "SourcesTestSupport.h"
+
+#include "foundation/tools/AppTools.h"
+#include "interfaces/fs/KDfsFolder.h"
+#include "sources/disk/OrderImageFile.h"
+#include "sources/disk/PictureDecoder.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OrderImageFile : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override { TPictureDecoder::SetAllocationLimit(qint64(1024) * 1024 * 1024); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    std::unique_ptr<TOrderImageFile> picture(const QString& name)
+    {
+        return std::make_unique<TOrderImageFile>(QStringLiteral("disk:/") + name, path(name));
+    }
+    // The colour at the middle of a quarter, as a name of the four colours.
+    static QString quarterAt(const QImage& img, int qx, int qy)
+    {
+        const QColor c = img.pixelColor(img.width() * (2 * qx + 1) / 4, img.height() * (2 * qy + 1) / 4);
+        const struct {
+            QColor colour;
+            const char* name;
+        } known[] = {{Qt::red, "red"}, {Qt::green, "green"}, {Qt::blue, "blue"}, {Qt::yellow, "yellow"}};
+        for (const auto& k : known)
+            if (std::abs(c.red() - k.colour.red()) < 60 && std::abs(c.green() - k.colour.green()) < 60
+                && std::abs(c.blue() - k.colour.blue()) < 60)
+                return QString::fromLatin1(k.name);
+        return c.name();
+    }
+    static QStringList corners(const QImage& img)
+    {
+        return {quarterAt(img, 0, 0), quarterAt(img, 1, 0), quarterAt(img, 0, 1), quarterAt(img, 1, 1)};
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(OrderImageFile, EveryOrientationIsShownUpright)
+{
+    // Qt applies the Exif orientation itself when asked to: that is the
+    // picture as it should appear, for the full decode and a thumbnail.
+    for (quint16 orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const QString name = QStringLiteral("o%1.jpg").arg(orientation);
+        TExifTags tags;
+        tags.Orientation = orientation;
+        writeJpeg(path(name), quarters(400, 300), tags);
+        QImageReader oracle(path(name));
+        oracle.setAutoTransform(true);
+        const QImage upright = oracle.read();
+        ASSERT_FALSE(upright.isNull());
+
+        auto pic = picture(name);
+        const bool turned = orientation >= 5;
+        EXPECT_EQ(pic->GetImageSize(), turned ? QSizeF(300, 400) : QSizeF(400, 300));
+        QImage full;
+        pic->LoadBitmap(full, 0, 0, obm_sizeMax);
+        EXPECT_EQ(full.size(), upright.size());
+        EXPECT_EQ(corners(full), corners(upright));
+
+        QImage thumb;
+        pic->LoadBitmap(thumb, turned ? 30 : 40, turned ? 40 : 30, obm_sizeMax);
+        EXPECT_EQ(thumb.size(), turned ? QSize(30, 40) : QSize(40, 30));
+        EXPECT_EQ(corners(thumb), corners(upright));
+    }
+}
+
+TEST_F(OrderImageFile, EmbeddedThumbnailIsUsedWhenLargeEnoughAndShapedLikeThePicture)
+{
+    // The picture is red, its embedded thumbnails blue: the colour tells
+    // which one a thumbnail came from.
+    struct TCase {
+        const char* name;
+        QSize embedded;
+        QSize box;
+        QSize expected;
+        bool fromEmbedded;
+    };
+    const TCase cases[] = {
+        {"equal", {160, 120}, {160, 200}, {160, 120}, true},       // reaches the box: kept as it is
+        {"kept", {160, 120}, {150, 150}, {150, 112}, true},        // larger both ways: shrunk
+        {"larger", {160, 120}, {100, 60}, {80, 60}, true},         // the same, box fitted to 4:3 first
+        {"small", {100, 75}, {150, 150}, {150, 112}, false},       // smaller both ways: decoded
+        {"bars", {160, 120}, {150, 150}, {150, 84}, false},        // 4:3 thumbnail of a 16:9 picture
+        {"bigbox", {160, 120}, {300, 300}, {300, 225}, false},     // 200 or more: never embedded
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QLatin1String(c.name) + QStringLiteral(".jpg");
+        const bool wide = QLatin1String(c.name) == QLatin1String("bars");
+        TExifTags tags;
+        tags.Thumbnail = jpegBytes(filled(c.embedded.width(), c.embedded.height(), Qt::blue));
+        writeJpeg(path(name), filled(wide ? 1600 : 1600, wide ? 900 : 1200, Qt::red), tags);
+        auto pic = picture(name);
+        QImage bmp;
+        pic->LoadBitmap(bmp, c.box.width(), c.box.height(), obm_sizeMax);
+        EXPECT_EQ(bmp.size(), c.expected);
+        EXPECT_EQ(quarterAt(bmp, 0, 0), c.fromEmbedded ? QStringLiteral("blue") : QStringLiteral("red"));
+    }
+}
+
+TEST_F(OrderImageFile, LargerRequestIsClampedAndServedByAFullDecode)
+{
+    writeJpeg(path(QStringLiteral("p.jpg")), quarters(120, 80));
+    auto pic = picture(QStringLiteral("p.jpg"));
+    QImage bmp;
+    pic->LoadBitmap(bmp, 1000, 1000, obm_sizeMax);
+    EXPECT_EQ(bmp.size(), QSize(120, 80));
+    pic->LoadBitmap(bmp, 1000, 40, obm_sizeMinForCrop);
+    EXPECT_EQ(bmp.size(), QSize(120, 80)) << "covering 1000 x 40 needs the whole picture";
+}
+
+TEST_F(OrderImageFile, Dates)
+{
+    const QDateTime taken(QDate(2019, 6, 1), QTime(12, 0, 0));
+    const QDateTime digitized(QDate(2019, 6, 2), QTime(12, 0, 0));
+    const QDateTime stamped(QDate(2019, 6, 3), QTime(12, 0, 0));
+    TExifTags original;
+    original.DateTimeOriginal = taken;
+    original.DateTimeDigitized = digitized;
+    TExifTags onlyDigitized;
+    onlyDigitized.DateTimeDigitized = digitized;
+    onlyDigitized.DateTime = stamped;
+    TExifTags onlyStamp;
+    onlyStamp.DateTime = stamped;
+    onlyStamp.Orientation = 1;
+    writeJpeg(path(QStringLiteral("orig.jpg")), filled(8, 8, Qt::gray), original);
+    writeJpeg(path(QStringLiteral("dig.jpg")), filled(8, 8, Qt::gray), onlyDigitized);
+    writeJpeg(path(QStringLiteral("stamp.jpg")), filled(8, 8, Qt::gray), onlyStamp);
+    writeJpeg(path(QStringLiteral("none.jpg")), filled(8, 8, Qt::gray));
+
+    auto orig = picture(QStringLiteral("orig.jpg"));
+    EXPECT_EQ(orig->GetImageDate(), taken);
+    EXPECT_TRUE(orig->hasExifDate());
+    auto dig = picture(QStringLiteral("dig.jpg"));
+    EXPECT_EQ(dig->GetImageDate(), digitized);
+    EXPECT_FALSE(dig->hasExifDate());
+    auto stamp = picture(QStringLiteral("stamp.jpg"));
+    EXPECT_EQ(stamp->GetImageDate(), stamped);
+    EXPECT_FALSE(stamp->hasExifDate());
+    auto none = picture(QStringLiteral("none.jpg"));
+    EXPECT_EQ(none->GetImageDate(), QFileInfo(path(QStringLiteral("none.jpg"))).lastModified());
+    EXPECT_FALSE(none->hasExifDate());
+    EXPECT_EQ(none->GetExifData(), nullptr);
+}
+
+TEST_F(OrderImageFile, BrokenPicturesAreReportedAsBrokenWithoutACrash)
+{
+    TExifTags tags;
+    tags.Orientation = 6;
+    const QByteArray good = TExifWriter::WithTags(jpegBytes(quarters(400, 300)), tags);
+    writeFile(path(QStringLiteral("cut.jpg")), good.left(good.size() * 2 / 3));
+    writeFile(path(QStringLiteral("noise.jpg")), QByteArray(5000, 'x'));
+    QFile loopSeed(QStringLiteral(QUINDRA_SOURCE_DIR "/foundation/exif/fuzz/corpus/jpeg-loop"));
+    ASSERT_TRUE(loopSeed.open(QIODevice::ReadOnly));
+    writeFile(path(QStringLiteral("loop.jpg")), loopSeed.readAll());
+
+    for (const char* name : {"cut.jpg", "loop.jpg", "noise.jpg"}) {
+        SCOPED_TRACE(name);
+        auto pic = picture(QString::fromLatin1(name));
+        QImage bmp;
+        try {
+            pic->LoadBitmap(bmp, 0, 0, obm_sizeMax);
+            FAIL() << "loaded";
+        } catch (const EImgNotSupported& e) {
+            EXPECT_FALSE(TAppTools::IsOutOfMem(e));
+        }
+        EXPECT_THROW(pic->LoadBitmap(bmp, 100, 100, obm_sizeMax), EImgNotSupported);
+    }
+    // The cut file keeps its Exif block; the loop gives none and the file date.
+    EXPECT_EQ(picture(QStringLiteral("cut.jpg"))->GetImageSize(), QSizeF(300, 400));
+    auto loop = picture(QStringLiteral("loop.jpg"));
+    EXPECT_EQ(loop->GetExifData(), nullptr);
+    EXPECT_FALSE(loop->hasExifDate());
+    try {
+        picture(QStringLiteral("noise.jpg"))->GetImageSize();
+        FAIL() << "measured";
+    } catch (const EImgNotSupported& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Image not accessible or not supported"));
+    }
+}
+
+TEST_F(OrderImageFile, PictureAboveTheAllocationLimitIsTooBigNotBroken)
+{
+    writeJpeg(path(QStringLiteral("big.jpg")), quarters(400, 300));
+    writeFile(path(QStringLiteral("big.png")), [] {
+        QByteArray bytes;
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        quarters(400, 300).save(&b, "PNG");
+        return bytes;
+    }());
+    TPictureDecoder::SetAllocationLimit(200 * 200 * 4);
+    for (const char* name : {"big.jpg", "big.png"}) {
+        SCOPED_TRACE(name);
+        auto pic = picture(QString::fromLatin1(name));
+        QImage bmp;
+        try {
+            pic->LoadBitmap(bmp, 0, 0, obm_sizeMax);
+            FAIL() << "loaded";
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(TAppTools::IsOutOfMem(e)) << exceptionMessage(e).toStdString();
+        }
+    }
+    // A reduced JPEG decode stays small: the thumbnail still comes.
+    QImage thumb;
+    picture(QStringLiteral("big.jpg"))->LoadBitmap(thumb, 40, 30, obm_sizeMax);
+    EXPECT_EQ(thumb.size(), QSize(40, 30));
+}
+
+TEST_F(OrderImageFile, CopiesItsBytesAndReportsAPulledMedium)
+{
+    writeJpeg(path(QStringLiteral("p.jpg")), quarters(40, 30));
+    auto pic = picture(QStringLiteral("p.jpg"));
+    pic->CopyToFile(path(QStringLiteral("copy.jpg")));
+    QFile a(path(QStringLiteral("p.jpg"))), b(path(QStringLiteral("copy.jpg")));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+    auto stream = pic->OpenForRead();
+    EXPECT_EQ(stream->size(), a.size());
+
+    auto gone = picture(QStringLiteral("gone.jpg"));
+    EXPECT_THROW(gone->CopyToFile(path(QStringLiteral("copy2.jpg"))), EMediaEjected);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("copy2.jpg"))));
+}
+
+TEST_F(OrderImageFile, DataAfterThePictureIsNoDamage)
+{
+    // Phones append videos or other pictures after the end of the JPEG; some
+    // cameras pad the file with zeros.
+    const QByteArray good = jpegBytes(quarters(400, 300));
+    writeFile(path(QStringLiteral("trailer.jpg")), good + QByteArray(70000, 'v'));
+    writeFile(path(QStringLiteral("padded.jpg")), good + QByteArray(300, '\0'));
+    writeFile(path(QStringLiteral("cut.jpg")), good.left(good.size() - 2) + QByteArray(10, '\0'));
+    for (const char* name : {"trailer.jpg", "padded.jpg"}) {
+        SCOPED_TRACE(name);
+        QImage full, thumb;
+        picture(QString::fromLatin1(name))->LoadBitmap(full, 0, 0, obm_sizeMax);
+        EXPECT_EQ(full.size(), QSize(400, 300));
+        picture(QString::fromLatin1(name))->LoadBitmap(thumb, 40, 30, obm_sizeMax);
+        EXPECT_EQ(thumb.size(), QSize(40, 30));
+    }
+    QImage bmp;
+    EXPECT_THROW(picture(QStringLiteral("cut.jpg"))->LoadBitmap(bmp, 40, 30, obm_sizeMax), EImgNotSupported);
+}
