@@ -1,8 +1,9 @@
 // Uploads of 500 pictures of 3 MB each to the demo shop's file-transfer page
 // over loopback, through the transfer client (TNetTransfer.UploadFile,
 // without and with the same-size check) and, as the floor to compare with,
-// as raw multipart POSTs of the same files to the same addresses with one
-// reused libcurl handle. Reported: bytes per second (MB/s) and requests.
+// as raw multipart POSTs of the same files to the same addresses, with one
+// reused libcurl handle and with one run of the curl command. Reported:
+// bytes per second (MB/s) and requests.
 //
 // The demo shop (Python, one thread per connection) stores each upload
 // under a temporary name and renames it: its own cost is part of every
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -106,6 +108,14 @@ void BM_TransferClientUploadSizeCheck(benchmark::State& state)
 }
 BENCHMARK(BM_TransferClientUploadSizeCheck)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
 
+// The login proof, computed here rather than by the client being measured.
+QByteArray loginProof()
+{
+    return QCryptographicHash::hash((kPassword + QStringLiteral("mvbtk\u00e8") + kLogin).toUtf8(),
+                                    QCryptographicHash::Md5)
+        .toHex();
+}
+
 size_t discard(char*, size_t size, size_t count, void*)
 {
     return size * count;
@@ -114,10 +124,7 @@ size_t discard(char*, size_t size, size_t count, void*)
 // The same bytes as raw multipart POSTs through one reused libcurl handle.
 void BM_RawCurlUpload(benchmark::State& state)
 {
-    const QByteArray proof = QCryptographicHash::hash((kPassword + QStringLiteral("mvbtk\u00e8") + kLogin)
-                                                          .toUtf8(),
-                                                      QCryptographicHash::Md5)
-                                 .toHex();
+    const QByteArray proof = loginProof();
     CURL* curl = curl_easy_init();
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1");
@@ -152,6 +159,47 @@ void BM_RawCurlUpload(benchmark::State& state)
     reportBytes(state, 1);
 }
 BENCHMARK(BM_RawCurlUpload)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The same uploads by the curl command: one process for all 500, its
+// requests chained with "next" in a config file, so the connection is reused.
+void BM_CurlCommandUpload(benchmark::State& state)
+{
+    const QByteArray proof = loginProof();
+    QTemporaryDir dir;
+    int run = 0;
+    for (auto _ : state) {
+        ++run;
+        state.PauseTiming();
+        const QString configPath = dir.filePath(QStringLiteral("curl-%1.cfg").arg(run));
+        QFile config(configPath);
+        if (!config.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("no curl config");
+            break;
+        }
+        for (const QString& picture : gPictures) {
+            // Options after "next" start afresh: each request carries its own.
+            if (picture != gPictures.first())
+                config.write("next\n");
+            config.write("fail\nnoproxy = \"127.0.0.1\"\nheader = \"Expect:\"\n");
+            config.write("url = \"http://" + server().toUtf8() + "/FileTransfer.aspx?file=bench%2Fcmd-"
+                         + QByteArray::number(run) + "%2F" + QFileInfo(picture).fileName().toUtf8()
+                         + "&action=PUT&logincred=" + proof + "\"\n");
+            config.write("form = \"uploadedfile=@" + QFile::encodeName(picture) + "\"\n");
+            config.write("output = \"/dev/null\"\n");
+        }
+        config.close();
+        state.ResumeTiming();
+        QProcess curl;
+        curl.start(QStringLiteral("curl"), {QStringLiteral("-sS"), QStringLiteral("-K"), configPath});
+        if (!curl.waitForFinished(-1) || curl.exitCode() != 0) {
+            state.SkipWithError("curl failed");
+            break;
+        }
+        clearUploads(state);
+    }
+    reportBytes(state, 1);
+}
+BENCHMARK(BM_CurlCommandUpload)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

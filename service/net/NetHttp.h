@@ -123,7 +123,8 @@ public:
     // ENetHttp. Off: every answer is taken, its body written into the
     // response, and the caller reads LastStatusCode and checks it itself.
     void SetStatusCheck(bool on) { fStatusCheck = on; }
-    // Status code and text of the last answer (0 and empty before any).
+    // Status code and text of the last answer taken (any answer with the
+    // status check off; 0 and empty before any).
     int LastStatusCode() const;
     QString LastStatusText() const;
     // An extra certificate authority to trust (tests with a test CA);

@@ -136,6 +136,9 @@ def _loggable_params(params):
 
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Headers and body go out in separate writes: without this, each answer
+    # on a kept-alive connection waits for the client's delayed ACK (~40 ms).
+    disable_nagle_algorithm = True
     server_version = "DemoShop/1.0"
     timeout = 60
 
