@@ -251,60 +251,64 @@ QString TSupportArchive::makeZipFile(TConfig& config)
                        ArchiveName(QDateTime::currentDateTime()));
 }
 
+// Builds the archive, reports "Generating zip file...", hands it to deliver
+// and removes it in every case; a failure becomes an EUser with failureText
+// and the cause attached.
+TSupportArchiveResult TSupportArchive::deliverArchive(
+    TConfig& config, const TStatusEvent& status, const QString& failureText,
+    const std::function<TSupportArchiveResult(const QString& archive)>& deliver)
+{
+    QString archive;
+    try {
+        if (status)
+            status(QStringLiteral("Generating zip file..."));
+        archive = makeZipFile(config);
+        TSupportArchiveResult result = deliver(archive);
+        QFile::remove(archive);
+        return result;
+    } catch (const std::exception&) {
+        if (!archive.isEmpty())
+            QFile::remove(archive);
+        EUser failure(failureText);
+        failure.SetInnerException(std::current_exception());
+        throw failure;
+    }
+}
+
 TSupportArchiveResult TSupportArchive::ZipToFolder(TConfig& config, const QString& driveFolder,
                                                    const TStatusEvent& status)
 {
     if (driveFolder.isEmpty())
         throw EUser(QStringLiteral("Please select a drive"));
-    QString archive;
-    QString target;
-    try {
-        if (status)
-            status(QStringLiteral("Generating zip file..."));
-        archive = makeZipFile(config);
-        target = joined(driveFolder, QFileInfo(archive).fileName());
+    return deliverArchive(config, status, QStringLiteral("The ZIP creation has failed on your media"),
+                          [&](const QString& archive) -> TSupportArchiveResult {
+        const QString target = joined(driveFolder, QFileInfo(archive).fileName());
         if (status)
             status(QStringLiteral("Copying zip file to key..."));
         // Copied under a temporary name and renamed: never over another file,
         // never a half archive under the final name.
         if (!QFile::copy(archive, target))
             throw ESystem(Format(QStringLiteral("The archive cannot be copied to %s"), {target}));
-    } catch (const std::exception&) {
-        if (!archive.isEmpty())
-            QFile::remove(archive);
-        EUser failure(QStringLiteral("The ZIP creation has failed on your media"));
-        failure.SetInnerException(std::current_exception());
-        throw failure;
-    }
-    QFile::remove(archive);
-    return {target, QStringLiteral("A zip backup was successfully created at path : \n") + target};
+        return {target, QStringLiteral("A zip backup was successfully created at path : \n") + target};
+    });
 }
 
 TSupportArchiveResult TSupportArchive::ZipToServer(TConfig& config, TNetTransfer& client,
                                                    const TStatusEvent& status)
 {
-    QString archive;
-    QString remote;
-    try {
-        if (status)
-            status(QStringLiteral("Generating zip file..."));
-        archive = makeZipFile(config);
-        remote = ServerFolder + QFileInfo(archive).fileName();
+    const QString server = client.GetServerInfoStr();
+    return deliverArchive(config, status,
+                          Format(QStringLiteral("The ZIP transfer has failed on server  : \n%s"),
+                                 {server}),
+                          [&](const QString& archive) -> TSupportArchiveResult {
+        const QString name = QFileInfo(archive).fileName();
         if (status)
             status(QStringLiteral("Transfering zip file to server..."));
-        client.UploadFile(archive, remote, false);
-    } catch (const std::exception&) {
-        if (!archive.isEmpty())
-            QFile::remove(archive);
-        EUser failure(Format(QStringLiteral("The ZIP transfer has failed on server  : \n%s"),
-                             {client.GetServerInfoStr()}));
-        failure.SetInnerException(std::current_exception());
-        throw failure;
-    }
-    QFile::remove(archive);
-    return {remote, QStringLiteral("A zip backup was successfully transfered on server : \n")
-                        + client.GetServerInfoStr() + QStringLiteral("\nFile name: ")
-                        + QFileInfo(archive).fileName()};
+        client.UploadFile(archive, ServerFolder + name, false);
+        return {ServerFolder + name,
+                QStringLiteral("A zip backup was successfully transfered on server : \n") + server
+                    + QStringLiteral("\nFile name: ") + name};
+    });
 }
 
 std::optional<TSupportTransferTarget> TSupportArchive::TransferTarget(const Photographe2* shop,

@@ -106,4 +106,9 @@ public:
                                                                 const QString& supportHost,
                                                                 const QString& supportLogin,
                                                                 const QString& supportPassword);
+
+private:
+    static TSupportArchiveResult deliverArchive(
+        TConfig& config, const TStatusEvent& status, const QString& failureText,
+        const std::function<TSupportArchiveResult(const QString& archive)>& deliver);
 };
