@@ -197,6 +197,7 @@ class Handler(BaseHTTPRequestHandler):
 
     def _send(self, status, content_type, body, fault=None, extra_headers=()):
         """Sends one answer, shaped by an injected fault when there is one."""
+        self._log_pending()
         kind = fault["kind"] if fault else None
         if kind == "truncate":
             body = body[:int(fault.get("bytes", len(body) // 2))]
@@ -269,6 +270,7 @@ class Handler(BaseHTTPRequestHandler):
     def _dispatch(self, method):
         url = urlsplit(self.path)
         entry = {"time": time.time(), "method": method, "path": url.path}
+        self._pending_entry = None
         if method == "POST" and url.path.endswith("/FileTransfer.aspx") and self._cut_upload(
                 url, entry):
             return
@@ -281,6 +283,7 @@ class Handler(BaseHTTPRequestHandler):
         if url.path.startswith("/_control/"):
             self._control(method, url.path, body)
             return
+        self._pending_entry = entry
         try:
             if url.path.endswith("/VXTLabService.svc"):
                 self._soap(method, body, entry)
@@ -295,6 +298,14 @@ class Handler(BaseHTTPRequestHandler):
                 entry["status"] = 404
                 self._send(404, "text/plain; charset=utf-8", b"Not found")
         finally:
+            self._log_pending()
+
+    def _log_pending(self):
+        """Logs the running request once: before its answer goes out, so that
+        a client that got the answer finds the request in the log."""
+        entry = getattr(self, "_pending_entry", None)
+        if entry is not None:
+            self._pending_entry = None
             self.server.log.add(entry)
 
     # ---- SOAP ----
@@ -309,8 +320,8 @@ class Handler(BaseHTTPRequestHandler):
         fault = self.server.faults.take(op=op, path=urlsplit(self.path).path)
         if fault:
             entry["injected"] = fault["kind"]
+            entry["status"] = fault.get("status", 200)
             if self._send_injected(fault):
-                entry["status"] = fault.get("status", 200)
                 return
         try:
             if method != "POST":
@@ -385,8 +396,8 @@ class Handler(BaseHTTPRequestHandler):
                                         exclude=("cut",))
         if fault:
             entry["injected"] = fault["kind"]
+            entry["status"] = fault.get("status", 200)
             if self._send_injected(fault):
-                entry["status"] = fault.get("status", 200)
                 return
         try:
             values = transfer.parse_query(url.query)
@@ -414,8 +425,8 @@ class Handler(BaseHTTPRequestHandler):
         fault = self.server.faults.take(path=url.path)
         if fault:
             entry["injected"] = fault["kind"]
+            entry["status"] = fault.get("status", 200)
             if self._send_injected(fault):
-                entry["status"] = fault.get("status", 200)
                 return
         query = dict(parse_qsl(url.query, keep_blank_values=True))
         entry["status"] = 200
