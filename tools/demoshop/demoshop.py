@@ -409,6 +409,10 @@ class Handler(BaseHTTPRequestHandler):
             elif path == "/_control/faults/clear" and method == "POST":
                 server.faults.clear()
                 answer = {"ok": True}
+            elif path == "/_control/consumer" and method == "POST":
+                answer = {"record": server.shop.change_consumer(json.loads(body.decode("utf-8") or "{}"))}
+            elif path == "/_control/shop" and method == "POST":
+                answer = {"fileNames": server.shop.change_shop(json.loads(body.decode("utf-8") or "{}"))}
             elif path == "/_control/orders" and method == "GET":
                 answer = {"orders": server.shop.orders()}
             elif path == "/_control/info" and method == "GET":
@@ -458,6 +462,8 @@ def parse_args(argv):
     parser.add_argument("--password-prefix", default=DEFAULT_PASSWORD_PREFIX)
     parser.add_argument("--password-suffix", default=DEFAULT_PASSWORD_SUFFIX)
     parser.add_argument("--enrol-login", default=DEFAULT_ENROL_LOGIN)
+    parser.add_argument("--scale", type=int, default=1,
+                        help="serve N copies of every print format and design template (benchmarks)")
     parser.add_argument("--verbose", action="store_true", help="log every request to stderr")
     return parser.parse_args(argv)
 
@@ -501,7 +507,7 @@ def main(argv=None):
     server.log = CallLog()
     secrets_config = {"passwordPrefix": args.password_prefix,
                       "passwordSuffix": args.password_suffix, "enrolLogin": args.enrol_login}
-    server.shop = Shop(args.fixture, data_dir, secrets_config, server.base_url, args.https)
+    server.shop = Shop(args.fixture, data_dir, secrets_config, server.base_url, args.https, args.scale)
     server.transfer = transfer.TransferArea(os.path.join(data_dir, "transfer"),
                                             server.shop.transfer_accounts())
 
