@@ -15,6 +15,7 @@
 #include "service/catalog/ShopProdBookInfo.h"
 #include "service/catalog/ShopProdPrintInfo.h"
 #include "service/catalog/ShopProdTplInfo.h"
+#include "service/catalog/ShopTplInfo.h"
 #include "service/tasks/ThreadTaskWebSvcQueue.h"
 
 #include <QDateTime>
@@ -46,6 +47,13 @@ TShopInfo::TShopInfo(TConfigInfo* settings) : TShopInfo(static_cast<QObject*>(nu
 TShopInfo::~TShopInfo()
 {
     productInfoLoadCancel();
+    if (fTplInfoTask) {
+        try {
+            fTplInfoTask->CancelAsk(true);
+        } catch (const std::exception& e) {
+            fatalTrace(QStringLiteral("TShopInfo.Destroy / TplInfoTask.CancelAsk"), &e);
+        }
+    }
 }
 
 void TShopInfo::XMLclassRegister(TXMLSerializer& serializer)
@@ -402,6 +410,15 @@ void TShopInfo::productInfoLoadAsync(IMainFrame* main)
             ProdTplLoadForce(main, scrapNeeded);
         }
         main->MemCheckAll(QStringLiteral("TShopInfo.productInfoLoadAsync(5)"));
+        if (main->IsOnline()) {
+            try {
+                loadVisualsDatas(main);
+                if (scrapNeeded)
+                    loadScrapDatas(main);
+            } catch (const std::exception& e) {
+                errorTrace(QStringLiteral("TShopInfo.productInfoLoadAsync / load visuals"), &e);
+            }
+        }
         main->MemCheckAll(QStringLiteral("TShopInfo.productInfoLoadAsync(6)"));
         main->setProductVisibility(pvt_all, pvm_visible);
         fProdLoaded = true;

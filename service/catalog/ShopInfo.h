@@ -32,6 +32,9 @@ class TShopCommonInfo;
 class TShopProdBookInfo;
 class TShopProdPrintInfo;
 class TShopProdTplInfo;
+class TShopTplInfo;
+class QDRtemplateTervalo2;
+class QDRtemplateTervaloFrameInfo;
 class TXMLSerializer;
 
 class TShopInfo : public TXMLSerializable {
@@ -106,11 +109,26 @@ public:
 
     // The front-print pictures (queue worker).
     void loadFrontPrint(IMainFrame* main);
+    // Keep the thumbnail and decoration lists in step with the shop's
+    // checksums (queue worker, online).
+    void loadVisualsDatas(IMainFrame* main);
+    void loadScrapDatas(IMainFrame* main);
 
     // Pixel size of a print of sizeMm (step of the shop's resolution and the
     // channel's reduction; at least 50 pixels, within the device's bitmap
     // limit when gpuLimit); the resolution used into dpiUsed when given.
     QSizeF BitmapSizeMmToPixel(IMainFrame* main, int channelId, QSizeF sizeMm, double* dpiUsed, bool gpuLimit) const;
+
+    // Template frame layouts (main thread): true when the set of that theme
+    // and size range is in memory, else its load starts (or goes on) on the
+    // "WebSvc Queue" and the answer is false. The layout of a template from
+    // the set in memory; an empty layout for a template the set lacks;
+    // nothing without a set of the template's theme.
+    bool LoadTemplateTervaloInfo(int themeId, int sizeA, int sizeB, IMainFrame* main);
+    QDRtemplateTervaloFrameInfo* GetTemplateTervaloInfo(const QDRtemplateTervalo2* tpl);
+    void setTemplateTervaloInfo(std::unique_ptr<TShopTplInfo> set);
+    TShopTplInfo* TemplateTervaloInfo() const { return fTplInfo.get(); }
+    IThreadTaskPtr TemplateTervaloInfoTask() const;
 
     // Local order numbers and their folder names.
     QString GetLastNextNumCmd(IMainFrame* main, const QString& rootFolder);
@@ -143,6 +161,7 @@ private:
     template <class T, class Read>
     std::unique_ptr<T> readCache(const char* cls, const QString& path, Read read);
     void retryDelay(int attempt);
+    void loadTemplateTervaloInfoAsync(IMainFrame* main, int themeId, int sizeMin, int sizeMax);
 
     bool fDirty = true;
     std::unique_ptr<QDRconsumer2> fConsumer;
@@ -162,4 +181,10 @@ private:
     IThreadTaskPtr fProdTask;
     std::atomic<bool> fProdLoaded{false};
     std::atomic<int> fLoadAttempts{0};
+    std::unique_ptr<TShopTplInfo> fTplInfo;
+    std::unique_ptr<QDRtemplateTervaloFrameInfo> fTplInfoEmpty;
+    IThreadTaskPtr fTplInfoTask;
+    int fTplInfoThemeIdLoading = 0;
+    int fTplInfoTplSizeMinLoading = 0;
+    int fTplInfoTplSizeMaxLoading = 0;
 };

@@ -42,6 +42,13 @@ class PictureStore:
     def __init__(self, specs):
         self._specs = dict(specs)
         self._cache = {}
+        self._versions = {}
+
+    def set_version(self, name, version):
+        """A new version of a picture (another accent colour), so that its
+        checksum changes as when the shop replaces it."""
+        self._versions[name] = int(version)
+        self._cache.pop(name, None)
 
     def has(self, name):
         return name in self._specs
@@ -52,8 +59,12 @@ class PictureStore:
     def data(self, name):
         if name not in self._cache:
             spec = self._specs[name]
+            accent = spec.get("accent")
+            version = self._versions.get(name, 0)
+            if version:
+                accent = "#%02x%02x%02x" % (version * 37 % 256, version * 91 % 256, version * 53 % 256)
             self._cache[name] = make_png(spec.get("w", 64), spec.get("h", 64),
-                                         spec.get("color", "#8899aa"), spec.get("accent"))
+                                         spec.get("color", "#8899aa"), accent)
         return self._cache[name]
 
     def md5(self, name):

@@ -576,6 +576,9 @@ class Shop:
         return self._vignette_record(name, p["vignetteId"]) if name else None
 
     def _decoration(self, name):
+        extra = self.state.get("decorations", {})
+        if name in extra:
+            name = extra[name]
         if not name or name not in self.fixture["pictures"]["decorations"]:
             return None
         return "scrap-" + name
@@ -589,8 +592,8 @@ class Shop:
 
     def op_GetVignettesDecoMD5(self, req, p):
         names = p["listeImagetteNoms"]
-        if names is None:
-            names = self.fixture["pictures"]["decorations"]
+        if not names:
+            names = list(self.fixture["pictures"]["decorations"]) + list(self.state.get("decorations", {}))
         pairs = []
         for name in names:
             picture = self._decoration(name)
@@ -715,14 +718,27 @@ class Shop:
         """Control request: the name the shop gives to a downloaded file
         ("fileNames": {"priceList": "..."}), including names a careless
         back office could type, and which picture it holds ("files":
-        {"logo": ""} for none; null for the fixture's)."""
+        {"logo": ""} for none; null for the fixture's); new versions of
+        pictures ("pictureVersions": {"scrap-star.png": 1}); decorations
+        under further names ("decorations": {"../x": "star.png"}, null
+        removes one)."""
         names = change.get("fileNames", {})
         files = change.get("files", {})
-        if not isinstance(names, dict) or not isinstance(files, dict):
-            raise ValueError("fileNames and files must be objects")
+        versions = change.get("pictureVersions", {})
+        decorations = change.get("decorations", {})
+        if not all(isinstance(v, dict) for v in (names, files, versions, decorations)):
+            raise ValueError("fileNames, files, pictureVersions and decorations must be objects")
         with self._lock:
             self.state.setdefault("fileNames", {}).update(names)
             self.state.setdefault("files", {}).update(files)
+            extra = self.state.setdefault("decorations", {})
+            for name, target in decorations.items():
+                if target is None:
+                    extra.pop(name, None)
+                else:
+                    extra[name] = target
+            for name, version in versions.items():
+                self.pictures.set_version(name, version)
             self._save_state()
             return dict(self.state["fileNames"])
 
