@@ -185,8 +185,18 @@ class Handler(BaseHTTPRequestHandler):
             raise ValueError("request body too large")
         return self.rfile.read(length) if length else b""
 
+    def _log_pending(self):
+        """Enters the request in the call log before its answer leaves, so
+        that a client that got its answer finds the call logged (the entry's
+        later members are filled in place)."""
+        entry = getattr(self, "_pending_entry", None)
+        if entry is not None:
+            self._pending_entry = None
+            self.server.log.add(entry)
+
     def _send(self, status, content_type, body, fault=None, extra_headers=()):
         """Sends one answer, shaped by an injected fault when there is one."""
+        self._log_pending()
         kind = fault["kind"] if fault else None
         if kind == "truncate":
             body = body[:int(fault.get("bytes", len(body) // 2))]
@@ -226,6 +236,7 @@ class Handler(BaseHTTPRequestHandler):
     def _send_injected(self, fault):
         """Answers an injected fault that replaces the answer; False when the
         fault only shapes the normal answer."""
+        self._log_pending()
         kind = fault["kind"]
         if kind == "close":
             self.close_connection = True
@@ -268,6 +279,7 @@ class Handler(BaseHTTPRequestHandler):
         if url.path.startswith("/_control/"):
             self._control(method, url.path, body)
             return
+        self._pending_entry = entry
         try:
             if url.path.endswith("/VXTLabService.svc"):
                 self._soap(method, body, entry)
@@ -282,7 +294,7 @@ class Handler(BaseHTTPRequestHandler):
                 entry["status"] = 404
                 self._send(404, "text/plain; charset=utf-8", b"Not found")
         finally:
-            self.server.log.add(entry)
+            self._log_pending()
 
     # ---- SOAP ----
 

@@ -170,7 +170,8 @@ class Shop:
         return value
 
     def _vignette_record(self, name, vignette_id=0, with_image=True):
-        record = {"MD5": self.pictures.md5(name), "Nom": name + ".png", "VignetteId": vignette_id}
+        record = {"MD5": self.pictures.md5(name), "Nom": name + self.pictures.extension(name),
+                  "VignetteId": vignette_id}
         if with_image:
             record["Image"] = self.pictures.data(name)
         return record
