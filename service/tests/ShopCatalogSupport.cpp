@@ -4,6 +4,7 @@
 #include "interfaces/service/VXTLabService.h"
 #include "service/catalog/ShopCommonInfo.h"
 #include "service/catalog/ShopConnection.h"
+#include "service/catalog/ShopProdTplInfo.h"
 #include "service/soap/WebSvcAsker.h"
 #include "service/soap/WebSvcProxyFactory.h"
 #include "testsupport/TestSupport.h"
@@ -63,6 +64,33 @@ void TCatalogMainFrame::MemCheckAll(const QString& label)
     TFakeMainFrame::MemCheckAll(label);
     if (fNotReady)
         throw ETaskNotReady(QStringLiteral("Template info not ready"));
+}
+
+TTemplateTervaloList* TCatalogMainFrame::GetWebSvcTemplatesTervalo()
+{
+    return GetWebSvcShopInfo()->ProdTpl()->TemplatesTervaloList();
+}
+
+TTemplateCalendarList* TCatalogMainFrame::GetWebSvcTemplateCalendars()
+{
+    return GetWebSvcShopInfo()->ProdTpl()->CalendarList();
+}
+
+TTirageList* TCatalogMainFrame::GetWebSvcTemplateProducts()
+{
+    return GetWebSvcShopInfo()->ProdTpl()->TemplateList();
+}
+
+TPrintTarifList* TCatalogMainFrame::GetWebSvcTemplatePrices()
+{
+    return GetWebSvcShopInfo()->ProdTpl()->TemplateTarifList();
+}
+
+QDRtemplateTervaloFrameInfo* TCatalogMainFrame::GetWebSvcTemplateTervaloInfo(const QDRtemplateTervalo2* tpl)
+{
+    if (QDRtemplateTervaloFrameInfo* layout = GetWebSvcShopInfo()->GetTemplateTervaloInfo(tpl))
+        return layout;
+    throw ETaskNotReady(QStringLiteral("Template info not ready"));
 }
 
 void ShopCatalogTest::SetUpTestSuite()

@@ -67,6 +67,14 @@ public:
     void WebSvcInit(const std::shared_ptr<IVXTLabService>& proxy) override;
     IThreadTaskPtr WebSvcAddCall(const TThreadProc& proc) override;
     void MemCheckAll(const QString& label) override;
+    // The catalogue accessors answer from the root handed over, as the main window's do.
+    TTemplateTervaloList* GetWebSvcTemplatesTervalo() override;
+    TTemplateCalendarList* GetWebSvcTemplateCalendars() override;
+    TTirageList* GetWebSvcTemplateProducts() override;
+    TPrintTarifList* GetWebSvcTemplatePrices() override;
+    QDRtemplateTervaloFrameInfo* GetWebSvcTemplateTervaloInfo(const QDRtemplateTervalo2* tpl) override;
+    QString Lang() override { return fLanguage; }
+    QString fLanguage = QStringLiteral("en");
 
 private:
     TConfig* fSettings;
