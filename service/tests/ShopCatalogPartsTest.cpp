@@ -51,6 +51,10 @@ TEST_F(ShopCatalogTest, PartsHoldTheShopsOfferAndReadBackFromTheirFilesUnchanged
     EXPECT_EQ(prints->PrintTarifList()->Count(), 6);
     EXPECT_EQ(prints->PrintTarifList()->find(101)->Count(), 3);
     EXPECT_EQ(prints->PrintTarifList()->find(106)->Count(), 1);
+    // The cheapest tier of each format is the one its price starts from.
+    EXPECT_EQ(prints->PrintTarifList()->find(101)->getMinimumPrice()->Id(), 5003);
+    EXPECT_EQ(prints->PrintTarifList()->find(105)->getMinimumPrice()->Id(), 5012);
+    EXPECT_EQ(fresh->ProdTpl()->TemplateTarifList()->find(203)->getMinimumPrice()->Id(), 6005);
     EXPECT_EQ(prints->ProductGroupList()->Count(), 4);
     EXPECT_EQ(prints->SurfaceGroupList()->Count(), 2);
 
