@@ -62,6 +62,12 @@ TEST_F(ShopCatalogTest, FirstConnectionLoadsEveryPartIntoOwnerOnlyScrambledFiles
     for (TProductVisibilityType kind : {pvt_common, pvt_print, pvt_card, pvt_photoprod, pvt_calendar, pvt_book})
         EXPECT_EQ(main->VisibilityOf(kind), pvm_visible) << kind;
 
+    // The shop prints dates on the back: its three pictures came with the prints.
+    for (const QString& path : {settings->CalcFrontPrintImgWithDate(), settings->CalcFrontPrintImgWithDateTime(),
+                                settings->CalcFrontPrintImgWithoutDate()})
+        EXPECT_GT(QFileInfo(path).size(), 0) << path.toStdString();
+    EXPECT_EQ(main->CallCount(QStringLiteral("EventObservedRaise")), 1);
+
     for (const QString& name : PartFiles) {
         QFile file(cacheFile(name));
         ASSERT_TRUE(file.exists()) << name.toStdString();
@@ -71,8 +77,14 @@ TEST_F(ShopCatalogTest, FirstConnectionLoadsEveryPartIntoOwnerOnlyScrambledFiles
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         EXPECT_FALSE(bytes.contains("XmlSerializerV1_0")) << "scrambled: " << name.toStdString();
-        EXPECT_TRUE(TAppTools::CryptXOR(bytes, TAppTools::ScrambleKey()).contains("XmlSerializerV1_0"));
+        const QByteArray plain = TAppTools::CryptXOR(bytes, TAppTools::ScrambleKey());
+        EXPECT_TRUE(plain.contains("XmlSerializerV1_0"));
+        // The shop's own passwords, which the application never uses, are not kept.
+        for (const char* secret : {"studio-back-office", "paypal-api-secret", "paypal-signature", "paypal-login"})
+            EXPECT_FALSE(plain.contains(secret)) << name.toStdString() << " " << secret;
     }
+    EXPECT_TRUE(root->Common()->Photographer()->Password().isEmpty());
+    EXPECT_FALSE(root->Common()->Photographer()->PasswordFtp().isEmpty());
 }
 
 TEST_F(ShopCatalogTest, RestartWithEqualStampsReadsEveryPartFromItsFile)
