@@ -12,6 +12,7 @@ PACKAGES=(
   python3 openssl fonts-dejavu-core fonts-inter fonts-material-design-icons-iconfont
   qtkeychain-qt6-dev gnome-keyring dbus dbus-x11
   libvips-tools
+  lomiri-wallpapers-16.04
 )
 
 missing=()
