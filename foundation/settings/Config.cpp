@@ -42,8 +42,10 @@ const QString kDefaultServerUrl = QStringLiteral("https://services.quindra.examp
 // The credential store's service name for the two passwords.
 const QString kCredentialService = QStringLiteral("Quindra");
 // Values of the build (see the settings of the same names); never traced.
-const QString kDefaultSupportLogin = QStringLiteral("quindra-support");
-const QString kDefaultSupportPassword = QStringLiteral("Sp7-wQ4k-Lm2x");
+// The support account has none: the support popup offers no upload to the
+// support endpoint until the staff entered one.
+const QString kDefaultSupportLogin;
+const QString kDefaultSupportPassword;
 const QString kDefaultKioskCode = QStringLiteral("4711");
 
 std::unique_ptr<TConfig>& instanceHolder()

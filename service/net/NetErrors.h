@@ -15,5 +15,6 @@ QUINDRA_DECLARE_EXCEPTION(ESOAPHTTPException, EappBase)
 
 // True for ENetHttp (any status other than 200, SOAP faults included),
 // ENetHttpClient (no connection, time-out, refused certificate, broken
-// answer) and ESOAPHTTPException.
+// answer), ESOAPHTTPException and ENetTransferHttp (the file-transfer page
+// did not answer 200).
 bool isNetError(const std::exception& e);

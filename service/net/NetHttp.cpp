@@ -3,6 +3,7 @@
 #include "foundation/format/Format.h"
 #include "foundation/trace/Trace.h"
 
+#include <QFile>
 #include <QIODevice>
 #include <QStringDecoder>
 
@@ -35,7 +36,21 @@ struct TTransfer {
     QString statusText;
     QString contentType;
     const TNetHttp::TCancelCheck* cancelCheck = nullptr;
+    const TNetHttp::TDataEvent* dataEvent = nullptr;
     std::exception_ptr failure;
+
+    bool reportData(qint64 contentLength, qint64 transferred) noexcept
+    {
+        if (!dataEvent || !*dataEvent)
+            return true;
+        try {
+            (*dataEvent)(contentLength, transferred);
+            return true;
+        } catch (...) {
+            failure = std::current_exception();
+            return false;
+        }
+    }
 
     bool checkCancel() noexcept
     {
@@ -87,9 +102,13 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) noexcept
     return n;
 }
 
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept
+int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
+               curl_off_t ulNow) noexcept
 {
-    return static_cast<TTransfer*>(user)->checkCancel() ? 0 : 1;
+    auto* t = static_cast<TTransfer*>(user);
+    if (!t->checkCancel())
+        return 1;
+    return t->reportData(qint64(dlTotal) + qint64(ulTotal), qint64(dlNow) + qint64(ulNow)) ? 0 : 1;
 }
 
 bool validHeaderName(const QString& name)
@@ -242,8 +261,14 @@ void TNetHttp::HttpPost(const QString& url, const QStringList& fields, QIODevice
     perform(url, &body, QStringLiteral("application/x-www-form-urlencoded"), response);
 }
 
+void TNetHttp::HttpPostForm(const QString& url, const QList<TNetHttpFormPart>& parts,
+                            QIODevice& response)
+{
+    perform(url, nullptr, QString(), response, &parts);
+}
+
 void TNetHttp::perform(const QString& url, const QByteArray* postBody, const QString& contentType,
-                       QIODevice& response)
+                       QIODevice& response, const QList<TNetHttpFormPart>* form)
 {
     const TParsedUrl parsed(url);
     checkParsedUrl(parsed, url);
@@ -252,6 +277,7 @@ void TNetHttp::perform(const QString& url, const QByteArray* postBody, const QSt
     curl_easy_reset(h);
     TTransfer transfer;
     transfer.cancelCheck = &fCancelCheck;
+    transfer.dataEvent = &fDataEvent;
     char errorText[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(h, CURLOPT_CURLU, parsed.handle());
@@ -298,7 +324,22 @@ void TNetHttp::perform(const QString& url, const QByteArray* postBody, const QSt
         headers = curl_slist_append(headers, line.constData());
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
 
-    if (postBody) {
+    curl_mime* mime = nullptr;
+    if (form) {
+        mime = curl_mime_init(h);
+        for (const TNetHttpFormPart& part : *form) {
+            curl_mimepart* p = curl_mime_addpart(mime);
+            curl_mime_name(p, part.name.toUtf8().constData());
+            if (!part.filePath.isEmpty()) {
+                curl_mime_filedata(p, QFile::encodeName(part.filePath).constData());
+                curl_mime_filename(p, part.fileName.toUtf8().constData());
+                curl_mime_type(p, "application/octet-stream");
+            } else {
+                curl_mime_data(p, part.value.constData(), size_t(part.value.size()));
+            }
+        }
+        curl_easy_setopt(h, CURLOPT_MIMEPOST, mime);
+    } else if (postBody) {
         curl_easy_setopt(h, CURLOPT_POST, 1L);
         curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
         curl_easy_setopt(h, CURLOPT_POSTFIELDS, postBody->constData());
@@ -312,7 +353,9 @@ void TNetHttp::perform(const QString& url, const QByteArray* postBody, const QSt
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
     curl_easy_setopt(h, CURLOPT_CURLU, nullptr);
+    curl_easy_setopt(h, CURLOPT_MIMEPOST, nullptr);
     curl_slist_free_all(headers);
+    curl_mime_free(mime);
 
     if (transfer.failure)
         std::rethrow_exception(transfer.failure);
@@ -332,6 +375,13 @@ void TNetHttp::perform(const QString& url, const QByteArray* postBody, const QSt
 
 void TNetHttp::httpCheck(TResponse& received, QIODevice& response)
 {
+    if (!fStatusCheck) {
+        received.statusText = masked(received.statusText);
+        if (!received.body.isEmpty() && response.write(received.body) != received.body.size())
+            throw ESystem(QStringLiteral("TNetHttp: the response could not be stored"));
+        fLastResponse = std::make_unique<TResponse>(std::move(received));
+        return;
+    }
     if (received.statusCode == 0)
         throw ENetHttp(QStringLiteral("Unexpected result on http request"), QString());
     if (received.statusCode != 200) {
@@ -437,6 +487,21 @@ void TNetHttp::RequestClear()
 void TNetHttp::SetCancelCheck(TCancelCheck check)
 {
     fCancelCheck = std::move(check);
+}
+
+void TNetHttp::SetDataEvent(TDataEvent event)
+{
+    fDataEvent = std::move(event);
+}
+
+int TNetHttp::LastStatusCode() const
+{
+    return fLastResponse ? int(fLastResponse->statusCode) : 0;
+}
+
+QString TNetHttp::LastStatusText() const
+{
+    return fLastResponse ? fLastResponse->statusText : QString();
 }
 
 void TNetHttp::SetCaFile(const QString& path)

@@ -22,6 +22,25 @@
 
 class QIODevice;
 
+// One part of a multipart form (POST "multipart/form-data"): a file streamed
+// from disk under a file name, or a text field.
+struct TNetHttpFormPart {
+    QString name;
+    QString filePath;  // not empty: the part is this file, read while sending
+    QString fileName;  // the file name the part carries
+    QByteArray value;  // the text of a field part
+
+    static TNetHttpFormPart File(const QString& name, const QString& filePath,
+                                 const QString& fileName)
+    {
+        return {name, filePath, fileName, {}};
+    }
+    static TNetHttpFormPart Field(const QString& name, const QString& value)
+    {
+        return {name, {}, {}, value.toUtf8()};
+    }
+};
+
 // The server answered with another status than 200.
 class ENetHttp : public EappBase {
 public:
@@ -57,6 +76,10 @@ class TNetHttp {
 public:
     // Called while a transfer runs; raises (normally ECancel) to stop it.
     using TCancelCheck = std::function<void()>;
+    // Called while a transfer runs, after the cancel check, with the bytes
+    // announced (sent and received; 0 while unknown) and the bytes moved so
+    // far; raises to stop the transfer.
+    using TDataEvent = std::function<void(qint64 contentLength, qint64 transferred)>;
 
     static constexpr int DefaultConnectTimeoutMs = 60000;
     static constexpr int DefaultResponseTimeoutMs = 60000;
@@ -72,6 +95,10 @@ public:
     void HttpPost(const QString& url, QIODevice& source, QIODevice& response);
     // POSTs "name=value" lines as a URL-encoded form.
     void HttpPost(const QString& url, const QStringList& fields, QIODevice& response);
+    // POSTs a multipart form; file parts are read from disk while sending,
+    // so a large file is never held in memory.
+    void HttpPostForm(const QString& url, const QList<TNetHttpFormPart>& parts,
+                      QIODevice& response);
 
     // The last response that passed the status check.
     QString ResponseAsString() const;
@@ -91,6 +118,15 @@ public:
     void RequestClear();
 
     void SetCancelCheck(TCancelCheck check);
+    void SetDataEvent(TDataEvent event);
+    // On (the default): only the status 200 is taken, any other raises
+    // ENetHttp. Off: every answer is taken, its body written into the
+    // response, and the caller reads LastStatusCode and checks it itself.
+    void SetStatusCheck(bool on) { fStatusCheck = on; }
+    // Status code and text of the last answer taken (any answer with the
+    // status check off; 0 and empty before any).
+    int LastStatusCode() const;
+    QString LastStatusText() const;
     // An extra certificate authority to trust (tests with a test CA);
     // verification itself always stays on.
     void SetCaFile(const QString& path);
@@ -113,7 +149,7 @@ private:
     };
 
     void perform(const QString& url, const QByteArray* postBody, const QString& contentType,
-                 QIODevice& response);
+                 QIODevice& response, const QList<TNetHttpFormPart>* form = nullptr);
     void httpCheck(TResponse& received, QIODevice& response);
     QString masked(QString text) const;
 
@@ -124,6 +160,8 @@ private:
     QList<QPair<QString, QString>> fCustomHeaders;
     std::unique_ptr<TResponse> fLastResponse;
     TCancelCheck fCancelCheck;
+    TDataEvent fDataEvent;
+    bool fStatusCheck = true;
     QString fCaFile;
     int fConnectTimeoutMs = DefaultConnectTimeoutMs;
     int fResponseTimeoutMs = DefaultResponseTimeoutMs;

@@ -25,6 +25,8 @@ public:
     // "http://127.0.0.1:<port>/" or "https://...".
     QString BaseUrl() const;
     QString CaFile() const { return fCaFile; }
+    // The shop's data folder; the transfer page serves its "transfer" folder.
+    QString DataDir() const { return fDir.filePath(QStringLiteral("data")); }
 
     // GET (empty json) or POST of the control request; returns the answer.
     QByteArray Control(const QString& path, const QByteArray& json = QByteArray()) const;

@@ -10,6 +10,7 @@ import json
 import os
 import shutil
 import signal
+import socket
 import ssl
 import sys
 import tempfile
@@ -70,9 +71,15 @@ class FaultBook:
         with self._lock:
             return [dict(r) for r in self._rules]
 
-    def take(self, op=None, path=None, action=None):
+    def take(self, op=None, path=None, action=None, kinds=None, exclude=()):
+        """The first matching rule (used once more); `kinds` limits the kinds
+        looked at, `exclude` leaves kinds out."""
         with self._lock:
             for rule in self._rules:
+                if kinds is not None and rule["kind"] not in kinds:
+                    continue
+                if rule["kind"] in exclude:
+                    continue
                 if "op" in rule and rule["op"] not in ("*", op):
                     continue
                 if "op" in rule and op is None:
@@ -129,6 +136,9 @@ def _loggable_params(params):
 
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Headers and body go out in separate writes: without this, each answer
+    # on a kept-alive connection waits for the client's delayed ACK (~40 ms).
+    disable_nagle_algorithm = True
     server_version = "DemoShop/1.0"
     timeout = 60
 
@@ -259,6 +269,9 @@ class Handler(BaseHTTPRequestHandler):
     def _dispatch(self, method):
         url = urlsplit(self.path)
         entry = {"time": time.time(), "method": method, "path": url.path}
+        if method == "POST" and url.path.endswith("/FileTransfer.aspx") and self._cut_upload(
+                url, entry):
+            return
         try:
             body = self._read_body() if method in ("POST", "PUT") else b""
         except ValueError as error:
@@ -334,15 +347,42 @@ class Handler(BaseHTTPRequestHandler):
 
     # ---- file transfer ----
 
+    @staticmethod
+    def _transfer_values(url):
+        try:
+            return transfer.parse_query(url.query)
+        except transfer.TransferError:
+            return {}
+
+    def _cut_upload(self, url, entry):
+        """The "cut" fault: reads only part of the request body, then drops
+        the connection without an answer, as a network cut in the middle of
+        an upload would. True when the fault was used."""
+        values = self._transfer_values(url)
+        fault = self.server.faults.take(path=url.path, action=values.get("action"),
+                                        kinds=("cut",))
+        if not fault:
+            return False
+        length = int(self.headers.get("Content-Length") or 0)
+        keep = min(length, int(fault.get("bytes", length // 2)))
+        if keep:
+            self.rfile.read(keep)
+        entry.update({k: values[k] for k in ("dir", "file", "action") if k in values})
+        entry.update({"kind": "transfer", "injected": "cut", "status": 0, "received": keep})
+        self.close_connection = True
+        try:
+            self.connection.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+        self.server.log.add(entry)
+        return True
+
     def _transfer(self, method, url, body, entry):
         entry["kind"] = "transfer"
-        values = {}
-        try:
-            values = transfer.parse_query(url.query)
-        except transfer.TransferError:
-            values = {}
+        values = self._transfer_values(url)
         entry.update({k: values[k] for k in ("dir", "file", "action") if k in values})
-        fault = self.server.faults.take(path=url.path, action=values.get("action"))
+        fault = self.server.faults.take(path=url.path, action=values.get("action"),
+                                        exclude=("cut",))
         if fault:
             entry["injected"] = fault["kind"]
             if self._send_injected(fault):
@@ -458,6 +498,9 @@ def parse_args(argv):
     parser.add_argument("--password-prefix", default=DEFAULT_PASSWORD_PREFIX)
     parser.add_argument("--password-suffix", default=DEFAULT_PASSWORD_SUFFIX)
     parser.add_argument("--enrol-login", default=DEFAULT_ENROL_LOGIN)
+    parser.add_argument("--transfer-account", action="append", default=[],
+                        metavar="LOGIN:PASSWORD",
+                        help="one more account of the file-transfer page (repeatable)")
     parser.add_argument("--verbose", action="store_true", help="log every request to stderr")
     return parser.parse_args(argv)
 
@@ -502,8 +545,13 @@ def main(argv=None):
     secrets_config = {"passwordPrefix": args.password_prefix,
                       "passwordSuffix": args.password_suffix, "enrolLogin": args.enrol_login}
     server.shop = Shop(args.fixture, data_dir, secrets_config, server.base_url, args.https)
-    server.transfer = transfer.TransferArea(os.path.join(data_dir, "transfer"),
-                                            server.shop.transfer_accounts())
+    accounts = server.shop.transfer_accounts()
+    for account in args.transfer_account:
+        login, sep, password = account.partition(":")
+        if not sep:
+            raise SystemExit("--transfer-account takes LOGIN:PASSWORD")
+        accounts.append((login, password))
+    server.transfer = transfer.TransferArea(os.path.join(data_dir, "transfer"), accounts)
 
     if args.https:
         tls_dir = tempfile.mkdtemp(prefix="demoshop-tls-")

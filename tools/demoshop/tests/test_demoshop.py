@@ -409,6 +409,17 @@ class DemoShopTest(unittest.TestCase):
                                     "times": 2})
         self.assertEqual([self.transfer("GET", "test", "LIST")[0] for _ in range(3)], [500, 500, 200])
 
+    def test_transfer_upload_cut_half_way_stores_nothing(self):
+        self.shop.control("fault", {"path": "/FileTransfer.aspx", "action": "PUT", "kind": "cut",
+                                    "bytes": 100})
+        body, ctype = self.multipart("uploadedfile", b"x" * 200000, "cut.jpg")
+        with self.assertRaises((http.client.HTTPException, ConnectionError)):
+            self.transfer("POST", "cut.jpg", "PUT", body, ctype)
+        self.assertEqual(self.transfer("GET", "cut.jpg", "SIZE")[2], b"-1")
+        self.assertEqual(self.shop.control("log")["calls"][-2]["injected"], "cut")
+        self.assertEqual(self.transfer("POST", "cut.jpg", "PUT", body, ctype)[0], 200)
+        self.assertEqual(self.transfer("GET", "cut.jpg", "SIZE")[2], b"200000")
+
 
 class DemoShopHttpsTest(unittest.TestCase):
     def test_https_with_the_test_ca_and_refused_without_it(self):
