@@ -1,12 +1,16 @@
 #include "sources/root/KDfsFolderRoot.h"
 
 #include "foundation/settings/ConfigInfo.h"
+#include "foundation/tools/AppTools.h"
 #include "foundation/trace/Trace.h"
 #include "interfaces/main/MainFrame.h"
 #include "order/core/PrintOrder.h"
 #include "sources/cache/KDfsCache.h"
 #include "sources/folders/SourceFolders.h"
 #include "sources/fs/OSpathToVpathConverter.h"
+#include "sources/media/DrivesRoot.h"
+
+#include <QDir>
 #include "sources/res/ShopPictures.h"
 
 // --- TOrderImageNotFound --------------------------------------------------
@@ -308,4 +312,40 @@ IKDfsFolderPtr TKDfsFolderRoot::subFolderFind(const QString& id)
     if (auto drives = std::dynamic_pointer_cast<TKDfsFolderAdvBase>(fDrivesRoot))
         return drives->subFolderFind(id);
     return nullptr;
+}
+
+TPictureRoots TKDfsFolderRoot::PictureRoots()
+{
+    TPictureRoots roots;
+    QStringList prefixes;
+    for (const IKDfsFolderPtr& folder : fFolders)
+        if (folder != fDrivesRoot)
+            prefixes << folder->folderSubId();
+    if (auto drives = std::dynamic_pointer_cast<TKDfsFolderAdvWithFolderDicoBase>(fDrivesRoot)) {
+        TKDfsCookie cookie;
+        for (int i = 0;; ++i) {
+            IKDfsFolderPtr drive = drives->FolderByIndice(i, cookie);
+            if (!drive)
+                break;
+            prefixes << drive->folderSubId();
+        }
+        drives->FolderByIndiceFreeData(cookie);
+        // The cache keeps one folder per medium, named after its prefix.
+        for (const QString& name : QDir(fImgCachePath).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QString prefix;
+            try {
+                prefix = TAppTools::DecodeFileName(name);
+            } catch (const std::exception&) {
+                continue;
+            }
+            if (prefix.startsWith(QLatin1String("media-")) && prefix.endsWith(QLatin1Char(':'))
+                && !prefix.contains(Separator))
+                prefixes << prefix;
+        }
+    }
+    prefixes.removeDuplicates();
+    for (const QString& prefix : prefixes)
+        if (!prefix.isEmpty())
+            roots.Add(prefix);
+    return roots;
 }

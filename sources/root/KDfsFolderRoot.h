@@ -19,6 +19,7 @@
 #include "interfaces/tasks/ThreadTask.h"
 #include "sources/fs/KDfsFolderBase.h"
 
+#include "order/backup/PictureRoots.h"
 #include "order/images/OrderImageBase.h"
 
 #include <mutex>
@@ -90,6 +91,11 @@ public:
     bool IsReadyToUse() override;
     QString OSpathToVpath(const QString& osPath) override;
     TOrderImagePtr ExternFile(const QString& osPath) override;
+
+    // The prefixes under which a stored order may name pictures: every
+    // sub-root's, the media mounted now and those with pictures in the
+    // images cache (an order keeps pictures of a card pulled out since).
+    TPictureRoots PictureRoots();
 
     // IKDfsFolder
     QString fmxStyle() override { return {}; }

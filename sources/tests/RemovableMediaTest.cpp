@@ -202,3 +202,52 @@ TEST(RemovableMediaSystem, TheRealMountTableAnswers)
     }
     EXPECT_FALSE(TStorageMountSource::IsRemovableDevice("/etc/passwd"));
 }
+
+#include "order/backup/OrderBackup.h"
+#include "order/core/PrintOrder.h"
+
+TEST_F(RemovableMedia, AnOrderBackupReloadsEveryPictureThroughTheRoot)
+{
+    TMountEntry card = medium("CARD", "77");
+    writeJpeg(card.rootPath + "/DCIM/c.jpg", quarters(8, 8));
+    writeJpeg(card.rootPath + "/DCIM/unused.jpg", quarters(8, 8));
+    writeJpeg(path("Demo/d.jpg"), quarters(8, 8));
+    writeJpeg(fMain.fBluetooth + "/b.jpg", quarters(8, 8));
+    writeJpeg(path("outside/e.jpg"), quarters(8, 8));
+    writeJpeg(path("Scrap/star.png"), quarters(8, 8));
+    fMounts->fEntries = {card};
+    auto root = TKDfsFolderRoot::Create(&fMain, cachePath(), drives());
+    fMain.onOrderImageReload = [&root](const QString& id, const QString& label, const QString& data) {
+        return root->OrderImageReload(id, label, data).release();
+    };
+
+    const QStringList ids = {"media-77:/DCIM/c.jpg", "demo:/d.jpg", "bt:/b.jpg",
+                             TKDfsFolderExternRoot::IdOfPath(path("outside/e.jpg")), "scrap:/star.png"};
+    const QString backup = path("OrderBackup.kdo");
+    {
+        TPrintOrder order(&fMain);
+        for (const QString& id : ids) {
+            TOrderImagePtr img = root->OrderImageReload(id, "", "");
+            ASSERT_FALSE(qobject_cast<TOrderImageNotFound*>(img.get())) << id.toStdString();
+            order.GlobalImageUsedAdd(img.release())->UsedPrepare(&fMain);
+        }
+        TOrderBackup::ForceSave(order, backup);
+    }
+    // The card is pulled out and the demo picture deleted before the restart.
+    fMounts->fEntries.clear();
+    root->refreshNow();
+    QFile::remove(path("Demo/d.jpg"));
+
+    TOrderBackupLoadReport report;
+    std::unique_ptr<TPrintOrder> loaded = TOrderBackup::TryLoadCreate(&fMain, backup, root->PictureRoots(), &report);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(report.PicturesRefused.isEmpty()) << report.PicturesRefused.join(',').toStdString();
+    EXPECT_EQ(loaded->ImageUsedCount(), ids.size());
+    for (const QString& id : ids) {
+        TOrderImageBase* img = loaded->ImageUsedFind(id);
+        ASSERT_TRUE(img) << id.toStdString();
+        const bool broken = qobject_cast<TOrderImageNotFound*>(img) != nullptr;
+        EXPECT_EQ(broken, id == "demo:/d.jpg") << id.toStdString();
+    }
+    EXPECT_EQ(loaded->ImageUsedInvalidCount(), 1);
+}

@@ -25,6 +25,13 @@ public:
         return fShop;
     }
 
+    TOrderImageBase* OrderImageReload(const QString& id, const QString& label, const QString& data) override
+    {
+        TFakeMainFrame::OrderImageReload(id, label, data);
+        return onOrderImageReload ? onOrderImageReload(id, label, data) : nullptr;
+    }
+
+    std::function<TOrderImageBase*(const QString&, const QString&, const QString&)> onOrderImageReload;
     TFakeConfigInfo fConfig;
     QString fBluetooth;
     bool fKiosk = false;
