@@ -63,10 +63,12 @@ void removeQuietly(const QString& path)
 // The web-service information of the running task, or nullptr outside a task.
 IWebSvcInfo* currentTaskWebSvcInfo()
 {
+    // Only the worker queues call the web service; the GUI queue runs on
+    // the main thread, which never waits for a download.
     TThreadTaskQueueWithoutThread* queue = TThreadTaskQueueWithoutThread::Current();
     if (!queue || !TThreadTaskQueueWithoutThread::TaskCurrent())
         return nullptr;
-    return queue->webSvcInfo();
+    return dynamic_cast<IWebSvcInfo*>(queue);
 }
 } // namespace
 

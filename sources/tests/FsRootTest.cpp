@@ -184,3 +184,26 @@ TEST_F(FsRoot, ScrapPicturesByPlainNameOnly)
                                 QStringLiteral("")})
         EXPECT_THROW(root->ScrapImageLoad(&order, name, created, existing), ENotFound) << name.toStdString();
 }
+
+namespace {
+// A ghost sub-root whose listing fails (a medium that errs while it is read).
+class TFailingGhost : public TKDfsFolderAdvWithFolderDicoBase {
+public:
+    TFailingGhost() : TKDfsFolderAdvWithFolderDicoBase(nullptr, QString(), QStringLiteral("failing:")) {}
+    QString fmxStyle() override { return {}; }
+    bool HasImagesInSubFolders() override { return true; }
+    TOrderImagePtr subImageFind(const QString&, const QString&, const QString&) override { return nullptr; }
+    TOrderImagePtr SubImageByIndice(int) override { return nullptr; }
+    IKDfsFolderPtr FolderByIndice(int, TKDfsCookie&) override { throw EappBase(QStringLiteral("read error")); }
+};
+} // namespace
+
+TEST_F(FsRoot, ASourceThatFailsWhileAskedIsNotReady)
+{
+    // Answering "ready" here would reload the order's pictures into
+    // placeholders while a source cannot be read.
+    auto root = TKDfsFolderRoot::Create(&fMain, cachePath(), std::make_shared<TFailingGhost>());
+    EXPECT_FALSE(root->IsReadyToUse());
+    EXPECT_EQ(root->OSpathToVpath(path("x.jpg")), "");
+    EXPECT_TRUE(qobject_cast<TOrderImageNotFound*>(root->OrderImageReload("failing:/x.jpg", "", "").get()));
+}
