@@ -4,6 +4,10 @@
 #include "RootTestSupport.h"
 
 #include "interfaces/records/Photographe2.h"
+#include "interfaces/records/Demandeur2.h"
+#include "interfaces/service/VXTLabService.h"
+#include "service/soap/WebSvcAsker.h"
+#include "service/soap/WebSvcProxyFactory.h"
 #include "service/tasks/ThreadTaskQueue.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "sources/res/ShopPictures.h"
@@ -65,4 +69,53 @@ TEST(ShopDownload, ShopPicturesComeFromTheTransferPageOnFirstUse)
     EXPECT_EQ(TVisualLoadCtx::gMode.load(), TBaseLoadCtx::ModeTransfer);
     EXPECT_TRUE(scrap->GetIsImageSizeReady());
     main.fShop = nullptr;
+}
+
+namespace {
+class TAskerMainFrame : public TRootMainFrame {
+public:
+    using TRootMainFrame::TRootMainFrame;
+    Demandeur2* GetWebSvcAsker() override { return fAsker.get(); }
+    std::unique_ptr<Demandeur2> fAsker;
+};
+} // namespace
+
+TEST(ShopDownload, AFailingTransferPageFallsBackToTheWebServiceForTheRestOfTheRun)
+{
+    TDemoShopProcess shop;
+    if (!shop.Error().isEmpty())
+        GTEST_SKIP() << shop.Error().toStdString();
+    InstallWebSvcProxyFactory();
+    QTemporaryDir dir;
+    TAskerMainFrame main(dir.path());
+    main.fAsker = TWebSvcAsker::Create(QStringLiteral("claire.martin@example.org"), QStringLiteral("demo1234"));
+    main.onWebSvcInit = [&shop](const std::shared_ptr<IVXTLabService>& made) { made->SetServiceRoot(shop.BaseUrl()); };
+    Photographe2 record;
+    // A transfer page that refuses connections.
+    record.SetServeurFtpOrHttp(QStringLiteral("127.0.0.1:1/FileTransfer.aspx"));
+    record.SetProtoFtp(QStringLiteral("HTTP"));
+    main.fShop = &record;
+    TScrapLoadCtx::gMode = TBaseLoadCtx::ModeUnknown;
+
+    TKDfsFolderResScrapRoot root(&main, "scrap:", dir.path() + "/Scrap");
+    TOrderImagePtr star = root.ImageFind("star.png", "", "");
+    TOrderImagePtr heart = root.ImageFind("heart.png", "", "");
+    QSizeF starSize, heartSize;
+    int modeAfterFirst = -1;
+    TThreadTaskQueue worker(QCoreApplication::instance(), &main, QStringLiteral("worker"));
+    IThreadTaskPtr task = worker.AddCall([&]() {
+        starSize = star->GetImageSize();
+        modeAfterFirst = TScrapLoadCtx::gMode.load();
+        heartSize = heart->GetImageSize();
+    });
+    QDeadlineTimer deadline(30000);
+    while (!task->IsDone() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(task->IsDone());
+    EXPECT_GT(starSize.width(), 0);
+    EXPECT_GT(heartSize.width(), 0);
+    EXPECT_EQ(modeAfterFirst, TBaseLoadCtx::ModeWebSvc);
+    EXPECT_EQ(TScrapLoadCtx::gMode.load(), TBaseLoadCtx::ModeWebSvc);
+    main.fShop = nullptr;
+    TThreadTaskQueue::SetWebSvcProxyFactory(nullptr);
 }
