@@ -6,10 +6,11 @@
 
 #include "interfaces/records/Photographe2.h"
 #include "service/net/NetTransfer.h"
-#include "service/tasks/ThreadTaskQueueWithoutThread.h"
+#include "service/tasks/ThreadTaskQueue.h"
 #include "sources/res/ShopPictures.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -21,12 +22,15 @@ protected:
         TScrapLoadCtx::gMode = TBaseLoadCtx::ModeUnknown;
         TVisualLoadCtx::gMode = TBaseLoadCtx::ModeUnknown;
     }
-    // Runs proc as a task of a queue whose web-service information is the fake main frame.
+    // Runs proc as a task of a worker queue (where downloads happen).
     void inTask(const std::function<void()>& proc)
     {
-        TThreadTaskQueueWithoutThread queue(QCoreApplication::instance(), &fMain, QStringLiteral("test"));
-        queue.AddCall(proc);
-        queue.onProcessTask();
+        TThreadTaskQueue queue(QCoreApplication::instance(), &fMain, QStringLiteral("test"));
+        IThreadTaskPtr task = queue.AddCall(proc);
+        QDeadlineTimer deadline(10000);
+        while (!task->IsDone() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(task->IsDone());
     }
 };
 } // namespace
@@ -36,7 +40,9 @@ TEST_F(ShopPictures, APresentFileNeedsNoNetworkAndNothingIsFetchedOutsideATask)
     writeJpeg(path("Scrap/star.png"), quarters(8, 8));
     TResScrapImage present("scrap:/star.png", path("Scrap/star.png"));
     fMain.ClearCalls();
-    inTask([&]() { EXPECT_EQ(present.GetImageSize(), QSizeF(8, 8)); });
+    QSizeF size;
+    inTask([&]() { size = present.GetImageSize(); });
+    EXPECT_EQ(size, QSizeF(8, 8));
     EXPECT_EQ(fMain.CallCount("GetWebSvcVXT"), 0);
     EXPECT_EQ(fMain.CallCount("GetWebSvcPhotographer"), 0);
 
