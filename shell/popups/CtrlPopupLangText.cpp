@@ -40,11 +40,7 @@ TCtrlPopupLangText::TCtrlPopupLangText(IMainFrame* mainFrame, QWidget* backgroun
 {
 }
 
-TCtrlPopupLangText::~TCtrlPopupLangText()
-{
-    if (fWaitLocked && fMain != nullptr)
-        fMain->GuiWaitUnlock();
-}
+TCtrlPopupLangText::~TCtrlPopupLangText() = default;
 
 void TCtrlPopupLangText::OnOpen(IMainFrame* mainFrame)
 {
@@ -60,10 +56,16 @@ void TCtrlPopupLangText::OnOpen(IMainFrame* mainFrame)
         OnPopupResize(window);
 }
 
+// A popup closed before its load ended (the window closes) gives the
+// screen back at once; the load's end then finds nothing to unlock.
 void TCtrlPopupLangText::OnClose()
 {
     TCtrlPopupHard::OnClose();
     ClearPopupLangText();
+    if (fWaitLocked && fMain != nullptr) {
+        fWaitLocked = false;
+        fMain->GuiWaitUnlock();
+    }
 }
 
 void TCtrlPopupLangText::ClearPopupLangText()
@@ -191,8 +193,10 @@ void TCtrlPopupLangText::OnPopupResize(QWidget* mainWindow)
     const int w = mainWindow->width();
     const int h = mainWindow->height();
     fScale = w < BoxWidth ? double(w) / BoxWidth : 1.0;
-    const int boxWidth = int(BoxWidth * fScale);
-    const int available = int(h / fScale) - BoxChrome;
+    // A narrow window keeps a little of the dimmed window on both sides.
+    const int boxWidth = std::min(int(BoxWidth * fScale), w - 2 * NarrowSideGap);
+    // The box keeps the popups' margin to the window's edges.
+    const int available = int((h - MarginsHeight) / fScale) - BoxChrome;
     const int layoutHeight = LayoutPopUpLangText->height();
     const int listHeight = std::max(0, std::min(layoutHeight, available));
     GroupBoxPopupLangText->setFixedSize(boxWidth, int((listHeight + BoxChrome) * fScale));

@@ -29,6 +29,7 @@ public:
     static constexpr int ButtonSideMargin = 150;
     static constexpr int BoxChrome = 130;
     static constexpr int BoxWidth = 600;
+    static constexpr int NarrowSideGap = 16;
 
     TCtrlPopupLangText(IMainFrame* mainFrame, QWidget* backgroundPanel, TCtrlPopupLangMode mode);
     ~TCtrlPopupLangText() override;
