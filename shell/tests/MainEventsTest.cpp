@@ -325,3 +325,29 @@ TEST_F(MainEventsTest, ALanguageChangeRetranslatesTheOpenPopupAndReachesTheStepA
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UserIdleTest, AKioskCustomersChoicesStayInTheRunningApplication)
+{
+    TConfig& config = TConfig::Instance();
+    const QString savedLanguage = config.Language();
+    const float savedThumbs = config.ThumbnailsFactor();
+    config.SetLanguage(QStringLiteral("en"));
+    TMainNaviOptions options;
+    options.withWebSvcQueue = false;
+    options.startLanguageLoad = false;
+    TKioskNavi window(options);
+    // A customer's tap in the language popup is not kept...
+    window.internalChangeLang(QStringLiteral("fr"), false);
+    EXPECT_EQ(window.Lang(), QStringLiteral("fr"));
+    EXPECT_EQ(config.Language(), QStringLiteral("en"));
+    // ...the kiosk's own language is.
+    window.internalChangeLang(QStringLiteral("de"), true);
+    EXPECT_EQ(config.Language(), QStringLiteral("de"));
+    window.SetThumbnailsFactor(savedThumbs == 200 ? 250 : 200);
+    EXPECT_EQ(config.ThumbnailsFactor(), savedThumbs);
+    config.SetLanguage(savedLanguage);
+}
+
+} // namespace
