@@ -8,6 +8,7 @@
 #include "platform/gui/NaviTabControl.h"
 #include "resources/AppLook.h"
 #include "shell/main/MainNavi.h"
+#include "shell/popups/CtrlPopupLangText.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -80,6 +81,13 @@ int main(int argc, char** argv)
         window.ShowError(QStringLiteral("Configuration file problem :\r\nThe settings file could not be read."));
         ok &= save(&window, outDir, prefix + QStringLiteral("error-box"));
         window.popupClose(nullptr);
+        window.langPopupOpen(TCtrlPopupLangMode::LangChoose);
+        ok &= save(&window, outDir, prefix + QStringLiteral("language-popup"));
+        window.popupCloseAll();
+        // The language load: only the waiting indicator over the dimmed window.
+        window.langPopupOpen(TCtrlPopupLangMode::LangLoad);
+        ok &= save(&window, outDir, prefix + QStringLiteral("waiting"));
+        window.popupCloseAll();
         window.ForceClose();
     }
     config.SetKDuseMode(TKDUseMode::Std);
