@@ -4,12 +4,17 @@
 // footers nothing; painting draws plain rectangles and counts the hooks. A
 // main frame whose thumbnail factor and design the test sets.
 
+#include "foundation/core/AppException.h"
 #include "interfaces/fakes/FakeMainFrame.h"
 #include "widgets/varsize/KDguiVarResizeCalcCtx.h"
 #include "widgets/varsize/KDguiVarSizeListViewBase.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
@@ -35,6 +40,24 @@ public:
     }
 };
 
+// Counts the painted marks that the view gives its items.
+struct TPaintCounts {
+    std::atomic<int> paintedOn{0};
+    std::atomic<int> paintedOff{0};
+};
+
+class TPaintCountItem : public TKDguiVarSizeItem {
+public:
+    TPaintCountItem(const IKDguiVarSizeFolderPtr& parent, const QString& id, std::shared_ptr<TPaintCounts> counts)
+        : TKDguiVarSizeItem(parent, id), fCounts(std::move(counts))
+    {
+    }
+    void onPaintedChanged(bool value) override { ++(value ? fCounts->paintedOn : fCounts->paintedOff); }
+
+private:
+    std::shared_ptr<TPaintCounts> fCounts;
+};
+
 class TTestListView : public TKDguiVarSizeListViewBase {
 public:
     explicit TTestListView(std::shared_ptr<IMainFrame> main, QWidget* parent = nullptr)
@@ -43,6 +66,7 @@ public:
     }
     ~TTestListView() override { detachRoot(); }
 
+    std::shared_ptr<TPaintCounts> counts = std::make_shared<TPaintCounts>();
     int itemSizeCalls = 0;
     int itemPaints = 0;
     double headerHeight = 30;
@@ -60,14 +84,19 @@ public:
     QSizeF onFolderCalcSize(TKDguiVarResizeCalcCtx& ctx, TKDguiVarSizeFolderBase& folder, bool expanded) override
     {
         if (&folder == Root().get())
-            return QSizeF(-1, 0);
+            return QSizeF(-1, 0); // the root's header: a line of its own, taking no room
         return expanded ? QSizeF(-1, headerHeight) : ctx.ItemSizeMax();
     }
-    QSizeF onFolderCalcSizeExpandedEnd(TKDguiVarResizeCalcCtx&, TKDguiVarSizeFolderBase&) override
+    QSizeF onFolderCalcSizeExpandedEnd(TKDguiVarResizeCalcCtx&, TKDguiVarSizeFolderBase& folder) override
     {
         return QSizeF(-1, 0);
     }
     void onFolderApplySizeStart(TKDguiVarResizeCalcCtx&, TKDguiVarSizeFolderBase&) override {}
+    IKDguiVarSizeItemBasePtr onCreateItemObject(const IKDguiVarSizeFolderPtr& parent, const QString& id) override
+    {
+        return std::make_shared<TPaintCountItem>(parent, id, counts);
+    }
+    QString message() { return onNoItemMessage(); }
 
     // Lays out completely; returns the number of timer ticks it took.
     int layoutAll(int maxTicks = 1000)
@@ -76,7 +105,7 @@ public:
         do {
             onTimer();
             ++ticks;
-        } while (LayoutInProgress() && ticks < maxTicks);
+        } while ((LayoutInProgress() || LayoutWanted()) && ticks < maxTicks);
         return ticks;
     }
 
@@ -98,6 +127,30 @@ protected:
     }
 };
 
+// A view of the given inner size in a scroll area of its own.
+struct TListInBox {
+    std::shared_ptr<TWidgetsFakeMainFrame> main = std::make_shared<TWidgetsFakeMainFrame>();
+    QScrollArea box;
+    TTestListView* view;
+
+    TListInBox(int width, int height, bool strip = false)
+    {
+        view = new TTestListView(main);
+        box.setFrameShape(QFrame::NoFrame);
+        view->attachToScrollArea(&box, strip);
+        box.resize(width, height);
+        box.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+        setViewportSize(width, height);
+    }
+    void setViewportSize(int width, int height)
+    {
+        const QSize extra = box.size() - box.viewport()->size();
+        box.resize(width + extra.width(), height + extra.height());
+        QCoreApplication::processEvents();
+    }
+};
+
 // Creates count items "img1".."imgN" (in folder when given) and ends their initialisation.
 inline void addItems(TKDguiVarSizeListViewBase& view, int count, const QString& folder = QString(), int first = 1)
 {
@@ -107,3 +160,27 @@ inline void addItems(TKDguiVarSizeListViewBase& view, int count, const QString& 
             item->InitializationEnd();
     }
 }
+
+// The trace log written into a folder of its own while the object lives.
+#include "foundation/trace/LogFile.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+struct TTraceCapture {
+    QTemporaryDir dir;
+    TTraceCapture() { TLogFile::GlobalOpen(dir.filePath(QStringLiteral("logs")), LOG_DEBUG, 3, QStringLiteral("test"), true); }
+    ~TTraceCapture() { TLogFile::GlobalClose(); }
+    QString text() const
+    {
+        QString all;
+        const QDir logs(dir.filePath(QStringLiteral("logs")));
+        for (const QString& name : logs.entryList(QDir::Files)) {
+            QFile file(logs.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                all += QString::fromUtf8(file.readAll());
+        }
+        return all;
+    }
+    int count(const QString& needle) const { return int(text().count(needle)); }
+};

@@ -188,6 +188,12 @@ void TKDguiVarSizeListViewBase::onCalcSizeToDo()
     fToCalcSize = true;
 }
 
+bool TKDguiVarSizeListViewBase::LayoutWanted() const
+{
+    std::scoped_lock locker(fReqLock);
+    return fToCalcSize;
+}
+
 void TKDguiVarSizeListViewBase::requestPaint()
 {
     std::scoped_lock locker(fReqLock);

@@ -104,6 +104,8 @@ public:
     // The timer cycle; tests run it directly instead of waiting.
     void onTimer();
     bool LayoutInProgress() const { return fResizeCtx != nullptr; }
+    // A layout pass is asked for and not started yet.
+    bool LayoutWanted() const;
 
     // Called by the layout pass.
     virtual void onViewHeightChangedTo(TKDguiVarResizeCalcCtx& ctx, bool force, double height);
