@@ -227,6 +227,8 @@ void TKDguiVarSizeExtFolder::onGuiOpDo()
 TKDguiVarSizeListViewExtBase::TKDguiVarSizeListViewExtBase(std::shared_ptr<IMainFrame> mainFrame, QWidget* parent)
     : TKDguiVarSizeListViewBase(std::move(mainFrame), parent)
 {
+    // The list's canvas comes from the style sheet.
+    setAttribute(Qt::WA_StyledBackground);
 }
 
 TKDguiVarSizeListViewExtBase::~TKDguiVarSizeListViewExtBase()

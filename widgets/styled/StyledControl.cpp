@@ -242,8 +242,8 @@ void buildFolder(QWidget* root, int height, bool expanded)
 void registerBuiltInStyles()
 {
     auto& styles = registry();
-    styles.insert(QStringLiteral("designSelImgUsed"), [](QWidget* root) { buildPictureItem(root, 4); });
-    styles.insert(QStringLiteral("chooseImgMobile"), [](QWidget* root) { buildPictureItem(root, 2); });
+    styles.insert(QStringLiteral("designSelImgUsed"), [](QWidget* root) { buildPictureItem(root, 6); });
+    styles.insert(QStringLiteral("chooseImgMobile"), [](QWidget* root) { buildPictureItem(root, 4); });
     styles.insert(QStringLiteral("designSelFolderExpanded"), [](QWidget* root) { buildFolder(root, 32, true); });
     styles.insert(QStringLiteral("designSelFolderCollapsed"), [](QWidget* root) { buildFolder(root, 32, false); });
     styles.insert(QStringLiteral("designSelFolderExpandedMobile"),

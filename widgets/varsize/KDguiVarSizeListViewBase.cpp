@@ -13,6 +13,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 
@@ -831,6 +833,11 @@ void TKDguiVarSizeListViewBase::paintEvent(QPaintEvent* event)
             }
         } endUse{this};
         QPainter painter(this);
+        if (testAttribute(Qt::WA_StyledBackground)) {
+            QStyleOption option;
+            option.initFrom(this);
+            style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+        }
         onViewPaint(painter, viewLocalRect(), visibleLocalRect());
     });
 }
