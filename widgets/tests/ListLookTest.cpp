@@ -18,6 +18,7 @@ void fillDays(TPictureListInBox& list, int perDay)
                               QColor(0xb5, 0x4a, 0x6a), QColor(0x8a, 0x6f, 0xc4), QColor(0x3d, 0xa5, 0xa8)};
     const QSize shapes[] = {QSize(400, 300), QSize(300, 400), QSize(500, 500), QSize(600, 300)};
     int n = 0;
+    list.view->setContentsMargins(12, 8, 12, 8); // the canvas keeps a border around the tiles
     list.view->Root()->SetItemsSortMode(vdm_sortDesc); // the latest day first
     for (const char* day : {"20240612", "20240611", "20240607"}) {
         for (int i = 1; i <= perDay; ++i, ++n) {

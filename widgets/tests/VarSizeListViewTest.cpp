@@ -5,6 +5,8 @@
 
 #include "VarSizeTestSupport.h"
 
+#include "testsupport/TestSupport.h"
+
 #include <QScrollBar>
 #include <QThread>
 
@@ -290,4 +292,32 @@ TEST(VarSizeListView, ViewDestroyedWhileAFeedThreadRaisesEvents)
         EXPECT_TRUE(cancelled);
         EXPECT_TRUE(root->IsDetached());
     }
+}
+
+TEST(VarSizeListView, RootDetachFromATaskGivesTheOldTreeAndCancelsOnceTheViewIsGone)
+{
+    auto list = std::make_unique<TListInBox>(800, 600);
+    addItems(*list->view, 20);
+    list->view->layoutAll();
+    IKDguiVarSizeRootPtr root = list->view->Root();
+    IKDguiVarSizeItemPtr kept = list->view->itemByPath(QStringLiteral("img3"), vf_required);
+    IKDguiVarSizeRootPtr old;
+    std::atomic<bool> done{false};
+    std::thread task([&] {
+        old = TKDguiVarSizeListViewBase::RootDetachThrough(root);
+        done = true;
+    });
+    EXPECT_TRUE(testsupport::waitFor([&] { return done.load(); }));
+    task.join();
+    EXPECT_EQ(old, root);
+    EXPECT_NE(list->view->Root(), root);
+    EXPECT_EQ(list->view->Root()->GetCount(), 0);
+    EXPECT_THROW(kept->ListView(), ECancel);
+    // The detached tree's elements were told they are no longer painted.
+    EXPECT_FALSE(kept->GetPainted());
+
+    IKDguiVarSizeRootPtr current = list->view->Root();
+    list.reset();
+    std::thread late([&] { EXPECT_THROW(TKDguiVarSizeListViewBase::RootDetachThrough(current), ECancel); });
+    late.join();
 }

@@ -117,20 +117,27 @@ void TKDguiVarSizeListViewBase::rootDetachOnMainThread(IKDguiVarSizeRootPtr& old
 
 IKDguiVarSizeRootPtr TKDguiVarSizeListViewBase::RootDetach()
 {
+    if (!platform::isMainThread())
+        return RootDetachThrough(fRootFolder);
     IKDguiVarSizeRootPtr oldRoot;
-    if (platform::isMainThread()) {
-        rootDetachOnMainThread(oldRoot);
-    } else {
-        // The view is reached through the current root's link, which makes the
-        // main thread's destruction wait for this call; never the other way.
-        QPointer<TKDguiVarSizeListViewBase> self(this);
-        platform::mainThreadSynchronize([&] {
-            if (!self)
-                throw ECancel(QStringLiteral("TKDguiVarSizeRoot.ListView: root detached"));
-            rootDetachOnMainThread(oldRoot);
-        });
-    }
+    rootDetachOnMainThread(oldRoot);
     requestResize();
+    return oldRoot;
+}
+
+IKDguiVarSizeRootPtr TKDguiVarSizeListViewBase::RootDetachThrough(const IKDguiVarSizeRootPtr& root)
+{
+    QPointer<TKDguiVarSizeListViewBase> view;
+    root->Link().call([&](IKDguiVarSizeHost& host) { view = dynamic_cast<TKDguiVarSizeListViewBase*>(&host); });
+    if (!view)
+        throw ECancel(QStringLiteral("TKDguiVarSizeRoot.ListView: root detached"));
+    IKDguiVarSizeRootPtr oldRoot;
+    platform::mainThreadSynchronize([&] {
+        if (!view || view->fRootFolder != root)
+            throw ECancel(QStringLiteral("TKDguiVarSizeRoot.ListView: root detached"));
+        view->rootDetachOnMainThread(oldRoot);
+        view->requestResize();
+    });
     return oldRoot;
 }
 

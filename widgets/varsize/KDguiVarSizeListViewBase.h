@@ -46,10 +46,14 @@ public:
 
     // The tree (main thread).
     IKDguiVarSizeRootPtr Root() const;
-    // Replaces the tree by a new empty root and returns the old one. Any
-    // thread: off the main thread the work is done there through a
-    // main-thread call; raises ECancel when the view is gone meanwhile.
+    // Replaces the tree by a new empty root and returns the old one, on the
+    // main thread.
     IKDguiVarSizeRootPtr RootDetach();
+    // The same for a task that holds the root and not the view: the view is
+    // reached through the root's link and the work done on the main thread;
+    // raises ECancel when the view is gone. The task never holds the link
+    // while it waits, so a view being destroyed never waits for the task.
+    static IKDguiVarSizeRootPtr RootDetachThrough(const IKDguiVarSizeRootPtr& root);
 
     IKDguiVarSizeItemBasePtr elementByID(const QString& id);
     IKDguiVarSizeItemBasePtr elementByPath(const QString& path, TKDguiVarFind find);
