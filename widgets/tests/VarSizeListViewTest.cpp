@@ -321,3 +321,19 @@ TEST(VarSizeListView, RootDetachFromATaskGivesTheOldTreeAndCancelsOnceTheViewIsG
     std::thread late([&] { EXPECT_THROW(TKDguiVarSizeListViewBase::RootDetachThrough(current), ECancel); });
     late.join();
 }
+
+TEST(VarSizeListView, ObservesTheThumbnailSizeWhileShownAndLaysOutAgainWithTheNewFactor)
+{
+    TListInBox list(800, 600);
+    EXPECT_EQ(list.main->fObserversRegistered, 1);
+    addItems(*list.view, 8);
+    list.view->layoutAll();
+    IKDguiVarSizeItemPtr first = list.view->itemByPath(QStringLiteral("img1"), vf_required);
+    EXPECT_EQ(first->FinalViewRect(vrt_Item).width(), 192);
+    list.main->fThumbnailsFactor = 50;
+    list.view->OnObservedEventRaised(moe_thumbnailsSize);
+    list.view->layoutAll();
+    EXPECT_EQ(first->FinalViewRect(vrt_Item).width(), 96);
+    list.box.hide();
+    EXPECT_EQ(list.main->fObserversRegistered, 0);
+}
