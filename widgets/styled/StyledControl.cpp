@@ -114,15 +114,21 @@ void TStyledControl::repolish()
 
 void TStyledControl::SetTrigger(const char* name, bool value)
 {
-    if (property(name).isValid() && property(name).toBool() == value)
+    const QByteArray key(name);
+    auto it = fTriggers.constFind(key);
+    if (it != fTriggers.constEnd() && it.value() == value)
         return;
-    setProperty(name, value);
+    fTriggers.insert(key, value);
+    // A trigger that the control publishes as a read-only property is read
+    // from it by the style sheet; the others become dynamic properties.
+    if (metaObject()->indexOfProperty(name) < 0)
+        setProperty(name, value);
     repolish();
 }
 
 bool TStyledControl::Trigger(const char* name) const
 {
-    return property(name).toBool();
+    return fTriggers.value(QByteArray(name), false);
 }
 
 void TStyledControl::LayoutParts()

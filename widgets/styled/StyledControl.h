@@ -8,6 +8,8 @@
 // Styles are registered by name (TStyleRegistry); a control with an unknown
 // style has no parts. Main thread only.
 
+#include <QByteArray>
+#include <QHash>
 #include <QPointer>
 #include <QMargins>
 #include <QRectF>
@@ -83,4 +85,5 @@ private:
 
     QString fStyleLookup;
     QPointer<QWidget> fStyleRoot;
+    QHash<QByteArray, bool> fTriggers;
 };

@@ -59,9 +59,16 @@ TEST(ListLook, DesktopWindowWithDayFoldersAndFileNames)
             entry->complete(static_cast<TTestPictureSource*>(std::get<0>(key))
                                 ->render(std::get<1>(key), std::get<2>(key), TOrderBitmapMode(std::get<3>(key))));
     list.view->onTimer();
-    list.view->itemByPath(QStringLiteral("20240612/IMG_1002.jpg"), vf_required)->SetSelected(true);
+    auto selected = std::static_pointer_cast<TTestImgItem>(
+        list.view->itemByPath(QStringLiteral("20240612/IMG_1002.jpg"), vf_required));
+    selected->SetSelected(true);
     list.view->onTimer();
     grabTo(list, QStringLiteral("list-1280x800.png"));
+    // The selected tile wears the accent border of its style.
+    QWidget* tile = selected->ControlOrNull();
+    ASSERT_TRUE(tile);
+    const QPoint edge = tile->mapTo(&list.box, QPoint(tile->width() / 2, 0));
+    EXPECT_EQ(list.shot().pixelColor(edge), QColor(0x2f, 0x7d, 0xe1));
     list.box.verticalScrollBar()->setValue(900);
     list.view->repaint();
     list.view->onTimer();
