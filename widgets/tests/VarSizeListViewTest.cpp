@@ -337,3 +337,29 @@ TEST(VarSizeListView, ObservesTheThumbnailSizeWhileShownAndLaysOutAgainWithTheNe
     list.box.hide();
     EXPECT_EQ(list.main->fObserversRegistered, 0);
 }
+
+TEST(VarSizeLayout, KeptRectanglesThatNoLongerFitGiveOneFailureAndAFullPass)
+{
+    TTraceCapture traces;
+    TListInBox list(800, 600);
+    list.view->indent = 20;
+    for (const char* day : {"/day1", "/day2"})
+        addItems(*list.view, 3, QLatin1String(day));
+    for (const char* day : {"day1", "day2"})
+        list.view->folderByPath(QLatin1String(day), vf_required)->SetExpanded(true);
+    list.view->layoutAll();
+    IKDguiVarSizeItemPtr pic = list.view->itemByPath(QStringLiteral("day1/img1"), vf_required);
+    EXPECT_EQ(pic->FinalViewRect(vrt_Item).left(), 20);
+    // The kept header now announces another indent: its pictures no longer fit.
+    list.view->applyIndent = 40;
+    addItems(*list.view, 1, QStringLiteral("/day2"), 4);
+    list.view->layoutAll();
+    EXPECT_EQ(traces.count(QStringLiteral("TKDguiVarSizeListViewBase.onTimer/resize")), 1);
+    EXPECT_NE(traces.text().indexOf(QStringLiteral("TKDguiVarResizeCalcCtx.itemApplySize: internal error (x pos start")), -1);
+    IKDguiVarSizeItemPtr added = list.view->itemByPath(QStringLiteral("day2/img4"), vf_required);
+    // The full pass sized everything again, with the indent of the sizing hook.
+    EXPECT_EQ(added->FinalViewRect(vrt_Item).left(), 20);
+    EXPECT_EQ(added->FinalViewRect(vrt_Item).top(), list.view->itemByPath(QStringLiteral("day2/img1"), vf_required)
+                                                             ->FinalViewRect(vrt_Item).bottom() + 10);
+    EXPECT_EQ(pic->FinalViewRect(vrt_Item).left(), 20);
+}

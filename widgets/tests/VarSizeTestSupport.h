@@ -70,6 +70,9 @@ public:
     int itemSizeCalls = 0;
     int itemPaints = 0;
     double headerHeight = 30;
+    // Indent of a folder's children; the re-applied header may be told another.
+    double indent = 0;
+    double applyIndent = -1;
     // Raises from the item sizing hook while it returns true.
     std::function<bool()> failSizing;
     std::function<QSizeF(TKDguiVarSizeItem&)> itemSize;
@@ -85,13 +88,19 @@ public:
     {
         if (&folder == Root().get())
             return QSizeF(-1, 0); // the root's header: a line of its own, taking no room
+        if (expanded)
+            ctx.SetIndentLeft(indent);
         return expanded ? QSizeF(-1, headerHeight) : ctx.ItemSizeMax();
     }
     QSizeF onFolderCalcSizeExpandedEnd(TKDguiVarResizeCalcCtx&, TKDguiVarSizeFolderBase& folder) override
     {
         return QSizeF(-1, 0);
     }
-    void onFolderApplySizeStart(TKDguiVarResizeCalcCtx&, TKDguiVarSizeFolderBase&) override {}
+    void onFolderApplySizeStart(TKDguiVarResizeCalcCtx& ctx, TKDguiVarSizeFolderBase& folder) override
+    {
+        if (&folder != Root().get())
+            ctx.SetIndentLeft(applyIndent >= 0 ? applyIndent : indent);
+    }
     IKDguiVarSizeItemBasePtr onCreateItemObject(const IKDguiVarSizeFolderPtr& parent, const QString& id) override
     {
         return std::make_shared<TPaintCountItem>(parent, id, counts);
