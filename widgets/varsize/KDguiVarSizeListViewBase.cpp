@@ -45,7 +45,7 @@ TKDguiVarSizeListViewBase::TKDguiVarSizeListViewBase(std::shared_ptr<IMainFrame>
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     fTimer.setInterval(timerIntervalMs);
     fTimer.setObjectName(QStringLiteral("fTimer"));
-    connect(&fTimer, &QTimer::timeout, this, [this] { onTimer(); });
+    connect(&fTimer, &QTimer::timeout, this, [this] { guarded("TKDguiVarSizeListViewBase.onTimer", [this] { onTimer(); }); });
     fObserver = std::make_shared<TListViewObserver>(this);
 }
 
