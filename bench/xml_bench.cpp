@@ -116,6 +116,31 @@ void BM_WritePugixml(benchmark::State& state)
     state.SetBytesProcessed(written);
 }
 
+// One element of many attributes, each with a namespace prefix (a hostile
+// service answer or order file): reading stays linear in their number.
+QByteArray manyAttributes(int count)
+{
+    QByteArray out = "<r xmlns:p=\"urn:p\"";
+    out.reserve(count * 24);
+    for (int i = 0; i < count; ++i)
+        out += " p:a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+    out += "><p:c/></r>";
+    return out;
+}
+
+void BM_ParseManyAttributes(benchmark::State& state)
+{
+    const QByteArray bytes = manyAttributes(int(state.range(0)));
+    for (auto _ : state) {
+        auto doc = TvyxDOMDocument::Create();
+        if (!doc->loadFromBytes(bytes))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(doc->get_documentElement());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_ParseManyAttributes)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TokenizeOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ParsePugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);

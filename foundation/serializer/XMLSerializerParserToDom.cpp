@@ -681,7 +681,11 @@ void TXMLSerializerParserToDom::loadPropertyValue(QObject* holder, const TRttiIt
 void TXMLSerializerParserToDom::loadObjectValue(QObject* holder, const TRttiItem& item, const TvyxElementRef& node,
                                                 TPropertyChildren* children)
 {
-    if (!item.objectClass)
+    // Only a property of one object takes one: a list written into from a
+    // single object pointer would be built from the wrong memory.
+    const bool holdsObject = item.kind == TPropKind::Object || item.kind == TPropKind::XSObject
+                             || item.kind == TPropKind::XSDateTime;
+    if (!item.objectClass || !holdsObject)
         throw EXSSerializationException(QStringLiteral("Property type Object invalid for property ")
                                         + propTail(holder, item));
     TWaiting child;
@@ -716,7 +720,9 @@ void TXMLSerializerParserToDom::loadXSValue(QObject* holder, const TRttiItem& it
 {
     const QString invalid = QStringLiteral("Value type for xml property ") + item.propName
                             + QStringLiteral(" is invalid, ");
-    if (!item.objectClass)
+    const bool holdsObject = item.kind == TPropKind::Object || item.kind == TPropKind::XSObject
+                             || item.kind == TPropKind::XSDateTime;
+    if (!item.objectClass || !holdsObject)
         throw EXSSerializationException(invalid + QStringLiteral("should inherit from class TRemotableXS"));
     if (QObject* current = objectOf(item.propInfo.read(holder))) {
         if (!fSerializer.ClassNameForInstanceIsOk(current, xsName))
