@@ -596,15 +596,20 @@ void TXMLSerializerParserToXml::flush()
 {
     if (fBuffer.isEmpty())
         return;
-    QByteArray bytes = fEnc.encode(fBuffer);
+    // One byte buffer for the whole save: a fresh one per flush was freed at
+    // the top of the heap each time, which the allocator handed back to the
+    // system and asked for again (half of the save's time).
+    fBytes.resize(fEnc.requiredSpace(fBuffer.size()));
+    char* const data = fBytes.data();
+    const qsizetype size = fEnc.appendToBuffer(data, fBuffer) - data;
     fBuffer.clear();
     if (!fKey.isEmpty()) {
         const qsizetype keyLen = fKey.size();
-        char* data = bytes.data();
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            data[i] = char(data[i] ^ fKey.at((fKeyPos + i) % keyLen));
-        fKeyPos = (fKeyPos + bytes.size()) % keyLen;
+        const char* key = fKey.constData();
+        for (qsizetype i = 0; i < size; ++i)
+            data[i] = char(data[i] ^ key[(fKeyPos + i) % keyLen]);
+        fKeyPos = (fKeyPos + size) % keyLen;
     }
-    if (fTarget.write(bytes) != bytes.size())
+    if (fTarget.write(data, size) != size)
         throw EappBase(QStringLiteral("TXMLSerializer: write failed: ") + fTarget.errorString());
 }
