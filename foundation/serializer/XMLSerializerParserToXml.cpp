@@ -13,6 +13,7 @@
 #include <QIODevice>
 #include <QSequentialIterable>
 #include <QVariant>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -568,14 +569,16 @@ QString TXMLSerializerParserToXml::exportName(const QString& name) const
 
 void TXMLSerializerParserToXml::writeIndent(int column)
 {
-    fBuffer.append(QString(column, QLatin1Char(' ')));
+    static const QString spaces(64, QLatin1Char(' '));
+    for (int left = column; left > 0; left -= int(spaces.size()))
+        fBuffer.append(QStringView(spaces).first(std::min<qsizetype>(left, spaces.size())));
 }
 
 void TXMLSerializerParserToXml::writeText(const QString& text)
 {
     // The reader drops text that is only blanks: its first character goes
     // as a reference so that such a value survives.
-    if (!text.isEmpty() && text.trimmed().isEmpty()) {
+    if (!text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) {
         fBuffer += QStringLiteral("&#x") + QString::number(text.at(0).unicode(), 16).toUpper() + QLatin1Char(';');
         TvyxDOMtools::XmlEscapeAppend(QStringView(text).mid(1), fBuffer);
     } else {
@@ -602,7 +605,7 @@ void TXMLSerializerParserToXml::flush()
     fBytes.resize(fEnc.requiredSpace(fBuffer.size()));
     char* const data = fBytes.data();
     const qsizetype size = fEnc.appendToBuffer(data, fBuffer) - data;
-    fBuffer.clear();
+    fBuffer.resize(0); // keeps the room, unlike clear()
     if (!fKey.isEmpty()) {
         const qsizetype keyLen = fKey.size();
         const char* key = fKey.constData();
