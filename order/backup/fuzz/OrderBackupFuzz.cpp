@@ -12,8 +12,6 @@
 #include "foundation/core/AppException.h"
 #include "order/albums/CustomizedAlbumCover.h"
 #include "order/albums/CustomizedAlbumPageBase.h"
-#include "order/backup/OrderBackup.h"
-#include "order/backup/PictureRoots.h"
 #include "order/effects/ImageEffects.h"
 #include "order/pages/ClipartFrame.h"
 #include "order/pages/CustomizedFrame.h"
@@ -22,10 +20,7 @@
 #include "order/pages/TextBloc.h"
 #include "order/products/AlbumProduct.h"
 #include "order/products/TemplateProduct.h"
-#include "order/tests/PageTestSupport.h"
-
-#include "interfaces/records/AlbumPhotographe2.h"
-#include "interfaces/records/Vignette2.h"
+#include "order/tests/StoreTestSupport.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -56,32 +51,20 @@ void writeAll(const QString& path, const QByteArray& bytes)
         failure("cannot write", path);
 }
 
-// The shop and the window's pictures, as the page tests have them.
-struct TShop : TPageFixture {
+// The page tests' shop with a lab print format and a calendar template added.
+struct TShop : TStoreFixture {
     TShop()
     {
-        QDir(dir.path()).mkpath(QStringLiteral("cache"));
-        path = QDir(dir.path()).filePath(QStringLiteral("cache/") + TOrderBackup::FileName());
-        roots.Add(dir.path());
+        // Reloaded pictures get a size: their files are not read.
         main.onOrderImageReload = [](const QString& id, const QString&, const QString&) {
             return new TTestImage(id, QSizeF(60, 40));
         };
-        main.fAddressHome->SetId(1);
-
         lab = new Tirage2;
         lab->SetId(11);
         lab->SetLargeur(10);
         lab->SetLongueur(15);
         lab->SetChannel(3);
         main.fPrintProducts.Add(lab);
-
-        format = new Tirage2;
-        format->SetId(21);
-        format->SetTemplate(true);
-        format->SetTemplateLargeur(148);
-        format->SetTemplateHauteur(105);
-        main.fTemplateProducts.Add(format);
-        tpl = addTemplate(5, 148, 105);
 
         calFormat = new Tirage2;
         calFormat->SetId(22);
@@ -93,48 +76,6 @@ struct TShop : TPageFixture {
         calTpl = addTemplate(6, 297, 210);
         calTpl->SetType_(1);
         calTpl->SetCalendrierMois(true);
-
-        album = new AlbumPhotographe2;
-        album->SetAlbumPhotographeId(31);
-        album->SetLargeurPage(200);
-        album->SetHauteurPage(200);
-        album->SetRectoVerso(true);
-        album->SetCouvertureImprimee(true);
-        main.fAlbums.Add(album);
-        material = new CouleurMatiere2;
-        material->SetId(2);
-        main.fMaterColors.Add(material);
-        auto* size = new TAlbumSize(200, 200);
-        auto* background = new FondAlbum2;
-        background->SetId(8);
-        auto* vignette = new Vignette2;
-        vignette->SetVignetteId(80);
-        background->SetImage(vignette);
-        size->SetBackgrounds({background});
-        main.fAlbumSizes.Add(size);
-        bgAlbum = background;
-        albumSize = size;
-
-        pageBg = solid(QStringLiteral("page-bg"), Qt::white);
-        coverPic = solid(QStringLiteral("cover"), Qt::darkGreen);
-        const QString thumb = solid(QStringLiteral("thumb80"), Qt::yellow)->fPath;
-        TBgAlbumData::ThumbnailFactory = [thumb](IMainFrame*, int) { return new TTestImage(thumb); };
-        main.onBackgroundImg = [this](TTemplateProduct*, TCustomizedPage*) { return pageBg; };
-        main.onCoverImage = [this](int id) { return id == 2 ? coverPic : nullptr; };
-        main.onCalImg = [this](TTemplateProduct*, TCustomizedPage* page) { return grid(page->PageNum()); };
-    }
-
-    TOrderImageBase* grid(int pageNum)
-    {
-        if (!grids.contains(pageNum))
-            grids[pageNum] = solid(QStringLiteral("grid%1").arg(pageNum), Qt::blue);
-        return grids[pageNum];
-    }
-
-    TOrderImageBase* picture(TPrintOrder& target, const QString& name, const QColor& color)
-    {
-        const QString file = solid(name, color)->fPath;
-        return target.GlobalImageUsedAdd(new TTestImage(file));
     }
 
     QByteArray withMarker(const QString& file) const
@@ -146,20 +87,9 @@ struct TShop : TPageFixture {
 
     void writeSeeds(const QString& folder);
 
-    QString path;
-    TPictureRoots roots;
     Tirage2* lab = nullptr;
-    Tirage2* format = nullptr;
     Tirage2* calFormat = nullptr;
-    QDRtemplateTervalo2* tpl = nullptr;
     QDRtemplateTervalo2* calTpl = nullptr;
-    AlbumPhotographe2* album = nullptr;
-    CouleurMatiere2* material = nullptr;
-    FondAlbum2* bgAlbum = nullptr;
-    TAlbumSize* albumSize = nullptr;
-    TOrderImageBase* pageBg = nullptr;
-    TOrderImageBase* coverPic = nullptr;
-    QHash<int, TOrderImageBase*> grids;
 };
 
 void TShop::writeSeeds(const QString& folder)
@@ -167,8 +97,8 @@ void TShop::writeSeeds(const QString& folder)
     QDir().mkpath(folder);
     {
         TPrintOrder prints(&main);
-        TOrderImageBase* a = picture(prints, QStringLiteral("a"), Qt::red);
-        TOrderImageBase* b = picture(prints, QStringLiteral("b"), Qt::green);
+        TOrderImageBase* a = picture(QStringLiteral("a"), Qt::red, &prints);
+        TOrderImageBase* b = picture(QStringLiteral("b"), Qt::green, &prints);
         TTirageProduct* product = prints.TirageProductAdd(lab, 1);
         product->ImageUsedAdd(a);
         product->ImageUsedAdd(b);
@@ -180,8 +110,8 @@ void TShop::writeSeeds(const QString& folder)
         writeAll(QDir(folder).filePath(QStringLiteral("prints.kdo")), withMarker(path));
     }
     TPrintOrder designed(&main);
-    TOrderImageBase* photo = picture(designed, QStringLiteral("photo"), Qt::red);
-    TOrderImageBase* clipPic = picture(designed, QStringLiteral("clip"), Qt::blue);
+    TOrderImageBase* photo = picture(QStringLiteral("photo"), Qt::red, &designed);
+    TOrderImageBase* clipPic = picture(QStringLiteral("clip"), Qt::blue, &designed);
     designed.TirageProductAdd(lab, 2)->ImageUsedAdd(photo);
 
     TTemplateProduct* card = designed.TemplateProductAdd(format, 2);
