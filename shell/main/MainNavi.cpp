@@ -14,6 +14,8 @@
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "service/tasks/ThreadTaskWebSvcQueue.h"
 #include "shell/controllers/CtrlScreenBase.h"
+#include "shell/navigation/CtrlWorkflow.h"
+#include "shell/navigation/MainKeyRules.h"
 
 #include <QAction>
 #include <QFile>
@@ -210,12 +212,6 @@ void TMainNavi::TimerQueueTimer()
 {
     if (fGuiTaskQueue)
         fGuiTaskQueue->onProcessTask();
-}
-
-void TMainNavi::setWorkflowType(TWorkflowType type)
-{
-    TCtrlScreenBase::mainThreadCheck();
-    fWorkflowType = type;
 }
 
 void TMainNavi::setWorkflowData(TWorkflowDataClass dataClass, const IWorkflowDataPtr& data)
