@@ -2,7 +2,6 @@
 
 #include "foundation/lang/LangTexts.h"
 #include "interfaces/main/MainFrame.h"
-#include "platform/gui/ScaleLayer.h"
 #include "platform/gui/StyleLookup.h"
 
 #include <QHBoxLayout>
@@ -19,6 +18,7 @@ constexpr int PaddingTop = 10;
 constexpr int PaddingLeft = 5;
 constexpr int PaddingRight = 5;
 constexpr double DesignWidth = 800;
+constexpr int MinReadableHeight = 84;
 
 QLabel* newLabel(QWidget* parent, const QString& name, const QString& style)
 {
@@ -63,6 +63,12 @@ void TQDRguiBreadcrumbButtonBase::UpdateBreadCrumbStep(IMainFrame* mainFrame, TC
     fMain = mainFrame;
 }
 
+void TQDRguiBreadcrumbButtonBase::setArrowShown(bool shown)
+{
+    if (fGlyph != nullptr)
+        fGlyph->setVisible(shown);
+}
+
 void TQDRguiBreadcrumbButtonBase::OnLangChanged()
 {
     if (fText != nullptr)
@@ -75,7 +81,7 @@ namespace {
 void buildArrowButton(QPushButton* button, QLabel*& text, QLabel*& glyph, QChar arrow, bool arrowFirst)
 {
     auto* row = new QHBoxLayout(button);
-    row->setContentsMargins(8, 0, 8, 0);
+    row->setContentsMargins(2, 0, 2, 0);
     row->setSpacing(6);
     glyph = newLabel(button, QStringLiteral("glyph"), QStringLiteral("breadcrumbGlyph"));
     glyph->setText(QString(arrow));
@@ -276,8 +282,7 @@ void TQDRguiBreadcrumb::UpdateBreadCrumbContent(IMainFrame* /*mainFrame*/, TCtrl
                 fBtnNext->show();
             }
             fBtnNext->raise();
-            if (fScale != 1)
-                platform::applyScale(this, fScale);
+            applyGuiScale();
         }
         if (created || changed)
             show();
@@ -309,7 +314,26 @@ QSizeF TQDRguiBreadcrumb::GetGuiSize()
 void TQDRguiBreadcrumb::SetGuiScale(double scale)
 {
     fScale = scale;
-    platform::applyScale(this, scale);
+    applyGuiScale();
+}
+
+// The sizes of the style scaled by the bar's factor; texts keep a readable
+// least size and wrap instead when the bar is very narrow.
+void TQDRguiBreadcrumb::applyGuiScale()
+{
+    const int number = std::max(20, static_cast<int>(std::lround(36 * fScale)));
+    const int textPx = std::max(11, static_cast<int>(std::lround(15 * fScale)));
+    const int glyphPx = std::max(16, static_cast<int>(std::lround(28 * fScale)));
+    setStyleSheet(QStringLiteral("QLabel[styleLookup=\"breadcrumbText\"] { font-size: %1px; }"
+                                 "QLabel[styleLookup=\"breadcrumbGlyph\"] { font-size: %2px; }"
+                                 "QLabel[styleLookup=\"breadcrumbStepNo\"] { font-size: %1px; border-radius: %3px; }")
+                      .arg(textPx)
+                      .arg(glyphPx)
+                      .arg(number / 2));
+    for (TQDRguiBreadcrumbButtonStep* button : fBtns)
+        button->TextStepNo()->setFixedSize(number, number);
+    // Never lower than two lines of the least text under the number.
+    setFixedHeight(std::max(MinReadableHeight, static_cast<int>(std::lround(DesignHeight * fScale))));
     layoutButtons();
 }
 
@@ -349,10 +373,15 @@ void TQDRguiBreadcrumb::layoutButtons()
     for (std::size_t i = 0; i < fBtns.size(); ++i)
         place(fBtns[i], static_cast<int>(i) + 1);
     place(fBtnNext, static_cast<int>(fBtns.size()) + 1);
+    // In a narrow slot the arrows give their room to the texts.
+    for (TQDRguiBreadcrumbButtonBase* arrow : {static_cast<TQDRguiBreadcrumbButtonBase*>(fBtnPrev),
+                                               static_cast<TQDRguiBreadcrumbButtonBase*>(fBtnNext)})
+        if (arrow != nullptr)
+            arrow->setArrowShown(slot >= 90);
     fLineMarginLeft = 1.5 * slot;
     fLineWidth = static_cast<double>(fBtns.size() - 1) * slot;
     // Through the middle of the step numbers.
-    const double numberMiddle = content.top() + (12 + 18) * fScale;
+    const double numberMiddle = content.top() + 12 + (fBtns.front()->TextStepNo()->height() / 2.0);
     fLine->setGeometry(QRectF(content.left() + fLineMarginLeft, numberMiddle - 1.5 * fScale, fLineWidth, 3).toRect());
     fLine->setVisible(fBtns.size() > 1);
     fLine->lower();

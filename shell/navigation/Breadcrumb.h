@@ -42,6 +42,7 @@ public:
     virtual QString getBtnText() const = 0;
     virtual void UpdateBreadCrumbStep(IMainFrame* mainFrame, TCtrlWorkflow* workflow);
     virtual void OnLangChanged();
+    void setArrowShown(bool shown);
     // The text object of the button's style.
     QLabel* TextObject() const { return fText; }
 
@@ -122,6 +123,7 @@ protected:
 
 private:
     void layoutButtons();
+    void applyGuiScale();
 
     std::vector<TQDRguiBreadcrumbButtonStep*> fBtns;
     TQDRguiBreadcrumbButtonPrevious* fBtnPrev = nullptr;
