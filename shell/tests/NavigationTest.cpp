@@ -511,4 +511,31 @@ TEST_F(NavigationTest, EnterMovesTheFocusOnCtrlEnterDoesNotAndTheBackKeyGoesBack
     EXPECT_EQ(active(), "TabItem_1000homeProducts");
 }
 
+TEST_F(NavigationTest, TheKioskStartsWithFindPhotosAndTheMobileDesignHasNoBar)
+{
+    TConfig& config = TConfig::Instance();
+    config.SetKDuseMode(TKDUseMode::Kiosk);
+    makeWindow();
+    goHome(TWorkflowPrint);
+    ASSERT_EQ(bar()->StepButtons().size(), 5u);
+    EXPECT_EQ(bar()->StepButtons()[0]->TextObject()->text(), "Find Photos");
+    EXPECT_EQ(bar()->StepButtons()[1]->TextObject()->text(), "Select Prints");
+    EXPECT_EQ(bar()->StepButtons()[1]->TextStepNo()->text(), "2");
+    next();
+    EXPECT_EQ(active(), "TabItem_2000sourceMedia");
+    fWindow->ForceClose();
+    fWindow.reset();
+
+    config.SetKDuseMode(TKDUseMode::Mobile);
+    makeWindow();
+    goHome(TWorkflowPrint);
+    EXPECT_EQ(fWindow->BreadCrumb(), nullptr);
+    EXPECT_FALSE(fWindow->getWorkflowBreadCrumbVisible());
+    // The same road, without "Find Photos"; the actions still follow it.
+    next();
+    EXPECT_EQ(active(), "TabItem_3105printSize");
+    EXPECT_TRUE(fWindow->hasActionPreviousClick());
+    config.SetKDuseMode(TKDUseMode::Std);
+}
+
 #include "NavigationTest.moc"
