@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Renders the main window offscreen into OUTDIR, one PNG per screen and popup
 # that exists: the home design at 1280x800 ("home-*.png") and the mobile
-# design at 414x896 ("mobile-*.png"). The application runs on settings of its
+# design at 414x896 ("mobile-*.png"); the breadcrumb of each product's road
+# at 1280x800 and in a 414x896 home-design window ("narrow-breadcrumb-*.png";
+# the mobile design has no bar).
+# The application runs on settings of its
 # own in a temporary home folder, against the demo shop with its fixture.
 # Usage: tools/screenshots.sh OUTDIR
 set -euo pipefail

@@ -7,8 +7,10 @@
 #include "platform/gui/GuardedApplication.h"
 #include "platform/gui/NaviTabControl.h"
 #include "resources/AppLook.h"
+#include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "shell/main/MainNavi.h"
 #include "shell/popups/CtrlPopupLangText.h"
+#include "shell/navigation/WorkflowTable.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -41,6 +43,38 @@ bool save(QWidget* window, const QDir& dir, const QString& name)
     QTextStream(stdout) << path << '\n';
     return true;
 }
+
+void runMoves(TMainNavi& window)
+{
+    for (int i = 0; i < 20 && window.GuiQueue()->onProcessTask(); ++i) {
+    }
+}
+
+// One product's road walked to its second breadcrumb step: the first is
+// done, the second current, the third reachable, the rest ahead.
+void walkRoad(TMainNavi& window, TWorkflowType type)
+{
+    window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlTileChoiceHomeProducts")), false);
+    runMoves(window);
+    window.setWorkflowType(type);
+    for (int i = 0; i < 2; ++i) {
+        window.setWorkflowStepNextMax(window.WorkflowStep());
+        window.goWorkflowNext(false);
+        runMoves(window);
+    }
+    window.setWorkflowStepNextMax(window.WorkflowStep());
+}
+
+struct RoadShot {
+    const char* name;
+    TWorkflowType type;
+};
+
+const RoadShot Roads[] = {{"prints", TWorkflowPrint},
+                          {"cards", TWorkflowCard},
+                          {"calendar-monthly", TWorkflowCalendarMonthly},
+                          {"calendar-annual", TWorkflowCalendarAnnual},
+                          {"photobook", TWorkflowAlbum}};
 
 } // namespace
 
@@ -88,6 +122,28 @@ int main(int argc, char** argv)
         window.langPopupOpen(TCtrlPopupLangMode::LangLoad);
         ok &= save(&window, outDir, prefix + QStringLiteral("waiting"));
         window.popupCloseAll();
+        // The mobile design has no bar (its top bar carries the actions).
+        if (design.useMode != TKDUseMode::Mobile) {
+            for (const RoadShot& road : Roads) {
+                walkRoad(window, road.type);
+                ok &= save(&window, outDir, prefix + QStringLiteral("breadcrumb-") + QString::fromLatin1(road.name));
+            }
+        }
+        window.ForceClose();
+    }
+    // The bar in a narrow window of the home design (the mobile design
+    // shows the next and previous actions in its top bar instead).
+    {
+        config.SetKDuseMode(TKDUseMode::Std);
+        TMainNaviOptions options;
+        options.startLanguageLoad = false;
+        TMainNavi window(options);
+        window.resize(414, 896);
+        window.show();
+        for (const RoadShot& road : Roads) {
+            walkRoad(window, road.type);
+            ok &= save(&window, outDir, QStringLiteral("narrow-breadcrumb-") + QString::fromLatin1(road.name));
+        }
         window.ForceClose();
     }
     config.SetKDuseMode(TKDUseMode::Std);

@@ -15,6 +15,8 @@
 #include "service/tasks/ThreadTaskWebSvcQueue.h"
 #include "shell/controllers/CtrlScreenBase.h"
 #include "shell/events/MainLanguageHost.h"
+#include "shell/navigation/CtrlWorkflow.h"
+#include "shell/navigation/MainKeyRules.h"
 
 #include <QAction>
 #include <QFile>
@@ -212,12 +214,6 @@ IThreadTaskPtr TMainNavi::WebSvcAddCall(const TThreadProc& proc)
     if (!fWebSvcQueue)
         throw std::runtime_error("TMainNavi.WebSvcAddCall: no WebSvc Queue");
     return fWebSvcQueue->AddCall(proc);
-}
-
-void TMainNavi::setWorkflowType(TWorkflowType type)
-{
-    TCtrlScreenBase::mainThreadCheck();
-    fWorkflowType = type;
 }
 
 void TMainNavi::setWorkflowData(TWorkflowDataClass dataClass, const IWorkflowDataPtr& data)

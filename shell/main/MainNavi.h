@@ -27,6 +27,9 @@
 #include <vector>
 
 class Demandeur2;
+class IBreadCrumbGui;
+class TCtrlWorkflow;
+class TMainKeyRules;
 class QAction;
 class QLabel;
 class QTimer;
@@ -143,6 +146,37 @@ public:
     IWorkflowDataPtr getWorkflowData(TWorkflowDataClass dataClass) override;
     bool hasActionNextClick() override;
     bool hasActionPreviousClick() override;
+
+    // Step switching, workflow navigation and breadcrumb (MainNaviWorkflow.cpp).
+    void goWorkflowStep(TWorkflowStep step, bool transition) override;
+    void goWorkflowNext(bool transition) override;
+    void goWorkflowPrevious(bool transition) override;
+    TWorkflowStep WorkflowStep() override;
+    void setWorkflowStepVisible(TWorkflowStep step, bool visible) override;
+    bool getWorkflowStepVisible(TWorkflowStep step) override;
+    void workflowStepCurrentHide() override;
+    void setWorkflowStepMax(TWorkflowStep step) override;
+    void setWorkflowStepNextMax(TWorkflowStep step) override;
+    void setWorkflowBreadCrumbVisible(bool visible) override;
+    bool getWorkflowBreadCrumbVisible() override;
+    void ActionNextClick() override { ActionNextStepExecute(); }
+    void ActionPreviousClick() override { ActionPreviousStepExecute(); }
+    void updateTopBarInfo() override;
+    void ActionNextStepExecute();
+    void ActionPreviousStepExecute();
+    // Forgets the step to hide and drops the pending move.
+    void naviTaskCancel();
+    void updateWorkflowBreadCrumbContent();
+    void updateWorkflowBreadCrumbStep();
+    void destroyWorkflowBreadCrumb();
+    TCtrlWorkflow* CtrlWorkflow() const { return fCtrlWorkflow.get(); }
+    IBreadCrumbGui* BreadCrumb() const { return fBreadCrumb; }
+    IMainStepControllerPtr ActiveStep() const { return fActiveStep; }
+    void setTopBarInfo(const QString& title, const QString& altText);
+    void resetTopBarInfo() { setTopBarInfo(QString(), QString()); }
+    // The keyboard rules (TMainKeyRules): true when the key was consumed.
+    bool FormKeyDown(QWidget* receiver, int key, Qt::KeyboardModifiers shift);
+    bool FormKeyUp(int key, Qt::KeyboardModifiers shift);
 
     std::shared_ptr<IOrderBitmap> BitmapCache(TImageSource* source, int width, int height, TOrderBitmapMode mode) override;
     void BitmapCacheCtrlStartUse(QObject* control) override;
@@ -265,6 +299,18 @@ private:
     void step(const QString& name);
     void setActionsActivated(const QStringList& names, bool on);
     QAction* action(const QString& name) const;
+    // Step switching and navigation (MainNaviWorkflow.cpp).
+    void initWorkflowCtrl();
+    void initWorkflowBreadCrumb();
+    void TabControlMainChange();
+    void _tabControlMainChange();
+    void TabControlMainResize();
+    IMainStepControllerPtr CreateStepForTabItem(QWidget* tabItem);
+    void queueMove(std::function<void()> move);
+    void afterMove();
+    void createWorkflowBreadCrumb();
+    void breadCrumbBarResize();
+    void setActionActivatedStatus(const QString& name, bool on);
 
     TMainNaviOptions fOptions;
     QStringList fFormCreateSteps;
@@ -300,6 +346,14 @@ private:
     TWorkflowType fWorkflowType = TWorkflowNone;
     TCloseMode fCloseMode = TCloseMode::CloseToAsk;
     IMainStepControllerPtr fActiveStep;
+    // Step switching and navigation.
+    QPointer<QWidget> fActiveStepTabItem;
+    std::unique_ptr<TCtrlWorkflow> fCtrlWorkflow;
+    IThreadTaskPtr fNaviTask;
+    TWorkflowStep fWorkflowStepToHide = nullptr;
+    IBreadCrumbGui* fBreadCrumb = nullptr;
+    QPointer<QWidget> fBreadCrumbWidget;
+    std::unique_ptr<TMainKeyRules> fKeyRules;
     int fMaxBitmapSize = 0;
     int fGuiWaitLock = 0;
     // Main events and idle handling.

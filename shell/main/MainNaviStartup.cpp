@@ -106,7 +106,7 @@ void TMainNavi::FormCreate()
 
         QDRdesignCalc();
         step(QStringLiteral("screen design"));
-        // The step table enters each step's tab item when its screen exists.
+        initWorkflowCtrl();
         step(QStringLiteral("step table"));
 
         if (fCfg->DoOpOnFirstAppVersionBoot()) {
@@ -184,6 +184,7 @@ void TMainNavi::closeEvent(QCloseEvent* event)
 void TMainNavi::FormClose()
 {
     debugTrace(QStringLiteral("TMainNavi.FormClose called"));
+    guarded("TMainNavi.FormClose/navigation", [this]() { naviTaskCancel(); });
     guarded("TMainNavi.FormClose/popups", [this]() { popupCloseAll(); });
     guarded("TMainNavi.FormClose/step", [this]() { controllerClose(); });
     fFields.clear();

@@ -188,7 +188,11 @@ TEST_F(ShellTest, WorkflowDataIsKeptPerClassAndReachedFromWorkers)
     window->setWorkflowType(TWorkflowCalendarAnnual);
     EXPECT_NE(std::dynamic_pointer_cast<TWorkflowDataProductCalendar>(TCtrlCommonBase::workflowDataProduct(main)), nullptr);
     for (TWorkflowType invalid : {TWorkflowGift, TWorkflowNone}) {
-        window->setWorkflowType(invalid);
+        // The gift workflow is refused and leaves no workflow.
+        if (invalid == TWorkflowGift)
+            EXPECT_THROW(window->setWorkflowType(invalid), std::runtime_error);
+        else
+            window->setWorkflowType(invalid);
         try {
             TCtrlCommonBase::workflowDataProduct(main);
             FAIL();

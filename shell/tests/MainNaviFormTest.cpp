@@ -3,6 +3,7 @@
 #include "platform/gui/NameRegistry.h"
 #include "platform/gui/OverlayPanelHost.h"
 #include "shell/main/MainNaviNames.h"
+#include "shell/navigation/WorkflowTable.h"
 #include "shell/popups/CtrlPopupMsgBox.h"
 
 #include "foundation/settings/Config.h"
@@ -52,7 +53,7 @@ TEST_F(ShellTest, EveryNameAControllerBindsExistsExactlyOnceIgnoringCase)
     }
 }
 
-TEST_F(ShellTest, EveryStepTabItemExistsHiddenAndTheStartTabShows)
+TEST_F(ShellTest, EveryStepTabItemExistsAndTheStartTabShows)
 {
     auto window = newWindow();
     auto* tabs = child<platform::TNaviTabControl>(window.get(), QStringLiteral("TabControlMain"));
@@ -61,9 +62,10 @@ TEST_F(ShellTest, EveryStepTabItemExistsHiddenAndTheStartTabShows)
     EXPECT_EQ(tabs->tabCount(), mainNaviStepTabItems().size() + 1);
     for (int i = 1; i < tabs->tabCount(); ++i) {
         EXPECT_EQ(tabs->tab(i)->objectName(), mainNaviStepTabItems()[i - 1]);
-        EXPECT_FALSE(tabs->isTabVisible(tabs->tab(i))) << tabs->tab(i)->objectName().toStdString();
+        // The step table decides which steps start hidden.
+        EXPECT_EQ(tabs->isTabVisible(tabs->tab(i)), workflowTableRows()[i - 1].visible)
+            << tabs->tab(i)->objectName().toStdString();
     }
-    EXPECT_FALSE(tabs->next());
     EXPECT_NE(child<QWidget>(window.get(), QStringLiteral("TabControlStepLogin")), nullptr);
     EXPECT_TRUE(child<QWidget>(window.get(), QStringLiteral("gbConnecSteps"))->isHidden());
 }
