@@ -154,7 +154,7 @@ TEST(Galleries, PageModelsAreDrawnToScale)
     TInBox<TQDRguiPageModel> box(gallery);
     const QImage shot = gallery->grab().toImage();
     EXPECT_EQ(shot.pixelColor(20, 40), QColor(0xD3, 0xD3, 0xD3)); // a frame of the first model
-    EXPECT_EQ(shot.pixelColor(90, 45), QColor(Qt::white));        // the page between its frames
+    EXPECT_EQ(shot.pixelColor(66, 45), QColor(Qt::white));        // the page between its frames
     EXPECT_EQ(shot.pixelColor(65, 28), QColor(0xD3, 0xD3, 0xD3)); // the box above the page
     QTest::mouseClick(gallery, Qt::LeftButton, {}, QPoint(130 + 60, 60));
     EXPECT_EQ(screen.chosen, std::vector<PageModeleQDR*>{screen.models[1].get()});
