@@ -147,6 +147,97 @@ bool TQDRguiClipartFrame::onThumbClick(const TKDguiThumbInfo& info)
 
 // ---------------------------------------------------------------------------
 
+TQDRguiClipart::TQDRguiClipart(IQDRguiClipartNotif* notif, QWidget* parent)
+    : TQDRguiPictureGallery(parent), FNotif(notif)
+{
+}
+
+TQDRguiClipart::~TQDRguiClipart()
+{
+    forgetInBitmapCache();
+    FSelected = nullptr;
+    FNotif = nullptr;
+}
+
+void TQDRguiClipart::SetSelected(TOrderImageBase* picture)
+{
+    if (picture == FSelected)
+        return;
+    FSelected = picture;
+    contentChanged();
+}
+
+std::vector<TKDguiThumbEntry> TQDRguiClipart::onThumbListEnumerable()
+{
+    std::vector<TKDguiThumbEntry> entries;
+    if (FNotif)
+        for (IClipart* clipart : FNotif->getClipartImageList())
+            entries.push_back(clipart);
+    return entries;
+}
+
+int TQDRguiClipart::onThumbListCount()
+{
+    return FNotif ? int(FNotif->getClipartImageList().size()) : 0;
+}
+
+TImageSource* TQDRguiClipart::entryPicture(TKDguiThumbEntry entry) const
+{
+    auto* clipart = static_cast<IClipart*>(const_cast<void*>(entry));
+    return clipart ? clipart->Image() : nullptr;
+}
+
+bool TQDRguiClipart::entryIsSelected(TKDguiThumbEntry entry) const
+{
+    return FSelected && entryPicture(entry) == FSelected;
+}
+
+bool TQDRguiClipart::onThumbClick(const TKDguiThumbInfo&)
+{
+    fCheckDrag = false;
+    const TKDguiThumbInfo info = getThumbInfoByMousePos(fDragInitialPos.x(), fDragInitialPos.y());
+    IClipart* clipart = FNotif && info.indice >= 0 ? FNotif->getClipartImageByIndice(info.indice) : nullptr;
+    if (clipart && clipart->Image() && clipart->Image()->GetIsImageReadyToUse()) {
+        fIsInDragOp = true;
+        try {
+            FNotif->addImgIntoCustomizedPage(clipart);
+        } catch (...) {
+            fIsInDragOp = false;
+            fCheckClick = false;
+            throw;
+        }
+        fIsInDragOp = false;
+    }
+    fCheckClick = false;
+    return false;
+}
+
+bool TQDRguiClipart::onThumbStartDrag(const TKDguiThumbInfo& info)
+{
+    IClipart* clipart = FNotif ? FNotif->getClipartImageByIndice(info.indice) : nullptr;
+    TOrderImageBase* picture = clipart ? clipart->Image() : nullptr;
+    if (!picture || !picture->GetIsImageReadyToUse())
+        return false; // tried again on the next move
+    std::shared_ptr<IMainFrame> main = mainFrame();
+    if (!main)
+        return false;
+    std::shared_ptr<IOrderBitmap> bmp = main->BitmapCache(picture, int(kPictureBox), int(kPictureBox), obm_sizeMax);
+    if (!bmp || !bmp->IsBitmapLoaded(FNotif->bitmapTaskQueue(), IOrderBitmapNotifPtr(), false))
+        return false;
+    std::shared_ptr<IOrderBitmap2D> bitmap = bmp->Bitmap();
+    fIsInDragOp = true;
+    try {
+        main->BeginDrag(this, bitmap && bitmap->Data() ? bitmap->Data()->Image() : QImage());
+    } catch (...) {
+        fIsInDragOp = false;
+        throw;
+    }
+    fIsInDragOp = false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
 TQDRguiPageModel::TQDRguiPageModel(IQDRguiPageModelNotif* notif, QWidget* parent)
     : TKDguiListViewBase(parent), fNotif(notif)
 {

@@ -33,6 +33,20 @@ public:
 class TQDRguiClipartFrame;
 class TQDRguiPageModel;
 
+// A decoration picture offered by the clipart gallery.
+class IClipart {
+public:
+    virtual ~IClipart() = default;
+    virtual TOrderImageBase* Image() = 0;
+};
+
+class IQDRguiClipartNotif : public IQDRguiGalleryNotifBase {
+public:
+    virtual IClipart* getClipartImageByIndice(int index) = 0;
+    virtual std::vector<IClipart*> getClipartImageList() = 0;
+    virtual void addImgIntoCustomizedPage(IClipart* clipart) = 0;
+};
+
 class IQDRguiClipartFrameNotif : public IQDRguiGalleryNotifBase {
 public:
     virtual TOrderImageBase* getBorderImageByIndice(int index) = 0;
@@ -93,6 +107,32 @@ protected:
 private:
     IQDRguiClipartFrameNotif* fNotif = nullptr;
     TOrderImageBase* fSelected = nullptr;
+};
+
+// Cliparts: a tap adds the clipart to the page, a swipe drags it there.
+class TQDRguiClipart : public TQDRguiPictureGallery {
+    Q_OBJECT
+public:
+    explicit TQDRguiClipart(IQDRguiClipartNotif* notif = nullptr, QWidget* parent = nullptr);
+    ~TQDRguiClipart() override;
+    void setNotif(IQDRguiClipartNotif* notif) { FNotif = notif; }
+    void SetSelected(TOrderImageBase* picture);
+    bool isInDragOp() const { return fIsInDragOp; }
+
+    std::vector<TKDguiThumbEntry> onThumbListEnumerable() override;
+    int onThumbListCount() override;
+    bool onThumbClick(const TKDguiThumbInfo& info) override;
+    bool onThumbStartDrag(const TKDguiThumbInfo& info) override;
+
+protected:
+    IQDRguiGalleryNotifBase* galleryNotif() const override { return FNotif; }
+    TImageSource* entryPicture(TKDguiThumbEntry entry) const override;
+    bool entryIsSelected(TKDguiThumbEntry entry) const override;
+
+private:
+    IQDRguiClipartNotif* FNotif = nullptr;
+    TOrderImageBase* FSelected = nullptr;
+    bool fIsInDragOp = false;
 };
 
 class TQDRguiPageModel : public TKDguiListViewBase {

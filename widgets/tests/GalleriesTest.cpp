@@ -227,3 +227,60 @@ TEST(Galleries, Look)
             shot.save(QDir(dir).filePath(QStringLiteral("galleries-%1.png").arg(size.width())));
     }
 }
+
+namespace {
+
+struct TClipartEntry : IClipart {
+    TBorderPicture* picture;
+    explicit TClipartEntry(TBorderPicture* p) : picture(p) {}
+    TOrderImageBase* Image() override { return picture; }
+};
+
+struct TClipartScreen : TGalleryScreen, IQDRguiClipartNotif {
+    std::vector<std::unique_ptr<TClipartEntry>> cliparts;
+    std::vector<IClipart*> added;
+    TClipartScreen()
+    {
+        for (auto& b : borders)
+            cliparts.push_back(std::make_unique<TClipartEntry>(b.get()));
+    }
+    std::shared_ptr<IMainFrame> mainFrame() override { return main; }
+    TThreadTaskQueueBase* bitmapTaskQueue() override { return nullptr; }
+    IClipart* getClipartImageByIndice(int index) override
+    {
+        return index >= 0 && index < int(cliparts.size()) ? cliparts[size_t(index)].get() : nullptr;
+    }
+    std::vector<IClipart*> getClipartImageList() override
+    {
+        std::vector<IClipart*> list;
+        for (auto& c : cliparts)
+            list.push_back(c.get());
+        return list;
+    }
+    void addImgIntoCustomizedPage(IClipart* clipart) override { added.push_back(clipart); }
+};
+
+} // namespace
+
+TEST(Galleries, ClipartTapAddsAndSwipeDragsOnlyWhenReady)
+{
+    TClipartScreen screen;
+    auto* gallery = new TQDRguiClipart(&screen);
+    TInBox<TQDRguiClipart> box(gallery);
+    QTest::mouseClick(gallery, Qt::LeftButton, {}, QPoint(130 + 60, 60));
+    EXPECT_EQ(screen.added, std::vector<IClipart*>{screen.cliparts[1].get()});
+    // Not built in the cache yet: no drag, retried on each move.
+    QTest::mousePress(gallery, Qt::LeftButton, {}, QPoint(20, 60));
+    QTest::mouseMove(gallery, QPoint(80, 60));
+    QTest::mouseMove(gallery, QPoint(90, 60));
+    EXPECT_EQ(screen.main->CallCount(QStringLiteral("BeginDrag")), 0);
+    screen.buildBorders();
+    QTest::mouseMove(gallery, QPoint(100, 60));
+    QTest::mouseRelease(gallery, Qt::LeftButton, {}, QPoint(100, 60));
+    EXPECT_EQ(screen.main->CallCount(QStringLiteral("BeginDrag")), 1);
+    EXPECT_EQ(screen.added.size(), 1u);
+    // A clipart whose picture is not ready is neither added nor dragged.
+    screen.borders[2]->ready = false;
+    QTest::mouseClick(gallery, Qt::LeftButton, {}, QPoint(260 + 60, 60));
+    EXPECT_EQ(screen.added.size(), 1u);
+}
