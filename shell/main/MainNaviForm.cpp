@@ -11,6 +11,7 @@
 #include "platform/gui/OverlayPanelHost.h"
 #include "platform/gui/StyleLookup.h"
 #include "shell/main/MainNaviNames.h"
+#include "shell/popups/CtrlPopupHiddenBck.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -76,6 +77,7 @@ void TMainNavi::buildForm()
     buildStepPopupPanels();
     buildWaitingLayout();
     buildTimers();
+    buildHiddenClick();
 
     // Open popups fit the window again whenever a host changes size.
     for (platform::TOverlayPanelHost* host : {fWindowHost, fStepHost})
@@ -110,6 +112,7 @@ QWidget* TMainNavi::buildTopBar()
     row->addWidget(logo);
 
     auto* appTexts = new QWidget(content);
+    appTexts->setObjectName(QStringLiteral("LayoutBarTitle"));
     auto* texts = new QHBoxLayout(appTexts);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(6);
@@ -253,6 +256,8 @@ void TMainNavi::buildWindowPopupPanels()
         QWidget* panel = newPopupPanel(fWindowHost, name);
         if (name == QLatin1String("PanelPopUpMsgBox"))
             buildMsgBoxPanel(panel);
+        else if (name == QLatin1String("PanelPopUpHiddenBck"))
+            TCtrlPopupHiddenBck::BuildForm(panel, this);
     }
 }
 
