@@ -251,7 +251,8 @@ void TCtrlPopupHiddenBck::OnOpen(IMainFrame* mainFrame)
         fNetTransfer->fProgressEvent = [self, attached](TNetTransfer* sender) {
             if (!attached->load())
                 return;
-            if (auto popup = std::static_pointer_cast<TCtrlPopupHiddenBck>(self.lock()))
+            // Held by its waiting state while the upload runs (see StartZipToHttp).
+            if (auto* popup = std::static_pointer_cast<TCtrlPopupHiddenBck>(self.lock()).get())
                 popup->onTransferProgress(sender);
         };
     }
@@ -324,7 +325,10 @@ void TCtrlPopupHiddenBck::StartZipToKey()
         status(QStringLiteral("Starting zip backup to key..."));
         std::weak_ptr<TCtrlScreenBase> self = weak_from_this();
         fMain->WebSvcAddCall([self, folder]() {
-            if (auto popup = std::static_pointer_cast<TCtrlPopupHiddenBck>(self.lock()))
+            // The waiting state holds the popup until this task ends it; the
+            // task holds none, so the popup is never freed on this thread.
+            auto* popup = std::static_pointer_cast<TCtrlPopupHiddenBck>(self.lock()).get();
+            if (popup != nullptr)
                 popup->AsyncZipToKey(folder);
         });
     } catch (...) {
@@ -343,7 +347,10 @@ void TCtrlPopupHiddenBck::StartZipToHttp()
         status(QStringLiteral("Starting zip backup to server..."));
         std::weak_ptr<TCtrlScreenBase> self = weak_from_this();
         fMain->WebSvcAddCall([self]() {
-            if (auto popup = std::static_pointer_cast<TCtrlPopupHiddenBck>(self.lock()))
+            // The waiting state holds the popup until this task ends it; the
+            // task holds none, so the popup is never freed on this thread.
+            auto* popup = std::static_pointer_cast<TCtrlPopupHiddenBck>(self.lock()).get();
+            if (popup != nullptr)
                 popup->AsyncZipToHttp();
         });
     } catch (...) {
