@@ -8,6 +8,7 @@
 #include "platform/gui/NaviTabControl.h"
 #include "resources/AppLook.h"
 #include "shell/main/MainNavi.h"
+#include "shell/popups/DriveListVolumes.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -69,6 +70,10 @@ int main(int argc, char** argv)
         config.SetKDuseMode(design.useMode);
         TMainNaviOptions options;
         options.startLanguageLoad = false;
+        // One stick in the support popup's drive list, whatever this machine has.
+        options.driveList = std::make_shared<TDriveListVolumes>([]() {
+            return QList<TMountedVolume>{{QStringLiteral("/media/support/USB STICK"), QStringLiteral("USB STICK")}};
+        });
         TMainNavi window(options);
         window.resize(design.size);
         window.show();
@@ -79,6 +84,9 @@ int main(int argc, char** argv)
         window.popupClose(nullptr);
         window.ShowError(QStringLiteral("Configuration file problem :\r\nThe settings file could not be read."));
         ok &= save(&window, outDir, prefix + QStringLiteral("error-box"));
+        window.popupClose(nullptr);
+        window.PopUpHiddenBckOpen();
+        ok &= save(&window, outDir, prefix + QStringLiteral("hidden-support"));
         window.popupClose(nullptr);
         window.ForceClose();
     }
