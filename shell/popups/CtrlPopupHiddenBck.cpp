@@ -58,7 +58,7 @@ void buildCodeBox(QWidget* panel, QGridLayout* center)
     box->hide();
     center->addWidget(box, 0, 0, Qt::AlignCenter);
     auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(28, 48, 28, 24);
+    column->setContentsMargins(28, 60, 28, 24);
     column->setSpacing(12);
     column->addWidget(label(box, QString(), QStringLiteral("Please enter the kiosk code"), QStringLiteral("MsgBoxText")));
     auto* edit = new QLineEdit(box);
@@ -94,7 +94,7 @@ void TCtrlPopupHiddenBck::BuildForm(QWidget* panel, QWidget* mainWindow)
     buildCodeBox(panel, center);
 
     auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(24, 40, 24, 18);
+    column->setContentsMargins(24, 60, 24, 18);
     column->setSpacing(10);
 
     auto* content = new QWidget(box);
@@ -103,26 +103,33 @@ void TCtrlPopupHiddenBck::BuildForm(QWidget* panel, QWidget* mainWindow)
     contentColumn->setContentsMargins(0, 0, 0, 0);
     contentColumn->setSpacing(10);
     QLabel* what = label(content, QStringLiteral("LabelPopUpHiddenBckWhatIsSent"), TSupportArchive::ContentDescription(),
-                         QStringLiteral("MsgBoxText"));
+                         QStringLiteral("HiddenBckText"));
     what->setWordWrap(true);
     contentColumn->addWidget(what);
 
-    QHBoxLayout* line = nullptr;
-    contentColumn->addWidget(row(content, QStringLiteral("FlowLayoutHiddenBckContentToKey"), line));
-    QLabel* insert = label(line->parentWidget(), QString(), QStringLiteral("Please insert a media and select it to backup"),
-                           QStringLiteral("MsgBoxText"));
+    // Drive part: the invitation above the drive list and its button.
+    auto* toKey = new QWidget(content);
+    toKey->setObjectName(QStringLiteral("FlowLayoutHiddenBckContentToKey"));
+    auto* toKeyColumn = new QVBoxLayout(toKey);
+    toKeyColumn->setContentsMargins(0, 0, 0, 0);
+    toKeyColumn->setSpacing(4);
+    QLabel* insert = label(toKey, QString(), QStringLiteral("Please insert a media and select it to backup"),
+                           QStringLiteral("HiddenBckText"));
     insert->setWordWrap(true);
-    line->addWidget(insert, 1);
+    toKeyColumn->addWidget(insert);
+    QHBoxLayout* line = nullptr;
+    toKeyColumn->addWidget(row(toKey, QStringLiteral("LayoutPopUpHiddenBckDrive"), line));
+    contentColumn->addWidget(toKey);
     auto* drives = new QComboBox(line->parentWidget());
     drives->setObjectName(QStringLiteral("cbPopUpHiddenBckSelectDrive"));
-    drives->setMinimumWidth(160);
-    line->addWidget(drives);
+    drives->setMinimumWidth(120);
+    line->addWidget(drives, 1);
     line->addWidget(button(line->parentWidget(), QStringLiteral("SpeedButtonPopUpHiddenBckBackup"), QStringLiteral("Backup"),
                            QStringLiteral("BackBtnNext")));
 
     contentColumn->addWidget(row(content, QStringLiteral("FlowLayoutHiddenBckContentToHttp"), line));
     line->addWidget(label(line->parentWidget(), QString(), QStringLiteral("Transfer backup to server "),
-                          QStringLiteral("MsgBoxText")),
+                          QStringLiteral("HiddenBckText")),
                     1);
     line->addWidget(button(line->parentWidget(), QStringLiteral("ButtonPopUpHiddenBckHttpTransfer"),
                            QStringLiteral("Transfer"), QStringLiteral("BackBtnNext")));
@@ -143,7 +150,7 @@ void TCtrlPopupHiddenBck::BuildForm(QWidget* panel, QWidget* mainWindow)
     indicator->hide();
     line->addWidget(indicator);
     QLabel* status = label(line->parentWidget(), QStringLiteral("LabelPopUpHiddenBckStatus"), QString(),
-                           QStringLiteral("MsgBoxText"));
+                           QStringLiteral("HiddenBckText"));
     status->setWordWrap(true);
     line->addWidget(status, 1);
     auto* bar = new QProgressBar(line->parentWidget());
@@ -155,25 +162,32 @@ void TCtrlPopupHiddenBck::BuildForm(QWidget* panel, QWidget* mainWindow)
     contentColumn->addStretch(1);
     column->addWidget(content, 1);
 
-    QHBoxLayout* buttons = nullptr;
-    column->addWidget(row(box, QStringLiteral("LayoutPopUpHiddenBckButton"), buttons));
-    for (const auto& [name, actionName] :
-         {std::pair{"SpeedButtonPopUpHiddenBckExit", "ActionExitApp"},
-          std::pair{"SpeedButtonPopUpHiddenBckDisconnect", "ActionDisconnect"},
-          std::pair{"SpeedButtonPopUpHiddenBckLangKiosk", "ActionLangKiosk"}}) {
-        QPushButton* b = button(buttons->parentWidget(), QString::fromLatin1(name), QString(), QStringLiteral("BackBtnPrevious"));
-        buttons->addWidget(b);
-        if (QAction* a = action(actionName))
+    // Two buttons a row, so that the box keeps them whole down to a phone's width.
+    auto* buttons = new QWidget(box);
+    buttons->setObjectName(QStringLiteral("LayoutPopUpHiddenBckButton"));
+    auto* grid = new QGridLayout(buttons);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(8);
+    const auto actionButton = [&](const char* name, const char* actionName, int at) {
+        QPushButton* b = button(buttons, QString::fromLatin1(name), QString(), QStringLiteral("BackBtnPrevious"));
+        grid->addWidget(b, at / 2, at % 2);
+        QAction* a = action(actionName);
+        if (a == nullptr)
+            return b;
+        if (qstrcmp(actionName, "ActionClearCache") == 0)
+            b->setText(a->text()); // runs clearCacheClick, which triggers the action
+        else
             platform::bindActionToButton(a, b);
-    }
-    // Clearing the cache also refreshes the resource status (clearCacheClick).
-    QAction* clearCache = action("ActionClearCache");
-    buttons->insertWidget(2, button(buttons->parentWidget(), QStringLiteral("SpeedButtonPopUpHiddenBckClearCache"),
-                                    clearCache != nullptr ? clearCache->text() : QStringLiteral("Clear Cache"),
-                                    QStringLiteral("BackBtnPrevious")));
-    buttons->addStretch(1);
-    buttons->addWidget(button(buttons->parentWidget(), QStringLiteral("ButtonPopUpHiddenBckClose"), QStringLiteral("Close"),
-                              QStringLiteral("BackBtnNext")));
+        return b;
+    };
+    actionButton("SpeedButtonPopUpHiddenBckExit", "ActionExitApp", 0);
+    actionButton("SpeedButtonPopUpHiddenBckDisconnect", "ActionDisconnect", 1);
+    actionButton("SpeedButtonPopUpHiddenBckClearCache", "ActionClearCache", 2);
+    grid->addWidget(button(buttons, QStringLiteral("ButtonPopUpHiddenBckClose"), QStringLiteral("Close"),
+                           QStringLiteral("BackBtnNext")),
+                    1, 1);
+    actionButton("SpeedButtonPopUpHiddenBckLangKiosk", "ActionLangKiosk", 4);
+    column->addWidget(buttons);
 }
 
 // ---- support popup --------------------------------------------------------------
