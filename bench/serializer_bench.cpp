@@ -5,6 +5,8 @@
 // process: "graph_MB" is what the built objects take, "save_peak_MB" and
 // "load_peak_MB" the peak of the whole process around a save or a load. A
 // streaming save and load keep both close to graph_MB whatever the file size.
+// pugixml parses and saves the same file as a reference ("pugixml_*"), with
+// its own peak ("load_peak_MB" of BM_PugixmlParse).
 #include "foundation/core/Currency.h"
 #include "foundation/serializer/XMLSerializer.h"
 
@@ -12,6 +14,7 @@
 #include <QList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
@@ -178,6 +181,7 @@ QString filePath()
 double gGraphMB = 0;
 double gSavePeakMB = 0;
 double gLoadPeakMB = 0;
+double gPugiLoadPeakMB = 0;
 
 void measureMemory()
 {
@@ -196,6 +200,12 @@ void measureMemory()
     gLoadPeakMB = childPeakMB([path] {
         const double before = maxRssMB();
         auto order = loadOrder(path);
+        return maxRssMB() - before;
+    });
+    gPugiLoadPeakMB = childPeakMB([path] {
+        const double before = maxRssMB();
+        pugi::xml_document doc;
+        doc.load_file(path.toLocal8Bit().constData());
         return maxRssMB() - before;
     });
 }
@@ -226,8 +236,36 @@ void BM_SerializerLoad100k(benchmark::State& state)
     state.counters["load_peak_MB"] = gLoadPeakMB;
 }
 
+// The reference: pugixml reading the same file into its tree.
+void BM_PugixmlParse(benchmark::State& state)
+{
+    const QByteArray path = filePath().toLocal8Bit();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        if (!doc.load_file(path.constData()))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(doc.first_child());
+    }
+    state.counters["load_peak_MB"] = gPugiLoadPeakMB;
+}
+
+// The reference: pugixml writing that tree to a file.
+void BM_PugixmlSave(benchmark::State& state)
+{
+    const QString path = filePath();
+    pugi::xml_document doc;
+    doc.load_file(path.toLocal8Bit().constData());
+    const QByteArray target = (path + QStringLiteral(".pugi")).toLocal8Bit();
+    for (auto _ : state) {
+        if (!doc.save_file(target.constData(), "  "))
+            state.SkipWithError("save failed");
+    }
+}
+
 BENCHMARK(BM_SerializerSave100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PugixmlSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SerializerLoad100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -17,14 +17,14 @@
 
 namespace {
 
-const QByteArray& document()
+// A document of about the given size, shaped like the serializer's files.
+QByteArray makeDocument(qsizetype size)
 {
-    static const QByteArray bytes = [] {
         QByteArray out;
-        out.reserve(21 * 1024 * 1024);
+        out.reserve(size + 1024 * 1024);
         out += "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XmlSerializerV1_0>\n  <Order>\n"
                "    <Order.Images type=\"Array\">\n";
-        for (int i = 0; out.size() < 20 * 1024 * 1024; ++i) {
+        for (int i = 0; out.size() < size; ++i) {
             const QByteArray n = QByteArray::number(i);
             out += "      <OrderImage name=\"" + n + "\" id=\"/media/card/DCIM/100CANON/IMG_" + n
                    + ".JPG\" label=\"IMG_" + n + "\" data=\"\">\n";
@@ -38,8 +38,43 @@ const QByteArray& document()
         }
         out += "    </Order.Images>\n  </Order>\n</XmlSerializerV1_0>\n";
         return out;
-    }();
+}
+
+const QByteArray& document()
+{
+    static const QByteArray bytes = makeDocument(20 * 1024 * 1024);
     return bytes;
+}
+
+// A small file (a settings file, a service answer).
+const QByteArray& smallDocument()
+{
+    static const QByteArray bytes = makeDocument(50 * 1024);
+    return bytes;
+}
+
+void BM_ParseSmallOurs(benchmark::State& state)
+{
+    const QByteArray& bytes = smallDocument();
+    for (auto _ : state) {
+        auto doc = TvyxDOMDocument::Create();
+        if (!doc->loadFromBytes(bytes))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(doc->get_documentElement());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_ParseSmallPugixml(benchmark::State& state)
+{
+    const QByteArray& bytes = smallDocument();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        if (!doc.load_buffer(bytes.constData(), size_t(bytes.size())))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(doc.first_child());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
 void BM_ParseOurs(benchmark::State& state)
@@ -116,6 +151,33 @@ void BM_WritePugixml(benchmark::State& state)
     state.SetBytesProcessed(written);
 }
 
+// One element of many attributes, each with a namespace prefix (a hostile
+// service answer or order file): reading stays linear in their number.
+QByteArray manyAttributes(int count)
+{
+    QByteArray out = "<r xmlns:p=\"urn:p\"";
+    out.reserve(count * 24);
+    for (int i = 0; i < count; ++i)
+        out += " p:a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+    out += "><p:c/></r>";
+    return out;
+}
+
+void BM_ParseManyAttributes(benchmark::State& state)
+{
+    const QByteArray bytes = manyAttributes(int(state.range(0)));
+    for (auto _ : state) {
+        auto doc = TvyxDOMDocument::Create();
+        if (!doc->loadFromBytes(bytes))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(doc->get_documentElement());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_ParseManyAttributes)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseSmallOurs)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_ParseSmallPugixml)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_ParseOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TokenizeOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ParsePugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -153,6 +215,15 @@ void printRatios()
         StringWriter writer;
         pdoc.save(writer, "  ");
     });
+    const QByteArray& small = smallDocument();
+    const double smallOurs = bestOf(200, [&] { TvyxDOMDocument::Create()->loadFromBytes(small); });
+    const double smallPugi = bestOf(200, [&] {
+        pugi::xml_document doc;
+        doc.load_buffer(small.constData(), size_t(small.size()));
+    });
+    std::printf("\n%.0f KB document\n", double(small.size()) / 1024.0);
+    std::printf("parse: ours %.0f us, pugixml %.0f us, ratio %.2fx pugixml's time\n", smallOurs * 1e6,
+                smallPugi * 1e6, smallOurs / smallPugi);
     std::printf("\n%.1f MB document\n", mb);
     std::printf("parse: ours %.0f MB/s, pugixml %.0f MB/s, ratio %.2fx pugixml's time\n", mb / ours, mb / pugi,
                 ours / pugi);

@@ -1,45 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs the libFuzzer target of the XML reader and writer.
+# Builds and runs the libFuzzer target of the XML reader and writer; the same
+# as tools/fuzz.sh xml, which runs every fuzz target of the project.
 #   tools/fuzz-xml.sh [libFuzzer options...]     e.g. -max_total_time=600
-# Builds into build-fuzz-xml/ (override with FUZZ_BUILD_DIR) with clang and
-# address + undefined-behaviour sanitizers; the main build is not touched.
-set -euo pipefail
-
-root="$(cd "$(dirname "$0")/.." && pwd)"
-out="${FUZZ_BUILD_DIR:-$root/build-fuzz-xml}"
-
-need=()
-command -v clang++ >/dev/null 2>&1 || need+=(clang)
-dpkg-query -W -f='${Status}' libclang-rt-14-dev 2>/dev/null | grep -q "install ok installed" || need+=(libclang-rt-14-dev)
-if [ ${#need[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "Installing ${need[*]} needs root" >&2
-    exit 1
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${need[@]}"
-fi
-
-mkdir -p "$out/corpus"
-sources=(
-  "$root"/foundation/xml/*.cpp
-  "$root"/foundation/xml/fuzz/XmlFuzz.cpp
-  "$root"/foundation/xml/fuzz/TraceStub.cpp
-  "$root"/foundation/format/Format.cpp
-  "$root"/foundation/core/AppException.cpp
-  "$root"/foundation/lang/LangText.cpp
-  "$root"/foundation/lang/LangTexts.cpp
-  "$root"/foundation/tools/AppTools.cpp
-)
-# shellcheck disable=SC2046
-clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer -fPIC \
-  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$root" $(pkg-config --cflags Qt6Core Qt6Gui Qt6Widgets) \
-  "${sources[@]}" \
-  $(pkg-config --libs Qt6Core Qt6Gui Qt6Widgets) \
-  -o "$out/xml_fuzz"
-
-cp -n "$root"/foundation/xml/fuzz/corpus/* "$out/corpus/" 2>/dev/null || true
-cd "$out"
-exec ./xml_fuzz -max_len=4096 "$@" corpus
+exec "$(dirname "$0")/fuzz.sh" xml "$@"

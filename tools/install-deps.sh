@@ -9,9 +9,10 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   libcurl4-openssl-dev libzip-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpugixml-dev
-  python3 openssl fonts-dejavu-core fonts-inter fonts-material-design-icons-iconfont
+  python3 openssl fonts-dejavu-core fonts-inter fonts-material-design-icons-iconfont fonts-noto-cjk
   qtkeychain-qt6-dev gnome-keyring dbus dbus-x11
   libvips-tools
+  lomiri-wallpapers-16.04
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include "resources/AppLook.h"
 #include "shell/main/MainNavi.h"
 #include "shell/popups/DriveListVolumes.h"
+#include "shell/popups/CtrlPopupLangText.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -88,6 +89,13 @@ int main(int argc, char** argv)
         window.PopUpHiddenBckOpen();
         ok &= save(&window, outDir, prefix + QStringLiteral("hidden-support"));
         window.popupClose(nullptr);
+        window.langPopupOpen(TCtrlPopupLangMode::LangChoose);
+        ok &= save(&window, outDir, prefix + QStringLiteral("language-popup"));
+        window.popupCloseAll();
+        // The language load: only the waiting indicator over the dimmed window.
+        window.langPopupOpen(TCtrlPopupLangMode::LangLoad);
+        ok &= save(&window, outDir, prefix + QStringLiteral("waiting"));
+        window.popupCloseAll();
         window.ForceClose();
     }
     config.SetKDuseMode(TKDUseMode::Std);

@@ -26,6 +26,16 @@ namespace {
 constexpr qint64 kReadChunk = 64 * 1024;
 const QString kItem = QStringLiteral("Item");
 
+// Reads the next chunk into the same buffer: a fresh buffer per chunk was
+// freed at the top of the heap each time, which the allocator handed back to
+// the system and asked for again.
+void readChunk(QIODevice& source, QByteArray& chunk)
+{
+    chunk.resize(kReadChunk);
+    const qint64 n = source.read(chunk.data(), kReadChunk);
+    chunk.resize(n > 0 ? qsizetype(n) : 0);
+}
+
 QString className(const QObject* object)
 {
     return QString::fromLatin1(object->metaObject()->className());
@@ -186,7 +196,9 @@ QObject* TXMLSerializerParserToDom::Run(QIODevice& source)
     const TvyxDocumentRef doc = fSerializer.fXMLDoc;
     try {
         parseStart(doc);
-        QByteArray chunk = source.read(kReadChunk);
+        // One buffer for every chunk (see readChunk).
+        QByteArray chunk;
+        readChunk(source, chunk);
         std::optional<QStringDecoder> decoder;
         if (chunk.startsWith("\xEF\xBB\xBF")) {
             chunk.remove(0, 3);
@@ -236,7 +248,7 @@ QObject* TXMLSerializerParserToDom::Run(QIODevice& source)
                 }
                 parseUtf8(chunk);
             }
-            chunk = source.read(kReadChunk);
+            readChunk(source, chunk);
         }
         fEnding = true;
         parseEnd(doc);
@@ -617,10 +629,28 @@ const TRttiItem* TXMLSerializerParserToDom::resolveProperty(const TXMLSerializer
 {
     const QString& objectName = holder.fNodeName;
     if (elementName.size() <= objectName.size() + 1 || elementName.at(objectName.size()) != QLatin1Char('.')
-        || !elementName.startsWith(objectName, Qt::CaseInsensitive)
-        || (propName = elementName.mid(objectName.size() + 1).trimmed()).isEmpty())
+        || !QStringView(elementName).startsWith(objectName, Qt::CaseInsensitive))
         throw EXSSerializationException(QStringLiteral("XML invalid: unknown or unexpected node ") + elementName);
-    return TRttiCache::Get(holder.fInstance->metaObject()).PropInfoForWrite(propName);
+    QHash<QString, TResolved>& known = fResolved[holder.fInstance->metaObject()];
+    auto it = known.constFind(elementName);
+    if (it == known.constEnd()) {
+        TResolved resolved;
+        resolved.propName = elementName.mid(objectName.size() + 1).trimmed();
+        if (resolved.propName.isEmpty())
+            throw EXSSerializationException(QStringLiteral("XML invalid: unknown or unexpected node ") + elementName);
+        resolved.item = TRttiCache::Get(holder.fInstance->metaObject()).PropInfoForWrite(resolved.propName);
+        it = known.insert(elementName, resolved);
+    }
+    propName = it->propName;
+    return it->item;
+}
+
+const QString& TXMLSerializerParserToDom::lowerWord(const QString& word)
+{
+    auto it = fLowerWords.constFind(word);
+    if (it == fLowerWords.constEnd())
+        it = fLowerWords.insert(word, word.toLower());
+    return *it;
 }
 
 void TXMLSerializerParserToDom::loadProperty(TXMLSerializerNodeInfo& holder, const TvyxElementRef& node,
@@ -650,7 +680,7 @@ void TXMLSerializerParserToDom::loadPropertyValue(QObject* holder, const TRttiIt
                                                   TPropertyChildren* children)
 {
     const QString typeWord = node->getAttribute(QStringLiteral("type"));
-    const QString word = typeWord.toLower();
+    const QString word = lowerWord(typeWord);
     if (word == QLatin1String("object")) {
         loadObjectValue(holder, item, node, children);
         return;
@@ -681,7 +711,11 @@ void TXMLSerializerParserToDom::loadPropertyValue(QObject* holder, const TRttiIt
 void TXMLSerializerParserToDom::loadObjectValue(QObject* holder, const TRttiItem& item, const TvyxElementRef& node,
                                                 TPropertyChildren* children)
 {
-    if (!item.objectClass)
+    // Only a property of one object takes one: a list written into from a
+    // single object pointer would be built from the wrong memory.
+    const bool holdsObject = item.kind == TPropKind::Object || item.kind == TPropKind::XSObject
+                             || item.kind == TPropKind::XSDateTime;
+    if (!item.objectClass || !holdsObject)
         throw EXSSerializationException(QStringLiteral("Property type Object invalid for property ")
                                         + propTail(holder, item));
     TWaiting child;
@@ -716,7 +750,9 @@ void TXMLSerializerParserToDom::loadXSValue(QObject* holder, const TRttiItem& it
 {
     const QString invalid = QStringLiteral("Value type for xml property ") + item.propName
                             + QStringLiteral(" is invalid, ");
-    if (!item.objectClass)
+    const bool holdsObject = item.kind == TPropKind::Object || item.kind == TPropKind::XSObject
+                             || item.kind == TPropKind::XSDateTime;
+    if (!item.objectClass || !holdsObject)
         throw EXSSerializationException(invalid + QStringLiteral("should inherit from class TRemotableXS"));
     if (QObject* current = objectOf(item.propInfo.read(holder))) {
         if (!fSerializer.ClassNameForInstanceIsOk(current, xsName))
@@ -809,7 +845,7 @@ void TXMLSerializerParserToDom::loadValueArray(QObject* holder, const TRttiItem&
                                                const TvyxElementRef& node, TPropertyChildren* children)
 {
     const QString tail = propTail(holder, item);
-    const QString word = itemWord.toLower();
+    const QString word = lowerWord(itemWord);
     const bool isArray = item.kind == TPropKind::ObjectArray || item.kind == TPropKind::EnumArray
                          || item.kind == TPropKind::ByteArray || item.kind == TPropKind::Int32Array
                          || item.kind == TPropKind::Int64Array || item.kind == TPropKind::StringArray;

@@ -109,7 +109,18 @@ private:
     int dropSubtreeObjects(const TvyxElementRef& node);
     void freeAll();
 
+    // The lower-case form of a type word, made once per distinct word.
+    const QString& lowerWord(const QString& word);
+
     TXMLSerializer& fSerializer;
+    // Property elements already resolved, per class and element name: a file
+    // repeats the same few names for every object.
+    struct TResolved {
+        QString propName;
+        const TRttiItem* item = nullptr;
+    };
+    mutable QHash<const QMetaObject*, QHash<QString, TResolved>> fResolved;
+    QHash<QString, QString> fLowerWords;
     QObject* fGivenRoot;
     const QMetaObject* fExpectedClass;
     QString fRootId;

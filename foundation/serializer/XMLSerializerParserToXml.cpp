@@ -13,6 +13,7 @@
 #include <QIODevice>
 #include <QSequentialIterable>
 #include <QVariant>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -568,14 +569,16 @@ QString TXMLSerializerParserToXml::exportName(const QString& name) const
 
 void TXMLSerializerParserToXml::writeIndent(int column)
 {
-    fBuffer.append(QString(column, QLatin1Char(' ')));
+    static const QString spaces(64, QLatin1Char(' '));
+    for (int left = column; left > 0; left -= int(spaces.size()))
+        fBuffer.append(QStringView(spaces).first(std::min<qsizetype>(left, spaces.size())));
 }
 
 void TXMLSerializerParserToXml::writeText(const QString& text)
 {
     // The reader drops text that is only blanks: its first character goes
     // as a reference so that such a value survives.
-    if (!text.isEmpty() && text.trimmed().isEmpty()) {
+    if (!text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) {
         fBuffer += QStringLiteral("&#x") + QString::number(text.at(0).unicode(), 16).toUpper() + QLatin1Char(';');
         TvyxDOMtools::XmlEscapeAppend(QStringView(text).mid(1), fBuffer);
     } else {
@@ -596,15 +599,20 @@ void TXMLSerializerParserToXml::flush()
 {
     if (fBuffer.isEmpty())
         return;
-    QByteArray bytes = fEnc.encode(fBuffer);
-    fBuffer.clear();
+    // One byte buffer for the whole save: a fresh one per flush was freed at
+    // the top of the heap each time, which the allocator handed back to the
+    // system and asked for again (half of the save's time).
+    fBytes.resize(fEnc.requiredSpace(fBuffer.size()));
+    char* const data = fBytes.data();
+    const qsizetype size = fEnc.appendToBuffer(data, fBuffer) - data;
+    fBuffer.resize(0); // keeps the room, unlike clear()
     if (!fKey.isEmpty()) {
         const qsizetype keyLen = fKey.size();
-        char* data = bytes.data();
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            data[i] = char(data[i] ^ fKey.at((fKeyPos + i) % keyLen));
-        fKeyPos = (fKeyPos + bytes.size()) % keyLen;
+        const char* key = fKey.constData();
+        for (qsizetype i = 0; i < size; ++i)
+            data[i] = char(data[i] ^ key[(fKeyPos + i) % keyLen]);
+        fKeyPos = (fKeyPos + size) % keyLen;
     }
-    if (fTarget.write(bytes) != bytes.size())
+    if (fTarget.write(data, size) != size)
         throw EappBase(QStringLiteral("TXMLSerializer: write failed: ") + fTarget.errorString());
 }

@@ -64,6 +64,7 @@ private:
     qint64 fKeyPos = 0;
     QStringEncoder fEnc;
     QString fBuffer;
+    QByteArray fBytes;
     bool fDotNetExport;
     bool fAddType;
     std::vector<TStackItem> fXmlStack;

@@ -121,7 +121,7 @@ public:
     // Reads the settings file into this object (nothing without a path).
     void Load();
     // Writes the settings file when the settings changed (nothing without a path).
-    void Save();
+    void Save() override;
 
     // Hands the values of the build (scrambling key, service password wrap)
     // to the application tools; the process-wide settings do it at creation.
@@ -200,8 +200,8 @@ public:
     void SetPopupHelpOpened(const QString& value);
     bool FacebookDisabled() const { return fFacebookDisabled; }
     void SetFacebookDisabled(bool value);
-    int LastNumCmdUsed() const { return fLastNumCmdUsed; }
-    void SetLastNumCmdUsed(int value);
+    int LastNumCmdUsed() const override { return fLastNumCmdUsed; }
+    void SetLastNumCmdUsed(int value) override;
     // Empty: the application's built-in scrambling key.
     QString ScrambleKey() const { return fScrambleKey; }
     void SetScrambleKey(const QString& value);

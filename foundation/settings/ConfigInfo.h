@@ -50,6 +50,12 @@ public:
     virtual QString GetShopInfoProdBookPath() = 0;
     virtual QString GetShopTplInfoPath(int themeId, int tplWidth, int tplHeight) = 0;
     virtual bool IsLoginOrPasswordFilled() = 0;
+    // The last local order number handed out (the catalogue numbers the
+    // orders kept on disk and stores each number here).
+    virtual int LastNumCmdUsed() const = 0;
+    virtual void SetLastNumCmdUsed(int value) = 0;
+    // Writes the settings file when the settings changed.
+    virtual void Save() = 0;
     virtual QStringList& getPopupHelpOpenedList() = 0;
     virtual void popupHelpOpenedListAdd(const QString& popupHelpOpended) = 0;
 };

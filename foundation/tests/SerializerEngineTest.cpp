@@ -24,6 +24,7 @@ void registerClasses(TXMLSerializer& s)
     s.ClassRegister<TTestHolder>(QStringLiteral("Holder"));
     s.ClassRegister<TTestChild>(QStringLiteral("Child"));
     s.ClassRegister<TTestAllKinds>(QStringLiteral("AllKinds"));
+    s.ClassRegister<TTestListHolder>(QStringLiteral("ListHolder"));
 }
 
 QByteArray wrap(const QByteArray& body)
@@ -211,6 +212,51 @@ TEST(SerializerLoad, FailuresNameTheElementAndFreeWhatWasBuilt)
             }
         }
         EXPECT_EQ(message, c.message) << c.what;
+        EXPECT_EQ(inner, c.inner) << c.what;
+        EXPECT_EQ(TTestCounted::sLive, live) << c.what << ": objects left behind";
+    }
+}
+
+// A stored kind that does not fit the receiving property is refused by name;
+// a list was once built from a single object's pointer (memory corruption).
+TEST(SerializerLoad, StoredKindMustFitTheProperty)
+{
+    const QString cannotItems = QStringLiteral("XML Serializer. Cannot load property Items of instance of TTestAllKinds");
+    const QString cannotHeld = QStringLiteral("XML Serializer. Cannot load property Held of instance of TTestAllKinds");
+    const QString cannotCount = QStringLiteral("XML Serializer. Cannot load property Count of instance of TTestAllKinds");
+    struct Case {
+        const char* what;
+        QByteArray body;
+        QString message;
+        QString inner;
+    };
+    const Case cases[] = {
+        {"object where a list is declared, empty", "<AllKinds>\n  <AllKinds.Items type=\"Object\"/>\n</AllKinds>",
+         cannotItems, QStringLiteral("Property type Object invalid for property TTestAllKinds.Items")},
+        {"object where a list is declared, with its object",
+         "<AllKinds>\n  <AllKinds.Items type=\"Object\">\n    <LangChoice/>\n  </AllKinds.Items>\n</AllKinds>",
+         cannotItems, QStringLiteral("Property type Object invalid for property TTestAllKinds.Items")},
+        {"object where an owning list is declared",
+         "<ListHolder>\n  <ListHolder.Choices type=\"Object\">\n    <LangChoice/>\n  </ListHolder.Choices>\n"
+         "</ListHolder>",
+         QStringLiteral("XML Serializer. Cannot load property Choices of instance of TTestListHolder"),
+         QStringLiteral("Property type Object invalid for property TTestListHolder.Choices")},
+        {"XS value where a list is declared", "<AllKinds>\n  <AllKinds.Items type=\"XS:Decimal\">1</AllKinds.Items>\n</AllKinds>",
+         cannotItems, QStringLiteral("Value type for xml property Items is invalid, should inherit from class TRemotableXS")},
+        {"list where an object is declared",
+         "<AllKinds>\n  <AllKinds.Held type=\"Array\">\n    <LangChoice/>\n  </AllKinds.Held>\n</AllKinds>",
+         cannotHeld, QStringLiteral("XML DynArray: unsupported dim count for property TTestAllKinds.Held")},
+        {"object where a number is declared", "<AllKinds>\n  <AllKinds.Count type=\"Object\"/>\n</AllKinds>",
+         cannotCount, QStringLiteral("Property type Object invalid for property TTestAllKinds.Count")},
+        {"list where a number is declared", "<AllKinds>\n  <AllKinds.Count type=\"Array\"/>\n</AllKinds>",
+         cannotCount, QStringLiteral("XML DynArray: unsupported dim count for property TTestAllKinds.Count")},
+        {"XS date where a number is declared", "<AllKinds>\n  <AllKinds.Count type=\"XSDateTime\">2020-01-01</AllKinds.Count>\n</AllKinds>",
+         cannotCount, QStringLiteral("Value type for xml property Count is invalid, should match class TXSDateTime")},
+    };
+    for (const Case& c : cases) {
+        const int live = TTestCounted::sLive;
+        QString inner;
+        EXPECT_EQ(loadFailure(wrap(c.body), nullptr, &inner), c.message) << c.what;
         EXPECT_EQ(inner, c.inner) << c.what;
         EXPECT_EQ(TTestCounted::sLive, live) << c.what << ": objects left behind";
     }

@@ -299,3 +299,68 @@ TEST(XmlReader, RefusesNestingDeeperThanItsLimitAndFreesDeepTrees)
     parent.reset();
     EXPECT_EQ(kept->get_parentNode(), nullptr);
 }
+
+// Only "xmlns" and "xmlns:" as spelled declare a namespace: a case variant
+// once got its children a repair declaration, and after a write and a read
+// an element held "xmlns:s" twice, which is not well-formed.
+TEST(XmlReader, ACaseVariantOfXmlnsDeclaresNothing)
+{
+    struct Case {
+        const char* input;
+        const char* tree;
+    } cases[] = {
+        {"<r Xmlns:s=\"urn:s\"><s:c/></r>", "r[Xmlns:s=urn:s](s:c)"},
+        {"<r XMLNS=\"urn:d\"><s:c xmlns:S=\"urn:x\"/></r>", "r[XMLNS=urn:d](s:c[xmlns:S=urn:x])"},
+        {"<r xmlns:s=\"urn:s\"><s:c Xmlns:s=\"urn:t\"/></r>", "r[xmlns:s=urn:s](s:c[Xmlns:s=urn:t])"},
+    };
+    for (const Case& c : cases) {
+        auto doc = xmltest::parse(QString::fromUtf8(c.input));
+        ASSERT_EQ(doc->get_errorCode(), 0) << c.input;
+        EXPECT_EQ(dump(doc), QString::fromUtf8(c.tree)) << c.input;
+        const QByteArray first = doc->saveToBytes();
+        auto again = TvyxDOMDocument::Create();
+        ASSERT_TRUE(again->loadFromBytes(first)) << c.input;
+        EXPECT_EQ(dump(again->get_documentElement()), QString::fromUtf8(c.tree)) << c.input;
+        EXPECT_EQ(again->saveToBytes(), first) << c.input;
+    }
+    auto doc = xmltest::parse(QStringLiteral("<r Xmlns:s=\"urn:s\"><s:c/></r>"));
+    const TvyxElementRef child = toElement(doc->get_documentElement()->get_firstChild());
+    EXPECT_EQ(child->get_namespaceURI(), QString());
+    // The exact spelling in the same element still declares it for its attributes.
+    doc = xmltest::parse(QStringLiteral("<r xmlns:s=\"urn:s\"><s:c xmlns:s=\"urn:t\" s:a=\"1\"/></r>"));
+    const TvyxElementRef inner = toElement(doc->get_documentElement()->get_firstChild());
+    EXPECT_EQ(inner->getAttributeNS(QStringLiteral("urn:t"), QStringLiteral("a")), QStringLiteral("1"));
+}
+
+// Each attribute was compared with every earlier one (and walked the
+// namespaces with each): 80,000 attributes took 21 s. The comparisons made
+// while reading grow with the number of attributes, not with its square.
+TEST(XmlReader, ReadingManyAttributesStaysLinear)
+{
+    auto comparisonsFor = [](int count, bool prefixed) {
+        QByteArray text = "<r xmlns:p=\"urn:p\"";
+        for (int i = 0; i < count; ++i)
+            text += QByteArray(prefixed ? " p:a" : " a") + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+        text += "><p:c/></r>";
+        const quint64 before = TvyxDOMElement::nameComparisons();
+        auto doc = TvyxDOMDocument::Create();
+        EXPECT_TRUE(doc->loadFromBytes(text));
+        const quint64 used = TvyxDOMElement::nameComparisons() - before;
+        const TvyxElementRef r = doc->get_documentElement();
+        EXPECT_EQ(r->attributeCount(), count + 1);
+        const QString last = QStringLiteral("A%1").arg(count - 1);
+        const QString local = QStringLiteral("a%1").arg(count - 1);
+        if (prefixed)
+            EXPECT_EQ(r->getAttributeNS(QStringLiteral("urn:p"), local), QString::number(count - 1));
+        else
+            EXPECT_EQ(r->getAttribute(last), QString::number(count - 1)); // still blind to letter case
+        EXPECT_EQ(toElement(r->get_firstChild())->get_namespaceURI(), QStringLiteral("urn:p"));
+        return used;
+    };
+    for (bool prefixed : {false, true}) {
+        const quint64 small = comparisonsFor(10000, prefixed);
+        const quint64 large = comparisonsFor(40000, prefixed);
+        EXPECT_LT(large, 6 * small) << "prefixed " << prefixed; // a square would be 16 times
+        EXPECT_LT(large, 10u * 40000u) << "prefixed " << prefixed;
+    }
+}

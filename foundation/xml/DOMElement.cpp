@@ -38,6 +38,40 @@ bool sameName(const QString& a, const QString& b)
     return true;
 }
 
+// The key under which sameName finds a name: each code point case-folded
+// (the same folding as Qt's case-blind comparison).
+QString foldedName(const QString& name)
+{
+    const qsizetype n = name.size();
+    const char16_t* p = reinterpret_cast<const char16_t*>(name.constData());
+    qsizetype i = 0;
+    while (i < n && p[i] < 0x80 && !(p[i] >= u'A' && p[i] <= u'Z'))
+        ++i;
+    if (i == n)
+        return name;
+    QString key;
+    key.reserve(n);
+    key.append(QStringView(p, i));
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c < 0x80) {
+            key.append(QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, p[i + 1]));
+            key.append(QChar::fromUcs4(folded));
+            ++i;
+        } else {
+            key.append(QChar::fromUcs4(QChar::toCaseFolded(char32_t(c))));
+        }
+    }
+    return key;
+}
+
+// Below this many attributes a scan is cheaper than an index.
+constexpr size_t kIndexFrom = 8;
+
+thread_local quint64 tNameComparisons = 0;
+
 QString localPart(const QString& name)
 {
     const qsizetype colon = name.indexOf(u':');
@@ -107,10 +141,8 @@ void TvyxDOMElement::fixNamespaceAt(const TvyxDOMNodeBase* parent)
         return;
     const QString prefix = prefixPart(fNodeName);
     const QString declName = prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix;
-    for (const TvyxAttrRef& attr : fAttrList) {
-        if (attr->fNodeName == declName)
-            return;
-    }
+    if (findByName(declName, [&](const TvyxDOMAttr& attr) { return attr.fNodeName == declName; }) >= 0)
+        return;
     if (parent->lookupNamespaceURI(prefix) == fNamespaceURI)
         return;
     auto attr = std::make_shared<TvyxDOMAttr>(fOwnerDocument, xmlnsNamespace(), declName);
@@ -121,10 +153,9 @@ void TvyxDOMElement::fixNamespaceAt(const TvyxDOMNodeBase* parent)
 QString TvyxDOMElement::lookupNamespaceURI(const QString& prefix) const
 {
     const QString declName = prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix;
-    for (const TvyxAttrRef& attr : fAttrList) {
-        if (attr->fNodeName == declName && !attr->fNodeValue.isEmpty())
-            return attr->fNodeValue;
-    }
+    const int i = findDeclaration(declName);
+    if (i >= 0)
+        return fAttrList[size_t(i)]->fNodeValue;
     return TvyxDOMNodeBase::lookupNamespaceURI(prefix);
 }
 
@@ -136,14 +167,59 @@ QString TvyxDOMElement::get_xml() const
     return writer.writeToString(std::const_pointer_cast<TvyxDOMNodeBase>(shared_from_this()));
 }
 
-int TvyxDOMElement::findAttribute(const QString& name) const
+const QMultiHash<QString, int>* TvyxDOMElement::attrIndex() const
 {
+    if (fAttrList.size() < kIndexFrom)
+        return nullptr;
+    if (!fAttrIndex) {
+        fAttrIndex = std::make_unique<QMultiHash<QString, int>>();
+        fAttrIndex->reserve(qsizetype(fAttrList.size()));
+        for (size_t i = 0; i < fAttrList.size(); ++i)
+            fAttrIndex->insert(foldedName(fAttrList[i]->fNodeName), int(i));
+    }
+    return fAttrIndex.get();
+}
+
+quint64 TvyxDOMElement::nameComparisons()
+{
+    return tNameComparisons;
+}
+
+template <class Match>
+int TvyxDOMElement::findByName(const QString& name, Match match) const
+{
+    if (const QMultiHash<QString, int>* index = attrIndex()) {
+        int found = -1;
+        const auto range = index->equal_range(foldedName(name));
+        for (auto it = range.first; it != range.second; ++it) {
+            const int i = *it;
+            ++tNameComparisons;
+            if ((found < 0 || i < found) && match(*fAttrList[size_t(i)]))
+                found = i;
+        }
+        return found;
+    }
     for (size_t i = 0; i < fAttrList.size(); ++i) {
-        const TvyxDOMAttr& attr = *fAttrList[i];
-        if (attr.fNamespaceURI.isEmpty() && sameName(attr.fNodeName, name))
+        ++tNameComparisons;
+        if (match(*fAttrList[i]))
             return int(i);
     }
     return -1;
+}
+
+int TvyxDOMElement::findAttribute(const QString& name) const
+{
+    return findByName(name, [&](const TvyxDOMAttr& attr) {
+        return attr.fNamespaceURI.isEmpty() && sameName(attr.fNodeName, name);
+    });
+}
+
+int TvyxDOMElement::findDeclaration(const QString& declName) const
+{
+    // Only the exact spelling declares a namespace: "Xmlns:p" is a plain attribute.
+    return findByName(declName, [&](const TvyxDOMAttr& attr) {
+        return attr.fNodeName == declName && !attr.fNodeValue.isEmpty();
+    });
 }
 
 int TvyxDOMElement::findAttributeNS(const QString& namespaceURI, const QString& localName) const
@@ -164,6 +240,8 @@ void TvyxDOMElement::attachAttribute(const TvyxAttrRef& attr)
         fAttrList.reserve(fAttrList.empty() ? 4 : fAttrList.size() * 2);
     attr->DocAttach(fOwnerDocument, this);
     fAttrList.push_back(attr);
+    if (fAttrIndex)
+        fAttrIndex->insert(foldedName(attr->fNodeName), int(fAttrList.size() - 1));
 }
 
 void TvyxDOMElement::detachAttribute(int index)
@@ -171,6 +249,7 @@ void TvyxDOMElement::detachAttribute(int index)
     const TvyxAttrRef attr = fAttrList[size_t(index)];
     attr->DocDetach(fOwnerDocument, this);
     fAttrList.erase(fAttrList.begin() + index);
+    fAttrIndex.reset(); // later positions moved
 }
 
 QString TvyxDOMElement::getAttribute(const QString& name) const
@@ -225,8 +304,11 @@ TvyxAttrRef TvyxDOMElement::setAttributeNode(const TvyxAttrRef& attr)
     if (old) {
         old->fParentNode = nullptr;
         fAttrList[size_t(i)] = attr;
+        fAttrIndex.reset(); // the new name may differ (another prefix)
     } else {
         fAttrList.push_back(attr);
+        if (fAttrIndex)
+            fAttrIndex->insert(foldedName(attr->fNodeName), int(fAttrList.size() - 1));
     }
     return old;
 }

@@ -3,6 +3,7 @@
 
 #include "foundation/xml/DOMNode.h"
 
+#include <QMultiHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -70,6 +71,10 @@ public:
     std::shared_ptr<TvyxDOMNodeList> getElementsByTagName(const QString& name) const;
     std::shared_ptr<TvyxDOMNodeList> getElementsByTagNameNS(const QString& namespaceURI, const QString& localName) const;
 
+    // How many attribute names this thread has compared in lookups so far
+    // (lets tests tell an indexed lookup from a scan).
+    static quint64 nameComparisons();
+
     // Direct access to the attributes, in list order, for fast walks.
     const std::vector<TvyxAttrRef>& attributeList() const { return fAttrList; }
     int attributeCount() const { return int(fAttrList.size()); }
@@ -89,9 +94,19 @@ protected:
     void detachAttribute(int index);
     // Adds a namespace declaration when the element's own URI is not the one in scope at parent.
     void fixNamespaceAt(const TvyxDOMNodeBase* parent);
+    // The index of the first attribute whose name is exactly declName and whose value is not empty.
+    int findDeclaration(const QString& declName) const;
+    // Answers the lowest index for which match holds among the attributes
+    // whose names equal name without regard to letter case.
+    template <class Match>
+    int findByName(const QString& name, Match match) const;
+    // The index by case-folded name, built once an element has many
+    // attributes so that reading one stays linear in their number.
+    const QMultiHash<QString, int>* attrIndex() const;
 
     QString fNodeName;
     std::vector<TvyxAttrRef> fAttrList;
+    mutable std::unique_ptr<QMultiHash<QString, int>> fAttrIndex;
 
     friend class TvyxDOMNamedNodeMap;
     friend class TvyxXmlToDomParser;

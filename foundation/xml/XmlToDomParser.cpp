@@ -31,11 +31,6 @@ QString prefixOf(const QString& name)
     return colon > 0 ? name.left(colon) : QString();
 }
 
-QString xmlnsAttrName(const QString& prefix)
-{
-    return QStringLiteral("xmlns:") + prefix;
-}
-
 const qint64 kStreamBlock = 1 << 16;
 
 // The tokenizer has already refused every character that is not allowed, so
@@ -67,6 +62,8 @@ void TvyxXmlToDomParser::parseStart(const TvyxNodeRef& node)
         if (fEncoding.isEmpty())
             fEncoding = fDoc->parserEncoding();
         parseReset();
+        fScope.clear();
+        fScopeUndo.clear();
         fEndFailure.clear();
         fStartedOnElement = false;
         if (node->get_nodeType() == DOCUMENT_NODE) {
@@ -254,6 +251,8 @@ bool TvyxXmlToDomParser::writeFromStream(const TvyxNodeRef& node, QIODevice* str
 void TvyxXmlToDomParser::stackClear()
 {
     fStack.clear();
+    fScope.clear();
+    fScopeUndo.clear();
 }
 
 void TvyxXmlToDomParser::onStackPush(TStackLevel&) {}
@@ -279,18 +278,58 @@ void TvyxXmlToDomParser::stackPop()
     if (!fStack.back().fNode)
         throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: invalid node (2)"));
     onStackPop(fStack.back());
+    scopeLeave(fStack.size() - 1);
     fStack.pop_back();
+}
+
+void TvyxXmlToDomParser::scopeDeclare(const TvyxDOMElement& element, size_t level)
+{
+    for (const TvyxAttrRef& attr : element.attributeList()) {
+        const QString& name = attr->name();
+        QString prefix;
+        if (name == QLatin1String("xmlns"))
+            prefix = QString();
+        else if (name.startsWith(QLatin1String("xmlns:")))
+            prefix = name.mid(6);
+        else
+            continue;
+        if (attr->value().isEmpty())
+            continue;
+        std::vector<TScopeEntry>& entries = fScope[prefix];
+        // An element declares a prefix once: its first declaration holds.
+        if (!entries.empty() && entries.back().level == level)
+            continue;
+        entries.push_back(TScopeEntry{level, attr->value()});
+        fScopeUndo.emplace_back(level, prefix);
+    }
+}
+
+void TvyxXmlToDomParser::scopeLeave(size_t level)
+{
+    while (!fScopeUndo.empty() && fScopeUndo.back().first >= level) {
+        const auto it = fScope.find(fScopeUndo.back().second);
+        if (it != fScope.end()) {
+            it->pop_back();
+            if (it->empty())
+                fScope.erase(it);
+        }
+        fScopeUndo.pop_back();
+    }
+}
+
+QString TvyxXmlToDomParser::scopeLookup(const QString& prefix) const
+{
+    const auto it = fScope.constFind(prefix);
+    if (it != fScope.constEnd() && !it->empty())
+        return it->back().uri;
+    // Above the elements read: the element the read started on and its
+    // ancestors, or the document's fixed prefixes.
+    return fStack.empty() ? QString() : fStack.front().fNode->lookupNamespaceURI(prefix);
 }
 
 QString TvyxXmlToDomParser::lookupNamespaceURI(const QString& prefix) const
 {
-    const QString declName = xmlnsAttrName(prefix);
-    for (auto it = fStack.rbegin(); it != fStack.rend(); ++it) {
-        const QString uri = it->fNode->getAttribute(declName);
-        if (!uri.isEmpty())
-            return uri;
-    }
-    return fStack.empty() ? QString() : fStack.front().fNode->lookupNamespaceURI(prefix);
+    return scopeLookup(prefix);
 }
 
 // ---------------------------------------------------------------- events
@@ -353,8 +392,9 @@ void TvyxXmlToDomParser::onAddSectionParseEnd(bool closed)
         return;
     }
     if (fDoc->manageNamespaces()) {
+        scopeDeclare(*top, fStack.size() - 1);
         if (fXmlNsToSolve == top) {
-            const QString uri = top->lookupNamespaceURI(prefixOf(top->nodeName()));
+            const QString uri = scopeLookup(prefixOf(top->nodeName()));
             if (uri.isEmpty())
                 fXmlNsToSolve.reset();
             else
@@ -365,7 +405,7 @@ void TvyxXmlToDomParser::onAddSectionParseEnd(bool closed)
             const QString prefix = prefixOf(attr->name());
             if (prefix.isEmpty() || prefix == QLatin1String("xmlns"))
                 continue;
-            const QString uri = top->lookupNamespaceURI(prefix);
+            const QString uri = scopeLookup(prefix);
             if (!uri.isEmpty())
                 attr->set_namespaceURI(uri);
         }

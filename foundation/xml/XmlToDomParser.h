@@ -7,6 +7,7 @@
 #include "foundation/xml/XmlToObjectParser.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -78,9 +79,22 @@ protected:
     TvyxElementRef fXmlNsToSolve;
 
 private:
+    // Namespace declarations of the open elements, innermost last per prefix
+    // ("" for the default namespace), so that a lookup costs the same at any depth.
+    struct TScopeEntry {
+        size_t level;
+        QString uri;
+    };
+    void scopeDeclare(const TvyxDOMElement& element, size_t level);
+    void scopeLeave(size_t level);
+    // The URI for the prefix in the open elements, "" when none declares it.
+    QString scopeLookup(const QString& prefix) const;
+
     void feedStreamBytes(const QByteArray& bytes);
     bool recorded(const std::function<void()>& read, TvyxParseErrorInfo& errorInfo);
 
+    QHash<QString, std::vector<TScopeEntry>> fScope;
+    std::vector<std::pair<size_t, QString>> fScopeUndo;
     bool fStartedOnElement = false;
     bool fRunning = false;
     QString fEncoding;

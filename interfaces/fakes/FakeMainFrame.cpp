@@ -617,6 +617,40 @@ void TFakeMainFrame::ActionPreviousClick()
     record("ActionPreviousClick");
 }
 
+std::shared_ptr<TShopInfo> TFakeMainFrame::GetWebSvcShopInfo()
+{
+    record("GetWebSvcShopInfo");
+    std::lock_guard<std::mutex> lock(fLock);
+    return fShopInfo;
+}
+
+void TFakeMainFrame::SetWebSvcShopInfo(const std::shared_ptr<TShopInfo>& shopInfo, bool online)
+{
+    record("SetWebSvcShopInfo");
+    std::lock_guard<std::mutex> lock(fLock);
+    fShopInfo = shopInfo;
+    fShopInfoOnline = online;
+}
+
+void TFakeMainFrame::showPhotographerMessage(const QString& message)
+{
+    record("showPhotographerMessage");
+    std::lock_guard<std::mutex> lock(fLock);
+    fPhotographerMessages << message;
+}
+
+bool TFakeMainFrame::ShopInfoOnline() const
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    return fShopInfoOnline;
+}
+
+QStringList TFakeMainFrame::PhotographerMessages() const
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    return fPhotographerMessages;
+}
+
 QDRconsumer2* TFakeMainFrame::GetWebSvcConsumerBoot()
 {
     record("GetWebSvcConsumerBoot");

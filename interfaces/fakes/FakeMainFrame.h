@@ -42,6 +42,11 @@ public:
     void SetBitmapCache(std::shared_ptr<IMainBitmapCache> cache);
     std::shared_ptr<IMainBitmapCache> GetBitmapCache() const;
 
+    // The catalogue root last handed over, whether it came online, and the
+    // shop messages shown.
+    bool ShopInfoOnline() const;
+    QStringList PhotographerMessages() const;
+
     // Called by WebSvcInit with the new proxy; may raise to refuse it.
     std::function<void(const std::shared_ptr<IVXTLabService>&)> onWebSvcInit;
     // Answers of a few queries.
@@ -139,6 +144,9 @@ public:
     bool hasActionPreviousClick() override;
     void ActionNextClick() override;
     void ActionPreviousClick() override;
+    std::shared_ptr<TShopInfo> GetWebSvcShopInfo() override;
+    void SetWebSvcShopInfo(const std::shared_ptr<TShopInfo>& shopInfo, bool online) override;
+    void showPhotographerMessage(const QString& message) override;
     QDRconsumer2* GetWebSvcConsumerBoot() override;
     Consommateur2* GetWebSvcConsumerFull() override;
     void WebSvcConsumerForceUpdate() override;
@@ -237,6 +245,9 @@ private:
     mutable std::mutex fLock;
     std::vector<TCall> fCalls;
     std::vector<TShownError> fShownErrors;
+    std::shared_ptr<TShopInfo> fShopInfo;
+    bool fShopInfoOnline = false;
+    QStringList fPhotographerMessages;
     int fGuiWaitLockCount = 0;
     std::shared_ptr<IMainBitmapCache> fBitmapCache;
     TProductVisibilityMode fVisibility[pvt_all + 1] = {};

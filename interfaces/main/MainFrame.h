@@ -61,6 +61,7 @@ class TBackgroundRangeList;
 class TAlbumPriceList;
 class TAlbumCoverList;
 class TMaterColorList;
+class TShopInfo;
 
 // A step's controller class (the step table binds classes to tab items).
 using TWorkflowStep = const QMetaObject*;
@@ -188,6 +189,13 @@ public:
     virtual void ActionPreviousClick() = 0;
 
     // The shop catalogue and the web service.
+    // The catalogue root of the current connection, or none.
+    virtual std::shared_ptr<TShopInfo> GetWebSvcShopInfo() = 0;
+    // Takes over the catalogue root built by the connection (online or from
+    // the cache); the previous root is cancelled and dropped.
+    virtual void SetWebSvcShopInfo(const std::shared_ptr<TShopInfo>& shopInfo, bool online) = 0;
+    // Shows the shop's message to the customer.
+    virtual void showPhotographerMessage(const QString& message) = 0;
     virtual QDRconsumer2* GetWebSvcConsumerBoot() = 0;
     virtual Consommateur2* GetWebSvcConsumerFull() = 0;
     virtual void WebSvcConsumerForceUpdate() = 0;

@@ -1,5 +1,7 @@
 #include "order/catalog/TarifList.h"
 
+#include <algorithm>
+
 #include <QtAlgorithms>
 
 namespace {
@@ -65,6 +67,13 @@ void TPrintTarifList::AddTarifs(const QList<Tarif2*>& tarifs)
 TTarifList* TPrintTarifList::find(qint32 tirageId) const
 {
     return fLists.value(tirageId, nullptr);
+}
+
+QList<qint32> TPrintTarifList::TirageIds() const
+{
+    QList<qint32> ids = fLists.keys();
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 void TPrintTarifList::Clear()

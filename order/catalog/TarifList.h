@@ -37,6 +37,8 @@ public:
     TTarifList* find(qint32 tirageId) const;
     bool contains(qint32 tirageId) const { return find(tirageId) != nullptr; }
     int Count() const { return int(fLists.size()); }
+    // The format ids that have tiers, in ascending order.
+    QList<qint32> TirageIds() const;
     void Clear();
 
     // A flat array of tier records for the catalogue's own use; it only

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,6 +74,7 @@ TPrintOrder::TPrintOrder(IMainFrame* main)
       fOrderAlbumPages(std::make_unique<TOwnerList<CommandeAlbumPage2>>(true)),
       fMainFrame(main)
 {
+    usedIndexWatch();
 }
 
 TPrintOrder::~TPrintOrder()
@@ -241,6 +243,7 @@ QList<TOrderImageBase*> TPrintOrder::GetA00Images()
 void TPrintOrder::SetA00Images(const QList<TOrderImageBase*>& images)
 {
     replaceOwnedList(fusedImagesList, images);
+    usedIndexWatch();
 }
 
 QList<TTirageProduct*> TPrintOrder::GetPrintProducts()
@@ -412,12 +415,88 @@ void TPrintOrder::ProductDel(TProduct* prod)
 
 // ---------------------------------------------------------------- registry
 
+void TPrintOrder::usedIndexWatch()
+{
+    fUsedIndex = TUsedIndex();
+    fusedImagesList->SetOnNotify([this](const void*, TOrderImageBase* const& image, TCollectionNotification action) {
+        usedIndexChanged(image, action);
+    });
+}
+
+void TPrintOrder::usedIndexBuild()
+{
+    fUsedIndex.valid = false; // until every id was read
+    fUsedIndex.byId.clear();
+    fUsedIndex.idOf.clear();
+    fUsedIndex.pending.clear();
+    fUsedIndex.duplicates = false;
+    fUsedIndex.byId.reserve(fusedImagesList->Count());
+    fUsedIndex.idOf.reserve(fusedImagesList->Count());
+    for (TOrderImageBase* img : *fusedImagesList) {
+        const QString id = img->ImageID();
+        fUsedIndex.idOf.insert(img, id);
+        if (fUsedIndex.byId.contains(id))
+            fUsedIndex.duplicates = true;
+        else
+            fUsedIndex.byId.insert(id, img);
+    }
+    fUsedIndex.valid = true;
+}
+
+void TPrintOrder::usedIndexFold()
+{
+    if (!fUsedIndex.valid || fUsedIndex.pending.empty())
+        return;
+    const std::vector<TOrderImageBase*> added = std::exchange(fUsedIndex.pending, {});
+    fUsedIndex.valid = false; // until every id was read
+    for (TOrderImageBase* img : added) {
+        const QString id = img->ImageID();
+        const auto it = fUsedIndex.byId.constFind(id);
+        if (it == fUsedIndex.byId.constEnd()) {
+            fUsedIndex.byId.insert(id, img);
+            fUsedIndex.idOf.insert(img, id);
+        } else if (*it == img) {
+            fUsedIndex.duplicates = true; // listed twice: one removal leaves it listed
+        } else {
+            return; // which one comes first depends on where it went: built again
+        }
+    }
+    fUsedIndex.valid = true;
+}
+
+void TPrintOrder::usedIndexChanged(TOrderImageBase* image, TCollectionNotification action)
+{
+    if (!fUsedIndex.valid || !image)
+        return;
+    if (action == cnAdded) {
+        fUsedIndex.pending.push_back(image);
+        return;
+    }
+    // A picture going away is never asked for its id: it may be half freed.
+    const auto known = fUsedIndex.idOf.find(image);
+    if (known == fUsedIndex.idOf.end() || fUsedIndex.duplicates) {
+        fUsedIndex.valid = false; // still pending, or another holds the same id
+        return;
+    }
+    const QString id = *known;
+    fUsedIndex.idOf.erase(known);
+    if (fUsedIndex.byId.value(id) == image)
+        fUsedIndex.byId.remove(id);
+}
+
 TOrderImageBase* TPrintOrder::ImageUsedFind(const QString& imageId)
 {
-    for (TOrderImageBase* img : *fusedImagesList)
-        if (img->ImageID() == imageId)
-            return img;
-    return nullptr;
+    usedIndexFold();
+    if (!fUsedIndex.valid)
+        usedIndexBuild();
+    TOrderImageBase* img = fUsedIndex.byId.value(imageId);
+    // A picture's id is its identity and does not change; should one have,
+    // the index is built again from the list.
+    if (img && img->ImageID() != imageId) {
+        usedIndexBuild();
+        img = fUsedIndex.byId.value(imageId);
+    }
+    return img;
 }
 
 TOrderImageBase* TPrintOrder::GlobalImageUsedAdd(TOrderImageBase* image)

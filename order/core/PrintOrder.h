@@ -25,6 +25,7 @@
 #include "order/products/TirageProduct.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -273,6 +274,23 @@ private:
     void groupsDropEmpty();
 
     std::unique_ptr<TOwnerList<TOrderImageBase>> fusedImagesList;
+    // The registry by ImageID, kept with the list through its change events so
+    // that a lookup never scans it: an order of thousands of pictures loads in
+    // time linear in their number. Rebuilt from the list when it was dropped.
+    // A picture's id is only asked for by a lookup (as a scan would), never
+    // while the list changes.
+    struct TUsedIndex {
+        QHash<QString, TOrderImageBase*> byId;   // the first picture of each id, in list order
+        QHash<const TOrderImageBase*, QString> idOf;
+        std::vector<TOrderImageBase*> pending;  // added since the last lookup
+        bool valid = false;
+        bool duplicates = false;                 // some id is held by more than one picture
+    };
+    TUsedIndex fUsedIndex;
+    void usedIndexWatch();
+    void usedIndexBuild();
+    void usedIndexFold();
+    void usedIndexChanged(TOrderImageBase* image, TCollectionNotification action);
     // Pictures read back for references outside the stored registry (page
     // backgrounds, calendar grids, covers, placeholders, cliparts): owned
     // by the order, never listed as the customer's pictures nor stored.

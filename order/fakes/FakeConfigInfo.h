@@ -13,6 +13,8 @@ public:
 
     QString fRoot;
     double fLumadexCoeff = 1;
+    int fLastNumCmdUsed = 0;
+    int fSaveCount = 0;
 
     QString CalcInternalResPath() override { return sub("InternalRes"); }
     QString CalcLumadexPath() override { return sub("Lumadex"); }
@@ -51,6 +53,9 @@ public:
         return sub(QStringLiteral("ShopTplInfo-%1-%2-%3.kdinf").arg(themeId).arg(tplWidth).arg(tplHeight));
     }
     bool IsLoginOrPasswordFilled() override { return false; }
+    int LastNumCmdUsed() const override { return fLastNumCmdUsed; }
+    void SetLastNumCmdUsed(int value) override { fLastNumCmdUsed = value; }
+    void Save() override { ++fSaveCount; }
     QStringList& getPopupHelpOpenedList() override { return fPopupHelpOpenedList; }
     void popupHelpOpenedListAdd(const QString& popupHelpOpended) override { fPopupHelpOpenedList << popupHelpOpended; }
 

@@ -150,22 +150,34 @@ TEST(BackupFile, ADamagedFileFailsCleanlyAndACopyIsKept)
     TBackupFixture f;
     f.fill();
     TOrderBackup::ForceSave(*f.order, f.path);
-    QByteArray bytes = readAll(f.path);
-    bytes.truncate(bytes.size() / 2);
-    writeAll(f.path, bytes);
+    const QByteArray whole = readAll(f.path);
+    struct {
+        const char* what;
+        QByteArray bytes;
+    } const cases[] = {
+        {"cut in half", whole.left(whole.size() / 2)},
+        // A list stored as one object once built the list from the wrong memory.
+        {"a list stored as an object", "<XmlSerializerV1_0><PrintOrder><PrintOrder.AlbumProducts type=\"Object\"/>"},
+        {"a list stored as an object, with a product",
+         "<XmlSerializerV1_0><PrintOrder><PrintOrder.PrintProducts type=\"Object\"><PrintProduct/>"
+         "</PrintOrder.PrintProducts></PrintOrder></XmlSerializerV1_0>"},
+    };
+    for (const auto& c : cases) {
+        writeAll(f.path, c.bytes);
+        TOrderBackupLoadReport report;
+        const int live = TTestImage::sLive;
+        EXPECT_THROW(TOrderBackup::TryLoadCreate(&f.main, f.path, f.roots, &report), std::exception) << c.what;
+        EXPECT_EQ(TTestImage::sLive, live) << c.what; // the partial order was freed
+        EXPECT_EQ(readAll(f.path), c.bytes) << c.what; // left in place
+        ASSERT_FALSE(report.DamagedCopyPath.isEmpty()) << c.what;
+        EXPECT_EQ(readAll(report.DamagedCopyPath), c.bytes) << c.what;
 
-    TOrderBackupLoadReport report;
-    const int live = TTestImage::sLive;
-    EXPECT_THROW(TOrderBackup::TryLoadCreate(&f.main, f.path, f.roots, &report), std::exception);
-    EXPECT_EQ(TTestImage::sLive, live); // the partial order was freed
-    EXPECT_EQ(readAll(f.path), bytes); // left in place
-    ASSERT_FALSE(report.DamagedCopyPath.isEmpty());
-    EXPECT_EQ(readAll(report.DamagedCopyPath), bytes);
-
-    // The next save replaces the backup, never the kept copy.
-    f.order->SetDirty();
-    TOrderBackup::Save(*f.order, f.path);
-    EXPECT_EQ(readAll(report.DamagedCopyPath), bytes);
+        // The next save replaces the backup, never the kept copy.
+        f.order->SetDirty();
+        TOrderBackup::Save(*f.order, f.path);
+        EXPECT_EQ(readAll(report.DamagedCopyPath), c.bytes) << c.what;
+        EXPECT_EQ(readAll(f.path), whole) << c.what;
+    }
 }
 
 TEST(BackupFile, PicturesOutsideThePictureFoldersAreLeftOutAndReported)
@@ -232,4 +244,54 @@ TEST(BackupFile, ADeliveryAddressTheAccountNoLongerHasIsLeftOut)
     EXPECT_TRUE(loaded->PostalShipping());
     EXPECT_EQ(loaded->TirageProducts().Count(), 2);
     EXPECT_FALSE(loaded->Dirty());
+}
+
+// Loading looked each picture up by a scan of the registry: an order of
+// thousands of pictures took tens of seconds. The ids asked for stay linear.
+TEST(BackupFile, AnOrderOfManyPicturesLoadsWithoutScanningTheRegistry)
+{
+    constexpr int kPictures = 8000;
+    TBackupFixture f;
+    f.main.onOrderImageReload = [](const QString& id, const QString&, const QString&) {
+        return new TTestImage(id, QSizeF(60, 40));
+    };
+    TTirageProduct* prints = f.order->TirageProductAdd(f.lab, 1);
+    QList<TTestImage*> pictures;
+    for (int i = 0; i < kPictures; ++i) {
+        auto* img = new TTestImage(QDir(f.dir.path()).filePath(QStringLiteral("p%1.jpg").arg(i)), QSizeF(60, 40));
+        pictures.append(img);
+        f.order->GlobalImageUsedAdd(img);
+    }
+    ASSERT_EQ(f.order->ImageUsedCount(), kPictures);
+    prints->ImageUsedAdd(pictures[0]);
+    prints->ImageUsedAdd(pictures[kPictures - 1]);
+    TOrderBackup::ForceSave(*f.order, f.path);
+
+    TTestImage::sIdCalls = 0;
+    TOrderBackupLoadReport report;
+    std::unique_ptr<TPrintOrder> loaded = TOrderBackup::TryLoadCreate(&f.main, f.path, f.roots, &report);
+    ASSERT_TRUE(loaded);
+    EXPECT_LT(TTestImage::sIdCalls, 20 * kPictures); // a scan per picture asks about 32 million times
+    ASSERT_EQ(loaded->ImageUsedCount(), kPictures);
+    EXPECT_EQ(loaded->ImagesSelectionneesTirage().Count(), 2);
+
+    // Lookups answer from the index: one question per hit, none per miss.
+    TTestImage::sIdCalls = 0;
+    for (int i = 0; i < kPictures; ++i)
+        ASSERT_EQ(loaded->ImageUsedFind(pictures[i]->fPath), loaded->usedImagesList()[i]);
+    EXPECT_EQ(loaded->ImageUsedFind(QStringLiteral("nowhere.jpg")), nullptr);
+    EXPECT_LE(TTestImage::sIdCalls, kPictures);
+
+    // Removing and replacing keep the index true to the list.
+    const QString first = pictures[0]->fPath;
+    const QString last = pictures[kPictures - 1]->fPath;
+    std::unique_ptr<TOrderImageBase> gone(loaded->usedImagesList()[1]);
+    loaded->GlobalImageUsedDel(gone->ImageID());
+    EXPECT_EQ(loaded->ImageUsedFind(gone->ImageID()), nullptr);
+    TOrderImageBase* oldFirst = loaded->ImageUsedFind(first);
+    auto* browsed = new TTestImage(first, QSizeF(60, 40));
+    ASSERT_TRUE(loaded->ImageUsedReplace(oldFirst, browsed));
+    EXPECT_EQ(loaded->ImageUsedFind(first), browsed);
+    EXPECT_NE(loaded->ImageUsedFind(last), nullptr);
+    EXPECT_EQ(loaded->ImageUsedCount(), kPictures - 1);
 }

@@ -35,7 +35,13 @@ public:
     std::optional<TSimplifiedExifData> fExif;
     bool fValid = true;
 
-    QString GetImageID() override { return fPath; }
+    // Counts the id questions, so that tests can tell a lookup from a scan.
+    static inline qint64 sIdCalls = 0;
+    QString GetImageID() override
+    {
+        ++sIdCalls;
+        return fPath;
+    }
     QDateTime GetImageDate() override { return QDateTime(QDate(2017, 5, 4), QTime(14, 5, 9)); }
     const TSimplifiedExifData* GetExifData() override { return fExif ? &*fExif : nullptr; }
     void LoadBitmap(QImage& bmp, int w, int h, TOrderBitmapMode) override

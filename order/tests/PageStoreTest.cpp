@@ -3,7 +3,7 @@
 // photo book with its covers and pages, saved, read back and bound to the
 // catalogue, then saved again to the same bytes.
 
-#include "order/tests/PageTestSupport.h"
+#include "order/tests/StoreTestSupport.h"
 
 #include "order/albums/CustomizedAlbumCover.h"
 #include "order/albums/CustomizedAlbumPageBase.h"
@@ -31,86 +31,6 @@ QByteArray readAll(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-struct TStoreFixture : TPageFixture {
-    TStoreFixture()
-    {
-        QDir(dir.path()).mkpath(QStringLiteral("cache"));
-        path = QDir(dir.path()).filePath(QStringLiteral("cache/") + TOrderBackup::FileName());
-        roots.Add(dir.path());
-        main.onOrderImageReload = [](const QString& id, const QString&, const QString&) {
-            return new TTestImage(id);
-        };
-        main.fAddressHome->SetId(1);
-
-        format = new Tirage2;
-        format->SetId(21);
-        format->SetTemplate(true);
-        format->SetTemplateLargeur(148);
-        format->SetTemplateHauteur(105);
-        main.fTemplateProducts.Add(format);
-        tpl = addTemplate(5, 148, 105);
-
-        album = new AlbumPhotographe2;
-        album->SetAlbumPhotographeId(31);
-        album->SetLargeurPage(200);
-        album->SetHauteurPage(200);
-        album->SetRectoVerso(true);
-        album->SetCouvertureImprimee(true);
-        main.fAlbums.Add(album);
-        material = new CouleurMatiere2;
-        material->SetId(2);
-        main.fMaterColors.Add(material);
-        auto* size = new TAlbumSize(200, 200);
-        auto* background = new FondAlbum2;
-        background->SetId(8);
-        auto* vignette = new Vignette2;
-        vignette->SetVignetteId(80);
-        background->SetImage(vignette);
-        size->SetBackgrounds({background});
-        main.fAlbumSizes.Add(size);
-        bgAlbum = background;
-        albumSize = size;
-
-        // The window gives a page the pictures of its catalogue entries: the
-        // same ones when the order is read back.
-        pageBg = solid(QStringLiteral("page-bg"), Qt::white);
-        coverPic = solid(QStringLiteral("cover"), Qt::darkGreen);
-        const QString thumb = solid(QStringLiteral("thumb80"), Qt::yellow)->fPath;
-        TBgAlbumData::ThumbnailFactory = [thumb](IMainFrame*, int) { return new TTestImage(thumb); };
-        main.onBackgroundImg = [this](TTemplateProduct*, TCustomizedPage*) { return pageBg; };
-        main.onCoverImage = [this](int id) { return id == 2 ? coverPic : nullptr; };
-        main.onCalImg = [this](TTemplateProduct*, TCustomizedPage* page) { return grid(page->PageNum()); };
-    }
-    ~TStoreFixture() { TBgAlbumData::ThumbnailFactory = nullptr; }
-
-    // The calendar grid of a month page.
-    TOrderImageBase* grid(int pageNum)
-    {
-        if (!grids.contains(pageNum))
-            grids[pageNum] = solid(QStringLiteral("grid%1").arg(pageNum), Qt::blue);
-        return grids[pageNum];
-    }
-
-    // A picture of the order (the registry frees it).
-    TOrderImageBase* picture(const QString& name, const QColor& color)
-    {
-        const QString file = solid(name, color)->fPath;
-        return order->GlobalImageUsedAdd(new TTestImage(file));
-    }
-
-    QString path;
-    TPictureRoots roots;
-    Tirage2* format = nullptr;
-    QDRtemplateTervalo2* tpl = nullptr;
-    AlbumPhotographe2* album = nullptr;
-    CouleurMatiere2* material = nullptr;
-    FondAlbum2* bgAlbum = nullptr;
-    TAlbumSize* albumSize = nullptr;
-    TOrderImageBase* pageBg = nullptr;
-    TOrderImageBase* coverPic = nullptr;
-    QHash<int, TOrderImageBase*> grids;
-};
 
 } // namespace
 

@@ -519,6 +519,21 @@ void TThreadTaskWebSvcQueue::ActionPreviousClick()
     refuse("ActionPreviousClick");
 }
 
+std::shared_ptr<TShopInfo> TThreadTaskWebSvcQueue::GetWebSvcShopInfo()
+{
+    return fMain->GetWebSvcShopInfo();
+}
+
+void TThreadTaskWebSvcQueue::SetWebSvcShopInfo(const std::shared_ptr<TShopInfo>& shopInfo, bool online)
+{
+    MainThreadSynchro([&]() { fMain->SetWebSvcShopInfo(shopInfo, online); });
+}
+
+void TThreadTaskWebSvcQueue::showPhotographerMessage(const QString& message)
+{
+    MainThreadSynchro([&]() { fMain->showPhotographerMessage(message); });
+}
+
 QDRconsumer2* TThreadTaskWebSvcQueue::GetWebSvcConsumerBoot()
 {
     return fMain->GetWebSvcConsumerBoot();

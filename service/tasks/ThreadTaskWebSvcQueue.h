@@ -123,6 +123,9 @@ public:
     bool hasActionPreviousClick() override;
     void ActionNextClick() override;
     void ActionPreviousClick() override;
+    std::shared_ptr<TShopInfo> GetWebSvcShopInfo() override;
+    void SetWebSvcShopInfo(const std::shared_ptr<TShopInfo>& shopInfo, bool online) override;
+    void showPhotographerMessage(const QString& message) override;
     QDRconsumer2* GetWebSvcConsumerBoot() override;
     Consommateur2* GetWebSvcConsumerFull() override;
     void WebSvcConsumerForceUpdate() override;

@@ -1,6 +1,9 @@
 #include "shell/main/MainFrameNeutral.h"
 
 #include "foundation/core/Currency.h"
+#include "service/catalog/ShopInfo.h"
+
+#include <utility>
 
 std::shared_ptr<IVXTLabService> TMainFrameNeutral::GetWebSvcVXT()
 {
@@ -422,6 +425,31 @@ void TMainFrameNeutral::ActionNextClick()
 
 void TMainFrameNeutral::ActionPreviousClick()
 {
+}
+
+std::shared_ptr<TShopInfo> TMainFrameNeutral::GetWebSvcShopInfo()
+{
+    std::lock_guard<std::mutex> lock(fShopInfoLock);
+    return fShopInfo;
+}
+
+void TMainFrameNeutral::SetWebSvcShopInfo(const std::shared_ptr<TShopInfo>& shopInfo, bool online)
+{
+    std::shared_ptr<TShopInfo> previous;
+    {
+        std::lock_guard<std::mutex> lock(fShopInfoLock);
+        previous = std::exchange(fShopInfo, shopInfo);
+    }
+    // The previous catalogue's background load must not go on filling a
+    // root nobody reads any more.
+    if (previous && previous != shopInfo)
+        previous->productInfoLoadCancel();
+}
+
+void TMainFrameNeutral::showPhotographerMessage(const QString& message)
+{
+    if (!message.trimmed().isEmpty())
+        ShowInfo(message, {});
 }
 
 QDRconsumer2* TMainFrameNeutral::GetWebSvcConsumerBoot()

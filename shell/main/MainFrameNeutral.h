@@ -7,6 +7,9 @@
 
 #include "interfaces/main/MainFrame.h"
 
+#include <memory>
+#include <mutex>
+
 class TMainFrameNeutral : public IMainFrame {
 public:
     std::shared_ptr<IVXTLabService> GetWebSvcVXT() override;
@@ -100,6 +103,9 @@ public:
     bool hasActionPreviousClick() override;
     void ActionNextClick() override;
     void ActionPreviousClick() override;
+    std::shared_ptr<TShopInfo> GetWebSvcShopInfo() override;
+    void SetWebSvcShopInfo(const std::shared_ptr<TShopInfo>& shopInfo, bool online) override;
+    void showPhotographerMessage(const QString& message) override;
     QDRconsumer2* GetWebSvcConsumerBoot() override;
     Consommateur2* GetWebSvcConsumerFull() override;
     void WebSvcConsumerForceUpdate() override;
@@ -190,4 +196,10 @@ public:
     quint8 customerDetailMode() override;
     bool isCalibrationEnabledForDevice() override;
     QString calibrationImagePath() override;
+
+private:
+    // The catalogue root handed over by the connection; read from workers
+    // through the web-service facade, hence the lock.
+    mutable std::mutex fShopInfoLock;
+    std::shared_ptr<TShopInfo> fShopInfo;
 };

@@ -14,6 +14,7 @@
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "service/tasks/ThreadTaskWebSvcQueue.h"
 #include "shell/controllers/CtrlScreenBase.h"
+#include "shell/events/MainLanguageHost.h"
 
 #include <QAction>
 #include <QFile>
@@ -107,6 +108,7 @@ void TMainNavi::QDRdesignCalc()
     findChild<QWidget*>(QStringLiteral("LayoutToolBarButtons"))->setVisible(fDesign != qdrd_mobile);
     findChild<QWidget*>(QStringLiteral("textapp2"))->setVisible(fDesign != qdrd_mobile);
     platform::setDesignName(this, designName(fDesign));
+    initMainFormDesign();
 }
 
 Demandeur2* TMainNavi::GetWebSvcAsker()
@@ -136,12 +138,14 @@ bool TMainNavi::GetDevMode()
 
 void TMainNavi::TaskCheckStop()
 {
+    if (isClosing())
+        throw ECancel();
     TThreadTaskQueueWithoutThread::CheckCancel();
 }
 
 bool TMainNavi::TaskShouldStop()
 {
-    return TThreadTaskQueueWithoutThread::TaskToCancel();
+    return isClosing() || TThreadTaskQueueWithoutThread::TaskToCancel();
 }
 
 TConfigInfo* TMainNavi::Config()
@@ -191,11 +195,15 @@ int TMainNavi::MaxBitmapSizeSupported()
 
 void TMainNavi::GuiQueueAddCall(const IThreadTaskForQueuePtr& task, bool guiLock)
 {
+    if (guiLock)
+        fWaitingGuiTasksGuiLock = true;
     fGuiTaskQueue->AddTask(task);
 }
 
 IThreadTaskPtr TMainNavi::GuiQueueAddCall(const TThreadProc& proc, bool guiLock)
 {
+    if (guiLock)
+        fWaitingGuiTasksGuiLock = true;
     return fGuiTaskQueue->AddCall(proc);
 }
 
@@ -204,12 +212,6 @@ IThreadTaskPtr TMainNavi::WebSvcAddCall(const TThreadProc& proc)
     if (!fWebSvcQueue)
         throw std::runtime_error("TMainNavi.WebSvcAddCall: no WebSvc Queue");
     return fWebSvcQueue->AddCall(proc);
-}
-
-void TMainNavi::TimerQueueTimer()
-{
-    if (fGuiTaskQueue)
-        fGuiTaskQueue->onProcessTask();
 }
 
 void TMainNavi::setWorkflowType(TWorkflowType type)
@@ -275,12 +277,6 @@ QString TMainNavi::GetFolderUpdatePathWithOs()
 void TMainNavi::LaunchUpdate()
 {
     throw std::runtime_error("TMainNavi.LaunchUpdate: unsupported on this platform");
-}
-
-void TMainNavi::GuiWaitUnlock()
-{
-    if (fGuiWaitLock > 0)
-        --fGuiWaitLock;
 }
 
 namespace {

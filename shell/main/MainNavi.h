@@ -35,6 +35,8 @@ class TConfig;
 class TOrderBitmapCache;
 class TThreadTaskQueueWithoutThread;
 class TThreadTaskWebSvcQueue;
+class TMainLanguageHost;
+enum class TCtrlPopupLangMode : quint8;
 
 namespace platform {
 class TNaviTabControl;
@@ -170,8 +172,13 @@ public:
     float GetThumbnailsFactor() override { return fThumbFactor; }
     float GetThumbnailsBigFactor() override { return fThumbBigFactor; }
     float GetThumbnailsOvwFactor() override { return fThumbOvwFactor; }
+    // Zoom and thumbnail factors (MainNaviZoom.cpp).
+    void SetZoomFactor(float factor) override;
+    void SetThumbnailsFactor(float factor) override;
+    void SetThumbnailsBigFactor(float factor) override;
+    void SetThumbnailsOvwFactor(float factor) override;
 
-    void GuiWaitLock() override { ++fGuiWaitLock; }
+    void GuiWaitLock() override;
     void GuiWaitUnlock() override;
     QString AppMemoryUsageStr() override;
     QString AppMemoryUsageStrRelease() override;
@@ -181,8 +188,67 @@ public:
     void setProductVisibility(TProductVisibilityType family, TProductVisibilityMode mode) override;
     TProductVisibilityMode getProductVisibility(TProductVisibilityType family) override;
 
+    // Main events, timers and idle handling (shell/events/MainNaviEvents.cpp).
+    void EventObserverRegister(const std::shared_ptr<IMainObserver>& observer, TMainObservedEvent event) override;
+    void EventObserverUnregister(const std::shared_ptr<IMainObserver>& observer, TMainObservedEvent event) override;
+    void EventObservedRaise(TMainObservedEvent event, const TMainEventParam& param = {}) override;
+    void eventsClear() noexcept;
+    void AppIdle();
+    void TimerDeviceWatchTimer();
+    void resetUserIdleProc();
+    void TimerUserIdleTimer();
+    bool isAppInUse();
+    bool LockIdleResetToHome();
+    void setQueuesPaused(bool paused);
+    void memoryCleanUp();
+    void languageChanged();
+    void languageCheck();
+    void languageTasksCancel() noexcept;
+    void waitingIndicatorUpdate();
+    void waitingIndicatorShow();
+    void waitingIndicatorHide();
+    void waitingIndicatorStyleUpdate();
+    void waitingIndicatorGuiTaskShow();
+    void waitingIndicatorGuiTaskHide();
+    // The language popup's notification: the language becomes the current
+    // one; it is kept in the settings unless a kiosk customer chose it.
+    void internalChangeLang(const QString& language, bool save);
+    // Opens the language popup in the given mode.
+    void langPopupOpen(TCtrlPopupLangMode mode);
+    TMainLanguageHost& LanguageHost();
+    // The shop catalogue is loaded (the connection step sets it).
+    virtual bool ShopInfoLoaded() { return false; }
+    // The kiosk's return-home offer shown when the customer left (none yet:
+    // the idle watch then only traces).
+    virtual IMainPopupControllerPtr newUserIdlePopup() { return nullptr; }
+
+    // Main-window utilities (shell/events/MainNaviUtils.cpp).
+    void initMainFormDesign();
+    // Connects the device-watch and user-idle timers, the input hooks and
+    // the application's state changes; the disconnection undoes it all.
+    void connectEventTimers();
+    void disconnectEventTimers() noexcept;
+    // The platform's application events (always answers true).
+    enum class TApplicationEvent { FinishedLaunching, BecameActive, WillBecomeInactive, EnteredBackground,
+                                   WillBecomeForeground, WillTerminate, LowMemory, TimeChange, OpenURL };
+    bool HandleAppEvent(TApplicationEvent event);
+    void backgroundLockExpire();
+    void debugInfoUpdate();
+    bool isMainThread();
+    void mainThreadCheck();
+    void UpdateCursorAndHovered();
+    int GuiWaitLockCount() const { return fGuiWaitLock; }
+    bool QueuesPaused() const { return fQueuesPaused; }
+    // Tells whether the picture sources are working on pictures.
+    void setImagesWorkingProvider(std::function<bool()> provider) { fImagesWorking = std::move(provider); }
+    // Makes the active step's screen again (after a language change it did
+    // not follow itself); the step switching installs the real one.
+    void setActiveStepRebuild(std::function<void()> rebuild) { fActiveStepRebuild = std::move(rebuild); }
+    void activeStepRebuild();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     // Builders, one per area of the form.
@@ -251,6 +317,21 @@ private:
     IMainStepControllerPtr fActiveStep;
     int fMaxBitmapSize = 0;
     int fGuiWaitLock = 0;
+    // Main events and idle handling.
+    std::map<TMainObservedEvent, std::shared_ptr<std::vector<std::shared_ptr<IMainObserver>>>> fEventsObs;
+    quint32 fRootFolderTick = 0;
+    bool fDebugInfoToUpdate = false;
+    bool fWaitingGuiTasks = false;
+    bool fWaitingGuiTasksGuiLock = false;
+    bool fLanguageToCheck = false;
+    IThreadTaskPtr fLanguageCheckTask;
+    IThreadTaskPtr fLanguageChangedTask;
+    QPoint fMouseMoveLastPos;
+    std::unique_ptr<TMainLanguageHost> fLanguageHost;
+    QObject* fUserIdleFilter = nullptr;
+    bool fQueuesPaused = false;
+    std::function<bool()> fImagesWorking;
+    std::function<void()> fActiveStepRebuild;
     // Depth of popup closes running: a popup asked to open meanwhile waits
     // for the "GUI Queue".
     int fPopupClosing = 0;

@@ -2,6 +2,7 @@
 // component that a screen binds, an action or a timer carries its name as
 // objectName; styles are styleLookup names of the application style sheet.
 #include "shell/main/MainNavi.h"
+#include "shell/popups/CtrlPopupLangText.h"
 
 #include "foundation/core/Guard.h"
 #include "platform/gui/ActionBinder.h"
@@ -258,6 +259,8 @@ void TMainNavi::buildWindowPopupPanels()
             buildMsgBoxPanel(panel);
         else if (name == QLatin1String("PanelPopUpHiddenBck"))
             TCtrlPopupHiddenBck::BuildForm(panel, this);
+        else if (name == QLatin1String("PanelPopupLangText"))
+            buildPopupLangTextPanel(panel);
     }
 }
 

@@ -46,8 +46,8 @@ void TMainNavi::popupBgEffect(bool on)
 
 void TMainNavi::popupAfterChange()
 {
-    // The top bar, the Bluetooth check and the idle watch follow here as
-    // they are built.
+    // The top bar and the Bluetooth check follow here as they are built.
+    resetUserIdleProc();
 }
 
 void TMainNavi::popupAdd(const IMainPopupControllerPtr& popup)

@@ -16,6 +16,7 @@
 #include "service/soap/WebSvcAsker.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "service/tasks/ThreadTaskWebSvcQueue.h"
+#include "shell/popups/CtrlPopupLangText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -124,6 +125,7 @@ void TMainNavi::FormCreate()
         connect(fTimerQueue, &QTimer::timeout, this, [this]() { guarded("TMainNavi.TimerQueueTimer", [this]() { TimerQueueTimer(); }); });
         fTimerQueue->start();
         step(QStringLiteral("queue timer"));
+        connectEventTimers();
 
         const int backupDelayS = fCfg->BackupAutoDelayS();
         if (backupDelayS > 0)
@@ -155,7 +157,7 @@ void TMainNavi::startLangLoad()
 {
     if (!fOptions.startLanguageLoad)
         return;
-    GuiQueueAddCall([]() { debugTrace(QStringLiteral("TMainNavi.startLangLoad: language list kept as installed")); }, true);
+    GuiQueueAddCall([this]() { langPopupOpen(TCtrlPopupLangMode::LangLoad); }, true);
 }
 
 void TMainNavi::ForceClose()
@@ -207,6 +209,8 @@ void TMainNavi::FormDestroy() noexcept
     try {
         if (fTimerQueue)
             fTimerQueue->stop();
+        disconnectEventTimers();
+        languageTasksCancel();
         setGuardShowHandler({});
         controllerClose();
         fProductVisibility.clear();
@@ -223,6 +227,7 @@ void TMainNavi::FormDestroy() noexcept
         fWebSvcAsker.reset();
         fBitmapCache.reset();
         fGuiTaskQueue.reset();
+        eventsClear();
     } catch (const std::exception& e) {
         fatalTrace(QStringLiteral("TMainNavi.FormDestroy"), &e);
     }

@@ -195,6 +195,15 @@ class Handler(BaseHTTPRequestHandler):
             raise ValueError("request body too large")
         return self.rfile.read(length) if length else b""
 
+    def _log_pending(self):
+        """Enters the request in the call log before its answer leaves, so
+        that a client that got its answer finds the call logged (the entry's
+        later members are filled in place)."""
+        entry = getattr(self, "_pending_entry", None)
+        if entry is not None:
+            self._pending_entry = None
+            self.server.log.add(entry)
+
     def _send(self, status, content_type, body, fault=None, extra_headers=()):
         """Sends one answer, shaped by an injected fault when there is one."""
         self._log_pending()
@@ -237,6 +246,7 @@ class Handler(BaseHTTPRequestHandler):
     def _send_injected(self, fault):
         """Answers an injected fault that replaces the answer; False when the
         fault only shapes the normal answer."""
+        self._log_pending()
         kind = fault["kind"]
         if kind == "close":
             self.close_connection = True
@@ -299,14 +309,6 @@ class Handler(BaseHTTPRequestHandler):
                 self._send(404, "text/plain; charset=utf-8", b"Not found")
         finally:
             self._log_pending()
-
-    def _log_pending(self):
-        """Logs the running request once: before its answer goes out, so that
-        a client that got the answer finds the request in the log."""
-        entry = getattr(self, "_pending_entry", None)
-        if entry is not None:
-            self._pending_entry = None
-            self.server.log.add(entry)
 
     # ---- SOAP ----
 
@@ -460,6 +462,10 @@ class Handler(BaseHTTPRequestHandler):
             elif path == "/_control/faults/clear" and method == "POST":
                 server.faults.clear()
                 answer = {"ok": True}
+            elif path == "/_control/consumer" and method == "POST":
+                answer = {"record": server.shop.change_consumer(json.loads(body.decode("utf-8") or "{}"))}
+            elif path == "/_control/shop" and method == "POST":
+                answer = {"fileNames": server.shop.change_shop(json.loads(body.decode("utf-8") or "{}"))}
             elif path == "/_control/orders" and method == "GET":
                 answer = {"orders": server.shop.orders()}
             elif path == "/_control/info" and method == "GET":
@@ -512,6 +518,8 @@ def parse_args(argv):
     parser.add_argument("--transfer-account", action="append", default=[],
                         metavar="LOGIN:PASSWORD",
                         help="one more account of the file-transfer page (repeatable)")
+    parser.add_argument("--scale", type=int, default=1,
+                        help="serve N copies of every print format and design template (benchmarks)")
     parser.add_argument("--verbose", action="store_true", help="log every request to stderr")
     return parser.parse_args(argv)
 
@@ -555,7 +563,7 @@ def main(argv=None):
     server.log = CallLog()
     secrets_config = {"passwordPrefix": args.password_prefix,
                       "passwordSuffix": args.password_suffix, "enrolLogin": args.enrol_login}
-    server.shop = Shop(args.fixture, data_dir, secrets_config, server.base_url, args.https)
+    server.shop = Shop(args.fixture, data_dir, secrets_config, server.base_url, args.https, args.scale)
     accounts = server.shop.transfer_accounts()
     for account in args.transfer_account:
         login, sep, password = account.partition(":")

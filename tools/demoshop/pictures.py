@@ -1,10 +1,17 @@
-"""Small PNG pictures made at run time for the fixture shop (logos, thumbnails,
-backgrounds): a coloured field with a frame and diagonal stripes, so that two
-pictures of the same size still look different."""
+"""The fixture shop's pictures. Product thumbnails, covers and backgrounds are
+real photographs from a Debian wallpaper package with a free licence
+(lomiri-wallpapers-16.04, installed by tools/install-deps.sh; credits in the
+README), served as they are. Where the package is missing, and for logos,
+documents, month grids and cliparts, small PNG pictures are made at run time:
+a coloured field with a frame and diagonal stripes, so that two pictures of
+the same size still look different."""
 
 import hashlib
+import os
 import struct
 import zlib
+
+PHOTO_FOLDERS = ["/usr/share/backgrounds"]
 
 
 def _chunk(kind, data):
@@ -36,12 +43,31 @@ def make_png(width, height, color, accent=None):
             + _chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + _chunk(b"IEND", b""))
 
 
+def find_photo(file_name, folders=None):
+    """Path of a photograph of the wallpaper package, or None."""
+    if not file_name or os.path.basename(file_name) != file_name:
+        return None
+    for folder in folders or PHOTO_FOLDERS:
+        path = os.path.join(folder, file_name)
+        if os.path.isfile(path):
+            return path
+    return None
+
+
 class PictureStore:
-    """Pictures by name, described in the fixture as {"w", "h", "color", "accent"}."""
+    """Pictures by name, described in the fixture as {"w", "h", "color",
+    "accent"} and optionally {"photo": file name of a photograph}."""
 
     def __init__(self, specs):
         self._specs = dict(specs)
         self._cache = {}
+        self._versions = {}
+
+    def set_version(self, name, version):
+        """A new version of a picture (another accent colour), so that its
+        checksum changes as when the shop replaces it."""
+        self._versions[name] = int(version)
+        self._cache.pop(name, None)
 
     def has(self, name):
         return name in self._specs
@@ -52,9 +78,25 @@ class PictureStore:
     def data(self, name):
         if name not in self._cache:
             spec = self._specs[name]
+            photo = find_photo(spec.get("photo"))
+            if photo is not None:
+                with open(photo, "rb") as handle:
+                    data = handle.read()
+                # A replaced picture: bytes after the end of the JPEG change
+                # its checksum, not what it shows.
+                self._cache[name] = data + b"\0" * self._versions.get(name, 0)
+                return self._cache[name]
+            accent = spec.get("accent")
+            version = self._versions.get(name, 0)
+            if version:
+                accent = "#%02x%02x%02x" % (version * 37 % 256, version * 91 % 256, version * 53 % 256)
             self._cache[name] = make_png(spec.get("w", 64), spec.get("h", 64),
-                                         spec.get("color", "#8899aa"), spec.get("accent"))
+                                         spec.get("color", "#8899aa"), accent)
         return self._cache[name]
+
+    def extension(self, name):
+        """".jpg" for a photograph, else ".png"."""
+        return ".jpg" if find_photo(self._specs.get(name, {}).get("photo")) else ".png"
 
     def md5(self, name):
         return hashlib.md5(self.data(name)).hexdigest()

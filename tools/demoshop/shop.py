@@ -61,7 +61,7 @@ class Requester:
 
 
 class Shop:
-    def __init__(self, fixture_dir, data_dir, secrets_config, base_url, https):
+    def __init__(self, fixture_dir, data_dir, secrets_config, base_url, https, scale=1):
         self._lock = threading.RLock()
         self.fixture = {}
         for name in FIXTURE_FILES:
@@ -78,6 +78,8 @@ class Shop:
         self.year = datetime.date.today().year
         self.state_path = os.path.join(data_dir, "state.json")
         self.state = self._load_state()
+        if scale > 1:
+            self._scale(scale)
 
     # ---- state ----
 
@@ -103,6 +105,29 @@ class Shop:
 
     def _save_state(self):
         _write_json_atomic(self.state_path, self.state)
+
+    def _scale(self, scale):
+        """A large shop for benchmarks: scale copies of every print format
+        (with its tiers) and of every design template, under new ids."""
+        prints = self.fixture["prints"]
+        templates = self.fixture["templates"]
+        base_prints, base_tarifs = list(prints["prints"]), list(prints["tarifs"])
+        base_templates = list(templates["templates"])
+        for copy in range(1, scale):
+            shift = copy * 100000
+            for record in base_prints:
+                clone = dict(record, Id=record["Id"] + shift)
+                clone["NomSimple"] = "%s #%d" % (record.get("NomSimple", ""), copy)
+                prints["prints"].append(clone)
+            for tarif in base_tarifs:
+                prints["tarifs"].append(dict(tarif, Id=tarif["Id"] + shift, TirageId=tarif["TirageId"] + shift))
+            for template in base_templates:
+                clone = dict(template, Id=template["Id"] + shift)
+                templates["templates"].append(clone)
+                frames = templates["frames"].get(str(template["Id"]))
+                if frames:
+                    head, sep, rest = frames.partition("|")
+                    templates["frames"][str(clone["Id"])] = (str(clone["Id"]) + sep + rest) if sep else frames
 
     def transfer_accounts(self):
         """(login, password) pairs accepted by the file-transfer endpoint."""
@@ -145,7 +170,8 @@ class Shop:
         return value
 
     def _vignette_record(self, name, vignette_id=0, with_image=True):
-        record = {"MD5": self.pictures.md5(name), "Nom": name + ".png", "VignetteId": vignette_id}
+        record = {"MD5": self.pictures.md5(name), "Nom": name + self.pictures.extension(name),
+                  "VignetteId": vignette_id}
         if with_image:
             record["Image"] = self.pictures.data(name)
         return record
@@ -287,6 +313,7 @@ class Shop:
             return None
         record = req.account["record"]
         boot = dict(self.fixture["accounts"]["boot"])
+        boot.update(req.account.get("boot", {}))
         result = {
             "BorneIP": record.get("BorneIP", ""),
             "BorneModeCommunication": record.get("BorneModeCommunication", 78),
@@ -423,12 +450,18 @@ class Shop:
             raise SoapError("md5 must be the stored checksum or DELETED, got %r" % md5)
         if p["photId"] != self.shop_id():
             return None
-        name = self.fixture["shop"].get(key)
+        name = self.state.get("files", {}).get(key)
+        if name is None:
+            name = self.fixture["shop"].get(key)
         if not name:
             return {"Nom": "", "VignetteId": 0}
         if md5 == self.pictures.md5(name):
             return None
-        return self._vignette_record(name)
+        record = self._vignette_record(name)
+        stored_name = self.state.get("fileNames", {}).get(key)
+        if stored_name is not None:
+            record["Nom"] = stored_name
+        return record
 
     def op_GetPhotographerLogo(self, req, p):
         return self._shop_picture("logo", p)
@@ -544,6 +577,9 @@ class Shop:
         return self._vignette_record(name, p["vignetteId"]) if name else None
 
     def _decoration(self, name):
+        extra = self.state.get("decorations", {})
+        if name in extra:
+            name = extra[name]
         if not name or name not in self.fixture["pictures"]["decorations"]:
             return None
         return "scrap-" + name
@@ -557,8 +593,8 @@ class Shop:
 
     def op_GetVignettesDecoMD5(self, req, p):
         names = p["listeImagetteNoms"]
-        if names is None:
-            names = self.fixture["pictures"]["decorations"]
+        if not names:
+            names = list(self.fixture["pictures"]["decorations"]) + list(self.state.get("decorations", {}))
         pairs = []
         for name in names:
             picture = self._decoration(name)
@@ -658,6 +694,54 @@ class Shop:
             if stored["order"].get("CmdMainId") == p["id"] and stored["id"] != p["id"]:
                 found = self._update_order(req, stored["id"], lambda o: o.update(validated=True)) or found
         return found
+
+    def change_consumer(self, change):
+        """Control request: changes a customer's stored record members
+        ("record") and what the boot record says of the shop ("boot": HasPrint,
+        HasBook, Message...), as the shop's back office would."""
+        login = str(change.get("login", "")).lower()
+        with self._lock:
+            account = self.state["consumers"].get(login)
+            if account is None:
+                raise ValueError("unknown login %r" % login)
+            record_changes = change.get("record", {})
+            boot_changes = change.get("boot", {})
+            if not isinstance(record_changes, dict) or not isinstance(boot_changes, dict):
+                raise ValueError("record and boot must be objects")
+            if "Password" in record_changes:
+                raise ValueError("passwords are not changed here")
+            account["record"].update(record_changes)
+            account.setdefault("boot", {}).update(boot_changes)
+            self._save_state()
+            return dict(account["record"])
+
+    def change_shop(self, change):
+        """Control request: the name the shop gives to a downloaded file
+        ("fileNames": {"priceList": "..."}), including names a careless
+        back office could type, and which picture it holds ("files":
+        {"logo": ""} for none; null for the fixture's); new versions of
+        pictures ("pictureVersions": {"scrap-star.png": 1}); decorations
+        under further names ("decorations": {"../x": "star.png"}, null
+        removes one)."""
+        names = change.get("fileNames", {})
+        files = change.get("files", {})
+        versions = change.get("pictureVersions", {})
+        decorations = change.get("decorations", {})
+        if not all(isinstance(v, dict) for v in (names, files, versions, decorations)):
+            raise ValueError("fileNames, files, pictureVersions and decorations must be objects")
+        with self._lock:
+            self.state.setdefault("fileNames", {}).update(names)
+            self.state.setdefault("files", {}).update(files)
+            extra = self.state.setdefault("decorations", {})
+            for name, target in decorations.items():
+                if target is None:
+                    extra.pop(name, None)
+                else:
+                    extra[name] = target
+            for name, version in versions.items():
+                self.pictures.set_version(name, version)
+            self._save_state()
+            return dict(self.state["fileNames"])
 
     def orders(self):
         result = []

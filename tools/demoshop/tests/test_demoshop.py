@@ -233,6 +233,27 @@ class DemoShopTest(unittest.TestCase):
         self.assertIn("md5", self.fault_text("GetPhotographerLogo",
                                              "<photId>1042</photId><md5></md5>"))
 
+    def test_control_changes_the_customer_and_the_shop_files(self):
+        self.shop.control("consumer", {"login": CUSTOMER, "record": {"LastUpdateBook": "2030-01-02T03:04:05"},
+                                       "boot": {"HasPrint": False, "Message": "Closed on Monday"}})
+        try:
+            boot = self.result("GetQDRconsumerByLogin", "<login>%s</login>" % CUSTOMER)
+            self.assertEqual(boot.find("a:LastUpdateBook", NS).text, "2030-01-02T03:04:05")
+            self.assertEqual(boot.find("a:HasPrint", NS).text, "false")
+            self.assertEqual(boot.find("a:Message", NS).text, "Closed on Monday")
+        finally:
+            self.shop.control("consumer", {"login": CUSTOMER, "boot": {"HasPrint": True, "Message": ""}})
+        self.shop.control("shop", {"fileNames": {"priceList": "../x.pdf"}, "files": {"logo": ""}})
+        try:
+            price = self.result("GetPhotographerPriceList", "<photId>1042</photId><md5>DELETED</md5>")
+            self.assertEqual(price.find("a:Nom", NS).text, "../x.pdf")
+            logo = self.result("GetPhotographerLogo", "<photId>1042</photId><md5>DELETED</md5>")
+            self.assertIsNone(logo.find("a:Image", NS))
+        finally:
+            self.shop.control("shop", {"fileNames": {"priceList": None}, "files": {"logo": None}})
+        logo = self.result("GetPhotographerLogo", "<photId>1042</photId><md5>DELETED</md5>")
+        self.assertTrue(logo.find("a:Image", NS).text)
+
     def test_every_operation_is_served(self):
         self.shop.control("log/clear")
         for op in sorted(schema.OPERATIONS):

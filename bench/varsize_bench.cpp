@@ -1,0 +1,180 @@
+// The variable-size picture list with many pictures: feeding the tree, one
+// complete layout (in its 1000-step slices), and one paint pass of the
+// visible part after a scroll (controls attached, moved and given back).
+// Goals: a paint pass well under 16 ms and under 1 GB for 50,000 pictures.
+//
+//   build/bench/varsize_bench [--benchmark_filter=...]
+
+#include "widgets/styled/KDguiVarSizeExtCtrl.h"
+#include "widgets/styled/KDguiVarSizeListViewExtBase.h"
+#include "widgets/varsize/KDguiVarResizeCalcCtx.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+
+namespace {
+
+double peakRssMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+class TBenchCtrl : public TKDguiVarSizeListViewExtCtrlItem {
+public:
+    TBenchCtrl() { SetStyleLookup(QStringLiteral("designSelImgUsed")); }
+};
+
+class TBenchFolderCtrl : public TKDguiVarSizeListViewExtCtrlFolder {
+public:
+    TBenchFolderCtrl() { SetStyleLookup(QStringLiteral("designSelFolderExpanded")); }
+};
+
+class TBenchList : public TKDguiVarSizeListViewExtBase {
+public:
+    TBenchList() : TKDguiVarSizeListViewExtBase(nullptr) {}
+    ~TBenchList() override { detachRoot(); }
+
+    QSizeF onItemCalcSize(TKDguiVarResizeCalcCtx& ctx, TKDguiVarSizeItem&) override
+    {
+        const QSizeF box = ctx.ItemSizeMax();
+        return QSizeF(box.width(), box.height() + 24);
+    }
+    QSizeF onFolderCalcSize(TKDguiVarResizeCalcCtx& ctx, TKDguiVarSizeFolderBase& folder, bool expanded) override
+    {
+        if (&folder == Root().get())
+            return QSizeF(-1, 0);
+        return expanded ? QSizeF(-1, 40) : ctx.ItemSizeMax();
+    }
+    QSizeF onFolderCalcSizeExpandedEnd(TKDguiVarResizeCalcCtx&, TKDguiVarSizeFolderBase&) override
+    {
+        return QSizeF(-1, 0);
+    }
+    void onFolderApplySizeStart(TKDguiVarResizeCalcCtx&, TKDguiVarSizeFolderBase&) override {}
+    int layoutAll()
+    {
+        int ticks = 0;
+        do {
+            onTimer();
+            ++ticks;
+        } while (LayoutInProgress() || LayoutWanted());
+        return ticks;
+    }
+
+protected:
+    TKDguiVarSizeListViewExtCtrlItem* onCreateItemControl(TKDguiVarSizeExtItem&) override { return new TBenchCtrl; }
+    TKDguiVarSizeListViewExtCtrlFolder* onCreateFolderControl(TKDguiVarSizeExtFolder&) override
+    {
+        return new TBenchFolderCtrl;
+    }
+};
+
+struct TBenchBox {
+    QScrollArea box;
+    TBenchList* view = new TBenchList;
+    TBenchBox()
+    {
+        box.setFrameShape(QFrame::NoFrame);
+        view->attachToScrollArea(&box);
+        box.resize(1280, 800);
+        box.show();
+        QCoreApplication::processEvents();
+    }
+};
+
+// count pictures, in days of 170 (about 300 days for 50,000).
+void feed(TBenchList& view, int count)
+{
+    view.feedStart();
+    for (int i = 0; i < count; ++i) {
+        IKDguiVarSizeItemPtr item =
+            view.itemByPath(QStringLiteral("/day%1/IMG_%2.jpg").arg(i / 170, 3, 10, QLatin1Char('0')).arg(i, 6, 10,
+                                                                                                          QLatin1Char('0')),
+                            vf_createIfNot);
+        item->InitializationEnd();
+    }
+    for (const IKDguiVarSizeItemBasePtr& day : view.Root()->Enum())
+        day->asFolder()->SetExpanded(true);
+    view.feedEnd();
+}
+
+void BM_VarSizeFeed(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TBenchBox list;
+        feed(*list.view, int(state.range(0)));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["peakMiB"] = peakRssMiB();
+}
+BENCHMARK(BM_VarSizeFeed)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_VarSizeLayout(benchmark::State& state)
+{
+    TBenchBox list;
+    feed(*list.view, int(state.range(0)));
+    int ticks = 0;
+    for (auto _ : state) {
+        list.view->requestResize();
+        ticks = list.view->layoutAll();
+    }
+    state.counters["ticks"] = ticks;
+    state.counters["msPerTick"] = benchmark::Counter(double(ticks) * state.iterations(),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert) ;
+    state.counters["peakMiB"] = peakRssMiB();
+}
+BENCHMARK(BM_VarSizeLayout)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_VarSizeAppendOne(benchmark::State& state)
+{
+    TBenchBox list;
+    feed(*list.view, int(state.range(0)));
+    list.view->layoutAll();
+    int next = int(state.range(0));
+    for (auto _ : state) {
+        IKDguiVarSizeItemPtr item = list.view->itemByPath(
+            QStringLiteral("/day999/IMG_%1.jpg").arg(next++, 6, 10, QLatin1Char('0')), vf_createIfNot);
+        item->InitializationEnd();
+        list.view->layoutAll();
+    }
+}
+BENCHMARK(BM_VarSizeAppendOne)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_VarSizePaintVisible(benchmark::State& state)
+{
+    TBenchBox list;
+    feed(*list.view, int(state.range(0)));
+    list.view->layoutAll();
+    QScrollBar* bar = list.box.verticalScrollBar();
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> position(0, bar->maximum());
+    for (auto _ : state) {
+        bar->setValue(position(random));
+        list.view->repaint();
+    }
+    state.counters["controls"] = list.view->ControlsCreated();
+    state.counters["peakMiB"] = peakRssMiB();
+}
+BENCHMARK(BM_VarSizePaintVisible)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("peak memory (ru_maxrss): %.1f MiB\n", peakRssMiB());
+    return 0;
+}

@@ -1,0 +1,126 @@
+#include "shell/events/MainLanguageHost.h"
+
+#include "foundation/lang/LangText.h"
+#include "foundation/settings/Config.h"
+#include "interfaces/service/VXTLabService.h"
+#include "service/net/NetErrors.h"
+#include "service/tasks/ThreadTaskQueueWithoutThread.h"
+#include "shell/main/MainNavi.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QWidget>
+
+#include <stdexcept>
+
+namespace {
+
+// The application's number for the service's language operations.
+constexpr int LangAppId = 4;
+
+bool translated(const QObject* object)
+{
+    const QVariant flag = object->property(AutoTranslateProperty);
+    return !flag.isValid() || flag.toBool();
+}
+
+template <class Get, class Set>
+void retranslate(Get get, Set set)
+{
+    const QString text = get();
+    if (text.isEmpty())
+        return;
+    const QString next = langTranslate(text);
+    if (next != text)
+        set(next);
+}
+
+void refreshOne(QWidget* widget)
+{
+    if (!translated(widget))
+        return;
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        retranslate([label]() { return label->text(); }, [label](const QString& t) { label->setText(t); });
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        retranslate([button]() { return button->text(); }, [button](const QString& t) { button->setText(t); });
+    else if (auto* box = qobject_cast<QGroupBox*>(widget))
+        retranslate([box]() { return box->title(); }, [box](const QString& t) { box->setTitle(t); });
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        retranslate([edit]() { return edit->placeholderText(); },
+                    [edit](const QString& t) { edit->setPlaceholderText(t); });
+    retranslate([widget]() { return widget->toolTip(); }, [widget](const QString& t) { widget->setToolTip(t); });
+}
+
+} // namespace
+
+bool TMainLanguageHost::IsOnline()
+{
+    return fMain.IsOnline();
+}
+
+QString TMainLanguageHost::LangCachePath()
+{
+    if (auto* config = dynamic_cast<TConfig*>(fMain.Config()))
+        return config->CalcCachePath();
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+}
+
+QList<LangChoice2*> TMainLanguageHost::GetLangChoices()
+{
+    const auto service = fMain.GetWebSvcVXT();
+    if (!service)
+        throw std::runtime_error("TMainLanguageHost.GetLangChoices: not connected");
+    return service->GetLangChoices(fMain.GetWebSvcAsker(), LangAppId).Take();
+}
+
+std::unique_ptr<LangDico2> TMainLanguageHost::GetLangDico(quint8 part, const QString& code,
+                                                          const TXSDateTime* timestamp)
+{
+    const auto service = fMain.GetWebSvcVXT();
+    if (!service)
+        throw std::runtime_error("TMainLanguageHost.GetLangDico: not connected");
+    return service->GetLangDico(fMain.GetWebSvcAsker(), part, code, timestamp);
+}
+
+bool TMainLanguageHost::IsNetError(const std::exception& e)
+{
+    return isNetError(e);
+}
+
+void TMainLanguageHost::MainThreadSynchro(const std::function<void()>& fn)
+{
+    TThreadTaskQueueWithoutThread::MainThreadSynchro(fn);
+}
+
+void TMainLanguageHost::InternalChangeLang(const QString& code, bool kioskFlag)
+{
+    fMain.internalChangeLang(code, kioskFlag);
+}
+
+void TMainLanguageHost::RefreshScenes()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        RefreshTexts(top);
+}
+
+void TMainLanguageHost::RefreshTexts(QWidget* root)
+{
+    refreshOne(root);
+    for (QWidget* child : root->findChildren<QWidget*>())
+        refreshOne(child);
+    for (QAction* action : root->findChildren<QAction*>())
+        if (translated(action))
+            retranslate([action]() { return action->text(); }, [action](const QString& t) { action->setText(t); });
+    if (root->isWindow())
+        retranslate([root]() { return root->windowTitle(); }, [root](const QString& t) { root->setWindowTitle(t); });
+}
+
+void TMainLanguageHost::LanguageChanged()
+{
+    fMain.EventObservedRaise(moe_language, {});
+}

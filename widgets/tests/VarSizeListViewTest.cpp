@@ -1,0 +1,365 @@
+// The layout pass and the list view: the item size rule, lines and
+// alignment, slices, kept rectangles, the empty-list texts, selection, focus,
+// visible-only painting, resizing, failures and a view destroyed while a feed
+// thread works on its tree.
+
+#include "VarSizeTestSupport.h"
+
+#include "testsupport/TestSupport.h"
+
+#include <QScrollBar>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+double maxRight(TKDguiVarSizeListViewBase& view)
+{
+    double right = 0;
+    for (const IKDguiVarSizeItemBasePtr& child : view.Root()->Enum())
+        right = std::max(right, child->FinalViewRect(vrt_Item).right());
+    return right;
+}
+
+} // namespace
+
+TEST(VarSizeLayout, ItemSizeRuleGivesEveryLineTheSameColumns)
+{
+    struct Case {
+        double width;
+        double factor;
+        double itemWidth;
+        double spacing;
+    } cases[] = {
+        {800, 100, 192, 10},   // n = 3.85: one more column
+        {700, 100, 200, 10},   // n = 3.37: the largest size, free space kept
+        {735, 100, 743.0 / 3 - 10, 10}, // n = 3.54: three columns grow
+        {750, 100, 179.5, 10}, // n = 3.61: four columns
+        {150, 100, 148, 3.75}, // one column, the spacing lowered to W/40
+        {800, 125, 240, 10},   // a kiosk's factor
+    };
+    for (const Case& c : cases) {
+        const TKDguiVarItemSizeRule rule =
+            varItemSizeRule(c.width, 800, c.factor, QSizeF(200, 200), QSizeF(10, 10), 0, 1, false);
+        EXPECT_NEAR(rule.sizeMax.width(), c.itemWidth, 0.01) << c.width;
+        EXPECT_NEAR(rule.sizeMax.height(), c.itemWidth, 0.01) << c.width;
+        EXPECT_DOUBLE_EQ(rule.spaces.width(), c.spacing) << c.width;
+    }
+    // At least two pictures a line in a narrow view.
+    EXPECT_NEAR(varItemSizeRule(120, 800, 100, QSizeF(200, 200), QSizeF(10, 10), 0, 2, false).sizeMax.width(),
+                (120 + 3 - 2) / 2.0 - 3, 0.01);
+}
+
+TEST(VarSizeLayout, LinesAreFilledAlignedAndLaidOutInSlices)
+{
+    TListInBox list(800, 600);
+    addItems(*list.view, 2500);
+    EXPECT_EQ(list.view->layoutAll(), 3); // 1000 steps a tick
+    IKDguiVarSizeItemPtr first = list.view->itemByPath(QStringLiteral("img1"), vf_required);
+    IKDguiVarSizeItemPtr fifth = list.view->itemByPath(QStringLiteral("img5"), vf_required);
+    EXPECT_EQ(first->FinalViewRect(vrt_Item), QRectF(0, 0, 192, 192));
+    EXPECT_EQ(fifth->FinalViewRect(vrt_Item), QRectF(0, 202, 192, 192));
+    EXPECT_LE(maxRight(*list.view), 800);
+    // 625 full lines; the control is as high as its content.
+    EXPECT_EQ(list.view->height(), 624 * 202 + 192);
+
+    // Pictures added later go on the next line, which starts at the left.
+    addItems(*list.view, 2, QString(), 2501);
+    list.view->layoutAll();
+    IKDguiVarSizeItemPtr last = list.view->itemByPath(QStringLiteral("img2502"), vf_required);
+    EXPECT_EQ(last->FinalViewRect(vrt_Item), QRectF(202, 625 * 202, 192, 192));
+}
+
+TEST(VarSizeLayout, AppendingOnePictureSizesOnlyThatOne)
+{
+    TListInBox list(800, 600);
+    addItems(*list.view, 3000);
+    list.view->layoutAll();
+    // Asked once more for each line it closed.
+    EXPECT_EQ(list.view->itemSizeCalls, 3000 + 750);
+    list.view->itemSizeCalls = 0;
+    addItems(*list.view, 1, QString(), 3001);
+    list.view->layoutAll();
+    // The new one, asked again after its line feed.
+    EXPECT_EQ(list.view->itemSizeCalls, 2);
+    IKDguiVarSizeItemPtr added = list.view->itemByPath(QStringLiteral("img3001"), vf_required);
+    EXPECT_EQ(added->FinalViewRect(vrt_Item).top(), 750 * 202);
+    TKDguiVarThumbInfo info;
+    ASSERT_TRUE(list.view->getThumbInfoByMousePos(QPointF(100, 750 * 202 + 50), info));
+    EXPECT_EQ(info.item, added);
+    // Earlier pictures are still found where they were.
+    ASSERT_TRUE(list.view->getThumbInfoByMousePos(QPointF(250, 202 * 100 + 10), info));
+    EXPECT_EQ(info.item->GetID(), QStringLiteral("img402"));
+}
+
+TEST(VarSizeLayout, FoldersGetAHeaderLineAndTheirChildrenFollow)
+{
+    TListInBox list(800, 600);
+    addItems(*list.view, 5, QStringLiteral("/day1"));
+    addItems(*list.view, 2, QStringLiteral("/day2"));
+    for (const char* day : {"day1", "day2"})
+        list.view->folderByPath(QLatin1String(day), vf_required)->SetExpanded(true);
+    list.view->layoutAll();
+    IKDguiVarSizeFolderPtr day2 = list.view->folderByPath(QStringLiteral("day2"), vf_required);
+    // Header 30, two lines of pictures, header 30, one line.
+    EXPECT_EQ(day2->FinalViewRect(vrt_FolderStart), QRectF(0, 30 + 10 + 202 + 192 + 10, 800, 30));
+    IKDguiVarSizeItemPtr pic = list.view->itemByPath(QStringLiteral("day2/img1"), vf_required);
+    EXPECT_EQ(pic->FinalViewRect(vrt_Item).top(), day2->FinalViewRect(vrt_FolderStart).bottom() + 10);
+    TKDguiVarThumbInfo info;
+    ASSERT_TRUE(list.view->getThumbInfoByMousePos(pic->FinalViewRect(vrt_Item).center(), info));
+    EXPECT_EQ(info.item, pic);
+    // A header is never the hit.
+    EXPECT_FALSE(list.view->getThumbInfoByMousePos(day2->FinalViewRect(vrt_FolderStart).center(), info));
+}
+
+TEST(VarSizeLayout, StripContinuesAfterEachBatchOfElevenWithTheSpacingOnly)
+{
+    TListInBox list(800, 220, true);
+    addItems(*list.view, 14);
+    list.view->layoutAll();
+    IKDguiVarSizeItemPtr eleventh = list.view->itemByPath(QStringLiteral("img11"), vf_required);
+    IKDguiVarSizeItemPtr twelfth = list.view->itemByPath(QStringLiteral("img12"), vf_required);
+    EXPECT_EQ(list.view->itemByPath(QStringLiteral("img1"), vf_required)->FinalViewRect(vrt_Item).left(), 0);
+    EXPECT_DOUBLE_EQ(twelfth->FinalViewRect(vrt_Item).left(), eleventh->FinalViewRect(vrt_Item).right() + 10);
+    EXPECT_GE(list.view->width(), 14 * 210 - 10);
+}
+
+TEST(VarSizeListView, EmptyListTextsFollowNestedFeeds)
+{
+    TListInBox list(800, 600);
+    EXPECT_EQ(list.view->message(), QStringLiteral("Loading images, please wait..."));
+    list.view->feedStart();
+    list.view->feedStart();
+    list.view->feedEnd();
+    list.view->onTimer();
+    EXPECT_EQ(list.view->message(), QStringLiteral("Loading images, please wait..."));
+    list.view->feedEnd();
+    list.view->layoutAll();
+    EXPECT_TRUE(list.view->NoItem());
+    EXPECT_EQ(list.view->message(), QStringLiteral("No image found"));
+    try {
+        list.view->feedEnd();
+        FAIL() << "no exception";
+    } catch (const EappBase& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("TKDguiVarSizeListViewBase.feedEnd: unexpected call"));
+    }
+    // The empty band fills the visible box and carries the text.
+    const QImage shot = list.box.grab().toImage();
+    EXPECT_EQ(list.view->height(), 600);
+    bool grey = false;
+    for (int x = 250; x < 550 && !grey; ++x)
+        grey = shot.pixelColor(x, 300) == QColor(0xD3, 0xD3, 0xD3);
+    EXPECT_TRUE(grey);
+}
+
+TEST(VarSizeListView, SelectingOneItemLeavesOnlyItSelectedAndNothingCurrent)
+{
+    TListInBox list(800, 600);
+    addItems(*list.view, 3);
+    IKDguiVarSizeItemPtr a = list.view->itemByPath(QStringLiteral("img1"), vf_required);
+    IKDguiVarSizeItemPtr b = list.view->itemByPath(QStringLiteral("img2"), vf_required);
+    a->SetSelected(true);
+    a->SetCurrent(true);
+    EXPECT_EQ(list.view->currentItem(), a);
+    b->SetSelected(true);
+    EXPECT_EQ(list.view->selectedList(), std::vector<IKDguiVarSizeItemPtr>({b}));
+    EXPECT_FALSE(a->GetSelected());
+    EXPECT_FALSE(a->GetCurrent());
+    EXPECT_FALSE(list.view->currentItem());
+}
+
+TEST(VarSizeListView, FocusScrollsTheElementIntoView)
+{
+    TListInBox list(800, 600);
+    list.view->itemSize = [](TKDguiVarSizeItem&) { return QSizeF(192, 50); };
+    addItems(*list.view, 400);
+    list.view->layoutAll();
+    QScrollBar* bar = list.box.verticalScrollBar();
+    // Line 50 starts at 3000: coming from above, its bottom ends 300 above the box's bottom.
+    IKDguiVarSizeItemPtr below = list.view->itemByPath(QStringLiteral("img201"), vf_required);
+    below->Focus();
+    EXPECT_EQ(bar->value(), 3050 - 300);
+    EXPECT_EQ(list.view->currentItem(), below);
+    // Coming from below, the top ends 20 below the box's top.
+    IKDguiVarSizeItemPtr above = list.view->itemByPath(QStringLiteral("img41"), vf_required);
+    above->Focus();
+    EXPECT_EQ(bar->value(), 600 - 20);
+
+    // Focused before it was ever placed: scrolled to once the layout places it.
+    bar->setValue(0);
+    IKDguiVarSizeItemPtr late = list.view->itemByPath(QStringLiteral("img200a"), vf_createIfNot);
+    late->InitializationEnd();
+    late->Focus();
+    EXPECT_EQ(bar->value(), 0);
+    list.view->layoutAll();
+    EXPECT_EQ(late->FinalViewRect(vrt_Item).top(), 3000);
+    EXPECT_EQ(bar->value(), 3050 - 300);
+}
+
+TEST(VarSizeListView, OnlyTheVisiblePartIsPaintedAndEarlierElementsAreReleased)
+{
+    TListInBox list(800, 600);
+    addItems(*list.view, 3000);
+    list.view->layoutAll();
+    list.view->repaint();
+    // Three lines of four meet the 600 high box.
+    EXPECT_EQ(list.view->counts->paintedOn, 12);
+    EXPECT_EQ(list.view->itemPaints, 12);
+    EXPECT_EQ(list.view->counts->paintedOff, 0);
+
+    list.box.verticalScrollBar()->setValue(10000);
+    list.view->repaint();
+    // Lines at 9898, 10100, 10302 and 10504 meet 10000..10600; the first twelve leave.
+    EXPECT_EQ(list.view->counts->paintedOn, 12 + 16);
+    EXPECT_EQ(list.view->counts->paintedOff, 12);
+    EXPECT_TRUE(list.view->itemByPath(QStringLiteral("img197"), vf_required)->GetPainted());
+    EXPECT_FALSE(list.view->itemByPath(QStringLiteral("img1"), vf_required)->GetPainted());
+}
+
+TEST(VarSizeListView, AWindowWidenedAndNarrowedBackIsLaidOutAgain)
+{
+    TListInBox list(800, 600);
+    addItems(*list.view, 40);
+    list.view->layoutAll();
+    EXPECT_LE(maxRight(*list.view), 800);
+    list.setViewportSize(1000, 600);
+    list.view->layoutAll();
+    EXPECT_GT(maxRight(*list.view), 800);
+    EXPECT_LE(maxRight(*list.view), 1000);
+    list.setViewportSize(800, 600);
+    list.view->layoutAll();
+    EXPECT_LE(maxRight(*list.view), 800);
+}
+
+TEST(VarSizeListView, AFailedLayoutIsRetriedOnceThenWaitsForAChange)
+{
+    TTraceCapture traces;
+    {
+        TListInBox list(800, 600);
+        addItems(*list.view, 10);
+        int failures = 1;
+        list.view->failSizing = [&] { return failures-- > 0; };
+        list.view->layoutAll(5);
+        EXPECT_EQ(traces.count(QStringLiteral("TKDguiVarSizeListViewBase.onTimer/resize")), 1);
+        EXPECT_EQ(list.view->itemByPath(QStringLiteral("img10"), vf_required)->FinalViewRect(vrt_Item).top(), 404);
+    }
+    {
+        TListInBox list(800, 600);
+        addItems(*list.view, 10);
+        list.view->failSizing = [] { return true; };
+        for (int tick = 0; tick < 6; ++tick)
+            list.view->onTimer();
+        EXPECT_EQ(list.view->itemSizeCalls, 2);
+        EXPECT_EQ(traces.count(QStringLiteral("TKDguiVarSizeListViewBase.onTimer/resize")), 3);
+        // A change of the tree tries again.
+        list.view->failSizing = nullptr;
+        addItems(*list.view, 1, QString(), 11);
+        list.view->layoutAll();
+        EXPECT_FALSE(list.view->NoItem());
+    }
+}
+
+TEST(VarSizeListView, ViewDestroyedWhileAFeedThreadRaisesEvents)
+{
+    for (int round = 0; round < 5; ++round) {
+        auto list = std::make_unique<TListInBox>(800, 600);
+        IKDguiVarSizeRootPtr root = list->view->Root();
+        std::atomic<int> created{0};
+        std::atomic<bool> cancelled{false};
+        std::thread feed([&] {
+            try {
+                for (int i = 0; i < 100000; ++i) {
+                    IKDguiVarSizeItemPtr item =
+                        root->itemByPath(QStringLiteral("/d%1/p%2").arg(i % 5).arg(i), vf_createIfNot);
+                    item->InitializationEnd();
+                    item->SetSelected(true);
+                    item->askGuiOp();
+                    item->Invalidate();
+                    ++created;
+                }
+            } catch (const ECancel&) {
+                cancelled = true;
+            }
+        });
+        while (created < 200)
+            QThread::yieldCurrentThread();
+        list->view->onTimer();
+        list.reset();
+        feed.join();
+        EXPECT_TRUE(cancelled);
+        EXPECT_TRUE(root->IsDetached());
+    }
+}
+
+TEST(VarSizeListView, RootDetachFromATaskGivesTheOldTreeAndCancelsOnceTheViewIsGone)
+{
+    auto list = std::make_unique<TListInBox>(800, 600);
+    addItems(*list->view, 20);
+    list->view->layoutAll();
+    IKDguiVarSizeRootPtr root = list->view->Root();
+    IKDguiVarSizeItemPtr kept = list->view->itemByPath(QStringLiteral("img3"), vf_required);
+    IKDguiVarSizeRootPtr old;
+    std::atomic<bool> done{false};
+    std::thread task([&] {
+        old = TKDguiVarSizeListViewBase::RootDetachThrough(root);
+        done = true;
+    });
+    EXPECT_TRUE(testsupport::waitFor([&] { return done.load(); }));
+    task.join();
+    EXPECT_EQ(old, root);
+    EXPECT_NE(list->view->Root(), root);
+    EXPECT_EQ(list->view->Root()->GetCount(), 0);
+    EXPECT_THROW(kept->ListView(), ECancel);
+    // The detached tree's elements were told they are no longer painted.
+    EXPECT_FALSE(kept->GetPainted());
+
+    IKDguiVarSizeRootPtr current = list->view->Root();
+    list.reset();
+    std::thread late([&] { EXPECT_THROW(TKDguiVarSizeListViewBase::RootDetachThrough(current), ECancel); });
+    late.join();
+}
+
+TEST(VarSizeListView, ObservesTheThumbnailSizeWhileShownAndLaysOutAgainWithTheNewFactor)
+{
+    TListInBox list(800, 600);
+    EXPECT_EQ(list.main->fObserversRegistered, 1);
+    addItems(*list.view, 8);
+    list.view->layoutAll();
+    IKDguiVarSizeItemPtr first = list.view->itemByPath(QStringLiteral("img1"), vf_required);
+    EXPECT_EQ(first->FinalViewRect(vrt_Item).width(), 192);
+    list.main->fThumbnailsFactor = 50;
+    list.view->OnObservedEventRaised(moe_thumbnailsSize);
+    list.view->layoutAll();
+    EXPECT_EQ(first->FinalViewRect(vrt_Item).width(), 96);
+    list.box.hide();
+    EXPECT_EQ(list.main->fObserversRegistered, 0);
+}
+
+TEST(VarSizeLayout, KeptRectanglesThatNoLongerFitGiveOneFailureAndAFullPass)
+{
+    TTraceCapture traces;
+    TListInBox list(800, 600);
+    list.view->indent = 20;
+    for (const char* day : {"/day1", "/day2"})
+        addItems(*list.view, 3, QLatin1String(day));
+    for (const char* day : {"day1", "day2"})
+        list.view->folderByPath(QLatin1String(day), vf_required)->SetExpanded(true);
+    list.view->layoutAll();
+    IKDguiVarSizeItemPtr pic = list.view->itemByPath(QStringLiteral("day1/img1"), vf_required);
+    EXPECT_EQ(pic->FinalViewRect(vrt_Item).left(), 20);
+    // The kept header now announces another indent: its pictures no longer fit.
+    list.view->applyIndent = 40;
+    addItems(*list.view, 1, QStringLiteral("/day2"), 4);
+    list.view->layoutAll();
+    EXPECT_EQ(traces.count(QStringLiteral("TKDguiVarSizeListViewBase.onTimer/resize")), 1);
+    EXPECT_NE(traces.text().indexOf(QStringLiteral("TKDguiVarResizeCalcCtx.itemApplySize: internal error (x pos start")), -1);
+    IKDguiVarSizeItemPtr added = list.view->itemByPath(QStringLiteral("day2/img4"), vf_required);
+    // The full pass sized everything again, with the indent of the sizing hook.
+    EXPECT_EQ(added->FinalViewRect(vrt_Item).left(), 20);
+    EXPECT_EQ(added->FinalViewRect(vrt_Item).top(), list.view->itemByPath(QStringLiteral("day2/img1"), vf_required)
+                                                             ->FinalViewRect(vrt_Item).bottom() + 10);
+    EXPECT_EQ(pic->FinalViewRect(vrt_Item).left(), 20);
+}
