@@ -9,6 +9,7 @@
 #include "resources/AppLook.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "shell/main/MainNavi.h"
+#include "shell/popups/DriveListVolumes.h"
 #include "shell/popups/CtrlPopupLangText.h"
 #include "shell/navigation/WorkflowTable.h"
 
@@ -104,6 +105,10 @@ int main(int argc, char** argv)
         config.SetKDuseMode(design.useMode);
         TMainNaviOptions options;
         options.startLanguageLoad = false;
+        // One stick in the support popup's drive list, whatever this machine has.
+        options.driveList = std::make_shared<TDriveListVolumes>([]() {
+            return QList<TMountedVolume>{{QStringLiteral("/media/support/USB STICK"), QStringLiteral("USB STICK")}};
+        });
         TMainNavi window(options);
         window.resize(design.size);
         window.show();
@@ -114,6 +119,9 @@ int main(int argc, char** argv)
         window.popupClose(nullptr);
         window.ShowError(QStringLiteral("Configuration file problem :\r\nThe settings file could not be read."));
         ok &= save(&window, outDir, prefix + QStringLiteral("error-box"));
+        window.popupClose(nullptr);
+        window.PopUpHiddenBckOpen();
+        ok &= save(&window, outDir, prefix + QStringLiteral("hidden-support"));
         window.popupClose(nullptr);
         window.langPopupOpen(TCtrlPopupLangMode::LangChoose);
         ok &= save(&window, outDir, prefix + QStringLiteral("language-popup"));

@@ -11,6 +11,7 @@
 // main thread; the few that must not run elsewhere raise off it. Background
 // work reaches it through the "WebSvc Queue"'s facade or the "GUI Queue".
 
+#include "interfaces/fs/DriveList.h"
 #include "platform/gui/NameRegistry.h"
 #include "shell/controllers/MainController.h"
 #include "shell/controllers/MainFieldRegistry.h"
@@ -59,6 +60,8 @@ struct TMainNaviOptions {
     bool startLanguageLoad = true;
     // The settings (none: the process-wide settings).
     TConfig* config = nullptr;
+    // The removable drives of the support popup (none: the system's).
+    IDriveListPtr driveList;
 };
 
 class TMainNavi : public QMainWindow, public TMainFrameNeutral, public IMainFieldRegistry {
@@ -93,6 +96,16 @@ public:
     void QDRdesignCalc();
     // The design's name as the style sheet selects it ("home", "kiosk", "mobile").
     static QString designName(TQDRdesign design);
+
+    // Hidden support popup: a click on the title area of the top bar; the
+    // tenth click, each within 2 s of the previous one, opens the popup
+    // (after the kiosk code in kiosk use).
+    void LayoutBarTitleClick();
+    void TimerPopUpHiddenClickTimer();
+    int HiddenPanelClickCount() const { return fCptHiddenPanelClick; }
+    // Asks the front controller (top popup, else the step) to cancel its task.
+    void stepCurrentTaskCancel();
+    void PopUpHiddenBckOpen();
 
     // IMainFieldRegistry
     bool HasFieldByName(const QString& name) override;
@@ -285,6 +298,8 @@ private:
     void buildActions();
     void buildToolBarButtons(QWidget* bar);
     void buildTimers();
+    void buildHiddenClick();
+    void PopUpHiddenBckOpenUnlocked();
     QWidget* newPopupPanel(platform::TOverlayPanelHost* host, const QString& name);
 
     // Creation, closing and destruction of the window's services.
@@ -374,4 +389,7 @@ private:
     // Depth of popup closes running: a popup asked to open meanwhile waits
     // for the "GUI Queue".
     int fPopupClosing = 0;
+    int fCptHiddenPanelClick = 0;
+    QTimer* fTimerPopUpHiddenClick = nullptr;
+    IDriveListPtr fDriveList;
 };

@@ -12,6 +12,7 @@
 #include "platform/gui/OverlayPanelHost.h"
 #include "platform/gui/StyleLookup.h"
 #include "shell/main/MainNaviNames.h"
+#include "shell/popups/CtrlPopupHiddenBck.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -77,6 +78,7 @@ void TMainNavi::buildForm()
     buildStepPopupPanels();
     buildWaitingLayout();
     buildTimers();
+    buildHiddenClick();
 
     // Open popups fit the window again whenever a host changes size.
     for (platform::TOverlayPanelHost* host : {fWindowHost, fStepHost})
@@ -111,6 +113,7 @@ QWidget* TMainNavi::buildTopBar()
     row->addWidget(logo);
 
     auto* appTexts = new QWidget(content);
+    appTexts->setObjectName(QStringLiteral("LayoutBarTitle"));
     auto* texts = new QHBoxLayout(appTexts);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(6);
@@ -254,6 +257,8 @@ void TMainNavi::buildWindowPopupPanels()
         QWidget* panel = newPopupPanel(fWindowHost, name);
         if (name == QLatin1String("PanelPopUpMsgBox"))
             buildMsgBoxPanel(panel);
+        else if (name == QLatin1String("PanelPopUpHiddenBck"))
+            TCtrlPopupHiddenBck::BuildForm(panel, this);
         else if (name == QLatin1String("PanelPopupLangText"))
             buildPopupLangTextPanel(panel);
     }
