@@ -13,6 +13,7 @@
 #include "order/cache/OrderBitmapCache.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "service/tasks/ThreadTaskWebSvcQueue.h"
+#include "shell/navigation/Breadcrumb.h"
 #include "order/core/PrintOrder.h"
 #include "shell/controllers/CtrlScreenBase.h"
 #include "shell/controllers/MainController.h"
@@ -385,6 +386,8 @@ void TMainNavi::languageChanged()
             popupNoneCheck();
             try {
                 updateTopBarInfo();
+                if (IBreadCrumbGui* bar = BreadCrumb())
+                    bar->OnLangChanged();
                 if (fActiveStep && !fActiveStep->OnLangChanged())
                     activeStepRebuild();
             } catch (const ETaskRetry&) {

@@ -155,6 +155,8 @@ void TMainNavi::_tabControlMainChange()
     }
 
     updateTopBarInfo();
+    fDebugInfoToUpdate = true;
+    resetUserIdleProc();
 }
 
 void TMainNavi::TabControlMainResize()

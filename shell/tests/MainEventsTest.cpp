@@ -5,6 +5,8 @@
 #include "foundation/settings/Config.h"
 #include "platform/gui/UserIdle.h"
 #include "shell/events/MainLanguageHost.h"
+#include "service/tasks/ThreadTaskQueueWithoutThread.h"
+#include "shell/navigation/WorkflowTable.h"
 #include "shell/popups/CtrlPopupLangText.h"
 
 #include <QAction>
@@ -251,6 +253,35 @@ TEST_F(UserIdleTest, TheReturnHomeOfferComesAfterTheDelayAndNotWhileTheCustomerT
     EXPECT_FALSE(timer->isActive());
     config.SetKioskTurnOverTimer(saved);
     window.popupCloseAll();
+}
+
+// A step change resets the kiosk's return-home watch, so the customer gets
+// the whole delay on each new step.
+TEST_F(UserIdleTest, AStepChangeResetsTheIdleWatch)
+{
+    TConfig& config = TConfig::Instance();
+    const int saved = config.KioskTurnOverTimer();
+    config.SetKioskTurnOverTimer(60);
+    TMainNaviOptions options;
+    options.withWebSvcQueue = false;
+    options.startLanguageLoad = false;
+    TKioskNavi window(options);
+    window.show();
+    auto runQueue = [&]() {
+        for (int i = 0; i < 20 && window.GuiQueue()->onProcessTask(); ++i) {
+        }
+        QApplication::processEvents();
+    };
+    auto timer = child<QTimer>(&window, QStringLiteral("TimerUserIdle"));
+    window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlTileChoiceHomeProducts")), false);
+    runQueue();
+    timer->stop();
+    window.setWorkflowType(TWorkflowPrint);
+    window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlSelectImagePrint")), false);
+    runQueue();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 60 * 1000);
+    config.SetKioskTurnOverTimer(saved);
 }
 
 TEST_F(MainEventsTest, TheLanguagePopupOffersEveryLanguageAndLoadsTheChosenOne)

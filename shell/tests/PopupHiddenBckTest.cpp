@@ -155,7 +155,7 @@ TEST_F(PopupHiddenBckTest, InKioskUseTheCodeComesFirstAndIsNeverTraced)
     EXPECT_FALSE(top<TCtrlPopupHiddenBck>());
 
     QTest::keyClicks(edit, QStringLiteral("2468"));
-    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::mouseClick(named<QPushButton>("ButtonPopUpHiddenBckCodeOk"), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&]() { return top<TCtrlPopupHiddenBck>() != nullptr; }));
     EXPECT_TRUE(named<QGroupBox>("gbPopUpHiddenBck")->isVisible());
     EXPECT_FALSE(named<QGroupBox>("gbPopUpHiddenBckCode")->isVisible());
