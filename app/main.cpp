@@ -14,6 +14,8 @@
 #include "resources/AppLook.h"
 #include "shell/main/AppHandlers.h"
 #include "shell/main/MainNavi.h"
+#include "sources/media/DrivesRoot.h"
+#include "sources/root/KDfsFolderRoot.h"
 
 #include <QDate>
 #include <QDir>
@@ -51,7 +53,16 @@ int main(int argc, char** argv)
             << (debugTraceEnabled() ? "\n" : " (start and stop lines in debug mode only)\n");
         out.flush();
         {
-            TMainNavi window;
+            // The root of the picture file system with the removable media
+            // of this machine; both keep their pictures in the images cache.
+            TMainNaviOptions options;
+            options.folderRootFactory = [&config](IMainFrame* frame, TThreadTaskQueueBase* copyQueue) -> IKDfsRootPtr {
+                const QString cache = config.CalcImagesCachePath();
+                return TKDfsFolderRoot::Create(
+                    frame, cache, TKDfsDrivesRoot::Create(frame, cache, std::make_shared<TStorageMountSource>(), copyQueue),
+                    copyQueue);
+            };
+            TMainNavi window(options);
             installAppHandlers(&window);
             window.show();
             result = app.exec();

@@ -289,6 +289,9 @@ void TMainNavi::GuiWaitUnlock()
 void TMainNavi::TimerDeviceWatchTimer()
 {
     try {
+        // A medium that came or went raises the devices event again.
+        if (fRoot != nullptr && fRoot->refreshNow())
+            fRootFolderTick = 0;
         if (fRootFolderTick == 0) {
             resetUserIdleProc();
             EventObservedRaise(moe_devices, {});

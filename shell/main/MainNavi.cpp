@@ -6,6 +6,7 @@
 #include "foundation/trace/Trace.h"
 #include "interfaces/records/Demandeur2.h"
 #include "order/cache/OrderBitmapCache.h"
+#include "order/images/OrderImageBase.h"
 #include "platform/MainThread.h"
 #include "platform/gui/ActionBinder.h"
 #include "platform/gui/NaviTabControl.h"
@@ -321,4 +322,37 @@ void TMainNavi::setActionsActivated(const QStringList& names, bool on)
 {
     for (const QString& name : names)
         platform::setActionActivated(action(name), on);
+}
+
+TOrderImageBase* TMainNavi::OrderImageReload(const QString& id, const QString& label, const QString& data)
+{
+    if (fRoot == nullptr)
+        return TMainFrameNeutral::OrderImageReload(id, label, data);
+    // The order takes the picture over.
+    return fRoot->OrderImageReload(id, label, data).release();
+}
+
+TOrderImageBase* TMainNavi::ScrapImageLoad(const QString& name, bool& ownedByCaller)
+{
+    ownedByCaller = false;
+    if (fRoot == nullptr)
+        return TMainFrameNeutral::ScrapImageLoad(name, ownedByCaller);
+    bool created = false;
+    TOrderImageBase* existing = nullptr;
+    TOrderImagePtr image = fRoot->ScrapImageLoad(GetOrder(), name, created, existing);
+    if (created && image != nullptr) {
+        ownedByCaller = true;
+        return image.release();
+    }
+    return existing;
+}
+
+TOrderImageBase* TMainNavi::GetImgNotFound()
+{
+    return fRoot != nullptr ? fRoot->ImageNotFound() : TMainFrameNeutral::GetImgNotFound();
+}
+
+TOrderImageBase* TMainNavi::GetImgTooBig()
+{
+    return fRoot != nullptr ? fRoot->ImageTooBig() : TMainFrameNeutral::GetImgTooBig();
 }

@@ -12,6 +12,7 @@
 // work reaches it through the "WebSvc Queue"'s facade or the "GUI Queue".
 
 #include "interfaces/fs/DriveList.h"
+#include "interfaces/fs/KDfsRoot.h"
 #include "platform/gui/NameRegistry.h"
 #include "shell/controllers/MainController.h"
 #include "shell/controllers/MainFieldRegistry.h"
@@ -36,6 +37,7 @@ class QLabel;
 class QTimer;
 class TConfig;
 class TOrderBitmapCache;
+class TThreadTaskQueueBase;
 class TThreadTaskQueueWithoutThread;
 class TThreadTaskWebSvcQueue;
 class TMainLanguageHost;
@@ -62,9 +64,14 @@ struct TMainNaviOptions {
     TConfig* config = nullptr;
     // The removable drives of the support popup (none: the system's).
     IDriveListPtr driveList;
+    // Makes the root of the picture file system at start-up, given the
+    // window and the queue outside pictures copy themselves on (none: the
+    // window has no root and answers the picture operations with nothing).
+    std::function<IKDfsRootPtr(IMainFrame*, TThreadTaskQueueBase*)> folderRootFactory;
 };
 
-class TMainNavi : public QMainWindow, public TMainFrameNeutral, public IMainFieldRegistry {
+class TMainNavi : public QMainWindow, public TMainFrameNeutral, public IMainFieldRegistry,
+                  public IKDfsRootContainer {
     Q_OBJECT
 public:
     explicit TMainNavi(TMainNaviOptions options = TMainNaviOptions(), QWidget* parent = nullptr);
@@ -106,6 +113,10 @@ public:
     // Asks the front controller (top popup, else the step) to cancel its task.
     void stepCurrentTaskCancel();
     void PopUpHiddenBckOpen();
+
+    // IKDfsRootContainer: the root of the picture file system (nullptr
+    // without a factory).
+    IKDfsRootPtr FileSystemFolderRoot() override { return fRoot; }
 
     // IMainFieldRegistry
     bool HasFieldByName(const QString& name) override;
@@ -218,6 +229,12 @@ public:
     QString AppMemoryUsageStrRelease() override;
     QString AppMemoryUsageStrReleaseFast() override;
     void MemCheckAll(const QString& label) override {}
+
+    // The pictures of an order, through the root of the picture file system.
+    TOrderImageBase* OrderImageReload(const QString& id, const QString& label, const QString& data) override;
+    TOrderImageBase* ScrapImageLoad(const QString& name, bool& ownedByCaller) override;
+    TOrderImageBase* GetImgNotFound() override;
+    TOrderImageBase* GetImgTooBig() override;
 
     void setProductVisibility(TProductVisibilityType family, TProductVisibilityMode mode) override;
     TProductVisibilityMode getProductVisibility(TProductVisibilityType family) override;
@@ -392,4 +409,5 @@ private:
     int fCptHiddenPanelClick = 0;
     QTimer* fTimerPopUpHiddenClick = nullptr;
     IDriveListPtr fDriveList;
+    IKDfsRootPtr fRoot;
 };

@@ -84,6 +84,14 @@ void TMainNavi::FormCreate()
         fGuiTaskQueue = std::make_unique<TThreadTaskQueueWithoutThread>(qApp, this, QStringLiteral("GUI Queue"));
         step(QStringLiteral("GUI Queue"));
 
+        if (fOptions.folderRootFactory) {
+            fRoot = fOptions.folderRootFactory(this, fGuiTaskQueue.get());
+            // A kiosk shows only the media a customer inserts, not those
+            // left in the machine.
+            if (fRoot != nullptr && KDUseMode() == TKDUseMode::Kiosk)
+                fRoot->MarkStartupDrivesAsHidden();
+        }
+
         TBitmapTaskServices services;
         services.currentQueue = []() -> TThreadTaskQueueBase* { return TThreadTaskQueueWithoutThread::Current(); };
         services.checkCancel = []() { TThreadTaskQueueWithoutThread::CheckCancel(); };
@@ -227,6 +235,8 @@ void TMainNavi::FormDestroy() noexcept
         fWebSvcQueue.reset();
         fWebSvcAsker.reset();
         fBitmapCache.reset();
+        // The root copies outside pictures on the "GUI Queue": it goes first.
+        fRoot.reset();
         fGuiTaskQueue.reset();
         eventsClear();
     } catch (const std::exception& e) {
