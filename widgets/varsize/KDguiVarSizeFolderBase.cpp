@@ -415,26 +415,35 @@ QRectF TKDguiVarSizeFolderBase::extentRect(const QRectF& header, const QRectF& f
     return r;
 }
 
-QRectF TKDguiVarSizeFolderBase::SizeCalcRect(TKDguiVarResizeType type) const
+// The sizing pass and the final placement keep the same pair of rectangles
+// (header, and footer while expanded) and answer the same questions of them.
+QRectF TKDguiVarSizeFolderBase::rectOfType(TKDguiVarResizeType type, bool calculated, bool expanded,
+                                           const QRectF& start, const QRectF& end, const char* operation) const
 {
-    static const char* op = "TKDguiVarSizeFolderBase.SizeCalcRect";
-    if (!fResizeRectCalc)
-        raiseError(QStringLiteral("TKDguiVarSizeFolderBase.SizeCalcRect: unexpected call"));
+    const QString op = QLatin1String(operation);
+    if (!calculated)
+        raiseError(op + QStringLiteral(": unexpected call"));
     switch (type) {
     case vrt_Item:
-        if (!fDrawnExpanded)
-            return fResizeRect;
-        return extentRect(fResizeRect, fResizeRectEnd, fbHorzList, op);
+        if (!expanded)
+            return start;
+        return extentRect(start, end, fbHorzList, operation);
     case vrt_FolderStart:
-        if (!fDrawnExpanded)
-            raiseError(QStringLiteral("TKDguiVarSizeFolderBase.SizeCalcRect: unexpected call (folderStart not set)"));
-        return fResizeRect;
+        if (!expanded)
+            raiseError(op + QStringLiteral(": unexpected call (folderStart not set)"));
+        return start;
     case vrt_FolderEnd:
-        if (!fDrawnExpanded || varRectIsZero(fResizeRectEnd))
-            raiseError(QStringLiteral("TKDguiVarSizeFolderBase.SizeCalcRect: unexpected call (folderEnd not set)"));
-        return fResizeRectEnd;
+        if (!expanded || varRectIsZero(end))
+            raiseError(op + QStringLiteral(": unexpected call (folderEnd not set)"));
+        return end;
     }
-    raiseError(QStringLiteral("TKDguiVarSizeFolderBase.SizeCalcRect: unexpected call (rstype)"));
+    raiseError(op + QStringLiteral(": unexpected call (rstype)"));
+}
+
+QRectF TKDguiVarSizeFolderBase::SizeCalcRect(TKDguiVarResizeType type) const
+{
+    return rectOfType(type, fResizeRectCalc, fDrawnExpanded, fResizeRect, fResizeRectEnd,
+                      "TKDguiVarSizeFolderBase.SizeCalcRect");
 }
 
 void TKDguiVarSizeFolderBase::SetSizeCalcRect(TKDguiVarResizeType type, const QRectF& rect, bool horzList)
@@ -467,24 +476,8 @@ void TKDguiVarSizeFolderBase::SetSizeCalcRect(TKDguiVarResizeType type, const QR
 
 QRectF TKDguiVarSizeFolderBase::FinalViewRect(TKDguiVarResizeType type) const
 {
-    static const char* op = "TKDguiVarSizeFolderBase.FinalViewRect";
-    if (!fFinalRectCalc)
-        raiseError(QStringLiteral("TKDguiVarSizeFolderBase.FinalViewRect: unexpected call"));
-    switch (type) {
-    case vrt_Item:
-        if (!fFinalDrawnExpanded)
-            return fFinalRect;
-        return extentRect(fFinalRect, fFinalRectEnd, fbHorzList, op);
-    case vrt_FolderStart:
-        if (!fFinalDrawnExpanded)
-            raiseError(QStringLiteral("TKDguiVarSizeFolderBase.FinalViewRect: unexpected call (folderStart not set)"));
-        return fFinalRect;
-    case vrt_FolderEnd:
-        if (!fFinalDrawnExpanded || varRectIsZero(fFinalRectEnd))
-            raiseError(QStringLiteral("TKDguiVarSizeFolderBase.FinalViewRect: unexpected call (folderEnd not set)"));
-        return fFinalRectEnd;
-    }
-    raiseError(QStringLiteral("TKDguiVarSizeFolderBase.FinalViewRect: unexpected call (rstype)"));
+    return rectOfType(type, fFinalRectCalc, fFinalDrawnExpanded, fFinalRect, fFinalRectEnd,
+                      "TKDguiVarSizeFolderBase.FinalViewRect");
 }
 
 void TKDguiVarSizeFolderBase::SetFinalViewRect(TKDguiVarResizeType type, const QRectF& rect)

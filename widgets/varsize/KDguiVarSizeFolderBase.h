@@ -93,6 +93,8 @@ public:
 protected:
     // The rectangle of the whole extent from a header and a footer.
     QRectF extentRect(const QRectF& header, const QRectF& footer, bool horz, const char* operation) const;
+    QRectF rectOfType(TKDguiVarResizeType type, bool calculated, bool expanded, const QRectF& start,
+                      const QRectF& end, const char* operation) const;
     bool footerWellSet(const QRectF& header, const QRectF& footer, bool horz) const;
     int compareKeys(int index, double key) const;
     TKDguiVarCompare comparer();
