@@ -37,7 +37,11 @@ class IOrderBitmap;
 class IDragOrderImage;
 class IDragOrderImagesSet;
 class IMainPopupController;
-class IWorkflowData;
+// The marker of every workflow-data object the main window keeps.
+class IWorkflowData {
+public:
+    virtual ~IWorkflowData() = default;
+};
 class Tirage2;
 class QDRtemplateTervalo2;
 class QDRtemplateTervaloFrameInfo;

@@ -16,12 +16,6 @@
 #include <memory>
 #include <typeindex>
 
-// The marker of every workflow-data object.
-class IWorkflowData {
-public:
-    virtual ~IWorkflowData() = default;
-};
-
 class TWorkflowData : public IWorkflowData {
 public:
     explicit TWorkflowData(IMainFrame* main) : fMain(main) {}
