@@ -6,6 +6,7 @@
 #include "foundation/trace/Trace.h"
 #include "interfaces/records/Demandeur2.h"
 #include "order/cache/OrderBitmapCache.h"
+#include "order/core/PrintOrder.h"
 #include "order/images/OrderImageBase.h"
 #include "platform/MainThread.h"
 #include "platform/gui/ActionBinder.h"
@@ -274,35 +275,6 @@ QString TMainNavi::GetFolderUpdatePathWithOs()
 void TMainNavi::LaunchUpdate()
 {
     throw std::runtime_error("TMainNavi.LaunchUpdate: unsupported on this platform");
-}
-
-namespace {
-
-// Resident memory in MiB from the kernel's page counts; 0 when unknown.
-qint64 residentMiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * 4096 / (1024 * 1024) : 0;
-}
-
-} // namespace
-
-QString TMainNavi::AppMemoryUsageStr()
-{
-    return Format(QStringLiteral("%d MB, controllers: %d"), {residentMiB(), TCtrlScreenBase::LiveCount()});
-}
-
-QString TMainNavi::AppMemoryUsageStrRelease()
-{
-    return AppMemoryUsageStr();
-}
-
-QString TMainNavi::AppMemoryUsageStrReleaseFast()
-{
-    return Format(QStringLiteral("(%d MB)"), {residentMiB()});
 }
 
 void TMainNavi::setProductVisibility(TProductVisibilityType family, TProductVisibilityMode mode)

@@ -10,6 +10,7 @@
 #include "foundation/trace/Trace.h"
 #include "interfaces/records/Demandeur2.h"
 #include "order/cache/OrderBitmapCache.h"
+#include "order/core/PrintOrder.h"
 #include "platform/gui/ActionBinder.h"
 #include "platform/gui/NaviTabControl.h"
 #include "platform/gui/ScaleLayer.h"
@@ -129,6 +130,10 @@ void TMainNavi::FormCreate()
         setGuardShowHandler([this](const std::exception& e) { AppException(e); });
         step(QStringLiteral("exception handler"));
 
+        // The order actions, the backup timer's handler and the menus.
+        buildOrderActions();
+        buildMenuActions();
+
         fTimerQueue->setInterval(500);
         connect(fTimerQueue, &QTimer::timeout, this, [this]() { guarded("TMainNavi.TimerQueueTimer", [this]() { TimerQueueTimer(); }); });
         fTimerQueue->start();
@@ -222,6 +227,8 @@ void TMainNavi::FormDestroy() noexcept
         languageTasksCancel();
         setGuardShowHandler({});
         controllerClose();
+        // The last automatic backup.
+        OnBackupAuto(true);
         fProductVisibility.clear();
         try {
             BitmapCacheCtrlDestroyed(this);
@@ -233,6 +240,8 @@ void TMainNavi::FormDestroy() noexcept
         fWorkflowData.clear();
         fPopupLst.clear();
         fWebSvcQueue.reset();
+        fOrder.reset();
+        fResImgDico.clear();
         fWebSvcAsker.reset();
         fBitmapCache.reset();
         // The root copies outside pictures on the "GUI Queue": it goes first.
