@@ -11,7 +11,7 @@
 // main thread; the few that must not run elsewhere raise off it. Background
 // work reaches it through the "WebSvc Queue"'s facade or the "GUI Queue".
 
-#include "interfaces/checkout/PrintOrderZipper.h"
+#include "interfaces/checkout/OrderArchiver.h"
 #include "interfaces/fs/DriveList.h"
 #include "interfaces/fs/KDfsRoot.h"
 #include "platform/gui/NameRegistry.h"
@@ -79,7 +79,7 @@ struct TMainNaviOptions {
     // the backup is reloaded (none: only the pictures the order holds).
     std::function<TPictureRoots(IKDfsRoot*)> pictureRootsProvider;
     // The order archive component (none: TPrintOrderZipperStandIn).
-    IPrintOrderZipperPtr orderZipper;
+    IOrderArchiverPtr orderZipper;
     // Makes a picture over an embedded resource ":/res/<name>" (none: the
     // window has no embedded pictures to give).
     std::function<TOrderImagePtr(IMainFrame*, const QString& name, const QString& extension)> resImageFactory;
@@ -294,7 +294,7 @@ public:
     // The top tool bar locked during a send.
     void stepGuiLock();
     void stepGuiUnlock();
-    IPrintOrderZipper* OrderZipper() const { return fOrderZipper.get(); }
+    IOrderArchiver* OrderZipper() const { return fOrderZipper.get(); }
 
     // ---- Pictures, resources and image formats (MainNaviPictures.cpp) ----
     TOrderImageBase* GetResImg(const QString& resourceName, const QString& extension) override;
@@ -524,7 +524,7 @@ private:
     bool fOrderLoadFailed = false;
     bool fOrderLoadAsking = false;
     int fOrderReloadTries = 0;
-    IPrintOrderZipperPtr fOrderZipper;
+    IOrderArchiverPtr fOrderZipper;
     // Pictures, resources and image formats.
     std::map<std::pair<QString, QString>, TOrderImagePtr> fResImgDico;
     QStringList fImageExtList;

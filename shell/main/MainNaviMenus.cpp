@@ -174,7 +174,10 @@ void TMainNavi::actionsRulesApply()
     QAction* cart = action(QStringLiteral("ActionCart"));
     if (cart->isVisible() && fOrder != nullptr) {
         try {
-            cart->setText(priceToStr(fOrder->totalPrice(), true));
+            // Without the shop's prices the form's "-.--" stays.
+            const QString total = priceToStr(fOrder->totalPrice(), true);
+            if (!total.isEmpty())
+                cart->setText(total);
         } catch (const std::exception& e) {
             errorTrace(QStringLiteral("TMainNavi.actionsRulesApply / totalPrice"), &e);
         }

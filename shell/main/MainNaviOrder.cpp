@@ -255,7 +255,10 @@ void TMainNavi::orderChanged()
     QAction* cart = action(QStringLiteral("ActionCart"));
     if (cart->isVisible()) {
         try {
-            cart->setText(priceToStr(fOrder->totalPrice(), true));
+            // Without the shop's prices the form's "-.--" stays.
+            const QString total = priceToStr(fOrder->totalPrice(), true);
+            if (!total.isEmpty())
+                cart->setText(total);
         } catch (const std::exception& e) {
             errorTrace(QStringLiteral("TMainNavi.orderChanged / totalPrice"), &e);
         }

@@ -5,9 +5,9 @@
 // are recognised but refused with a clear message, and a sent order is not
 // archived (the main window traces that and goes on).
 
-#include "interfaces/checkout/PrintOrderZipper.h"
+#include "interfaces/checkout/OrderArchiver.h"
 
-class TPrintOrderZipperStandIn : public IPrintOrderZipper {
+class TPrintOrderZipperStandIn : public IOrderArchiver {
 public:
     QString loadOrderDialog(IMainFrame* main) override;
     QString saveOrderDialog(IMainFrame* main) override;

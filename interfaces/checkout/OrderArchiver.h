@@ -1,5 +1,5 @@
 #pragma once
-// The order archive component (".qdz" files: the order as "order.kdo" with
+// The order archive component, TPrintOrderZipper (".qdz" files: the order as "order.kdo" with
 // its pictures) as the main window uses it: the file dialogs, the test of a
 // path, reading an archive back, saving the current order as an archive and
 // the automatic archive of a sent order. It lives with the checkout screens;
@@ -16,12 +16,12 @@
 
 class IMainFrame;
 
-class IPrintOrderZipper {
+class IOrderArchiver {
 public:
     // Progress of a long operation, in per cent.
     using TProgress = std::function<void(int percent)>;
 
-    virtual ~IPrintOrderZipper() = default;
+    virtual ~IOrderArchiver() = default;
 
     // A file to load (an archive or a plain order file), or empty when the
     // customer cancelled.
@@ -38,4 +38,4 @@ public:
     // Writes the automatic archive of the sent order; gives its path.
     virtual QString archiveOrder(IMainFrame* main, const TProgress& progress) = 0;
 };
-using IPrintOrderZipperPtr = std::shared_ptr<IPrintOrderZipper>;
+using IOrderArchiverPtr = std::shared_ptr<IOrderArchiver>;
