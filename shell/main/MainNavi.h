@@ -294,6 +294,9 @@ public:
     // The top tool bar locked during a send.
     void stepGuiLock();
     void stepGuiUnlock();
+    // The order's total for the cart action; empty while the shop's price
+    // lists are not loaded.
+    QString cartTotalText();
     IOrderArchiver* OrderZipper() const { return fOrderZipper.get(); }
 
     // ---- Pictures, resources and image formats (MainNaviPictures.cpp) ----

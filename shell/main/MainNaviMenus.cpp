@@ -173,14 +173,9 @@ void TMainNavi::actionsRulesApply()
             setActionActivatedStatus(name, *on);
     QAction* cart = action(QStringLiteral("ActionCart"));
     if (cart->isVisible() && fOrder != nullptr) {
-        try {
-            // Without the shop's prices the form's "-.--" stays.
-            const QString total = priceToStr(fOrder->totalPrice(), true);
-            if (!total.isEmpty())
-                cart->setText(total);
-        } catch (const std::exception& e) {
-            errorTrace(QStringLiteral("TMainNavi.actionsRulesApply / totalPrice"), &e);
-        }
+        // Without the shop's prices the form's "-.--" stays.
+        if (const QString total = cartTotalText(); !total.isEmpty())
+            cart->setText(total);
     }
     if (fMainMenuApp != nullptr)
         fMainMenuApp->setVisible(fDesign == qdrd_home);

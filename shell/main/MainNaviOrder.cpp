@@ -254,14 +254,9 @@ void TMainNavi::orderChanged()
     fOrder->ProductsClean();
     QAction* cart = action(QStringLiteral("ActionCart"));
     if (cart->isVisible()) {
-        try {
-            // Without the shop's prices the form's "-.--" stays.
-            const QString total = priceToStr(fOrder->totalPrice(), true);
-            if (!total.isEmpty())
-                cart->setText(total);
-        } catch (const std::exception& e) {
-            errorTrace(QStringLiteral("TMainNavi.orderChanged / totalPrice"), &e);
-        }
+        // Without the shop's prices the form's "-.--" stays.
+        if (const QString total = cartTotalText(); !total.isEmpty())
+            cart->setText(total);
     }
     setActionActivatedStatus(QStringLiteral("ActionSaveOrder"), KDUseMode() != TKDUseMode::Kiosk && fOrder->isFilled());
     setActionActivatedStatus(QStringLiteral("ActionCancelOrder"), fOrder->isUsed());
@@ -275,6 +270,19 @@ void TMainNavi::orderChanged()
     if (!fTimerBackupAuto->isActive())
         fTimerBackupAuto->start();
     EventObservedRaise(moe_orderChanged, {});
+}
+
+QString TMainNavi::cartTotalText()
+{
+    if (fOrder == nullptr || GetWebSvcPrintPrices() == nullptr || GetWebSvcTemplatePrices() == nullptr
+        || GetWebSvcAlbumPrice() == nullptr)
+        return QString();
+    try {
+        return priceToStr(fOrder->totalPrice(), true);
+    } catch (const std::exception& e) {
+        errorTrace(QStringLiteral("TMainNavi.cartTotalText"), &e);
+        return QString();
+    }
 }
 
 void TMainNavi::orderMarkAsUsed()

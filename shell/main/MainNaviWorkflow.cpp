@@ -370,6 +370,10 @@ void TMainNavi::setActionActivatedStatus(const QString& name, bool on)
     if (a != nullptr && (a->isEnabled() != on || a->isVisible() != on)) {
         a->setEnabled(on);
         a->setVisible(on);
+        // Screens and the mobile menu that show these commands follow.
+        auto observers = fEventsObs.find(moe_actionVisibility);
+        if (observers != fEventsObs.end() && observers->second && !observers->second->empty())
+            EventObservedRaise(moe_actionVisibility, {});
     }
 }
 

@@ -189,13 +189,22 @@ TEST_F(MainNaviMenusTest, TheApplicationMenuHoldsTheCommandsInOrderAndIsBuiltOnc
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "TMainNavi.mainMenuCreate already called");
     }
-    // An entry follows its command.
+    // An entry follows its command, and screens hear of the change.
+    struct TCounter : IMainObserver {
+        int seen = 0;
+        void OnObservedEventRaised(TMainObservedEvent, const TMainEventParam&) override { ++seen; }
+    };
+    auto counter = std::make_shared<TCounter>();
+    window->EventObserverRegister(counter, moe_actionVisibility);
     QAction* cancelEntry = app->findChild<QAction*>(QStringLiteral("MenuActionCancelOrder"));
     ASSERT_NE(cancelEntry, nullptr);
     EXPECT_FALSE(cancelEntry->isVisible());
     connect();
+    const int before = counter->seen;
     window->orderMarkAsUsed();
     EXPECT_TRUE(cancelEntry->isVisible() && cancelEntry->isEnabled());
+    EXPECT_EQ(counter->seen, before + 1);
+    window->EventObserverUnregister(counter, moe_actionVisibility);
     window->mainMenuUpdate();
     EXPECT_NE(window->MainMenuApp(), nullptr);
 }
