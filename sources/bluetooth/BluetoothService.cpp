@@ -52,7 +52,7 @@ std::unique_ptr<TBluetoothServiceBase> TBluetoothServiceBase::CreateFromSettings
             const QString deviceId = config.BluetoothDeviceId();
             if (deviceId.isEmpty()) {
                 debugTrace(QStringLiteral(
-                    "TMainNavi.startBluetoothService: BT = extern, no device id (key: BluetoothDeviceId)"));
+                    "TMainNavi.startBluetoothService: BT = extern disabled, no device id in config (key: BluetoothDeviceId)"));
                 return nullptr;
             }
             service = std::make_unique<TBluetoothExternService>(extSupported, deviceId, config.BluetoothDevicePwd());
