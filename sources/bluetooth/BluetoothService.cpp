@@ -41,41 +41,36 @@ std::unique_ptr<TBluetoothServiceBase> TBluetoothServiceBase::CreateFromSettings
                                                                                 IBluetoothObexNotif* notif)
 {
     std::unique_ptr<TBluetoothServiceBase> service;
-    try {
-        const TBluetoothMode mode = config.BluetoothMode();
-        if (mode == TBluetoothMode::BluetoothDisabled) {
-            debugTrace(QStringLiteral("TMainNavi.startBluetoothService: BT = disabled by config (key: BluetoothMode)"));
+    const TBluetoothMode mode = config.BluetoothMode();
+    if (mode == TBluetoothMode::BluetoothDisabled) {
+        debugTrace(QStringLiteral("TMainNavi.startBluetoothService: BT = disabled by config (key: BluetoothMode)"));
+        return nullptr;
+    }
+    const QString path = config.CalcBluetoothPath();
+    if (mode == TBluetoothMode::BluetoothExtern) {
+        const QString deviceId = config.BluetoothDeviceId();
+        if (deviceId.isEmpty()) {
+            debugTrace(QStringLiteral(
+                "TMainNavi.startBluetoothService: BT = extern disabled, no device id in config (key: BluetoothDeviceId)"));
             return nullptr;
         }
-        const QString path = config.CalcBluetoothPath();
-        if (mode == TBluetoothMode::BluetoothExtern) {
-            const QString deviceId = config.BluetoothDeviceId();
-            if (deviceId.isEmpty()) {
-                debugTrace(QStringLiteral(
-                    "TMainNavi.startBluetoothService: BT = extern disabled, no device id in config (key: BluetoothDeviceId)"));
-                return nullptr;
-            }
-            service = std::make_unique<TBluetoothExternService>(extSupported, deviceId, config.BluetoothDevicePwd());
-            service->SetOutputPath(path);
-            service->SetReceptionEnabled(false);
-            service->SetNotif(notif);
-            infoTrace(QStringLiteral("TMainNavi.startBluetoothService: BT = extern, watching path %s"), {path});
-            return service;
-        }
-        service = std::make_unique<TBluetoothObexService>(extSupported);
-        if (!service->GetAdapterConnected()) {
-            debugTrace(QStringLiteral("TMainNavi.startBluetoothService: BT = disabled, no adapter found"));
-            return nullptr;
-        }
+        service = std::make_unique<TBluetoothExternService>(extSupported, deviceId, config.BluetoothDevicePwd());
         service->SetOutputPath(path);
         service->SetReceptionEnabled(false);
         service->SetNotif(notif);
-        infoTrace(QStringLiteral("TMainNavi.startBluetoothService: BT = enabled, adapter found"));
+        infoTrace(QStringLiteral("TMainNavi.startBluetoothService: BT = extern, watching path %s"), {path});
         return service;
-    } catch (const std::exception& e) {
-        errorTrace(QStringLiteral("TMainNavi.startBluetoothService"), &e);
+    }
+    service = std::make_unique<TBluetoothObexService>(extSupported);
+    if (!service->GetAdapterConnected()) {
+        debugTrace(QStringLiteral("TMainNavi.startBluetoothService: BT = disabled, no adapter found"));
         return nullptr;
     }
+    service->SetOutputPath(path);
+    service->SetReceptionEnabled(false);
+    service->SetNotif(notif);
+    infoTrace(QStringLiteral("TMainNavi.startBluetoothService: BT = enabled, adapter found"));
+    return service;
 }
 
 TBluetoothExternService::TBluetoothExternService(const QStringList& extSupported, const QString& deviceId,

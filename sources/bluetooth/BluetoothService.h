@@ -12,7 +12,7 @@
 // once and waits for it, so the receiver must never make the watcher wait
 // for the main thread.
 
-#include "interfaces/sources/BluetoothObexNotif.h"
+#include "interfaces/sources/BluetoothService.h"
 
 #include <QHash>
 #include <QString>
@@ -26,20 +26,17 @@
 
 class TConfig;
 
-class TBluetoothServiceBase {
+class TBluetoothServiceBase : public IBluetoothService {
 public:
     explicit TBluetoothServiceBase(const QStringList& extSupported);
-    virtual ~TBluetoothServiceBase();
+    ~TBluetoothServiceBase() override;
     TBluetoothServiceBase(const TBluetoothServiceBase&) = delete;
     TBluetoothServiceBase& operator=(const TBluetoothServiceBase&) = delete;
 
-    virtual void SetOutputPath(const QString& path);
-    virtual QString GetOutputPath();
-    virtual void SetReceptionEnabled(bool value);
-    virtual void SetAppTerminated(bool value);
-    virtual QString GetAdapterName() = 0;
-    virtual QString GetAdapterPwd() = 0;
-    virtual bool GetAdapterConnected() = 0;
+    void SetOutputPath(const QString& path) override;
+    QString GetOutputPath() override;
+    void SetReceptionEnabled(bool value) override;
+    void SetAppTerminated(bool value) override;
 
     bool ReceptionEnabled() const { return fReceptionEnabled; }
     bool AppTerminated() const { return fAppTerminated; }
@@ -49,8 +46,8 @@ public:
 
     // The service the settings ask for, set up with reception disabled and
     // notif as receiver; nullptr when Bluetooth is disabled, when the extern
-    // mode has no device id, or when no adapter is found. Never raises: a
-    // failure is traced and gives nullptr.
+    // mode has no device id, or when no adapter is found. Raises when the
+    // service cannot be made.
     static std::unique_ptr<TBluetoothServiceBase> CreateFromSettings(TConfig& config, const QStringList& extSupported,
                                                                      IBluetoothObexNotif* notif);
 

@@ -31,10 +31,10 @@ public:
 
     explicit TRecordingNotif(QString folder) : fFolder(std::move(folder)) {}
 
-    void OnRecvConnecStart(TBluetoothServiceBase*) override {}
-    void OnRecvFileStart(TBluetoothServiceBase*, const QString&) override {}
-    void OnRecvFileProgress(TBluetoothServiceBase*, const QString&, qint64, qint64) override {}
-    void OnRecvFileEnd(TBluetoothServiceBase*, const QString& fileName, const QString& extra) override
+    void OnRecvConnecStart(IBluetoothService*) override {}
+    void OnRecvFileStart(IBluetoothService*, const QString&) override {}
+    void OnRecvFileProgress(IBluetoothService*, const QString&, qint64, qint64) override {}
+    void OnRecvFileEnd(IBluetoothService*, const QString& fileName, const QString& extra) override
     {
         EXPECT_TRUE(extra.isEmpty());
         std::lock_guard lock(fLock);
@@ -43,15 +43,15 @@ public:
         if (fThrowOn == fileName)
             throw EappBase(QStringLiteral("receiver failed"));
     }
-    void OnRecvConnecEnd(TBluetoothServiceBase*) override {}
-    bool OnRecvConnecError(TBluetoothServiceBase*, const std::exception&) override
+    void OnRecvConnecEnd(IBluetoothService*) override {}
+    bool OnRecvConnecError(IBluetoothService*, const std::exception&) override
     {
         std::lock_guard lock(fLock);
         ++fErrors;
         return true;
     }
-    void OnRecvServerStartFailure(TBluetoothServiceBase*, const std::exception&) override {}
-    void OnRecvServerStartRecovered(TBluetoothServiceBase*) override {}
+    void OnRecvServerStartFailure(IBluetoothService*, const std::exception&) override {}
+    void OnRecvServerStartRecovered(IBluetoothService*) override {}
 
     // Waits (bounded) until count reports have arrived; returns them all.
     std::vector<Report> waitFor(size_t count, std::chrono::milliseconds limit = 3s)
