@@ -14,6 +14,8 @@
 #include "resources/AppLook.h"
 #include "shell/main/AppHandlers.h"
 #include "shell/main/MainNavi.h"
+#include "foundation/image/PictureFormats.h"
+#include "sources/bluetooth/BluetoothService.h"
 #include "sources/media/DrivesRoot.h"
 #include "sources/res/ShopPictures.h"
 #include "sources/root/KDfsFolderRoot.h"
@@ -70,6 +72,9 @@ int main(int argc, char** argv)
             };
             options.resImageFactory = [](IMainFrame* frame, const QString& name, const QString& extension) -> TOrderImagePtr {
                 return std::make_unique<TImageExeResource>(frame, name, extension);
+            };
+            options.bluetoothServiceFactory = [](TConfig& cfg, IBluetoothObexNotif* notif) -> IBluetoothServicePtr {
+                return TBluetoothServiceBase::CreateFromSettings(cfg, TPictureFormats::SupportedExtList(), notif);
             };
             TMainNavi window(options);
             installAppHandlers(&window);

@@ -28,6 +28,7 @@
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "service/tasks/ThreadTaskWebSvcQueue.h"
 #include "shell/controllers/CtrlScreenBase.h"
+#include "shell/main/MainBluetooth.h"
 #include "shell/navigation/CtrlWorkflow.h"
 #include "shell/navigation/WorkflowTable.h"
 #include "shell/order/PrintOrderZipperStandIn.h"
@@ -115,6 +116,8 @@ void TMainNavi::orderReset(bool loadBackup)
 
     debugTrace(QStringLiteral("TMainNavi.orderReset: start %s"), {AppMemoryUsageStr()});
     fTimerBackupAuto->stop();
+    if (fBluetooth)
+        fBluetooth->suspendBluetoothService();
 
     std::unique_ptr<TPrintOrder> old = std::move(fOrder);
     // The pictures go back to the picture sources with the source data's
@@ -183,6 +186,7 @@ void TMainNavi::orderReset(bool loadBackup)
                     errorTrace(QStringLiteral("TMainNavi.orderReset / SessionClear"), &e);
                 }
             }
+            cleanBluetoothServiceTemp();
             cleanImagesFilesCache();
         }
         fOrder = std::make_unique<TPrintOrder>(static_cast<IMainFrame*>(this));

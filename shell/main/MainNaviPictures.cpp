@@ -6,15 +6,14 @@
 #include "shell/main/MainNavi.h"
 
 #include "foundation/files/FileTools.h"
+#include "foundation/image/PictureFormats.h"
 #include "foundation/settings/Config.h"
 #include "foundation/trace/Trace.h"
 #include "order/images/OrderImageBase.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 
-#include <algorithm>
 
 namespace {
 
@@ -23,15 +22,6 @@ namespace {
 bool isKioskLocalMode(KDConnectionModeValue mode)
 {
     return mode == 21 || mode == 22;
-}
-
-QStringList sortedPatterns(QStringList patterns)
-{
-    for (QString& pattern : patterns)
-        pattern = pattern.toLower();
-    std::sort(patterns.begin(), patterns.end());
-    patterns.erase(std::unique(patterns.begin(), patterns.end()), patterns.end());
-    return patterns;
 }
 
 } // namespace
@@ -73,33 +63,29 @@ TOrderImageBase* TMainNavi::GetDropImgExample(float width, float height)
     return width > height ? GetDropImgExampleLandscape() : GetDropImgExamplePortrait();
 }
 
-// The formats the image library of this machine can decode, as lower-case
-// patterns sorted for the binary search of TFileTools::MatchExt.
+// The picture formats the program opens (an allow-list kept to what the
+// image plugins here decode), as sorted lower-case patterns for the binary
+// search of TFileTools::MatchExt; the second list adds the camera's
+// print-order files, which the picture lists accept as well.
 QStringList TMainNavi::imageSupportedOnlyExtList()
 {
-    if (fImageExtList.isEmpty()) {
-        QStringList patterns;
-        for (const QByteArray& format : QImageReader::supportedImageFormats())
-            patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-        fImageExtList = sortedPatterns(patterns);
-    }
+    if (fImageExtList.isEmpty())
+        fImageExtList = TPictureFormats::SupportedExtList();
     return fImageExtList;
 }
 
-// The same with the camera's print-order files, which the picture lists
-// accept as well.
 QStringList TMainNavi::imageSupportedAndMrkExtList()
 {
     if (fImageAndMrkExtList.isEmpty())
-        fImageAndMrkExtList = sortedPatterns(imageSupportedOnlyExtList() << QStringLiteral("*.mrk"));
+        fImageAndMrkExtList = TPictureFormats::SupportedAndMrkExtList();
     return fImageAndMrkExtList;
 }
 
 QStringList TMainNavi::imageRawSupportedExtList()
 {
     if (fImageRawExtList.isEmpty())
-        fImageRawExtList = sortedPatterns({QStringLiteral("*.bmp"), QStringLiteral("*.jpeg"), QStringLiteral("*.jpg"),
-                                           QStringLiteral("*.hdp"), QStringLiteral("*.png")});
+        fImageRawExtList = {QStringLiteral("*.bmp"), QStringLiteral("*.hdp"), QStringLiteral("*.jpeg"),
+                            QStringLiteral("*.jpg"), QStringLiteral("*.png")}; // sorted
     return fImageRawExtList;
 }
 

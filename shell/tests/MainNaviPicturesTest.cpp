@@ -50,21 +50,32 @@ TEST_F(MainNaviPicturesTest, DropExamplesFollowTheShapeAndEachEmbeddedPictureIsM
                                  "filebroken.jpg"}));
 }
 
-TEST_F(MainNaviPicturesTest, TheReadableFormatListsAreWhatQtDecodesHereSortedAndLowerCase)
+TEST_F(MainNaviPicturesTest, TheReadableFormatListsHoldOnlyWhatQtDecodesHereSortedAndLowerCase)
 {
     open();
-    QStringList expected;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        expected << QStringLiteral("*.") + QString::fromLatin1(format).toLower();
-    expected.sort();
-    expected.removeDuplicates();
-    EXPECT_EQ(window->imageSupportedOnlyExtList(), expected);
-    EXPECT_TRUE(expected.contains("*.jpg"));
-    EXPECT_TRUE(TFileTools::MatchExt("X.JPG", window->imageSupportedOnlyExtList()));
-    EXPECT_FALSE(TFileTools::MatchExt("autprint.mrk", window->imageSupportedOnlyExtList()));
+    const QStringList list = window->imageSupportedOnlyExtList();
+    const QList<QByteArray> decoded = QImageReader::supportedImageFormats();
+    ASSERT_FALSE(list.isEmpty());
+    for (const QString& pattern : list) {
+        EXPECT_TRUE(pattern.startsWith("*.") && pattern == pattern.toLower()) << pattern.toStdString();
+        QByteArray format = pattern.mid(2).toLatin1();
+        if (format == "jpg")
+            format = "jpeg";
+        if (format == "tif")
+            format = "tiff";
+        EXPECT_TRUE(decoded.contains(format)) << pattern.toStdString();
+    }
+    QStringList sorted = list;
+    sorted.sort();
+    EXPECT_EQ(list, sorted);
+    for (const char* common : {"*.jpg", "*.jpeg", "*.png"})
+        EXPECT_TRUE(list.contains(common)) << common;
+    EXPECT_FALSE(list.contains("*.svg")); // a picture list is no place for a document that pulls in files
+    EXPECT_TRUE(TFileTools::MatchExt("X.JPG", list));
+    EXPECT_FALSE(TFileTools::MatchExt("autprint.mrk", list));
 
     // The camera's print-order files are offered beside the pictures.
-    QStringList withMrk = expected;
+    QStringList withMrk = list;
     withMrk << "*.mrk";
     withMrk.sort();
     EXPECT_EQ(window->imageSupportedAndMrkExtList(), withMrk);
