@@ -7,6 +7,10 @@
 #include "platform/gui/GuardedApplication.h"
 #include "platform/gui/NaviTabControl.h"
 #include "resources/AppLook.h"
+#include "service/catalog/ShopConnection.h"
+#include "service/catalog/ShopInfo.h"
+#include "service/soap/WebSvcProxyFactory.h"
+#include "service/tasks/ThreadTaskWebSvcQueue.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "shell/main/MainNavi.h"
 #include "shell/popups/DriveListVolumes.h"
@@ -14,6 +18,8 @@
 #include "shell/navigation/WorkflowTable.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QPixmap>
 #include <QTextStream>
 
@@ -66,6 +72,34 @@ void walkRoad(TMainNavi& window, TWorkflowType type)
     window.setWorkflowStepNextMax(window.WorkflowStep());
 }
 
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// Connects to the demo shop as its demo customer, as the connection step
+// does, and waits for the whole catalogue.
+bool connectToShop(TMainNavi& window)
+{
+    TThreadTaskWebSvcQueue* queue = window.WebSvcQueue();
+    IThreadTaskPtr task = queue->AddCall([queue]() { TShopConnection::AsyncConnect(queue); });
+    if (!waitUntil([&]() { return task->IsDone(); }, 30000) || !window.GetWebSvcShopInfo()) {
+        std::fprintf(stderr, "cannot connect to the demo shop\n");
+        return false;
+    }
+    window.onCtrlConnected();
+    IThreadTaskPtr load = window.GetWebSvcShopInfo()->productInfoTask();
+    return waitUntil([&]() { return !load || load->IsDone(); }, 60000);
+}
+
 struct RoadShot {
     const char* name;
     TWorkflowType type;
@@ -98,6 +132,10 @@ int main(int argc, char** argv)
     platform::TNaviTabControl::setAnimationsEnabled(false);
     TConfig& config = TConfig::Instance();
     config.CredentialStoreReady();
+    // The demo shop's demo customer.
+    InstallWebSvcProxyFactory();
+    config.SetLogin(QStringLiteral("claire.martin@example.org"));
+    config.SetPassword(QStringLiteral("demo1234"));
 
     bool ok = true;
     for (const Design& design : {Design{"home", TKDUseMode::Std, QSize(1280, 800)},
@@ -136,6 +174,25 @@ int main(int argc, char** argv)
                 walkRoad(window, road.type);
                 ok &= save(&window, outDir, prefix + QStringLiteral("breadcrumb-") + QString::fromLatin1(road.name));
             }
+        }
+        // Connected to the demo shop: its message, its privacy policy
+        // changed since the customer accepted it, then the top bar with the
+        // shop's logo.
+        window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlConnec")), false);
+        runMoves(window);
+        if (connectToShop(window)) {
+            runMoves(window);
+            ok &= save(&window, outDir, prefix + QStringLiteral("shop-message"));
+            window.popupCloseAll();
+            runMoves(window);
+            ok &= save(&window, outDir, prefix + QStringLiteral("privacy-policy"));
+            window.popupCloseAll();
+            window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlTileChoiceHomeProducts")), false);
+            runMoves(window);
+            ok &= save(&window, outDir, prefix + QStringLiteral("connected"));
+            window.onCtrlDisconnected();
+        } else {
+            ok = false;
         }
         window.ForceClose();
     }

@@ -6,6 +6,7 @@
 #include "foundation/trace/Trace.h"
 #include "interfaces/records/Demandeur2.h"
 #include "order/cache/OrderBitmapCache.h"
+#include "order/core/PrintOrder.h"
 #include "order/images/OrderImageBase.h"
 #include "platform/MainThread.h"
 #include "platform/gui/ActionBinder.h"
@@ -303,19 +304,6 @@ QString TMainNavi::AppMemoryUsageStrRelease()
 QString TMainNavi::AppMemoryUsageStrReleaseFast()
 {
     return Format(QStringLiteral("(%d MB)"), {residentMiB()});
-}
-
-void TMainNavi::setProductVisibility(TProductVisibilityType family, TProductVisibilityMode mode)
-{
-    TCtrlScreenBase::mainThreadCheck();
-    fProductVisibility[family] = mode;
-}
-
-TProductVisibilityMode TMainNavi::getProductVisibility(TProductVisibilityType family)
-{
-    TCtrlScreenBase::mainThreadCheck();
-    auto it = fProductVisibility.find(family);
-    return it == fProductVisibility.end() ? pvm_hidden : it->second;
 }
 
 void TMainNavi::setActionsActivated(const QStringList& names, bool on)

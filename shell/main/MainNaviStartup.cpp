@@ -10,6 +10,7 @@
 #include "foundation/trace/Trace.h"
 #include "interfaces/records/Demandeur2.h"
 #include "order/cache/OrderBitmapCache.h"
+#include "order/core/PrintOrder.h"
 #include "platform/gui/ActionBinder.h"
 #include "platform/gui/NaviTabControl.h"
 #include "platform/gui/ScaleLayer.h"
@@ -99,8 +100,7 @@ void TMainNavi::FormCreate()
         fBitmapCache = std::make_shared<TOrderBitmapCache>(this, services);
         step(QStringLiteral("bitmap cache"));
 
-        // Without a login there is no password to ask the credential store for.
-        fWebSvcAsker = TWebSvcAsker::Create(fCfg->Login(), fCfg->Login().isEmpty() ? QString() : fCfg->Password());
+        WebSvcAskerInit();
         step(QStringLiteral("requester"));
 
         if (fOptions.withWebSvcQueue) {
@@ -230,8 +230,14 @@ void TMainNavi::FormDestroy() noexcept
         }
         if (fBitmapCache)
             fBitmapCache->ClearAll();
+        if (fOrderLoadTask)
+            fOrderLoadTask->CancelAsk(false);
+        fOrderLoadTask.reset();
+        fOrder.reset();
         fWorkflowData.clear();
         fPopupLst.clear();
+        // The catalogue's background load ends before its queue does.
+        TMainFrameNeutral::SetWebSvcShopInfo(nullptr, false);
         fWebSvcQueue.reset();
         fWebSvcAsker.reset();
         fBitmapCache.reset();
