@@ -237,7 +237,10 @@ void TMainNavi::SetWebSvcShopInfo(const std::shared_ptr<TShopInfo>& shopInfo, bo
         platform::setActionActivated(action(QStringLiteral("ActionCancelOrder")), false);
     }
     fWorkflowData.clear();
-    TMainFrameNeutral::SetWebSvcShopInfo(nullptr, false);
+    // The previous catalogue goes (its background load with it), unless it
+    // is handed over again.
+    if (boot == nullptr || GetWebSvcShopInfo() != shopInfo)
+        TMainFrameNeutral::SetWebSvcShopInfo(nullptr, false);
     fOnline = false;
 
     fConnectionMode = mode;

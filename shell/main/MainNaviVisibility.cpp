@@ -72,7 +72,9 @@ void TMainNavi::onProductVisibilityChanged()
     QAction* cart = action(QStringLiteral("ActionCart"));
     if (getProductVisibility(pvt_all) == pvm_visible) {
         if (fOrder && !cart->isVisible()) {
-            cart->setText(priceToStr(true, fOrder->totalPriceWithFees().price));
+            // An order is priced only against the shop record.
+            if (GetWebSvcPhotographer() != nullptr)
+                cart->setText(priceToStr(true, fOrder->totalPriceWithFees().price));
             platform::setActionActivated(cart, true);
             if (fDesign == qdrd_mobile)
                 if (auto* button = findChild<QWidget*>(QStringLiteral("ButtonMobileCart")))

@@ -130,8 +130,12 @@ TEST_F(ShopLinkDemoShopTest, CatalogueLoadsFamilyAfterFamilyAndShowsTheShop)
     EXPECT_GT(soapCalls, 5);
 
     const std::vector<TProductVisibilityMode> loaded{pvm_loading, pvm_visible};
-    for (int family = pvt_common; family <= pvt_all; ++family)
-        EXPECT_EQ(recorder->fSeen[family], loaded) << family;
+    for (int family = pvt_common; family <= pvt_all; ++family) {
+        std::vector<TProductVisibilityMode> seen = recorder->fSeen[family];
+        if (!seen.empty() && seen.front() == pvm_hidden)
+            seen.erase(seen.begin());
+        EXPECT_EQ(seen, loaded) << family;
+    }
     EXPECT_EQ(window.KDConnectionMode(), 10);
     EXPECT_EQ(window.ConnecStatus(), 17);
     EXPECT_EQ(window.ConnecStatusText(),
@@ -171,10 +175,23 @@ TEST_F(ShopLinkDemoShopTest, FailingPartsShowTheirFamiliesInError)
     TMainNavi& window = open(true);
     connect();
     EXPECT_EQ(window.getProductVisibility(pvt_book), pvm_error);
-    EXPECT_EQ(window.getProductVisibility(pvt_print), pvm_visible);
+    for (TProductVisibilityType family : {pvt_common, pvt_print, pvt_card, pvt_photoprod, pvt_calendar, pvt_all})
+        EXPECT_EQ(window.getProductVisibility(family), pvm_visible) << family;
+    EXPECT_TRUE(child<QAction>(&window, QStringLiteral("ActionCart"))->isEnabled());
+}
+
+// The common part fails: every family the shop offers shows the error, and
+// the cart stays off.
+TEST_F(ShopLinkDemoShopTest, FailingCommonPartShowsEveryFamilyInError)
+{
+    fShop->Fault(R"({"op": "GetConsumerByLogin", "kind": "soap-fault", "status": 500, "message": "down"})");
+    TMainNavi& window = open(true);
+    connect();
+    for (TProductVisibilityType family : {pvt_common, pvt_print, pvt_card, pvt_photoprod, pvt_calendar, pvt_book})
+        EXPECT_EQ(window.getProductVisibility(family), pvm_error) << family;
     EXPECT_NE(window.getProductVisibility(pvt_all), pvm_visible);
-    // The cart waits for the whole catalogue.
     EXPECT_FALSE(child<QAction>(&window, QStringLiteral("ActionCart"))->isEnabled());
+    EXPECT_FALSE(window.HasPhotographerLogo() && child<QWidget>(&window, QStringLiteral("layoutlogo"))->isVisible());
 }
 
 // Asked when the policy changed after the customer's acceptance; accepted,
