@@ -17,6 +17,7 @@
 #include "shell/popups/CtrlPopupLangText.h"
 #include "shell/navigation/WorkflowTable.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
@@ -180,13 +181,21 @@ int main(int argc, char** argv)
         // shop's logo.
         window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlConnec")), false);
         runMoves(window);
+        // (Both are told once: the second design's connection shows neither.)
         if (connectToShop(window)) {
             runMoves(window);
-            ok &= save(&window, outDir, prefix + QStringLiteral("shop-message"));
-            window.popupCloseAll();
-            runMoves(window);
-            ok &= save(&window, outDir, prefix + QStringLiteral("privacy-policy"));
-            window.popupCloseAll();
+            if (window.popupShownGet(0)) {
+                ok &= save(&window, outDir, prefix + QStringLiteral("shop-message"));
+                window.popupCloseAll();
+                runMoves(window);
+            }
+            if (window.popupShownGet(0)) {
+                ok &= save(&window, outDir, prefix + QStringLiteral("privacy-policy"));
+                if (auto* agree = window.findChild<QAbstractButton*>(QStringLiteral("ButtonPopUpMsgBox2")))
+                    agree->click();
+                runMoves(window);
+            }
+            window.setWorkflowType(TWorkflowNone);
             window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlTileChoiceHomeProducts")), false);
             runMoves(window);
             ok &= save(&window, outDir, prefix + QStringLiteral("connected"));
@@ -208,6 +217,18 @@ int main(int argc, char** argv)
         for (const RoadShot& road : Roads) {
             walkRoad(window, road.type);
             ok &= save(&window, outDir, QStringLiteral("narrow-breadcrumb-") + QString::fromLatin1(road.name));
+        }
+        // The shop's logo in the narrow top bar.
+        window.setWorkflowType(TWorkflowNone);
+        window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlTileChoiceHomeProducts")), false);
+        runMoves(window);
+        if (connectToShop(window)) {
+            runMoves(window);
+            window.popupCloseAll();
+            ok &= save(&window, outDir, QStringLiteral("narrow-connected"));
+            window.onCtrlDisconnected();
+        } else {
+            ok = false;
         }
         window.ForceClose();
     }

@@ -164,9 +164,10 @@ void TMainNavi::privacyPolicyCheck()
                 fPrivacyPolicyPopupFactory(*this, shop, accept, refuse);
                 return;
             }
+            // Agree is the box's primary answer; closing it otherwise refuses.
             messageDlgCusto(QStringLiteral("msgbox_question"), ltxtPrivacyPolicy2.Text(),
                             ltxtIfYouHaveReadAndAgreeThePrivacy.Text() + QStringLiteral("\n\n") + boot->PrivacyPolicyUrl(),
-                            ltxtAgree.Text(), accept, ltxtDisagree.Text(), refuse, false, {});
+                            ltxtDisagree.Text(), refuse, ltxtAgree.Text(), accept, false, refuse);
         },
         false);
 }

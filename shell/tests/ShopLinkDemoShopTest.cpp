@@ -221,7 +221,7 @@ TEST_F(ShopLinkDemoShopTest, PrivacyPolicyIsAskedOncePerChange)
         connect();
         ASSERT_TRUE(policyAsked());
         fShop->Control(QStringLiteral("log/clear"));
-        clickMessageButton("ButtonPopUpMsgBox1"); // Agree
+        clickMessageButton("ButtonPopUpMsgBox2"); // Agree
         ASSERT_TRUE(testsupport::waitFor([&]() {
             for (const QJsonValue& call : calls())
                 if (call.toObject()[QStringLiteral("op")].toString() == QStringLiteral("ModifyConsumerPrivacyPolicyDate"))
@@ -243,7 +243,7 @@ TEST_F(ShopLinkDemoShopTest, PrivacyPolicyIsAskedOncePerChange)
     TMainNavi& window = open(true);
     connect();
     ASSERT_TRUE(policyAsked());
-    clickMessageButton("ButtonPopUpMsgBox2"); // Disagree
+    clickMessageButton("ButtonPopUpMsgBox1"); // Disagree
     EXPECT_EQ(window.GetWebSvcShopInfo(), nullptr);
     EXPECT_EQ(window.ConnecStatus(), 19);
     EXPECT_NE(window.GetOrder(), nullptr);
