@@ -14,6 +14,8 @@
 #include "resources/AppLook.h"
 #include "shell/main/AppHandlers.h"
 #include "shell/main/MainNavi.h"
+#include "foundation/image/PictureFormats.h"
+#include "sources/bluetooth/BluetoothService.h"
 #include "sources/media/DrivesRoot.h"
 #include "sources/root/KDfsFolderRoot.h"
 
@@ -61,6 +63,9 @@ int main(int argc, char** argv)
                 return TKDfsFolderRoot::Create(
                     frame, cache, TKDfsDrivesRoot::Create(frame, cache, std::make_shared<TStorageMountSource>(), copyQueue),
                     copyQueue);
+            };
+            options.bluetoothServiceFactory = [](TConfig& cfg, IBluetoothObexNotif* notif) -> IBluetoothServicePtr {
+                return TBluetoothServiceBase::CreateFromSettings(cfg, TPictureFormats::SupportedExtList(), notif);
             };
             TMainNavi window(options);
             installAppHandlers(&window);

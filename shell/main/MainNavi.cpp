@@ -1,4 +1,5 @@
 #include "shell/main/MainNavi.h"
+#include "shell/main/MainBluetooth.h"
 
 #include "foundation/core/AppException.h"
 #include "foundation/format/Format.h"
@@ -161,26 +162,6 @@ bool TMainNavi::HasTouchScreen()
 {
     const TKDUseMode mode = KDUseMode();
     return mode == TKDUseMode::TouchScreen || mode == TKDUseMode::FullTouchScreen || mode == TKDUseMode::Kiosk;
-}
-
-TBluetoothMode TMainNavi::BluetoothMode()
-{
-    return fCfg != nullptr ? fCfg->BluetoothMode() : TBluetoothMode::BluetoothDisabled;
-}
-
-QString TMainNavi::BluetoothPath()
-{
-    return fCfg != nullptr ? fCfg->BluetoothPath() : QString();
-}
-
-QString TMainNavi::BluetoothDeviceId()
-{
-    return fCfg != nullptr ? fCfg->BluetoothDeviceId() : QString();
-}
-
-QString TMainNavi::BluetoothDevicePwd()
-{
-    return fCfg != nullptr ? fCfg->BluetoothDevicePwd() : QString();
 }
 
 // The raster engine has no limit of its own: the provider answers, and a

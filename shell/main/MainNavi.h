@@ -14,6 +14,7 @@
 #include "interfaces/fs/DriveList.h"
 #include "interfaces/fs/KDfsRoot.h"
 #include "interfaces/main/CtrlConnecNotif.h"
+#include "interfaces/sources/BluetoothService.h"
 #include "platform/gui/NameRegistry.h"
 #include "shell/controllers/MainController.h"
 #include "shell/controllers/MainFieldRegistry.h"
@@ -45,6 +46,7 @@ class TThreadTaskQueueBase;
 class TThreadTaskQueueWithoutThread;
 class TThreadTaskWebSvcQueue;
 class TMainLanguageHost;
+class TMainBluetooth;
 enum class TCtrlPopupLangMode : quint8;
 
 namespace platform {
@@ -72,6 +74,9 @@ struct TMainNaviOptions {
     // window and the queue outside pictures copy themselves on (none: the
     // window has no root and answers the picture operations with nothing).
     std::function<IKDfsRootPtr(IMainFrame*, TThreadTaskQueueBase*)> folderRootFactory;
+    // Makes the Bluetooth reception service the settings ask for (none:
+    // the window never receives over Bluetooth).
+    std::function<IBluetoothServicePtr(TConfig&, IBluetoothObexNotif*)> bluetoothServiceFactory;
 };
 
 class TMainNavi : public QMainWindow, public TMainFrameNeutral, public IMainFieldRegistry,
@@ -117,6 +122,10 @@ public:
     // Asks the front controller (top popup, else the step) to cancel its task.
     void stepCurrentTaskCancel();
     void PopUpHiddenBckOpen();
+    // Bluetooth reception (MainBluetooth): the service and its events.
+    TMainBluetooth* Bluetooth() const { return fBluetooth.get(); }
+    // Reception off and the reception folder emptied (a new customer).
+    void cleanBluetoothServiceTemp();
 
     // IKDfsRootContainer: the root of the picture file system (nullptr
     // without a factory).
@@ -453,6 +462,10 @@ private:
     void buildTimers();
     void buildHiddenClick();
     void PopUpHiddenBckOpenUnlocked();
+    void makeBluetooth();
+    // The screen that wants Bluetooth events: the step, else the open
+    // popups from the bottom of the stack up.
+    IBluetoothObexNotif* GetCtrlObexNotif();
     QWidget* newPopupPanel(platform::TOverlayPanelHost* host, const QString& name);
 
     // Creation, closing and destruction of the window's services.
@@ -508,6 +521,7 @@ private:
     float fThumbBigFactor = 100;
     float fThumbOvwFactor = 100;
     QString fKioskOffLinePath;
+    std::unique_ptr<TMainBluetooth> fBluetooth;
     std::map<TProductVisibilityType, TProductVisibilityMode> fProductVisibility;
     std::unique_ptr<TThreadTaskQueueWithoutThread> fGuiTaskQueue;
     std::shared_ptr<TOrderBitmapCache> fBitmapCache;

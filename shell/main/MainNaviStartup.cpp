@@ -1,6 +1,7 @@
 // Creation, closing and destruction of the main window's services, in the
 // order that every screen relies on.
 #include "shell/main/MainNavi.h"
+#include "shell/main/MainBluetooth.h"
 
 #include "foundation/core/AppException.h"
 #include "foundation/core/Guard.h"
@@ -75,6 +76,7 @@ void TMainNavi::FormCreate()
         fThumbOvwFactor = fCfg->ThumbnailsOvwFactor();
         fKioskOffLinePath = fCfg->KioskOffLinePath();
         step(QStringLiteral("settings"));
+        makeBluetooth();
         debugTrace(QStringLiteral("Launch mode=%s (cfg=%s)"), {QStringLiteral("Normal"), fCfg->FilePath()});
 
         popupBgEffect(false);
@@ -222,6 +224,8 @@ void TMainNavi::FormDestroy() noexcept
         languageTasksCancel();
         setGuardShowHandler({});
         controllerClose();
+        // The reception thread ends before the workflow data it feeds.
+        fBluetooth.reset();
         fProductVisibility.clear();
         try {
             BitmapCacheCtrlDestroyed(this);

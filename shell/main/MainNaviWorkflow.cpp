@@ -3,6 +3,7 @@
 // the "GUI Queue", the next and previous actions, the keyboard rules and the
 // top bar's texts.
 #include "shell/main/MainNavi.h"
+#include "shell/main/MainBluetooth.h"
 
 #include "foundation/core/Guard.h"
 #include "foundation/lang/LangTexts.h"
@@ -157,6 +158,8 @@ void TMainNavi::_tabControlMainChange()
     updateTopBarInfo();
     fDebugInfoToUpdate = true;
     resetUserIdleProc();
+    if (fBluetooth)
+        fBluetooth->checkBluetoothService();
 }
 
 void TMainNavi::TabControlMainResize()
