@@ -248,3 +248,84 @@ TEST_F(ShopLinkDemoShopTest, PrivacyPolicyIsAskedOncePerChange)
     EXPECT_EQ(window.ConnecStatus(), 19);
     EXPECT_NE(window.GetOrder(), nullptr);
 }
+
+// Whether the shop takes orders, from its account state, the kiosk's
+// connection mode and the customer's payment; a refusal is told.
+TEST_F(ShopLinkDemoShopTest, ShopTakesOrdersByItsAccountState)
+{
+    struct Case {
+        const char* status;
+        bool active;
+        int kioskLetter;
+        const char* tariff;
+        bool takes;
+        QString told;
+    };
+    const QString shopName = QStringLiteral("Studio Lumi\u00e8re (demo)");
+    const QString refused = QStringLiteral("Currently this shop cannot take any internet order. Please contact the shop for "
+                                           "details.\n") + shopName;
+    const Case cases[] = {
+        {"enabled", false, 'N', "EurosMagasin", true, QString()},
+        {"novalue", true, 'N', "EurosMagasin", true, QString()},
+        {"novalue", false, 'N', "EurosMagasin", false, refused},
+        {"locked", true, 'L', "EurosMagasin", true, QString()},
+        {"locked", true, 'I', "EurosMagasin", false, refused},
+        {"disabled", true, 'N', "EurosMagasin", false, refused},
+        {"enabled", true, 'N', "EurosCB", false,
+         QStringLiteral("You can't send any order to your shop, the web payment mode is invalid.\nPlease try to restart "
+                        "Quindra or contact the shop for details.\n") + shopName},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status + std::string(" ") + char(c.kioskLetter) + " " + c.tariff);
+        fShop->Control(QStringLiteral("shop"),
+                       QJsonDocument(QJsonObject{{QStringLiteral("photographer"),
+                                                  QJsonObject{{QStringLiteral("AccountStatus"), QString::fromLatin1(c.status)},
+                                                              {QStringLiteral("CompteActif"), c.active}}}})
+                           .toJson());
+        // A new stamp: the customer's part is fetched again.
+        changeConsumer({{QStringLiteral("record"),
+                         QJsonObject{{QStringLiteral("BorneModeCommunication"), c.kioskLetter},
+                                     {QStringLiteral("TypeTarif"), QString::fromLatin1(c.tariff)},
+                                     {QStringLiteral("LastUpdateConsumer"),
+                                      QStringLiteral("2025-01-01T10:%1:00").arg(++round, 2, 10, QLatin1Char('0'))}}}});
+        TMainNavi& window = open(true);
+        connect();
+        EXPECT_EQ(window.checkPhotographer(), c.takes);
+        QStringList told;
+        for (int i = 0; i < 4; ++i) {
+            runGui();
+            const QString message = shownMessage();
+            if (message.isEmpty())
+                break;
+            told << message;
+            clickMessageButton("ButtonPopUpMsgBox1");
+        }
+        if (!c.told.isEmpty())
+            EXPECT_TRUE(told.contains(c.told)) << told.join(QStringLiteral(" | ")).toStdString();
+        else
+            EXPECT_FALSE(told.contains(refused));
+    }
+    changeConsumer({{QStringLiteral("record"), QJsonObject{{QStringLiteral("BorneModeCommunication"), 78},
+                                                           {QStringLiteral("TypeTarif"), QStringLiteral("EurosMagasin")}}}});
+}
+
+TEST_F(ShopLinkDemoShopTest, FeatureSwitchesAndPrintSizeLineFollowTheShopRecord)
+{
+    fShop->Control(QStringLiteral("shop"),
+                   QJsonDocument(QJsonObject{{QStringLiteral("photographer"),
+                                              QJsonObject{{QStringLiteral("QDRfeaturesDisabled"), QJsonArray{QStringLiteral("OrigImage")}},
+                                                          {QStringLiteral("ResolutionDpi"), 0}}}})
+                       .toJson());
+    TMainNavi& window = open(true);
+    connect();
+    EXPECT_FALSE(window.isQDRfeatureOk(QStringLiteral("OrigImage")));
+    EXPECT_TRUE(window.isQDRfeatureOk(QStringLiteral("origimage")));
+    EXPECT_TRUE(window.isQDRfeatureOk(QStringLiteral("Sepia")));
+    EXPECT_EQ(window.ConnecStatusText(), QStringLiteral("Quindra is connected to the server.\n(?1)"));
+    fShop->Control(QStringLiteral("shop"),
+                   QJsonDocument(QJsonObject{{QStringLiteral("photographer"),
+                                              QJsonObject{{QStringLiteral("QDRfeaturesDisabled"), QJsonArray{}},
+                                                          {QStringLiteral("ResolutionDpi"), 300}}}})
+                       .toJson());
+}
