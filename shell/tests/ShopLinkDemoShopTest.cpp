@@ -329,3 +329,44 @@ TEST_F(ShopLinkDemoShopTest, FeatureSwitchesAndPrintSizeLineFollowTheShopRecord)
                                                           {QStringLiteral("ResolutionDpi"), 300}}}})
                        .toJson());
 }
+
+// A backup left by the last run is offered once the whole catalogue is
+// there; a catalogue that failed gives the offer up without locking the
+// window, and the backup file stays for the next connection.
+TEST_F(ShopLinkDemoShopTest, BackupReloadWaitsForTheCatalogueAndGivesUpWhenItFails)
+{
+    const QString backup = fSettings->GetFileOrderBackupPath();
+    QDir().mkpath(QFileInfo(backup).path());
+    const auto writeBackup = [&]() {
+        QFile file(backup);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<order/>");
+    };
+    writeBackup();
+    fShop->Fault(R"({"op": "GetConsumerByLogin", "kind": "soap-fault", "status": 500, "message": "down"})");
+    {
+        TMainNavi& window = open(true);
+        connect();
+        EXPECT_TRUE(traced().contains(QStringLiteral("TMainNavi.onCtrlConnected: order to reload")));
+        EXPECT_TRUE(window.OrderLoadAsking());
+        for (int i = 0; i < 5 && window.OrderLoadAsking(); ++i) {
+            runGui();
+            window.popupCloseAll();
+        }
+        EXPECT_FALSE(window.OrderLoadAsking());
+        EXPECT_EQ(window.GuiWaitLockCount(), 0);
+        EXPECT_TRUE(QFile::exists(backup));
+        EXPECT_NE(window.GetOrder(), nullptr);
+    }
+    fShop->Control(QStringLiteral("faults/clear"));
+    TMainNavi& window = open(true);
+    connect();
+    EXPECT_TRUE(window.OrderLoadAsking());
+    for (int i = 0; i < 5 && window.OrderLoadAsking(); ++i) {
+        runGui();
+        window.popupCloseAll();
+    }
+    EXPECT_FALSE(window.OrderLoadAsking());
+    EXPECT_EQ(window.GuiWaitLockCount(), 0);
+    EXPECT_EQ(window.getProductVisibility(pvt_all), pvm_visible);
+}
