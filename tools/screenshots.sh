@@ -3,7 +3,9 @@
 # that exists: the home design at 1280x800 ("home-*.png") and the mobile
 # design at 414x896 ("mobile-*.png"); the breadcrumb of each product's road
 # at 1280x800 and in a 414x896 home-design window ("narrow-breadcrumb-*.png";
-# the mobile design has no bar).
+# the mobile design has no bar); connected to the demo shop ("*-shop-message",
+# "*-privacy-policy" when asked, "*-connected", "narrow-connected": the top
+# bar with the shop's logo).
 # The application runs on settings of its
 # own in a temporary home folder, against the demo shop with its fixture.
 # Usage: tools/screenshots.sh OUTDIR

@@ -10,6 +10,10 @@
 #include "order/images/OrderImageBase.h"
 #include "platform/gui/StyleLookup.h"
 #include "service/catalog/ShopInfo.h"
+#include "service/catalog/ShopConnection.h"
+#include "service/catalog/ShopInfo.h"
+#include "service/soap/WebSvcProxyFactory.h"
+#include "service/tasks/ThreadTaskWebSvcQueue.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "shell/main/MainNavi.h"
 #include "shell/popups/DriveListVolumes.h"
@@ -18,12 +22,15 @@
 #include "sources/res/ShopPictures.h"
 #include "sources/root/KDfsFolderRoot.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QPixmap>
 #include <QVBoxLayout>
 #include <QTextStream>
@@ -164,6 +171,34 @@ void walkRoad(TMainNavi& window, TWorkflowType type)
     window.setWorkflowStepNextMax(window.WorkflowStep());
 }
 
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// Connects to the demo shop as its demo customer, as the connection step
+// does, and waits for the whole catalogue.
+bool connectToShop(TMainNavi& window)
+{
+    TThreadTaskWebSvcQueue* queue = window.WebSvcQueue();
+    IThreadTaskPtr task = queue->AddCall([queue]() { TShopConnection::AsyncConnect(queue); });
+    if (!waitUntil([&]() { return task->IsDone(); }, 30000) || !window.GetWebSvcShopInfo()) {
+        std::fprintf(stderr, "cannot connect to the demo shop\n");
+        return false;
+    }
+    window.onCtrlConnected();
+    IThreadTaskPtr load = window.GetWebSvcShopInfo()->productInfoTask();
+    return waitUntil([&]() { return !load || load->IsDone(); }, 60000);
+}
+
 struct RoadShot {
     const char* name;
     TWorkflowType type;
@@ -196,6 +231,10 @@ int main(int argc, char** argv)
     platform::TNaviTabControl::setAnimationsEnabled(false);
     TConfig& config = TConfig::Instance();
     config.CredentialStoreReady();
+    // The demo shop's demo customer.
+    InstallWebSvcProxyFactory();
+    config.SetLogin(QStringLiteral("claire.martin@example.org"));
+    config.SetPassword(QStringLiteral("demo1234"));
 
     bool ok = true;
     for (const Design& design : {Design{"home", TKDUseMode::Std, QSize(1280, 800)},
@@ -242,18 +281,40 @@ int main(int argc, char** argv)
                 ok &= save(&window, outDir, prefix + QStringLiteral("breadcrumb-") + QString::fromLatin1(road.name));
             }
         }
-        // Connected to a shop whose products are all shown: the tool bar
-        // and the menu offer the customer's commands.
-        window.SetWebSvcShopInfo(std::make_shared<TShopInfo>(&config), true);
-        window.setProductVisibility(pvt_all, pvm_visible);
-        window.setWorkflowType(TWorkflowNone);
-        window.orderReset(false);
+        // Connected to the demo shop: its message, its privacy policy
+        // changed since the customer accepted it, then the top bar with the
+        // shop's logo, the tool bar, the menu and the placeholders.
+        window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlConnec")), false);
         runMoves(window);
-        ok &= save(&window, outDir, prefix + QStringLiteral("toolbar"));
-        if (design.useMode != TKDUseMode::Mobile)
-            ok &= saveMenus(window, outDir, prefix + QStringLiteral("menu"));
-        ok &= savePlaceholders(window, outDir, prefix + QStringLiteral("placeholders"), design.size);
-        window.SetWebSvcShopInfo(nullptr, false);
+        // (Both are told once: the second design's connection shows neither.)
+        if (connectToShop(window)) {
+            runMoves(window);
+            if (window.popupShownGet(0)) {
+                ok &= save(&window, outDir, prefix + QStringLiteral("shop-message"));
+                window.popupCloseAll();
+                runMoves(window);
+            }
+            if (window.popupShownGet(0)) {
+                ok &= save(&window, outDir, prefix + QStringLiteral("privacy-policy"));
+                if (auto* agree = window.findChild<QAbstractButton*>(QStringLiteral("ButtonPopUpMsgBox2")))
+                    agree->click();
+                runMoves(window);
+            }
+            window.setWorkflowType(TWorkflowNone);
+            window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlTileChoiceHomeProducts")), false);
+            runMoves(window);
+            ok &= save(&window, outDir, prefix + QStringLiteral("connected"));
+            window.setProductVisibility(pvt_all, pvm_visible);
+            window.orderReset(false);
+            runMoves(window);
+            ok &= save(&window, outDir, prefix + QStringLiteral("toolbar"));
+            if (design.useMode != TKDUseMode::Mobile)
+                ok &= saveMenus(window, outDir, prefix + QStringLiteral("menu"));
+            ok &= savePlaceholders(window, outDir, prefix + QStringLiteral("placeholders"), design.size);
+            window.onCtrlDisconnected();
+        } else {
+            ok = false;
+        }
         window.ForceClose();
     }
     // The bar in a narrow window of the home design (the mobile design
@@ -268,6 +329,18 @@ int main(int argc, char** argv)
         for (const RoadShot& road : Roads) {
             walkRoad(window, road.type);
             ok &= save(&window, outDir, QStringLiteral("narrow-breadcrumb-") + QString::fromLatin1(road.name));
+        }
+        // The shop's logo in the narrow top bar.
+        window.setWorkflowType(TWorkflowNone);
+        window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlTileChoiceHomeProducts")), false);
+        runMoves(window);
+        if (connectToShop(window)) {
+            runMoves(window);
+            window.popupCloseAll();
+            ok &= save(&window, outDir, QStringLiteral("narrow-connected"));
+            window.onCtrlDisconnected();
+        } else {
+            ok = false;
         }
         window.ForceClose();
     }

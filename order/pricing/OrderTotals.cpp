@@ -313,7 +313,7 @@ Currency TOrderTotals::getTaxFees()
     for (const TPricedProduct& p : fPricing.products)
         sum += getTaxFeesComp(p.product);
     sum += feeTaxes(taxModeInclusive());
-    if (taxModeExclusive()) {
+    if (taxModeExclusive() && !fTable.Uncompensated()) {
         const Currency fromTotal = getTaxFeesFromTotal();
         if (sum != fromTotal)
             throw EappBase(Format(QStringLiteral("TPrintOrder.getTaxFees: unexpected tax result (%f <> %f)"),
@@ -401,6 +401,9 @@ void TOrderTotals::buildTaxFeesComp()
         "TPrintOrder.calcTaxFeesComp: taxes computing (tax calculated on total of order, compensation done on %s, tax comp.=%f, new total=%f)");
     const Currency zero;
     Currency remaining = diff;
+    std::vector<Currency> ownTaxes;
+    for (const TTaxFeesCompTable::TEntry& entry : fTable.Entries())
+        ownTaxes.push_back(entry.tax);
 
     // Proportional pass: each entry takes its share of the difference,
     // never more than what is left nor more than its own tax.
@@ -444,8 +447,19 @@ void TOrderTotals::buildTaxFeesComp()
         debugTrace(doneFmt, {labelOf(it->product), share.toDouble(), it->tax.toDouble()});
         remaining -= share;
     }
-    if (remaining != zero)
-        throw EappBase(Format(QStringLiteral("TPrintOrder.calcTaxFeesComp: unable to compensate %f"), {remaining.toDouble()}));
+    if (remaining != zero) {
+        // Fee taxes rounded beyond what the products' taxes can give back:
+        // every line keeps its own rounded tax, so that the order can still
+        // be priced; its tax is then off the tax of the total by the
+        // remainder, less than one currency unit per fee line.
+        for (size_t i = 0; i < entries.size(); ++i)
+            entries[i].tax = ownTaxes[i];
+        fTable.SetUncompensated(true);
+        warnTrace(QStringLiteral("TPrintOrder.calcTaxFeesComp: unable to compensate %f: the taxes of each line stand "
+                                 "(tax=%f, tax of the total=%f)"),
+                  {remaining.toDouble(), rawSum.toDouble(), target.toDouble()});
+        return;
+    }
     debugTrace(QStringLiteral("TPrintOrder.calcTaxFeesComp: taxes computing END1 (tax calculated on total of order, tax comp.=%f, new total=%f)"),
                {diff.toDouble(), target.toDouble()});
 }

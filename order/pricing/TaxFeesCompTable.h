@@ -21,7 +21,11 @@ public:
 
     bool IsEmpty() const { return fEntries.empty(); }
     int Count() const { return int(fEntries.size()); }
-    void Clear() { fEntries.clear(); }
+    void Clear()
+    {
+        fEntries.clear();
+        fUncompensated = false;
+    }
     void Add(TProduct* product, Currency tax) { fEntries.push_back({product, tax}); }
     // The entry of product, or nothing.
     const Currency* find(const TProduct* product) const;
@@ -31,6 +35,12 @@ public:
     std::vector<TEntry>& Entries() { return fEntries; }
     const std::vector<TEntry>& Entries() const { return fEntries; }
 
+    // The products' taxes could not absorb the difference to the tax of the
+    // total: the entries hold the products' own rounded taxes.
+    bool Uncompensated() const { return fUncompensated; }
+    void SetUncompensated(bool value) { fUncompensated = value; }
+
 private:
     std::vector<TEntry> fEntries;
+    bool fUncompensated = false;
 };

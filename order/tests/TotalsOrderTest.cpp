@@ -188,7 +188,7 @@ TEST(TotalsOrder, RandomPrintOrdersSubOrderTaxesAddUp)
                 product->ImageUsedSet(f.makeImage(QStringLiteral("p%1-%2").arg(p).arg(i)), 1 + pick(4));
         }
         SCOPED_TRACE(testing::Message() << "round " << round << " mode " << mode);
-        try {
+        {
             const Currency orderTax = order.getTaxFees();
             Currency fees = order.getTaxFees(order.getExpressFees());
             if (order.HasLabPrint()) {
@@ -200,14 +200,39 @@ TEST(TotalsOrder, RandomPrintOrdersSubOrderTaxesAddUp)
             if (order.taxModeInclusive())
                 fees += order.getTaxFees(order.getShippingFees()) + order.getTaxFees(order.getFDPCfees());
             EXPECT_EQ(order.getTirageTaxFeesComp(true) + order.getTirageTaxFeesComp(false) + fees, orderTax);
-            if (order.taxModeExclusive())
-                EXPECT_EQ(orderTax, order.getTaxFeesFromTotal());
-        } catch (const EappBase& e) {
-            // The known refusal: fee taxes rounded beyond what free prints give back.
-            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("TPrintOrder.calcTaxFeesComp: unable to compensate")))
-                << e.what();
-            ++refused;
+            // Fee taxes rounded beyond what free prints give back: each line
+            // keeps its own rounded tax.
+            if (order.taxModeExclusive() && orderTax != order.getTaxFeesFromTotal()) {
+                EXPECT_EQ(orderTax, order.getTaxFeesFromRaw());
+                ++refused;
+            }
         }
     }
     EXPECT_LT(refused, 10);
+}
+
+// The order of a shop adding 7 % taxes rounded away from zero, with one free
+// print and express, disc and index fees: the fee taxes (0.31 + 0.30 + 0.21)
+// pass the tax of the total (0.81 of 11.44) and the free print has no tax to
+// give back. The order is priced all the same, its tax the sum of the rounded
+// taxes of its lines, and a warning names the remainder.
+TEST(TotalsOrder, FeeTaxesBeyondWhatTheLinesCanGiveBackStandAsTheyAre)
+{
+    TOrderFixture f;
+    Photographe2& shop = *f.main.fPhotographer;
+    shop.SetPhotTaxMode(QStringLiteral("TE"));
+    shop.SetPhotTaxRate(7);
+    shop.SetPrixExpress(4.36);
+    shop.SetPrixCd(4.19);
+    shop.SetPrixIndex(2.89);
+    f.main.fPrintPrices.AddTarifs({tier(11, 1, 99, 0)});
+    TPrintOrder& order = *f.order;
+    order.SetExpressOrder(true);
+    order.SetCdWanted(true);
+    order.SetIndexWanted(true);
+    order.TirageProductAdd(f.lab, 1)->ImageUsedSet(f.makeImage(QStringLiteral("free")), 1);
+    EXPECT_EQ(order.getTaxFeesFromTotal(), money("0.81"));
+    EXPECT_EQ(order.getTaxFees(), money("0.82"));
+    EXPECT_EQ(order.getTaxFees(), order.getTaxFeesFromRaw());
+    EXPECT_EQ(order.getTirageTaxFeesComp(false), money("0"));
 }

@@ -300,7 +300,7 @@ TEST_F(Totals, RandomOrdersSubOrderTaxesAddUpToTheOrderTax)
     const auto cents = [&rng](int maxCents) {
         return Currency::fromRaw(qint64(std::uniform_int_distribution<int>(0, maxCents)(rng)) * 100);
     };
-    int refused = 0;
+    int uncompensated = 0;
     for (int round = 0; round < 400; ++round) {
         fPricing = TOrderPricing();
         fTable.Clear();
@@ -325,30 +325,30 @@ TEST_F(Totals, RandomOrdersSubOrderTaxesAddUpToTheOrderTax)
             add(kind, pick(4) == 0 ? Currency() : cents(pick(2) ? 99 : 9999), pick(5) == 0);
         }
         SCOPED_TRACE(testing::Message() << "round " << round << " mode " << mode << " rate " << fShop.PhotTaxRate());
-        try {
-            const Currency orderTax = totals().getTaxFees();
-            EXPECT_EQ(subOrderTaxes() + feeTaxes(), orderTax);
-            if (totals().taxModeExclusive())
-                EXPECT_EQ(orderTax, totals().getTaxFeesFromTotal());
-        } catch (const EappBase& e) {
-            // The one refusal: fee taxes rounded up beyond what the products'
-            // own taxes can give back.
-            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("TPrintOrder.calcTaxFeesComp: unable to compensate"))) << e.what();
+        const Currency orderTax = totals().getTaxFees();
+        EXPECT_EQ(subOrderTaxes() + feeTaxes(), orderTax);
+        if (totals().taxModeExclusive() && !fTable.Uncompensated()) {
+            EXPECT_EQ(orderTax, totals().getTaxFeesFromTotal());
+        } else if (fTable.Uncompensated()) {
+            // Fee taxes rounded up beyond what the products' own taxes can
+            // give back: each line keeps its own rounded tax.
             TOrderTotals t = totals();
             Currency productTaxes;
             for (const TPricedProduct& p : fPricing.products)
                 productTaxes += t.getTaxFeesRaw(p);
-            EXPECT_GT(t.getTaxFeesFromRaw() - t.getTaxFeesFromTotal(), productTaxes) << e.what();
-            ++refused;
+            EXPECT_GT(t.getTaxFeesFromRaw() - t.getTaxFeesFromTotal(), productTaxes);
+            EXPECT_EQ(orderTax, t.getTaxFeesFromRaw());
+            ++uncompensated;
         }
     }
-    EXPECT_LT(refused, 10);
+    EXPECT_LT(uncompensated, 10);
 }
 
 // Taxes added and rounded away from zero: the taxes of express, disc and index
 // fees, each rounded up, pass the tax of the total by more than the free
-// prints can give back. The order's tax is then refused rather than made up.
-TEST_F(Totals, FeeTaxesRoundedBeyondTheProductTaxesAreRefused)
+// prints can give back. Each line then keeps its own rounded tax: the order
+// is priced, a warning names the remainder.
+TEST_F(Totals, FeeTaxesRoundedBeyondTheProductTaxesStandAsTheyAre)
 {
     setTaxes("TE", 7);
     fShop.SetPrixExpress(4.36); // tax 0.3052, rounded 0.31
@@ -359,7 +359,8 @@ TEST_F(Totals, FeeTaxesRoundedBeyondTheProductTaxesAreRefused)
     TOrderTotals t = totals();
     EXPECT_EQ(t.getTaxFeesFromRaw(), money("0.82"));
     EXPECT_EQ(t.getTaxFeesFromTotal(), money("0.81")); // of 11.44
-    EXPECT_THROW(t.getTaxFees(), EappBase);
-    // No half-built table is left for the next request.
-    EXPECT_TRUE(fTable.IsEmpty());
+    EXPECT_EQ(t.getTaxFees(), money("0.82"));
+    EXPECT_TRUE(fTable.Uncompensated());
+    EXPECT_EQ(t.getTirageTaxFeesComp(false), money("0"));
+    EXPECT_EQ(t.totalPriceWithExpressFees().price, money("11.44"));
 }

@@ -4,6 +4,7 @@
 #include "foundation/settings/Config.h"
 #include "interfaces/service/VXTLabService.h"
 #include "service/net/NetErrors.h"
+#include "service/tasks/ThreadTaskQueue.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "shell/main/MainNavi.h"
 
@@ -70,9 +71,18 @@ QString TMainLanguageHost::LangCachePath()
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
 }
 
+// The proxy of the queue the language task runs on: proxies belong to the
+// queues' workers, never to the window.
+std::shared_ptr<IVXTLabService> TMainLanguageHost::queueService()
+{
+    if (auto* queue = dynamic_cast<TThreadTaskQueue*>(TThreadTaskQueueWithoutThread::Current()))
+        return queue->TThreadTaskQueue::GetWebSvcVXT();
+    return nullptr;
+}
+
 QList<LangChoice2*> TMainLanguageHost::GetLangChoices()
 {
-    const auto service = fMain.GetWebSvcVXT();
+    const auto service = queueService();
     if (!service)
         throw std::runtime_error("TMainLanguageHost.GetLangChoices: not connected");
     return service->GetLangChoices(fMain.GetWebSvcAsker(), LangAppId).Take();
@@ -81,7 +91,7 @@ QList<LangChoice2*> TMainLanguageHost::GetLangChoices()
 std::unique_ptr<LangDico2> TMainLanguageHost::GetLangDico(quint8 part, const QString& code,
                                                           const TXSDateTime* timestamp)
 {
-    const auto service = fMain.GetWebSvcVXT();
+    const auto service = queueService();
     if (!service)
         throw std::runtime_error("TMainLanguageHost.GetLangDico: not connected");
     return service->GetLangDico(fMain.GetWebSvcAsker(), part, code, timestamp);

@@ -5,6 +5,10 @@
 
 #include "foundation/lang/LanguageHost.h"
 
+#include <memory>
+
+class IVXTLabService;
+
 class QWidget;
 class TMainNavi;
 
@@ -31,5 +35,7 @@ public:
     static void RefreshTexts(QWidget* root);
 
 private:
+    static std::shared_ptr<IVXTLabService> queueService();
+
     TMainNavi& fMain;
 };

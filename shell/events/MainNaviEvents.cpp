@@ -99,6 +99,9 @@ void TMainNavi::EventObservedRaise(TMainObservedEvent event, const TMainEventPar
     case moe_imagesWorking:
         waitingIndicatorUpdate();
         break;
+    case moe_productVisibility:
+        onProductVisibilityChanged();
+        break;
     case moe_debugMode:
         if (fCfg != nullptr)
             TLogFile::GlobalChangeLevel(static_cast<TLogLevel>(fCfg->LogFileLevel()), fCfg->DebugMode());

@@ -258,18 +258,6 @@ void TMainNavi::LaunchUpdate()
     throw std::runtime_error("TMainNavi.LaunchUpdate: unsupported on this platform");
 }
 
-void TMainNavi::setProductVisibility(TProductVisibilityType family, TProductVisibilityMode mode)
-{
-    TCtrlScreenBase::mainThreadCheck();
-    fProductVisibility[family] = mode;
-}
-
-TProductVisibilityMode TMainNavi::getProductVisibility(TProductVisibilityType family)
-{
-    TCtrlScreenBase::mainThreadCheck();
-    auto it = fProductVisibility.find(family);
-    return it == fProductVisibility.end() ? pvm_hidden : it->second;
-}
 
 void TMainNavi::setActionsActivated(const QStringList& names, bool on)
 {

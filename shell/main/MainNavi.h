@@ -14,6 +14,7 @@
 #include "interfaces/checkout/OrderArchiver.h"
 #include "interfaces/fs/DriveList.h"
 #include "interfaces/fs/KDfsRoot.h"
+#include "interfaces/main/CtrlConnecNotif.h"
 #include "interfaces/sources/BluetoothService.h"
 #include "platform/gui/NameRegistry.h"
 #include "shell/controllers/MainController.h"
@@ -24,6 +25,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,6 +40,8 @@ class TMainKeyRules;
 class QAction;
 class QLabel;
 class QMenuBar;
+class QPainter;
+class QRectF;
 class QTimer;
 class QUrl;
 class TConfig;
@@ -93,7 +97,7 @@ struct TMainNaviOptions {
 };
 
 class TMainNavi : public QMainWindow, public TMainFrameNeutral, public IMainFieldRegistry,
-                  public IKDfsRootContainer {
+                  public IKDfsRootContainer, public ICtrlConnecNotif, public ICtrlImgSendNotif {
     Q_OBJECT
 public:
     explicit TMainNavi(TMainNaviOptions options = TMainNaviOptions(), QWidget* parent = nullptr);
@@ -356,6 +360,130 @@ public:
     void topToolBarResize();
     void LayoutAppContentResize();
     float TopToolBarScale() const { return fTopToolBarScale; }
+    // ---- The link to the shop (MainNaviConnection.cpp) ----------------------
+    // Endpoint and requester.
+    std::shared_ptr<IVXTLabService> GetWebSvcVXT() override;
+    void WebSvcInit(const std::shared_ptr<IVXTLabService>& proxy) override;
+    QString WebSvcRootUrl() override;
+    void SetWebSvcRootUrl(const QString& url) override;
+    // A new requester record from the settings' login and password.
+    void WebSvcAskerInit();
+    QString GetWebSvcAskerClearLogin() override;
+    QString GetWebSvcAskerClearPassword() override;
+    void SetWebSvcAskerClearLogin(const QString& login) override;
+    void SetWebSvcAskerClearPassword(const QString& password) override;
+    // Modes.
+    KDConnectionModeValue KDConnectionMode() override { return fConnectionMode; }
+    bool IsOnline() override { return fOnline; }
+    bool IsKiosk() override;
+    bool IsTxlOffline() override;
+    bool IsCdBurningAvailable() override { return false; }
+    bool isCguMandatory() override;
+    bool isJapanAddressStyle() override;
+    bool isJapanAddressStyle(const QString& languageCode) override;
+    // Stores the use mode and applies it (window state, actions, design).
+    void SetKDUseMode(TKDUseMode mode);
+    void useModeChanged();
+    // The catalogue of the connected shop and the reactions to a connection.
+    void SetWebSvcShopInfo(const std::shared_ptr<TShopInfo>& shopInfo, bool online) override;
+    void onCtrlConnected() override;
+    void onCtrlDisconnected() override;
+    bool onCtrlConnecAutoGet() override { return fAutoLogin; }
+    void onCtrlConnecAutoSet(bool autoLogin) override { fAutoLogin = autoLogin; }
+    void OnCtrlConnecOtherInfo(const QString& url, TKDUseMode useMode) override;
+    void onCtrlImgSendChangeConnectionMode(KDConnectionModeValue mode) override;
+    // The connection status (17 connected, 18 offline, 19 not connected, 20
+    // connecting, 21 error; 0 before the first connection) and its text.
+    void setConnectionStatus(quint8 status);
+    quint8 ConnecStatus() const { return fConnecStatus; }
+    QString ConnecStatusText();
+    QString PrintSizeLimitInfo();
+    // The catalogue accessors (nothing while the part is missing).
+    QDRconsumer2* GetWebSvcConsumerBoot() override;
+    Consommateur2* GetWebSvcConsumerFull() override;
+    Photographe2* GetWebSvcPhotographer() override;
+    void WebSvcConsumerForceUpdate() override;
+    QString WebSvcPhotographerName() override;
+    QString GetWebSvcPhotographerCgu() override;
+    QString GetWebSvcPhotographerCgv() override;
+    QString GetWebSvcPhotographerPriceFilename() override;
+    QString GetWebSvcPhotographerPriceFilepath() override;
+    TChannelList* GetWebSvcChannels() override;
+    TAdresseList* GetWebSvcAddressesDelivery() override;
+    Adresse2* GetWebSvcAddressHome() override;
+    Adresse2* GetWebSvcAddressPhotographer() override;
+    Adresse2* GetWebSvcAddressInvoice() override;
+    ConditionsKioskUse2* GetWebSvcCondKioskUse() override;
+    Monnaie2* GetWebSvcCurrency() override;
+    TTirageList* GetWebSvcPrintProducts() override;
+    TPrintTarifList* GetWebSvcPrintPrices() override;
+    TTirageVisualList* GetWebSvcPrintVisuals() override;
+    TProductGroupList* GetWebSvcPrintGroups() override;
+    TProductGroupList* GetWebSvcPrintSurfaces() override;
+    TTirageList* GetWebSvcTemplateProducts() override;
+    TPrintTarifList* GetWebSvcTemplatePrices() override;
+    TTirageVisualList* GetWebSvcTemplateVisuals() override;
+    TTemplateTervaloList* GetWebSvcTemplatesTervalo() override;
+    TTemplateCalendarList* GetWebSvcTemplateCalendars() override;
+    TPhotographerAlbumList* GetWebSvcAlbumProducts() override;
+    TAlbumPriceList* GetWebSvcAlbumPrice() override;
+    TAlbumCoverList* GetWebSvcAlbumCover() override;
+    TMaterColorList* GetWebSvcMaterColor() override;
+    TAlbumSizeList* GetWebSvcAlbumSize() override;
+    TBackgroundRangeList* GetWebSvcBackgroundRange() override;
+    QDRtemplateTervaloFrameInfo* GetWebSvcTemplateTervaloInfo(const QDRtemplateTervalo2* tpl) override;
+    bool LoadWebSvcTemplateTervaloInfo(int themeId, double sizeA, double sizeB) override;
+    Currency GetWebSvcUnitPrice(const Tirage2* format) override;
+    bool GetWebSvcFrontPrintActivated() override;
+    QString GetWebSvcFrontPrintFormat() override;
+    double MaxBitmapSizeSupportedInMm() override;
+    QSizeF BitmapSizeMmToPixel(int channelId, QSizeF sizeMm, double* dpiUsed, bool gpuLimit) override;
+    void SetShopInfoDirty() override;
+
+    // ---- Prices and labels (MainNaviPrices.cpp) ------------------------------
+    Currency currencyRound(int decimals, quint8 mode, Currency value);
+    void priceRound(TProductPrice& price) override;
+    Currency priceRound(Currency amount) override;
+    Currency priceTaxRound(Currency amount) override;
+    QString priceToStr(bool withCurrency, Currency amount) override;
+    QString priceToStr(const TProductPrice& price, bool withUnit) override;
+    QString pricePackToStr(int count, bool withUnit) override;
+    QString printFmtSizeLabel(const Tirage2* format, const QDRtemplateTervalo2* tpl, TProductLabelMode mode) override;
+    QString albumFmtSizeLabel(const AlbumPhotographe2* book, TProductLabelMode mode) override;
+
+    // ---- Product visibility and feature switches (MainNaviVisibility.cpp) ---
+    void onProductVisibilityChanged();
+    // Whether a family the catalogue shows has anything to offer (cards,
+    // designer prints, calendars), as the product workflow data count them;
+    // none: as the catalogue's template part counts them.
+    void setProductOfferCheck(std::function<bool(TProductVisibilityType)> check) { fProductOfferCheck = std::move(check); }
+    // The print groups the print workflow offers; none: the catalogue's.
+    void setPrintGroupCount(std::function<int()> count) { fPrintGroupCount = std::move(count); }
+    bool isQDRfeatureOk(const QString& featureName) override;
+    bool isAltPrintWorkflow() override;
+
+    // ---- Shop logo, messages and privacy policy (MainNaviShopLogo.cpp) ------
+    void onCommonInfoLoaded();
+    bool checkPhotographer() override;
+    void showPhotographerMessage(const QString& message) override { showPhotographerMessage(message, true); }
+    void showPhotographerMessage(const QString& message, bool checkPopups) override;
+    void privacyPolicyCheck();
+    void privacyPolicyAccepted();
+    void privacyPolicyRefused();
+    // The privacy-policy popup in its asking mode, given the shop record and
+    // the two answers; without one the policy is asked in a message box.
+    using TPrivacyPolicyPopupFactory = std::function<IMainPopupControllerPtr(
+        TMainNavi& main, Photographe2* shop, const TThreadProc& onAccept, const TThreadProc& onRefuse)>;
+    void setPrivacyPolicyPopupFactory(TPrivacyPolicyPopupFactory factory) { fPrivacyPolicyPopupFactory = std::move(factory); }
+    // Whether the payment popup supports a web payment mode (none: any
+    // non-empty mode is taken as supported).
+    void setPaymentModeSupported(std::function<bool(const QString&)> supported) { fPaymentModeSupported = std::move(supported); }
+    bool HasPhotographerLogo();
+    void photographerLogoUpdate();
+    // The logo as it is drawn into the top bar (null until it is ready).
+    QImage PhotographerLogoPainted() const { return fPhotographerLogoPainted; }
+    // Paints the logo into the logo layout (its paint event).
+    void OnPaintPhotographerLogo(QPainter& painter, const QRectF& rect);
 
     // Main events, timers and idle handling (shell/events/MainNaviEvents.cpp).
     void EventObserverRegister(const std::shared_ptr<IMainObserver>& observer, TMainObservedEvent event) override;
@@ -386,7 +514,7 @@ public:
     void langPopupOpen(TCtrlPopupLangMode mode);
     TMainLanguageHost& LanguageHost();
     // The shop catalogue is loaded (the connection step sets it).
-    virtual bool ShopInfoLoaded() { return false; }
+    virtual bool ShopInfoLoaded();
     // The kiosk's return-home offer shown when the customer left (none yet:
     // the idle watch then only traces).
     virtual IMainPopupControllerPtr newUserIdlePopup() { return nullptr; }
@@ -452,6 +580,10 @@ private:
     void popupAfterChange();
     void step(const QString& name);
     void setActionsActivated(const QStringList& names, bool on);
+    void productVisibilityActionsUpdate();
+    void privacyPolicyCommonSave();
+    // Shows the shop's logo or the application's name in the top bar.
+    void topBarLogoApply(bool titleShown);
     QAction* action(const QString& name) const;
     // Step switching and navigation (MainNaviWorkflow.cpp).
     void initWorkflowCtrl();
@@ -552,4 +684,17 @@ private:
     QMenuBar* fMainMenuApp = nullptr;
     float fTopToolBarScale = 1;
     std::map<QString, std::function<void()>> fPopupOpeners;
+    // The link to the shop.
+    // Read by the "WebSvc Queue" through its facade.
+    std::atomic<KDConnectionModeValue> fConnectionMode{11};
+    std::atomic<bool> fOnline{false};
+    quint8 fConnecStatus = 0;
+    IThreadTaskPtr fOrderLoadTask;
+    // The shop logo.
+    QImage fPhotographerLogoPainted;
+    QWidget* fTopBarLayoutLogo = nullptr;
+    TPrivacyPolicyPopupFactory fPrivacyPolicyPopupFactory;
+    std::function<bool(TProductVisibilityType)> fProductOfferCheck;
+    std::function<int()> fPrintGroupCount;
+    std::function<bool(const QString&)> fPaymentModeSupported;
 };

@@ -102,8 +102,7 @@ void TMainNavi::FormCreate()
         fBitmapCache = std::make_shared<TOrderBitmapCache>(this, services);
         step(QStringLiteral("bitmap cache"));
 
-        // Without a login there is no password to ask the credential store for.
-        fWebSvcAsker = TWebSvcAsker::Create(fCfg->Login(), fCfg->Login().isEmpty() ? QString() : fCfg->Password());
+        WebSvcAskerInit();
         step(QStringLiteral("requester"));
 
         if (fOptions.withWebSvcQueue) {
@@ -241,8 +240,14 @@ void TMainNavi::FormDestroy() noexcept
         }
         if (fBitmapCache)
             fBitmapCache->ClearAll();
+        if (fOrderLoadTask)
+            fOrderLoadTask->CancelAsk(false);
+        fOrderLoadTask.reset();
+        fOrder.reset();
         fWorkflowData.clear();
         fPopupLst.clear();
+        // The catalogue's background load ends before its queue does.
+        TMainFrameNeutral::SetWebSvcShopInfo(nullptr, false);
         fWebSvcQueue.reset();
         fOrder.reset();
         fResImgDico.clear();

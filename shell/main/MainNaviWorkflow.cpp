@@ -509,8 +509,8 @@ void TMainNavi::updateTopBarInfo()
     if (content == nullptr || title == nullptr || app1 == nullptr)
         return;
     if (QDRdesign() != qdrd_mobile) {
-        // No shop logo yet: the application's name shows.
-        app1->parentWidget()->show();
+        // The shop's logo, else the application's name.
+        topBarLogoApply(false);
         title->hide();
         if (mobileAlt != nullptr)
             mobileAlt->hide();
@@ -557,12 +557,12 @@ void TMainNavi::setTopBarInfo(const QString& title, const QString& altText)
     if (titleText == nullptr || app1 == nullptr)
         return;
     if (title.isEmpty()) {
-        app1->parentWidget()->show();
+        topBarLogoApply(false);
         titleText->hide();
     } else {
         titleText->setText(title);
         titleText->show();
-        app1->parentWidget()->hide();
+        topBarLogoApply(true);
     }
     auto* mobileAlt = findChild<QLabel*>(QStringLiteral("textaltmobile"));
     if (QDRdesign() == qdrd_mobile && mobileAlt != nullptr) {

@@ -230,7 +230,10 @@ class Shop:
     # ---- shop and customer ----
 
     def _photographer(self):
-        return self.resolve(self.fixture["shop"]["photographer"])
+        record = dict(self.fixture["shop"]["photographer"])
+        with self._lock:
+            record.update(self.state.get("photographer", {}))
+        return self.resolve(record)
 
     def op_GetPhotographerById(self, req, p):
         return self._photographer() if p["id"] == self.shop_id() else None
@@ -722,14 +725,19 @@ class Shop:
         {"logo": ""} for none; null for the fixture's); new versions of
         pictures ("pictureVersions": {"scrap-star.png": 1}); decorations
         under further names ("decorations": {"../x": "star.png"}, null
-        removes one)."""
+        removes one); members of the shop record as its back office would
+        set them ("photographer": {"AccountStatus": "locked"})."""
         names = change.get("fileNames", {})
         files = change.get("files", {})
         versions = change.get("pictureVersions", {})
         decorations = change.get("decorations", {})
-        if not all(isinstance(v, dict) for v in (names, files, versions, decorations)):
-            raise ValueError("fileNames, files, pictureVersions and decorations must be objects")
+        photographer = change.get("photographer", {})
+        if not all(isinstance(v, dict) for v in (names, files, versions, decorations, photographer)):
+            raise ValueError("fileNames, files, pictureVersions, decorations and photographer must be objects")
+        if "Id" in photographer:
+            raise ValueError("the shop's id is not changed here")
         with self._lock:
+            self.state.setdefault("photographer", {}).update(photographer)
             self.state.setdefault("fileNames", {}).update(names)
             self.state.setdefault("files", {}).update(files)
             extra = self.state.setdefault("decorations", {})
