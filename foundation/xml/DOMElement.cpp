@@ -270,6 +270,31 @@ void TvyxDOMElement::setAttribute(const QString& name, const QString& value)
     attachAttribute(attr);
 }
 
+void TvyxDOMElement::setParsedAttribute(const QString& name, const QString& value)
+{
+    const int i = findAttribute(name);
+    if (i >= 0) {
+        fAttrList[size_t(i)]->fNodeValue = value;
+        return;
+    }
+    auto attr = std::make_shared<TvyxDOMAttr>(fOwnerDocument, QString(), name);
+    attr->fNodeValue = value;
+    if (fAttrList.size() == fAttrList.capacity())
+        fAttrList.reserve(fAttrList.empty() ? 4 : fAttrList.size() * 2);
+    attr->fParentNode = this;
+    fAttrList.push_back(std::move(attr));
+    if (fAttrIndex)
+        fAttrIndex->insert(foldedName(name), int(fAttrList.size() - 1));
+}
+
+void TvyxDOMElement::appendFreshChild(TvyxNodeRef child)
+{
+    if (fChildren.size() == fChildren.capacity())
+        fChildren.reserve(fChildren.empty() ? 4 : fChildren.size() * 2);
+    child->fParentNode = this;
+    fChildren.push_back(std::move(child));
+}
+
 bool TvyxDOMElement::hasAttribute(const QString& name) const
 {
     return findAttribute(name) >= 0;

@@ -277,7 +277,21 @@ QString TvyxDOMtools::XmlUnescape(const QString& s)
         out.append(QStringView(p + runStart, i - runStart));
         const QStringView ref(p + i, semi + 1 - i); // "&...;"
         const QStringView body = ref.mid(1, ref.size() - 2);
-        if (body.startsWith(u'#')) {
+        // The five predefined entities, the usual case, without building a string each.
+        char16_t predefined = 0;
+        if (body == u"amp")
+            predefined = u'&';
+        else if (body == u"lt")
+            predefined = u'<';
+        else if (body == u"gt")
+            predefined = u'>';
+        else if (body == u"quot")
+            predefined = u'"';
+        else if (body == u"apos")
+            predefined = u'\'';
+        if (predefined) {
+            out.append(QChar(predefined));
+        } else if (body.startsWith(u'#')) {
             out.append(XmlCharRefToStr(ref));
         } else if (IsXmlPredefinedEntityName(body)) {
             out.append(XmlPredefinedEntityToStr(body));

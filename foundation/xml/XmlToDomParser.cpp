@@ -363,7 +363,11 @@ void TvyxXmlToDomParser::onAddSection(const QString& rawName)
         element = fDoc->createElement(name);
     }
     if (!fStack.empty()) {
-        fStack.back().fNode->appendChild(element);
+        TvyxDOMElement& parent = *fStack.back().fNode;
+        if (element->get_namespaceURI().isEmpty() && parent.ownerDocument() == fDoc.get())
+            parent.appendFreshChild(element);
+        else
+            parent.appendChild(element);
     } else {
         if (fDoc->get_documentElement())
             throw DOMException(QStringLiteral("Invalid XML file"));
@@ -377,7 +381,11 @@ void TvyxXmlToDomParser::onAddSectionTag(const QString& name, const TvyxParseLoc
 {
     if (fStack.empty())
         throw DOMException(QStringLiteral("Invalid XML file"));
-    fStack.back().fNode->setAttribute(trimName(name), valueSpecified ? unescaped(value) : QString());
+    TvyxDOMElement& element = *fStack.back().fNode;
+    if (element.ownerDocument() == fDoc.get())
+        element.setParsedAttribute(trimName(name), valueSpecified ? unescaped(value) : QString());
+    else
+        element.setAttribute(trimName(name), valueSpecified ? unescaped(value) : QString());
 }
 
 void TvyxXmlToDomParser::onAddSectionParseEnd(bool closed)
@@ -428,7 +436,11 @@ void TvyxXmlToDomParser::onAddText(const QString& text)
     // Whitespace-only text never reaches here (the tokenizer drops it for us).
     if (fStack.empty())
         throw DOMException(QStringLiteral("Invalid XML file"));
-    fStack.back().fNode->appendChild(fDoc->createTextNode(unescaped(text)));
+    TvyxDOMElement& parent = *fStack.back().fNode;
+    if (parent.ownerDocument() == fDoc.get())
+        parent.appendFreshChild(fDoc->createTextNode(unescaped(text)));
+    else
+        parent.appendChild(fDoc->createTextNode(unescaped(text)));
 }
 
 void TvyxXmlToDomParser::onAddDataBlock(const QString& text)

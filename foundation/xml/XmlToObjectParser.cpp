@@ -185,6 +185,22 @@ struct TvyxXmlToObjectParser::Impl {
         fTagValueSpecified = false;
     }
 
+    // Copies a position without its url (always empty): a plain copy would
+    // call into the string class for every word.
+    static void copyPos(TvyxParseLocation& dst, const TvyxParseLocation& src)
+    {
+        dst.lineNo = src.lineNo;
+        dst.colNo = src.colNo;
+        dst.filePos = src.filePos;
+    }
+
+    void setPosAt(TvyxParseLocation& dst, qint64 abs) const
+    {
+        dst.lineNo = fLine;
+        dst.colNo = (abs - fLineStart) + (fDelta - fLineStartDelta);
+        dst.filePos = abs + fDelta + 1;
+    }
+
     TvyxParseLocation locationAt(qint64 abs) const
     {
         TvyxParseLocation loc;
@@ -231,8 +247,9 @@ struct TvyxXmlToObjectParser::Impl {
     {
         fWordOpen = true;
         fWordStart = i;
-        fWordCarry.clear();
-        fWordPos = locationAt(fChunkBase + i);
+        if (!fWordCarry.isEmpty())
+            fWordCarry.clear();
+        setPosAt(fWordPos, fChunkBase + i);
     }
 
     // The word's bytes up to (not including) i.
@@ -257,7 +274,7 @@ struct TvyxXmlToObjectParser::Impl {
         return quint8(fWordCarry.at(fWordCarry.size() - (k - inChunk)));
     }
 
-    void setProcessing() { q->fProcessingPos = fWordPos; }
+    void setProcessing() { copyPos(q->fProcessingPos, fWordPos); }
     void clearProcessing() { q->fProcessingPos.filePos = -1; }
 
     void closePendingTag()
@@ -274,7 +291,7 @@ struct TvyxXmlToObjectParser::Impl {
         fTagValueSpecified = false;
         if (drop)
             return;
-        q->fProcessingPos = fTagNamePos;
+        copyPos(q->fProcessingPos, fTagNamePos);
         q->onAddSectionTag(name, fTagNamePos, fTagValuePos, value, valueSpecified);
         clearProcessing();
     }
@@ -321,7 +338,7 @@ struct TvyxXmlToObjectParser::Impl {
             closePendingTag();
             fTagName = fNames.get(w.data(), w.size());
             fTagNameSpecified = true;
-            fTagNamePos = fWordPos;
+            copyPos(fTagNamePos, fWordPos);
             break;
         case TvyxPS_InTagValue:
         case TvyxPS_InTagQuotedValue:
@@ -329,17 +346,18 @@ struct TvyxXmlToObjectParser::Impl {
             if (!fTagNameSpecified) {
                 fTagName.clear();
                 fTagNameSpecified = true;
-                fTagNamePos = fWordPos;
+                copyPos(fTagNamePos, fWordPos);
             }
             fTagValue = fNames.get(w.data(), w.size());
             fTagValueSpecified = true;
-            fTagValuePos = fWordPos;
+            copyPos(fTagValuePos, fWordPos);
             closePendingTag();
             break;
         default:
             throw DOMException(QStringLiteral("TvyxXmlToDomParser.parseWordEnd: unexpected parser state"));
         }
-        fWordCarry.clear();
+        if (!fWordCarry.isEmpty())
+            fWordCarry.clear();
     }
 
     // Word-end step for the element name. Answers true when the name opened a
@@ -381,7 +399,8 @@ struct TvyxXmlToObjectParser::Impl {
         clearProcessing();
         fTagAllowed = true;
         fTagNameSpecified = fTagValueSpecified = false;
-        fWordCarry.clear();
+        if (!fWordCarry.isEmpty())
+            fWordCarry.clear();
         return false;
     }
 
