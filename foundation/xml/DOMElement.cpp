@@ -145,7 +145,7 @@ void TvyxDOMElement::fixNamespaceAt(const TvyxDOMNodeBase* parent)
         return;
     if (parent->lookupNamespaceURI(prefix) == fNamespaceURI)
         return;
-    auto attr = std::make_shared<TvyxDOMAttr>(fOwnerDocument, xmlnsNamespace(), declName);
+    auto attr = fOwnerDocument->makeNode<TvyxDOMAttr>(fOwnerDocument, xmlnsNamespace(), declName);
     attr->fNodeValue = fNamespaceURI;
     attachAttribute(attr);
 }
@@ -265,7 +265,7 @@ void TvyxDOMElement::setAttribute(const QString& name, const QString& value)
         fAttrList[size_t(i)]->fNodeValue = value;
         return;
     }
-    auto attr = std::make_shared<TvyxDOMAttr>(fOwnerDocument, QString(), name);
+    auto attr = fOwnerDocument->makeNode<TvyxDOMAttr>(fOwnerDocument, QString(), name);
     attr->fNodeValue = value;
     attachAttribute(attr);
 }
@@ -277,7 +277,7 @@ void TvyxDOMElement::setParsedAttribute(const QString& name, const QString& valu
         fAttrList[size_t(i)]->fNodeValue = value;
         return;
     }
-    auto attr = std::make_shared<TvyxDOMAttr>(fOwnerDocument, QString(), name);
+    auto attr = fOwnerDocument->makeNode<TvyxDOMAttr>(fOwnerDocument, QString(), name);
     attr->fNodeValue = value;
     if (fAttrList.size() == fAttrList.capacity())
         fAttrList.reserve(fAttrList.empty() ? 4 : fAttrList.size() * 2);
@@ -362,7 +362,7 @@ void TvyxDOMElement::setAttributeNS(const QString& namespaceURI, const QString& 
         fAttrList[size_t(i)]->fNodeValue = value;
         return;
     }
-    auto attr = std::make_shared<TvyxDOMAttr>(fOwnerDocument, namespaceURI, qualifiedName);
+    auto attr = fOwnerDocument->makeNode<TvyxDOMAttr>(fOwnerDocument, namespaceURI, qualifiedName);
     attr->fNodeValue = value;
     attachAttribute(attr);
 }
