@@ -98,6 +98,14 @@ private:
     std::array<Slot, kSlots> fSlots;
 };
 
+// One cache per thread, kept from read to read: a cache per reader cost a
+// large block of fresh memory for every small document.
+WordCache& threadWordCache()
+{
+    thread_local WordCache cache;
+    return cache;
+}
+
 const char* stateTag(TvyxXmlToObjectParserState state)
 {
     switch (state) {
@@ -159,7 +167,7 @@ struct TvyxXmlToObjectParser::Impl {
     TvyxParseLocation fTagValuePos;
 
     QByteArray fPending;     // an incomplete UTF-8 sequence at the end of the last chunk
-    WordCache fNames;
+    WordCache& fNames = threadWordCache();
 
     void reset()
     {
