@@ -118,19 +118,31 @@ QString Currency::toString() const
     const bool negative = fValue < 0;
     // Through unsigned so that the smallest value has a magnitude too.
     const quint64 magnitude = negative ? quint64(0) - quint64(fValue) : quint64(fValue);
-    const quint64 units = magnitude / Scale;
+    quint64 units = magnitude / Scale;
     quint64 fraction = magnitude % Scale;
-    QString s;
-    if (negative)
-        s += QLatin1Char('-');
-    s += QString::number(units);
+    // Written backwards into a small buffer: one allocation, for the result.
+    char16_t buf[32];
+    char16_t* end = buf + 32;
+    char16_t* p = end;
     if (fraction != 0) {
-        QString digits = QString::number(fraction).rightJustified(4, QLatin1Char('0'));
-        while (digits.endsWith(QLatin1Char('0')))
-            digits.chop(1);
-        s += QLatin1Char('.') + digits;
+        int digits = 4;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        for (int i = 0; i < digits; ++i) {
+            *--p = char16_t(u'0' + fraction % 10);
+            fraction /= 10;
+        }
+        *--p = u'.';
     }
-    return s;
+    do {
+        *--p = char16_t(u'0' + units % 10);
+        units /= 10;
+    } while (units != 0);
+    if (negative)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
 }
 
 Currency Currency::operator-() const

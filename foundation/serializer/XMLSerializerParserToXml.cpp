@@ -98,7 +98,61 @@ TXMLSerializerParserToXml::TXMLSerializerParserToXml(TXMLSerializer& serializer,
     if (!fEnc.isValid())
         throw EXSSerializationException(QStringLiteral("TXMLSerializer: unsupported encoding ")
                                         + serializer.XMLSettings().Encoding());
-    fBuffer.reserve(kFlushChars + 1024);
+    const auto known = QStringConverter::encodingForName(serializer.XMLSettings().Encoding().toLatin1().constData());
+    fUtf8 = known && *known == QStringConverter::Utf8;
+    if (fUtf8) {
+        // Encoded straight into the byte buffer, BOM first, as the encoder would.
+        fBytes.resize(kFlushChars * 3 + 1024);
+        fBytesData = fBytes.data();
+        fBytesSize = fBytes.size();
+        fBytesData[0] = char(0xEF);
+        fBytesData[1] = char(0xBB);
+        fBytesData[2] = char(0xBF);
+        fBytesUsed = 3;
+    } else {
+        fBuffer.reserve(kFlushChars + 1024);
+    }
+}
+
+char* TXMLSerializerParserToXml::room(qsizetype need)
+{
+    if (fBytesUsed + need > fBytesSize) {
+        if (fBytesUsed + need > fBytes.size())
+            fBytes.resize(std::max(fBytes.size() * 2, fBytesUsed + need));
+        fBytesData = fBytes.data();
+        fBytesSize = fBytes.size();
+    }
+    return fBytesData + fBytesUsed;
+}
+
+void TXMLSerializerParserToXml::putUtf8(QStringView text, bool escaped)
+{
+    // Long texts go in slices, so that the room asked for stays small.
+    constexpr qsizetype kSlice = 4096;
+    if (text.size() > kSlice) {
+        for (qsizetype from = 0; from < text.size(); from += kSlice)
+            putUtf8(text.mid(from, kSlice), escaped);
+        return;
+    }
+    char* o = room(text.size() * (escaped ? 8 : 3) + 8);
+    o = escaped ? TvyxDOMtools::Utf8AppendEscaped(text, o, fHighSurrogate)
+                : TvyxDOMtools::Utf8Append(text, o, fHighSurrogate);
+    fBytesUsed = o - fBytesData;
+    if (fBytesUsed >= kFlushChars)
+        flush();
+}
+
+// A name followed by markup: a high surrogate ending it has no partner (U+FFFD).
+char* TXMLSerializerParserToXml::putName(char* o, QStringView name)
+{
+    o = TvyxDOMtools::Utf8Append(name, o, fHighSurrogate);
+    if (fHighSurrogate) {
+        fHighSurrogate = 0;
+        *o++ = char(0xEF);
+        *o++ = char(0xBF);
+        *o++ = char(0xBD);
+    }
+    return o;
 }
 
 TXMLSerializerParserToXml::~TXMLSerializerParserToXml() = default;
@@ -157,11 +211,21 @@ void TXMLSerializerParserToXml::saveObjectLow(const TvyxElementRef& parent, QObj
 
     const auto* serializable = static_cast<const TXMLSerializable*>(object);
     const TRttiCache& cache = TRttiCache::Get(object->metaObject());
-    for (const TRttiItem& item : cache.PropsForRead()) {
+    const auto& props = cache.PropsForRead();
+    // The property element names ("Class.Property"), made once per class and element name.
+    TPropNames& names = fPropNames[&cache];
+    if (names.names.size() != size_t(props.size()) || names.elementName != elementName) {
+        names.elementName = elementName;
+        names.names.clear();
+        for (const TRttiItem& item : props)
+            names.names.push_back(fAddType ? elementName + QLatin1Char('.') + item.propName : item.propName);
+    }
+    for (qsizetype i = 0; i < qsizetype(props.size()); ++i) {
+        const TRttiItem& item = props[i];
         if (!item.propInfo.isStored() || !serializable->IsPropertyStored(item.propInfo))
             continue;
         try {
-            saveProperty(object, elementName, item, propColumn);
+            saveProperty(object, names.names[size_t(i)], item, propColumn);
         } catch (const EXSSetPropertyException&) {
             throw;
         } catch (const std::exception&) {
@@ -178,12 +242,13 @@ void TXMLSerializerParserToXml::saveObjectLow(const TvyxElementRef& parent, QObj
         stackPopNode();
 }
 
-void TXMLSerializerParserToXml::saveProperty(QObject* object, const QString& objectElementName,
-                                             const TRttiItem& cached, int column)
+void TXMLSerializerParserToXml::saveProperty(QObject* object, const QString& name, const TRttiItem& cached,
+                                             int column)
 {
     // An array type made known after the cache entry was built.
-    const TRttiItem item = cached.kind == TPropKind::Unsupported ? TRttiCache::Classify(cached.propInfo) : cached;
-    const QString name = fAddType ? objectElementName + QLatin1Char('.') + item.propName : item.propName;
+    TRttiItem reclassified;
+    const TRttiItem& item =
+        cached.kind == TPropKind::Unsupported ? (reclassified = TRttiCache::Classify(cached.propInfo)) : cached;
     const QVariant value = item.propInfo.read(object);
     switch (item.kind) {
     case TPropKind::Bool:
@@ -517,6 +582,43 @@ void TXMLSerializerParserToXml::writeLeaf(const QString& name, const QString& ty
                                           int column)
 {
     stackFlushNodeHeaders();
+    if (fUtf8 && !fDotNetExport && text.size() <= 4096 && !fHighSurrogate
+        && !(!text.isEmpty() && text.at(0).isSpace()) && !(!typeWord.isEmpty() && typeWord.at(0).isSpace())) {
+        // (A text that may be all blanks takes the path below, which keeps it readable.)
+        // The same bytes as below, with one request for room.
+        const qsizetype need = column + 6 * name.size() + 3 * typeWord.size() + 8 * text.size() + 32;
+        char* o = room(need);
+        std::memset(o, ' ', size_t(std::max(column, 0)));
+        o += std::max(column, 0);
+        *o++ = '<';
+        o = putName(o, name);
+        if (fAddType) {
+            std::memcpy(o, " type=\"", 7);
+            o += 7;
+            o = TvyxDOMtools::Utf8AppendEscaped(typeWord, o, fHighSurrogate);
+            if (fHighSurrogate)
+                o = putName(o, QStringView());
+            *o++ = '"';
+        }
+        if (text.isEmpty()) {
+            std::memcpy(o, "/>\n", 3);
+            o += 3;
+        } else {
+            *o++ = '>';
+            o = TvyxDOMtools::Utf8AppendEscaped(text, o, fHighSurrogate);
+            if (fHighSurrogate)
+                o = putName(o, QStringView());
+            *o++ = '<';
+            *o++ = '/';
+            o = putName(o, name);
+            *o++ = '>';
+            *o++ = '\n';
+        }
+        fBytesUsed = o - fBytesData;
+        if (fBytesUsed >= kFlushChars)
+            flush();
+        return;
+    }
     writeIndent(column);
     write(u"<");
     write(exportName(name));
@@ -569,6 +671,13 @@ QString TXMLSerializerParserToXml::exportName(const QString& name) const
 
 void TXMLSerializerParserToXml::writeIndent(int column)
 {
+    if (fUtf8) {
+        if (column > 0) {
+            std::memset(room(column), ' ', size_t(column));
+            fBytesUsed += column;
+        }
+        return;
+    }
     static const QString spaces(64, QLatin1Char(' '));
     for (int left = column; left > 0; left -= int(spaces.size()))
         fBuffer.append(QStringView(spaces).first(std::min<qsizetype>(left, spaces.size())));
@@ -578,7 +687,19 @@ void TXMLSerializerParserToXml::writeText(const QString& text)
 {
     // The reader drops text that is only blanks: its first character goes
     // as a reference so that such a value survives.
-    if (!text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) {
+    const bool blank =
+        !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+    if (fUtf8) {
+        if (blank) {
+            write(QString(QStringLiteral("&#x") + QString::number(text.at(0).unicode(), 16).toUpper()
+                          + QLatin1Char(';')));
+            putUtf8(QStringView(text).mid(1), true);
+        } else {
+            putUtf8(text, true);
+        }
+        return;
+    }
+    if (blank) {
         fBuffer += QStringLiteral("&#x") + QString::number(text.at(0).unicode(), 16).toUpper() + QLatin1Char(';');
         TvyxDOMtools::XmlEscapeAppend(QStringView(text).mid(1), fBuffer);
     } else {
@@ -590,6 +711,10 @@ void TXMLSerializerParserToXml::writeText(const QString& text)
 
 void TXMLSerializerParserToXml::write(QStringView text)
 {
+    if (fUtf8) {
+        putUtf8(text, false);
+        return;
+    }
     fBuffer.append(text);
     if (fBuffer.size() >= kFlushChars)
         flush();
@@ -597,6 +722,11 @@ void TXMLSerializerParserToXml::write(QStringView text)
 
 void TXMLSerializerParserToXml::flush()
 {
+    if (fUtf8) {
+        writeBytes(fBytesData, fBytesUsed);
+        fBytesUsed = 0;
+        return;
+    }
     if (fBuffer.isEmpty())
         return;
     // One byte buffer for the whole save: a fresh one per flush was freed at
@@ -606,6 +736,13 @@ void TXMLSerializerParserToXml::flush()
     char* const data = fBytes.data();
     const qsizetype size = fEnc.appendToBuffer(data, fBuffer) - data;
     fBuffer.resize(0); // keeps the room, unlike clear()
+    writeBytes(data, size);
+}
+
+void TXMLSerializerParserToXml::writeBytes(char* data, qsizetype size)
+{
+    if (size == 0)
+        return;
     if (!fKey.isEmpty()) {
         const qsizetype keyLen = fKey.size();
         const char* key = fKey.constData();

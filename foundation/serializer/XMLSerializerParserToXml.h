@@ -10,6 +10,7 @@
 #include "foundation/xml/DOMNode.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringEncoder>
 #include <vector>
@@ -35,7 +36,8 @@ private:
 
     void saveObjectLow(const TvyxElementRef& parent, QObject* object, bool newElement, const QString& objectName,
                        int column);
-    void saveProperty(QObject* object, const QString& objectElementName, const TRttiItem& item, int column);
+    // name: the property element's name.
+    void saveProperty(QObject* object, const QString& name, const TRttiItem& item, int column);
     void saveObjectProperty(QObject* object, const QString& propElementName, const TRttiItem& item, int column);
     void saveObjectArray(QObject* object, const QString& propElementName, const TRttiItem& item, int column);
     void saveStringArray(const QStringList& items, const QString& propElementName, int column);
@@ -57,6 +59,12 @@ private:
     QString exportName(const QString& name) const;
     void write(QStringView text);
     void flush();
+    // Scrambles (when keyed) and writes encoded bytes.
+    void writeBytes(char* data, qsizetype size);
+    // UTF-8 files: text encoded (and escaped) straight into fBytes.
+    char* room(qsizetype need);
+    void putUtf8(QStringView text, bool escaped);
+    char* putName(char* o, QStringView name);
 
     TXMLSerializer& fSerializer;
     QIODevice& fTarget;
@@ -65,7 +73,17 @@ private:
     QStringEncoder fEnc;
     QString fBuffer;
     QByteArray fBytes;
+    bool fUtf8 = false;
+    qsizetype fBytesUsed = 0;
+    char* fBytesData = nullptr; // fBytes' bytes and size while writing UTF-8
+    qsizetype fBytesSize = 0;
+    char16_t fHighSurrogate = 0;
     bool fDotNetExport;
     bool fAddType;
     std::vector<TStackItem> fXmlStack;
+    struct TPropNames {
+        QString elementName;
+        std::vector<QString> names;
+    };
+    QHash<const TRttiCache*, TPropNames> fPropNames;
 };

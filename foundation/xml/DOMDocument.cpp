@@ -15,7 +15,8 @@ TvyxDocumentRef TvyxDOMDocument::Create(std::shared_ptr<TvyxDOMImplementation> i
     return std::make_shared<TvyxDOMDocument>(std::move(impl));
 }
 
-TvyxDOMDocument::TvyxDOMDocument(std::shared_ptr<TvyxDOMImplementation> impl) : fWrapperDOMImpl(std::move(impl))
+TvyxDOMDocument::TvyxDOMDocument(std::shared_ptr<TvyxDOMImplementation> impl)
+    : fWrapperDOMImpl(std::move(impl)), fPool(new TvyxNodePool)
 {
 }
 
@@ -25,6 +26,10 @@ TvyxDOMDocument::~TvyxDOMDocument()
         fDocumentElement->fParentNode = nullptr;
     if (fXmlDeclNode)
         fXmlDeclNode->fParentNode = nullptr;
+    // Nodes still held elsewhere keep the pool until they go.
+    fDocumentElement.reset();
+    fXmlDeclNode.reset();
+    fPool->release();
 }
 
 TvyxDocumentRef TvyxDOMDocument::get_ownerDocument() const
@@ -36,58 +41,58 @@ TvyxDocumentRef TvyxDOMDocument::get_ownerDocument() const
 
 TvyxElementRef TvyxDOMDocument::createElement(const QString& tagName)
 {
-    return std::make_shared<TvyxDOMElement>(this, QString(), tagName);
+    return makeNode<TvyxDOMElement>(this, QString(), tagName);
 }
 
 TvyxElementRef TvyxDOMDocument::createElementNS(const QString& namespaceURI, const QString& qualifiedName)
 {
-    return std::make_shared<TvyxDOMElement>(this, namespaceURI, qualifiedName);
+    return makeNode<TvyxDOMElement>(this, namespaceURI, qualifiedName);
 }
 
 TvyxAttrRef TvyxDOMDocument::createAttribute(const QString& name)
 {
-    return std::make_shared<TvyxDOMAttr>(this, QString(), name);
+    return makeNode<TvyxDOMAttr>(this, QString(), name);
 }
 
 TvyxAttrRef TvyxDOMDocument::createAttributeNS(const QString& namespaceURI, const QString& qualifiedName)
 {
-    return std::make_shared<TvyxDOMAttr>(this, namespaceURI, qualifiedName);
+    return makeNode<TvyxDOMAttr>(this, namespaceURI, qualifiedName);
 }
 
 std::shared_ptr<TvyxDOMText> TvyxDOMDocument::createTextNode(const QString& data)
 {
-    return std::make_shared<TvyxDOMText>(this, data);
+    return makeNode<TvyxDOMText>(this, data);
 }
 
 std::shared_ptr<TvyxDOMComment> TvyxDOMDocument::createComment(const QString& data)
 {
-    return std::make_shared<TvyxDOMComment>(this, data);
+    return makeNode<TvyxDOMComment>(this, data);
 }
 
 std::shared_ptr<TvyxDOMCDATASection> TvyxDOMDocument::createCDATASection(const QString& data)
 {
-    return std::make_shared<TvyxDOMCDATASection>(this, data);
+    return makeNode<TvyxDOMCDATASection>(this, data);
 }
 
 std::shared_ptr<TvyxDOMProcessingInstruction> TvyxDOMDocument::createProcessingInstruction(const QString& target,
                                                                                           const QString& data)
 {
-    return std::make_shared<TvyxDOMProcessingInstruction>(this, target, data);
+    return makeNode<TvyxDOMProcessingInstruction>(this, target, data);
 }
 
 std::shared_ptr<TvyxDOMEntityReference> TvyxDOMDocument::createEntityReference(const QString& name)
 {
-    return std::make_shared<TvyxDOMEntityReference>(this, name);
+    return makeNode<TvyxDOMEntityReference>(this, name);
 }
 
 std::shared_ptr<TvyxDOMDocumentFragment> TvyxDOMDocument::createDocumentFragment()
 {
-    return std::make_shared<TvyxDOMDocumentFragment>(this);
+    return makeNode<TvyxDOMDocumentFragment>(this);
 }
 
 std::shared_ptr<TvyxDOMxmlDclType> TvyxDOMDocument::createXmlDclType(const QString& name)
 {
-    return std::make_shared<TvyxDOMxmlDclType>(this, name);
+    return makeNode<TvyxDOMxmlDclType>(this, name);
 }
 
 // ---------------------------------------------------------------- slots

@@ -3,6 +3,7 @@
 // parse error of the last load, and the entry points for loading and saving.
 
 #include "foundation/xml/DOMNode.h"
+#include "foundation/xml/DOMNodePool.h"
 #include "foundation/xml/XmlParseTypes.h"
 
 #include <QByteArray>
@@ -100,6 +101,13 @@ public:
     void setParserEncoding(const QString& name) { fParserEncoding = name; }
     std::shared_ptr<TvyxDOMImplementation> implementation() const { return fWrapperDOMImpl; }
 
+    // A node of this document in the document's own memory.
+    template <class T, class... Args>
+    std::shared_ptr<T> makeNode(Args&&... args)
+    {
+        return std::allocate_shared<T>(TvyxPoolAllocator<T>(fPool), std::forward<Args>(args)...);
+    }
+
     // Not supported.
     TvyxNodeRef get_doctype() const;
     TvyxElementRef getElementById(const QString& elementId) const;
@@ -116,4 +124,5 @@ private:
     TvyxParseErrorInfo fParseError;
     QString fParserEncoding = QStringLiteral("UTF-8");
     std::shared_ptr<TvyxDOMxmlDclType> fXmlDeclNode;
+    TvyxNodePool* fPool;
 };

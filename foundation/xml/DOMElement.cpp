@@ -145,7 +145,7 @@ void TvyxDOMElement::fixNamespaceAt(const TvyxDOMNodeBase* parent)
         return;
     if (parent->lookupNamespaceURI(prefix) == fNamespaceURI)
         return;
-    auto attr = std::make_shared<TvyxDOMAttr>(fOwnerDocument, xmlnsNamespace(), declName);
+    auto attr = fOwnerDocument->makeNode<TvyxDOMAttr>(fOwnerDocument, xmlnsNamespace(), declName);
     attr->fNodeValue = fNamespaceURI;
     attachAttribute(attr);
 }
@@ -265,9 +265,34 @@ void TvyxDOMElement::setAttribute(const QString& name, const QString& value)
         fAttrList[size_t(i)]->fNodeValue = value;
         return;
     }
-    auto attr = std::make_shared<TvyxDOMAttr>(fOwnerDocument, QString(), name);
+    auto attr = fOwnerDocument->makeNode<TvyxDOMAttr>(fOwnerDocument, QString(), name);
     attr->fNodeValue = value;
     attachAttribute(attr);
+}
+
+void TvyxDOMElement::setParsedAttribute(const QString& name, const QString& value)
+{
+    const int i = findAttribute(name);
+    if (i >= 0) {
+        fAttrList[size_t(i)]->fNodeValue = value;
+        return;
+    }
+    auto attr = fOwnerDocument->makeNode<TvyxDOMAttr>(fOwnerDocument, QString(), name);
+    attr->fNodeValue = value;
+    if (fAttrList.size() == fAttrList.capacity())
+        fAttrList.reserve(fAttrList.empty() ? 4 : fAttrList.size() * 2);
+    attr->fParentNode = this;
+    fAttrList.push_back(std::move(attr));
+    if (fAttrIndex)
+        fAttrIndex->insert(foldedName(name), int(fAttrList.size() - 1));
+}
+
+void TvyxDOMElement::appendFreshChild(TvyxNodeRef child)
+{
+    if (fChildren.size() == fChildren.capacity())
+        fChildren.reserve(fChildren.empty() ? 4 : fChildren.size() * 2);
+    child->fParentNode = this;
+    fChildren.push_back(std::move(child));
 }
 
 bool TvyxDOMElement::hasAttribute(const QString& name) const
@@ -337,7 +362,7 @@ void TvyxDOMElement::setAttributeNS(const QString& namespaceURI, const QString& 
         fAttrList[size_t(i)]->fNodeValue = value;
         return;
     }
-    auto attr = std::make_shared<TvyxDOMAttr>(fOwnerDocument, namespaceURI, qualifiedName);
+    auto attr = fOwnerDocument->makeNode<TvyxDOMAttr>(fOwnerDocument, namespaceURI, qualifiedName);
     attr->fNodeValue = value;
     attachAttribute(attr);
 }

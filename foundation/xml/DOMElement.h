@@ -88,6 +88,11 @@ public:
     virtual void writeFooterToXml(IvyxDomToXmlOutput* out) const;
 
 protected:
+    // The reader's path, for nodes this document has just made and attached
+    // nowhere, without a namespace URI: the attach checks cannot fail for them.
+    void appendFreshChild(TvyxNodeRef child);
+    void setParsedAttribute(const QString& name, const QString& value);
+
     int findAttribute(const QString& name) const;
     int findAttributeNS(const QString& namespaceURI, const QString& localName) const;
     void attachAttribute(const TvyxAttrRef& attr);

@@ -1,5 +1,11 @@
 #include "foundation/xml/DOMtools.h"
 
+#include <array>
+#include <utility>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "foundation/format/Format.h"
 #include "foundation/xml/DOMException.h"
 
@@ -93,6 +99,142 @@ void TvyxDOMtools::XmlEscapeAppend(QStringView s, QString& out)
         out.append(s.mid(runStart));
 }
 
+namespace {
+
+// ASCII units that the escaped form does not keep as they are.
+constexpr std::array<bool, 128> makeAsciiEscapes()
+{
+    std::array<bool, 128> t{};
+    for (int c = 0; c < 128; ++c)
+        t[size_t(c)] = TvyxDOMtools::XmlNeedsEscape(char16_t(c));
+    return t;
+}
+constexpr std::array<bool, 128> kAsciiEscapes = makeAsciiEscapes();
+
+inline quint8* putReplacement(quint8* o)
+{
+    *o++ = 0xEF;
+    *o++ = 0xBF;
+    *o++ = 0xBD;
+    return o;
+}
+
+inline quint8* putPair(quint8* o, char16_t high, char16_t low)
+{
+    const char32_t u = QChar::surrogateToUcs4(high, low);
+    *o++ = quint8(0xF0 | (u >> 18));
+    *o++ = quint8(0x80 | ((u >> 12) & 0x3F));
+    *o++ = quint8(0x80 | ((u >> 6) & 0x3F));
+    *o++ = quint8(0x80 | (u & 0x3F));
+    return o;
+}
+
+// One unit at or above 0x80 (the surrogate pair it may open included); answers the next index.
+inline qsizetype putWide(const char16_t* p, qsizetype i, qsizetype n, quint8*& o, char16_t& pendingHigh)
+{
+    const char16_t c = p[i];
+    if (c < 0x800) {
+        *o++ = quint8(0xC0 | (c >> 6));
+        *o++ = quint8(0x80 | (c & 0x3F));
+    } else if (c < 0xD800 || c > 0xDFFF) {
+        *o++ = quint8(0xE0 | (c >> 12));
+        *o++ = quint8(0x80 | ((c >> 6) & 0x3F));
+        *o++ = quint8(0x80 | (c & 0x3F));
+    } else if (c <= 0xDBFF) {
+        if (i + 1 == n) {
+            pendingHigh = c;
+        } else if (p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
+            o = putPair(o, c, p[i + 1]);
+            return i + 2;
+        } else {
+            o = putReplacement(o);
+        }
+    } else {
+        o = putReplacement(o);
+    }
+    return i + 1;
+}
+
+// Settles a high surrogate left by the previous piece; answers where s goes on.
+inline qsizetype takePending(const char16_t* p, qsizetype n, quint8*& o, char16_t& pendingHigh)
+{
+    if (!pendingHigh || n == 0)
+        return 0;
+    const char16_t high = std::exchange(pendingHigh, char16_t(0));
+    if (p[0] >= 0xDC00 && p[0] <= 0xDFFF) {
+        o = putPair(o, high, p[0]);
+        return 1;
+    }
+    o = putReplacement(o);
+    return 0;
+}
+
+} // namespace
+
+char* TvyxDOMtools::Utf8Append(QStringView s, char* out, char16_t& pendingHigh)
+{
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
+    quint8* o = reinterpret_cast<quint8*>(out);
+    qsizetype i = takePending(p, n, o, pendingHigh);
+    while (i < n) {
+#ifdef __SSE2__
+        // Eight ASCII units at a time.
+        while (i + 8 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))),
+                                                  _mm_setzero_si128()))
+                != 0xFFFF)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+            o += 8;
+            i += 8;
+        }
+        if (i >= n)
+            break;
+#endif
+        const char16_t c = p[i];
+        if (c < 0x80) {
+            *o++ = quint8(c);
+            ++i;
+        } else {
+            i = putWide(p, i, n, o, pendingHigh);
+        }
+    }
+    return reinterpret_cast<char*>(o);
+}
+
+char* TvyxDOMtools::Utf8AppendEscaped(QStringView s, char* out, char16_t& pendingHigh)
+{
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
+    quint8* o = reinterpret_cast<quint8*>(out);
+    qsizetype i = takePending(p, n, o, pendingHigh);
+    while (i < n) {
+        const char16_t c = p[i];
+        if (c < 0x80) {
+            if (!kAsciiEscapes[c]) {
+                *o++ = quint8(c);
+            } else {
+                char16_t esc[8];
+                const int len = XmlEscapeChar(c, esc);
+                for (int k = 0; k < len; ++k)
+                    *o++ = quint8(esc[k]);
+            }
+            ++i;
+        } else if (c >= 0xFFFE) {
+            char16_t esc[8];
+            const int len = XmlEscapeChar(c, esc);
+            for (int k = 0; k < len; ++k)
+                *o++ = quint8(esc[k]);
+            ++i;
+        } else {
+            i = putWide(p, i, n, o, pendingHigh);
+        }
+    }
+    return reinterpret_cast<char*>(o);
+}
+
 QString TvyxDOMtools::XmlEscape(QStringView s)
 {
     QString out;
@@ -135,7 +277,21 @@ QString TvyxDOMtools::XmlUnescape(const QString& s)
         out.append(QStringView(p + runStart, i - runStart));
         const QStringView ref(p + i, semi + 1 - i); // "&...;"
         const QStringView body = ref.mid(1, ref.size() - 2);
-        if (body.startsWith(u'#')) {
+        // The five predefined entities, the usual case, without building a string each.
+        char16_t predefined = 0;
+        if (body == u"amp")
+            predefined = u'&';
+        else if (body == u"lt")
+            predefined = u'<';
+        else if (body == u"gt")
+            predefined = u'>';
+        else if (body == u"quot")
+            predefined = u'"';
+        else if (body == u"apos")
+            predefined = u'\'';
+        if (predefined) {
+            out.append(QChar(predefined));
+        } else if (body.startsWith(u'#')) {
             out.append(XmlCharRefToStr(ref));
         } else if (IsXmlPredefinedEntityName(body)) {
             out.append(XmlPredefinedEntityToStr(body));

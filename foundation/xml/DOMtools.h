@@ -13,12 +13,20 @@ public:
     // Appends the escaped form of s to out.
     static void XmlEscapeAppend(QStringView s, QString& out);
     // True when the escaped form does not keep c as it is.
-    static bool XmlNeedsEscape(char16_t c)
+    static constexpr bool XmlNeedsEscape(char16_t c)
     {
         return c < 0x20 ? (c != 0x9 && c != 0xA) : (c >= 0xFFFE || c == u'"' || c == u'&' || c == u'\'' || c == u'<' || c == u'>');
     }
     // Writes the escaped form of one character into out (at most 8 units); answers its length.
     static int XmlEscapeChar(char16_t c, char16_t* out);
+    // Appends s as UTF-8 at out and answers the new end, byte for byte as Qt's
+    // UTF-8 encoder writes it: a surrogate without its partner becomes U+FFFD;
+    // a high surrogate ending s waits in pendingHigh for the next piece. out
+    // needs room for 3 bytes per unit of s plus 4.
+    static char* Utf8Append(QStringView s, char* out, char16_t& pendingHigh);
+    // The same for the escaped form of s (as XmlEscapeAppend); out needs room
+    // for 8 bytes per unit of s plus 4.
+    static char* Utf8AppendEscaped(QStringView s, char* out, char16_t& pendingHigh);
     // Resolves the five entities and character references; other entity names stay as written.
     static QString XmlUnescape(const QString& s);
 

@@ -8,6 +8,8 @@
 
 #include <QIODevice>
 #include <QStringEncoder>
+#include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -39,8 +41,15 @@ void TvyxDomToXmlParser::beginStream(QIODevice* stream, const QString& encoding)
 {
     fToString = false;
     fStream = stream;
-    fEncoder = std::make_unique<QStringEncoder>(makeEncoder(encoding, !stream || stream->pos() == 0));
+    const bool withBom = !stream || stream->pos() == 0;
+    fEncoder = std::make_unique<QStringEncoder>(makeEncoder(encoding, withBom));
+    const auto known = QStringConverter::encodingForName(encoding.isEmpty() ? "UTF-8" : encoding.toLatin1().constData());
+    fUtf8 = known && *known == QStringConverter::Utf8;
+    fBomPending = fUtf8 && withBom;
+    fHighSurrogate = 0;
     fBuffer.resize(kFlushSize + 1024);
+    fBufferData = fBuffer.data();
+    fBufferSize = fBuffer.size();
     fBufferUsed = 0;
 }
 
@@ -66,6 +75,7 @@ void TvyxDomToXmlParser::endStream()
     flush();
     fStream = nullptr;
     fEncoder.reset();
+    fUtf8 = false;
 }
 
 QString TvyxDomToXmlParser::endString()
@@ -96,11 +106,50 @@ QByteArray TvyxDomToXmlParser::writeToBytes(const TvyxNodeRef& node)
     writeNode(node.get());
     fBuffer.resize(fBufferUsed);
     fEncoder.reset();
+    fUtf8 = false;
     fBufferUsed = 0;
+    fBufferData = nullptr;
+    fBufferSize = 0;
     return std::exchange(fBuffer, QByteArray());
 }
 
 // ---------------------------------------------------------------- output primitives
+
+char* TvyxDomToXmlParser::reserveBytes(qsizetype need)
+{
+    if (fBufferUsed + need > fBufferSize) {
+        if (fStream)
+            flush();
+        if (fBufferUsed + need > fBuffer.size())
+            fBuffer.resize(std::max(fBuffer.size() * 2, fBufferUsed + need));
+        fBufferData = fBuffer.data();
+        fBufferSize = fBuffer.size();
+    }
+    return fBufferData + fBufferUsed;
+}
+
+void TvyxDomToXmlParser::putUtf8(QStringView s, bool escaped)
+{
+    // Long pieces go in slices, so that the room asked for stays small.
+    constexpr qsizetype kSlice = 4096;
+    if (s.size() > kSlice) {
+        for (qsizetype from = 0; from < s.size(); from += kSlice)
+            putUtf8(s.mid(from, kSlice), escaped);
+        return;
+    }
+    const qsizetype need = s.size() * (escaped ? 8 : 3) + 8;
+    char* o = fBufferUsed + need <= fBufferSize ? fBufferData + fBufferUsed : reserveBytes(need);
+    if (fBomPending) {
+        *o++ = char(0xEF);
+        *o++ = char(0xBB);
+        *o++ = char(0xBF);
+        fBomPending = false;
+    }
+    o = escaped ? TvyxDOMtools::Utf8AppendEscaped(s, o, fHighSurrogate) : TvyxDOMtools::Utf8Append(s, o, fHighSurrogate);
+    fBufferUsed = o - fBufferData;
+    if (fStream && fBufferUsed >= kFlushSize)
+        flush();
+}
 
 void TvyxDomToXmlParser::put(QStringView s)
 {
@@ -108,16 +157,14 @@ void TvyxDomToXmlParser::put(QStringView s)
         fStrBuilder.append(s);
         return;
     }
+    if (fUtf8) {
+        putUtf8(s, false);
+        return;
+    }
     if (!fEncoder)
         throw DOMException(QStringLiteral("TvyxDomToXmlParser: not started"));
     const qsizetype need = fEncoder->requiredSpace(s.size());
-    if (fBufferUsed + need > fBuffer.size()) {
-        if (fStream)
-            flush();
-        if (fBufferUsed + need > fBuffer.size())
-            fBuffer.resize(std::max(fBuffer.size() * 2, fBufferUsed + need));
-    }
-    char* end = fEncoder->appendToBuffer(fBuffer.data() + fBufferUsed, s);
+    char* end = fEncoder->appendToBuffer(reserveBytes(need), s);
     fBufferUsed = end - fBuffer.data();
     if (fStream && fBufferUsed >= kFlushSize)
         flush();
@@ -164,6 +211,10 @@ void TvyxDomToXmlParser::writeQuotedString(QStringView s)
 void TvyxDomToXmlParser::writeEscapedString(QStringView s)
 {
     writeString(QStringView());
+    if (fUtf8 && !fToString) {
+        putUtf8(s, true);
+        return;
+    }
     qsizetype runStart = 0;
     const qsizetype n = s.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -226,6 +277,126 @@ void TvyxDomToXmlParser::writeAttribute(QStringView name, QStringView value)
     put(u"\"");
 }
 
+// ---------------------------------------------------------------- UTF-8 elements
+
+// A high surrogate followed by markup has no partner: it becomes U+FFFD.
+char* TvyxDomToXmlParser::settleSurrogate(char* o)
+{
+    if (fHighSurrogate) {
+        fHighSurrogate = 0;
+        *o++ = char(0xEF);
+        *o++ = char(0xBF);
+        *o++ = char(0xBD);
+    }
+    return o;
+}
+
+// The bytes TvyxDOMElement::writeOuterToXml gives through this writer's
+// primitives, written with one request for room per tag instead of one per piece.
+void TvyxDomToXmlParser::writeElementUtf8(const TvyxDOMElement* element)
+{
+    const std::vector<TvyxNodeRef>& children = element->children();
+    const QString& name = element->nodeName();
+    const std::vector<TvyxAttrRef>& attrs = element->attributeList();
+
+    // The start tag: writeLineStart("<"), the name, the attributes.
+    qsizetype need = 3 * name.size() + 16 + (fInline ? 0 : qsizetype(std::max(fLevel - 1, 0)) * fIndentSpcCount + 1);
+    for (const TvyxAttrRef& attr : attrs)
+        need += 3 * attr->name().size() + 8 * attr->value().size() + 8;
+    if (need > (1 << 20)) {
+        element->writeOuterToXml(this);
+        return;
+    }
+    char* o = fBufferUsed + need <= fBufferSize ? fBufferData + fBufferUsed : reserveBytes(need);
+    if (fBomPending) {
+        *o++ = char(0xEF);
+        *o++ = char(0xBB);
+        *o++ = char(0xBF);
+        fBomPending = false;
+    }
+    o = settleSurrogate(o);
+    if (!fInline) {
+        if (fLineToEnd)
+            *o++ = '\n';
+        const qsizetype indent = qsizetype(fLevel - 1) * fIndentSpcCount;
+        if (indent > 0) {
+            std::memset(o, ' ', size_t(indent));
+            o += indent;
+        }
+        fLineToStart = false;
+        fLineToEnd = true;
+    }
+    *o++ = '<';
+    o = settleSurrogate(TvyxDOMtools::Utf8Append(name, o, fHighSurrogate));
+    for (const TvyxAttrRef& attr : attrs) {
+        *o++ = ' ';
+        o = settleSurrogate(TvyxDOMtools::Utf8Append(attr->name(), o, fHighSurrogate));
+        *o++ = '=';
+        *o++ = '"';
+        o = settleSurrogate(TvyxDOMtools::Utf8AppendEscaped(attr->value(), o, fHighSurrogate));
+        *o++ = '"';
+    }
+    if (children.empty()) {
+        // writeLineEnd("/>"): the line start was just written, so no indentation.
+        *o++ = '/';
+        *o++ = '>';
+        if (!fInline) {
+            *o++ = '\n';
+            fLineToStart = true;
+            fLineToEnd = false;
+        }
+        fBufferUsed = o - fBufferData;
+        if (fStream && fBufferUsed >= kFlushSize)
+            flush();
+        return;
+    }
+    *o++ = '>';
+    fBufferUsed = o - fBufferData;
+
+    bool hasText = false;
+    bool hasOther = false;
+    for (const TvyxNodeRef& child : children) {
+        const int type = child->get_nodeType();
+        if (type == TEXT_NODE || type == CDATA_SECTION_NODE)
+            hasText = true;
+        else
+            hasOther = true;
+    }
+    const bool startInline = hasText && (hasOther || children.size() > 1) && !fInline;
+    if (startInline)
+        fInline = true;
+    for (const TvyxNodeRef& child : children)
+        writeNode(child.get());
+    if (startInline)
+        fInline = false;
+
+    // The end tag: writeString("</"), the name, writeLineEnd(">").
+    need = 3 * name.size() + 8 + 2 * (qsizetype(std::max(fLevel - 1, 0)) * fIndentSpcCount);
+    o = fBufferUsed + need <= fBufferSize ? fBufferData + fBufferUsed : reserveBytes(need);
+    o = settleSurrogate(o);
+    const qsizetype indent = qsizetype(fLevel - 1) * fIndentSpcCount;
+    if (fLineToStart && !fInline) {
+        if (indent > 0) {
+            std::memset(o, ' ', size_t(indent));
+            o += indent;
+        }
+        fLineToStart = false;
+        fLineToEnd = true;
+    }
+    *o++ = '<';
+    *o++ = '/';
+    o = settleSurrogate(TvyxDOMtools::Utf8Append(name, o, fHighSurrogate));
+    *o++ = '>';
+    if (!fInline) {
+        *o++ = '\n';
+        fLineToStart = true;
+        fLineToEnd = false;
+    }
+    fBufferUsed = o - fBufferData;
+    if (fStream && fBufferUsed >= kFlushSize)
+        flush();
+}
+
 // ---------------------------------------------------------------- nodes
 
 void TvyxDomToXmlParser::writeNode(const TvyxDOMNodeBase* node)
@@ -266,11 +437,20 @@ void TvyxDomToXmlParser::writeNode(const TvyxDOMNodeBase* node)
     switch (type) {
     case ELEMENT_NODE:
     case XML_DECL_NODE:
-        static_cast<const TvyxDOMElement*>(node)->writeOuterToXml(this);
+        if (fUtf8 && !fToString && typeid(*node) == typeid(TvyxDOMElement))
+            writeElementUtf8(static_cast<const TvyxDOMElement*>(node));
+        else
+            static_cast<const TvyxDOMElement*>(node)->writeOuterToXml(this);
         break;
     case TEXT_NODE:
     case CDATA_SECTION_NODE:
-        static_cast<const TvyxDOMText*>(node)->writeOuterToXml(this);
+        if (fUtf8 && !fToString && type == TEXT_NODE) {
+            // As TvyxDOMText::writeOuterToXml.
+            writeString(QStringView());
+            putUtf8(static_cast<const TvyxDOMText*>(node)->data(), true);
+        } else {
+            static_cast<const TvyxDOMText*>(node)->writeOuterToXml(this);
+        }
         break;
     case ATTRIBUTE_NODE:
         static_cast<const TvyxDOMAttr*>(node)->writeOuterToXml(this);

@@ -75,6 +75,11 @@ public:
 protected:
     void put(QStringView s);
     void putIndent();
+    // UTF-8 output without the general encoder: the usual case.
+    void putUtf8(QStringView s, bool escaped);
+    char* reserveBytes(qsizetype need);
+    void writeElementUtf8(const TvyxDOMElement* element);
+    char* settleSurrogate(char* o);
 
     bool fIncludeXmlDecl = true;
     bool fIncludeOuter = true;
@@ -91,4 +96,11 @@ private:
     std::unique_ptr<QStringEncoder> fEncoder;
     QByteArray fBuffer;
     qsizetype fBufferUsed = 0;
+    char* fBufferData = nullptr; // fBuffer's bytes and size while writing
+    qsizetype fBufferSize = 0;
+    // UTF-8 written straight into fBuffer (fEncoder is then unused): whether
+    // the BOM is still to come, and a high surrogate waiting for its partner.
+    bool fUtf8 = false;
+    bool fBomPending = false;
+    char16_t fHighSurrogate = 0;
 };

@@ -25,10 +25,27 @@ QString trimName(const QString& s)
     return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
 }
 
+// Names are short: a plain loop beats a library call for each.
+qsizetype colonIn(const QString& name)
+{
+    const auto* p = reinterpret_cast<const char16_t*>(name.constData());
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == u':')
+            return i;
+    }
+    return -1;
+}
+
 QString prefixOf(const QString& name)
 {
-    const qsizetype colon = name.indexOf(u':');
+    const qsizetype colon = colonIn(name);
     return colon > 0 ? name.left(colon) : QString();
+}
+
+bool mayDeclareNamespace(const QString& name)
+{
+    return name.size() >= 5 && name.at(0) == u'x' && name.startsWith(QLatin1String("xmlns"));
 }
 
 const qint64 kStreamBlock = 1 << 16;
@@ -37,7 +54,15 @@ const qint64 kStreamBlock = 1 << 16;
 // only text holding a reference needs the full unescaping.
 QString unescaped(const QString& s)
 {
-    return QStringView(s).contains(u'&') ? TvyxDOMtools::XmlUnescape(s) : s;
+    const auto* p = reinterpret_cast<const char16_t*>(s.constData());
+    const qsizetype n = s.size();
+    if (n > 64)
+        return QStringView(s).contains(u'&') ? TvyxDOMtools::XmlUnescape(s) : s;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == u'&')
+            return TvyxDOMtools::XmlUnescape(s);
+    }
+    return s;
 }
 
 } // namespace
@@ -286,6 +311,8 @@ void TvyxXmlToDomParser::scopeDeclare(const TvyxDOMElement& element, size_t leve
 {
     for (const TvyxAttrRef& attr : element.attributeList()) {
         const QString& name = attr->name();
+        if (!mayDeclareNamespace(name))
+            continue;
         QString prefix;
         if (name == QLatin1String("xmlns"))
             prefix = QString();
@@ -363,7 +390,11 @@ void TvyxXmlToDomParser::onAddSection(const QString& rawName)
         element = fDoc->createElement(name);
     }
     if (!fStack.empty()) {
-        fStack.back().fNode->appendChild(element);
+        TvyxDOMElement& parent = *fStack.back().fNode;
+        if (element->get_namespaceURI().isEmpty() && parent.ownerDocument() == fDoc.get())
+            parent.appendFreshChild(element);
+        else
+            parent.appendChild(element);
     } else {
         if (fDoc->get_documentElement())
             throw DOMException(QStringLiteral("Invalid XML file"));
@@ -377,7 +408,11 @@ void TvyxXmlToDomParser::onAddSectionTag(const QString& name, const TvyxParseLoc
 {
     if (fStack.empty())
         throw DOMException(QStringLiteral("Invalid XML file"));
-    fStack.back().fNode->setAttribute(trimName(name), valueSpecified ? unescaped(value) : QString());
+    TvyxDOMElement& element = *fStack.back().fNode;
+    if (element.ownerDocument() == fDoc.get())
+        element.setParsedAttribute(trimName(name), valueSpecified ? unescaped(value) : QString());
+    else
+        element.setAttribute(trimName(name), valueSpecified ? unescaped(value) : QString());
 }
 
 void TvyxXmlToDomParser::onAddSectionParseEnd(bool closed)
@@ -402,8 +437,10 @@ void TvyxXmlToDomParser::onAddSectionParseEnd(bool closed)
             fXmlNsToSolve.reset();
         }
         for (const TvyxAttrRef& attr : top->attributeList()) {
+            if (colonIn(attr->name()) <= 0)
+                continue;
             const QString prefix = prefixOf(attr->name());
-            if (prefix.isEmpty() || prefix == QLatin1String("xmlns"))
+            if (prefix == QLatin1String("xmlns"))
                 continue;
             const QString uri = scopeLookup(prefix);
             if (!uri.isEmpty())
@@ -428,7 +465,11 @@ void TvyxXmlToDomParser::onAddText(const QString& text)
     // Whitespace-only text never reaches here (the tokenizer drops it for us).
     if (fStack.empty())
         throw DOMException(QStringLiteral("Invalid XML file"));
-    fStack.back().fNode->appendChild(fDoc->createTextNode(unescaped(text)));
+    TvyxDOMElement& parent = *fStack.back().fNode;
+    if (parent.ownerDocument() == fDoc.get())
+        parent.appendFreshChild(fDoc->createTextNode(unescaped(text)));
+    else
+        parent.appendChild(fDoc->createTextNode(unescaped(text)));
 }
 
 void TvyxXmlToDomParser::onAddDataBlock(const QString& text)

@@ -98,6 +98,14 @@ private:
     std::array<Slot, kSlots> fSlots;
 };
 
+// One cache per thread, kept from read to read: a cache per reader cost a
+// large block of fresh memory for every small document.
+WordCache& threadWordCache()
+{
+    thread_local WordCache cache;
+    return cache;
+}
+
 const char* stateTag(TvyxXmlToObjectParserState state)
 {
     switch (state) {
@@ -159,7 +167,7 @@ struct TvyxXmlToObjectParser::Impl {
     TvyxParseLocation fTagValuePos;
 
     QByteArray fPending;     // an incomplete UTF-8 sequence at the end of the last chunk
-    WordCache fNames;
+    WordCache& fNames = threadWordCache();
 
     void reset()
     {
@@ -183,6 +191,22 @@ struct TvyxXmlToObjectParser::Impl {
         fTagAllowed = false;
         fTagNameSpecified = false;
         fTagValueSpecified = false;
+    }
+
+    // Copies a position without its url (always empty): a plain copy would
+    // call into the string class for every word.
+    static void copyPos(TvyxParseLocation& dst, const TvyxParseLocation& src)
+    {
+        dst.lineNo = src.lineNo;
+        dst.colNo = src.colNo;
+        dst.filePos = src.filePos;
+    }
+
+    void setPosAt(TvyxParseLocation& dst, qint64 abs) const
+    {
+        dst.lineNo = fLine;
+        dst.colNo = (abs - fLineStart) + (fDelta - fLineStartDelta);
+        dst.filePos = abs + fDelta + 1;
     }
 
     TvyxParseLocation locationAt(qint64 abs) const
@@ -231,8 +255,9 @@ struct TvyxXmlToObjectParser::Impl {
     {
         fWordOpen = true;
         fWordStart = i;
-        fWordCarry.clear();
-        fWordPos = locationAt(fChunkBase + i);
+        if (!fWordCarry.isEmpty())
+            fWordCarry.clear();
+        setPosAt(fWordPos, fChunkBase + i);
     }
 
     // The word's bytes up to (not including) i.
@@ -257,7 +282,7 @@ struct TvyxXmlToObjectParser::Impl {
         return quint8(fWordCarry.at(fWordCarry.size() - (k - inChunk)));
     }
 
-    void setProcessing() { q->fProcessingPos = fWordPos; }
+    void setProcessing() { copyPos(q->fProcessingPos, fWordPos); }
     void clearProcessing() { q->fProcessingPos.filePos = -1; }
 
     void closePendingTag()
@@ -274,7 +299,7 @@ struct TvyxXmlToObjectParser::Impl {
         fTagValueSpecified = false;
         if (drop)
             return;
-        q->fProcessingPos = fTagNamePos;
+        copyPos(q->fProcessingPos, fTagNamePos);
         q->onAddSectionTag(name, fTagNamePos, fTagValuePos, value, valueSpecified);
         clearProcessing();
     }
@@ -321,7 +346,7 @@ struct TvyxXmlToObjectParser::Impl {
             closePendingTag();
             fTagName = fNames.get(w.data(), w.size());
             fTagNameSpecified = true;
-            fTagNamePos = fWordPos;
+            copyPos(fTagNamePos, fWordPos);
             break;
         case TvyxPS_InTagValue:
         case TvyxPS_InTagQuotedValue:
@@ -329,17 +354,18 @@ struct TvyxXmlToObjectParser::Impl {
             if (!fTagNameSpecified) {
                 fTagName.clear();
                 fTagNameSpecified = true;
-                fTagNamePos = fWordPos;
+                copyPos(fTagNamePos, fWordPos);
             }
             fTagValue = fNames.get(w.data(), w.size());
             fTagValueSpecified = true;
-            fTagValuePos = fWordPos;
+            copyPos(fTagValuePos, fWordPos);
             closePendingTag();
             break;
         default:
             throw DOMException(QStringLiteral("TvyxXmlToDomParser.parseWordEnd: unexpected parser state"));
         }
-        fWordCarry.clear();
+        if (!fWordCarry.isEmpty())
+            fWordCarry.clear();
     }
 
     // Word-end step for the element name. Answers true when the name opened a
@@ -381,7 +407,8 @@ struct TvyxXmlToObjectParser::Impl {
         clearProcessing();
         fTagAllowed = true;
         fTagNameSpecified = fTagValueSpecified = false;
-        fWordCarry.clear();
+        if (!fWordCarry.isEmpty())
+            fWordCarry.clear();
         return false;
     }
 

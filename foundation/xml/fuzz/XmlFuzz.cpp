@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringEncoder>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +44,10 @@ void checkReread(const TvyxDocumentRef& doc)
     const QByteArray second = again->saveToBytes();
     if (first != second)
         failure("rewrite differs");
+    // The byte writer encodes on its own: it must give the string writer's text, encoded.
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::WriteBom);
+    if (QByteArray(encoder(doc->get_xml())) != first)
+        failure("bytes and text writes differ");
 }
 
 void checkValues(const QString& s)
