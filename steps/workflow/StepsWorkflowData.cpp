@@ -1,6 +1,7 @@
 #include "steps/workflow/StepsWorkflowData.h"
 
 #include "foundation/core/AppException.h"
+#include "steps/workflow/WorkflowDataAlbum.h"
 #include "steps/workflow/WorkflowDataPrint.h"
 
 namespace {
@@ -24,9 +25,15 @@ std::shared_ptr<TImpl> dataOf(IMainFrame* main, const char* name)
 void StepsWorkflowDataRegister()
 {
     registerClass<TWorkflowDataProductPrint, TWorkflowDataProductPrintImpl>();
+    registerClass<TWorkflowDataProductAlbum, TWorkflowDataProductAlbumImpl>();
 }
 
 std::shared_ptr<TWorkflowDataProductPrintImpl> WorkflowDataPrint(IMainFrame* main)
 {
     return dataOf<TWorkflowDataProductPrint, TWorkflowDataProductPrintImpl>(main, "WorkflowDataPrint");
+}
+
+std::shared_ptr<TWorkflowDataProductAlbumImpl> WorkflowDataAlbum(IMainFrame* main)
+{
+    return dataOf<TWorkflowDataProductAlbum, TWorkflowDataProductAlbumImpl>(main, "WorkflowDataAlbum");
 }
