@@ -8,6 +8,7 @@
 
 #include "ShopCatalogSupport.h"
 
+#include "order/albums/AlbumSize.h"
 #include "order/core/PrintOrder.h"
 #include "order/fakes/OrderFakeMainFrame.h"
 #include "service/catalog/ShopInfo.h"
@@ -90,6 +91,12 @@ protected:
         steps = std::make_unique<TStepsMainFrame>(dir.filePath(QStringLiteral("steps")), root, main.get());
         order = std::make_unique<TPrintOrder>(steps.get());
         steps->fOrder = order.get();
+        // Shop thumbnails (backgrounds, covers, templates, month grids): a
+        // plain white picture per thumbnail id.
+        TBgAlbumData::ThumbnailFactory = [this](IMainFrame*, int vignetteId) -> TOrderImageBase* {
+            const QString name = QStringLiteral("thumb%1").arg(vignetteId);
+            return new TOrderImageFile(QStringLiteral("res:/") + name, picture(name, 100, 100, Qt::white));
+        };
         steps->fDropExample = keep(new TDropExampleImage(QStringLiteral("res:/drop"), picture(QStringLiteral("drop"), 40, 40, Qt::gray)));
     }
     void TearDown() override
@@ -100,6 +107,7 @@ protected:
         steps.reset();
         pictures.clear();
         ShopCatalogTest::TearDown();
+        TBgAlbumData::ThumbnailFactory = nullptr;
     }
 
     // A picture file of that size, with a coloured square in its centre.

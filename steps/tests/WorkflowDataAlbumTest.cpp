@@ -41,18 +41,12 @@ protected:
         StepsCatalogTest::SetUp();
         if (HasFatalFailure())
             return;
-        // Background and cover thumbnails: a plain picture per thumbnail id.
-        TBgAlbumData::ThumbnailFactory = [this](IMainFrame*, int vignetteId) -> TOrderImageBase* {
-            const QString name = QStringLiteral("thumb%1").arg(vignetteId);
-            return new TOrderImageFile(QStringLiteral("res:/") + name, picture(name, 100, 100, Qt::white));
-        };
         album = WorkflowDataAlbum(steps.get());
     }
     void TearDown() override
     {
         album.reset();
         StepsCatalogTest::TearDown();
-        TBgAlbumData::ThumbnailFactory = nullptr;
     }
 
     // The book of that shop id made current with its default range and the pictures.

@@ -2,6 +2,7 @@
 
 #include "foundation/core/AppException.h"
 #include "steps/workflow/WorkflowDataAlbum.h"
+#include "steps/workflow/WorkflowDataCalendar.h"
 #include "steps/workflow/WorkflowDataPrint.h"
 
 namespace {
@@ -26,6 +27,7 @@ void StepsWorkflowDataRegister()
 {
     registerClass<TWorkflowDataProductPrint, TWorkflowDataProductPrintImpl>();
     registerClass<TWorkflowDataProductAlbum, TWorkflowDataProductAlbumImpl>();
+    registerClass<TWorkflowDataProductCalendar, TWorkflowDataProductCalendarImpl>();
 }
 
 std::shared_ptr<TWorkflowDataProductPrintImpl> WorkflowDataPrint(IMainFrame* main)
@@ -36,4 +38,9 @@ std::shared_ptr<TWorkflowDataProductPrintImpl> WorkflowDataPrint(IMainFrame* mai
 std::shared_ptr<TWorkflowDataProductAlbumImpl> WorkflowDataAlbum(IMainFrame* main)
 {
     return dataOf<TWorkflowDataProductAlbum, TWorkflowDataProductAlbumImpl>(main, "WorkflowDataAlbum");
+}
+
+std::shared_ptr<TWorkflowDataProductCalendarImpl> WorkflowDataCalendar(IMainFrame* main)
+{
+    return dataOf<TWorkflowDataProductCalendar, TWorkflowDataProductCalendarImpl>(main, "WorkflowDataCalendar");
 }

@@ -12,6 +12,7 @@
 
 class TWorkflowDataProductPrintImpl;
 class TWorkflowDataProductAlbumImpl;
+class TWorkflowDataProductCalendarImpl;
 
 void StepsWorkflowDataRegister();
 
@@ -19,3 +20,4 @@ void StepsWorkflowDataRegister();
 // holds an object of the order's class alone (registration missing).
 std::shared_ptr<TWorkflowDataProductPrintImpl> WorkflowDataPrint(IMainFrame* main);
 std::shared_ptr<TWorkflowDataProductAlbumImpl> WorkflowDataAlbum(IMainFrame* main);
+std::shared_ptr<TWorkflowDataProductCalendarImpl> WorkflowDataCalendar(IMainFrame* main);
