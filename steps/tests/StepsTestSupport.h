@@ -68,6 +68,12 @@ public:
         return fRoot->GetTemplateTervaloInfo(tpl);
     }
     TOrderImageBase* GetDropImgExample(float, float) override { return fDropExample; }
+    // A decoration picture: a file object of that name, which the caller frees.
+    TOrderImageBase* ScrapImageLoad(const QString& name, bool& ownedByCaller) override
+    {
+        ownedByCaller = true;
+        return new TOrderImageFile(QStringLiteral("scrap:/") + name, name);
+    }
     bool IsDirectPrintAvailable() override { return fDirectPrint; }
     bool isAltPrintWorkflow() override { return fAltPrintWorkflow; }
     QString priceToStr(bool withCurrency, Currency amount) override

@@ -3,6 +3,7 @@
 #include "foundation/core/AppException.h"
 #include "steps/workflow/WorkflowDataAlbum.h"
 #include "steps/workflow/WorkflowDataCalendar.h"
+#include "steps/workflow/WorkflowDataCard.h"
 #include "steps/workflow/WorkflowDataPrint.h"
 
 namespace {
@@ -28,6 +29,7 @@ void StepsWorkflowDataRegister()
     registerClass<TWorkflowDataProductPrint, TWorkflowDataProductPrintImpl>();
     registerClass<TWorkflowDataProductAlbum, TWorkflowDataProductAlbumImpl>();
     registerClass<TWorkflowDataProductCalendar, TWorkflowDataProductCalendarImpl>();
+    registerClass<TWorkflowDataProductCard, TWorkflowDataProductCardImpl>();
 }
 
 std::shared_ptr<TWorkflowDataProductPrintImpl> WorkflowDataPrint(IMainFrame* main)
@@ -43,4 +45,9 @@ std::shared_ptr<TWorkflowDataProductAlbumImpl> WorkflowDataAlbum(IMainFrame* mai
 std::shared_ptr<TWorkflowDataProductCalendarImpl> WorkflowDataCalendar(IMainFrame* main)
 {
     return dataOf<TWorkflowDataProductCalendar, TWorkflowDataProductCalendarImpl>(main, "WorkflowDataCalendar");
+}
+
+std::shared_ptr<TWorkflowDataProductCardImpl> WorkflowDataCard(IMainFrame* main)
+{
+    return dataOf<TWorkflowDataProductCard, TWorkflowDataProductCardImpl>(main, "WorkflowDataCard");
 }

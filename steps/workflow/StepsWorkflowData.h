@@ -13,6 +13,7 @@
 class TWorkflowDataProductPrintImpl;
 class TWorkflowDataProductAlbumImpl;
 class TWorkflowDataProductCalendarImpl;
+class TWorkflowDataProductCardImpl;
 
 void StepsWorkflowDataRegister();
 
@@ -21,3 +22,4 @@ void StepsWorkflowDataRegister();
 std::shared_ptr<TWorkflowDataProductPrintImpl> WorkflowDataPrint(IMainFrame* main);
 std::shared_ptr<TWorkflowDataProductAlbumImpl> WorkflowDataAlbum(IMainFrame* main);
 std::shared_ptr<TWorkflowDataProductCalendarImpl> WorkflowDataCalendar(IMainFrame* main);
+std::shared_ptr<TWorkflowDataProductCardImpl> WorkflowDataCard(IMainFrame* main);
