@@ -325,3 +325,27 @@ TEST_F(WorkflowDataAlbumTest, PreviewBookRenders)
     cache->ClearAll();
     TWorkflowDataProductBase::PreviewImageProvider = nullptr;
 }
+
+// Ten landscape pictures over four inner pages with models of 1 to 4
+// frames: 2.5 frames a page, so the pages take 2, 3, 2 and 3 frames
+// (rounded halves to even, the running total kept).
+TEST_F(WorkflowDataAlbumTest, FramesPerPageFollowTheRunningTotal)
+{
+    std::vector<TOrderImageBase*> photos;
+    for (int i = 0; i < 10; ++i) {
+        const QString name = QStringLiteral("wide%1").arg(i);
+        photos.push_back(keep(new TOrderImageFile(QStringLiteral("disk:/") + name, picture(name, 90, 60, Qt::green))));
+    }
+    TAlbumProduct* book = newBook(701, photos);
+    TAlbumSize* size = TAlbumsInfo::albumSizeOf(steps.get(), book);
+    size->PageModelListStr({QStringLiteral("0;1|10;10;180;100"), QStringLiteral("0;2|10;10;180;80#10;100;180;80"),
+                            QStringLiteral("0;3|10;10;180;50#10;70;180;50#10;130;180;50"),
+                            QStringLiteral("0;4|10;10;80;50#100;10;80;50#10;100;80;50#100;100;80;50")});
+    auto info = album->albumsInfo();
+    info->BuildAlbum(book, 4);
+    info->InitAlbumFrames(book, 4, TAlbumProduct::afpp_multi, false);
+    QList<int> frames;
+    for (int i = 2; i < 6; ++i)
+        frames << framesWithPicture(book->GetPagesList()->GetItem(i));
+    EXPECT_EQ(frames, (QList<int>{2, 3, 2, 3}));
+}
