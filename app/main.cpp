@@ -19,6 +19,7 @@
 #include "sources/media/DrivesRoot.h"
 #include "sources/res/ShopPictures.h"
 #include "sources/root/KDfsFolderRoot.h"
+#include "steps/workflow/StepsWorkflowData.h"
 
 #include <QDate>
 #include <QDir>
@@ -55,6 +56,8 @@ int main(int argc, char** argv)
                                         QStringLiteral(".log"))
             << (debugTraceEnabled() ? "\n" : " (start and stop lines in debug mode only)\n");
         out.flush();
+        // The order's product workflow data are made as the product steps' classes.
+        StepsWorkflowDataRegister();
         {
             // The root of the picture file system with the removable media
             // of this machine; both keep their pictures in the images cache.

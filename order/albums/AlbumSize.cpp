@@ -1,11 +1,12 @@
 #include "order/albums/AlbumSize.h"
 
+#include "order/albums/AlbumRandom.h"
+
 #include "foundation/core/AppException.h"
 
 #include "interfaces/records/Vignette2.h"
 #include "order/images/OrderImageBase.h"
 
-#include <QRandomGenerator>
 #include <algorithm>
 
 std::function<TOrderImageBase*(IMainFrame* main, int vignetteId)> TBgAlbumData::ThumbnailFactory;
@@ -193,7 +194,7 @@ PageModeleQDR* TAlbumSize::getRandomInBestPageModelAvailable(int countPortrait, 
     if (scores.empty())
         throw EappBase(QStringLiteral("TAlbumSize.getRandomInBestPageModelAvailable: no page model found !"));
     const QList<PageModeleQDR*>& best = scores.rbegin()->second;
-    return best.at(QRandomGenerator::global()->bounded(int(best.size())));
+    return best.at(AlbumRandom::Bounded(int(best.size())));
 }
 
 TAlbumSize* TAlbumSizeList::byWidthHeight(int width, int height) const

@@ -13,6 +13,7 @@
 
 #include "interfaces/main/MainFrame.h"
 
+#include <functional>
 #include <memory>
 #include <typeindex>
 
@@ -24,6 +25,14 @@ public:
 protected:
     IMainFrame* fMain;
 };
+
+// What makes the main window's object of a class. A subsystem above the
+// order registers the class that does the work for a class the order reads
+// (the product steps' workflow data for the order's product workflow data),
+// so that whoever asks first gets the full object. Registered once at start.
+using TWorkflowDataFactory = std::function<std::shared_ptr<IWorkflowData>(IMainFrame* main)>;
+void WorkflowDataFactorySet(TWorkflowDataClass dataClass, TWorkflowDataFactory factory);
+TWorkflowDataFactory WorkflowDataFactoryOf(TWorkflowDataClass dataClass);
 
 // The main window's object of class T, or nothing.
 template <class T>
@@ -38,7 +47,10 @@ std::shared_ptr<T> WorkflowData(IMainFrame* main)
 {
     std::shared_ptr<T> data = WorkflowDataIfExists<T>(main);
     if (!data) {
-        data = std::make_shared<T>(main);
+        if (TWorkflowDataFactory factory = WorkflowDataFactoryOf(std::type_index(typeid(T))))
+            data = std::dynamic_pointer_cast<T>(factory(main));
+        if (!data)
+            data = std::make_shared<T>(main);
         main->setWorkflowData(std::type_index(typeid(T)), data);
     }
     return data;

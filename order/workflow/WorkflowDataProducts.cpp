@@ -1,6 +1,10 @@
 #include "order/workflow/WorkflowDataProducts.h"
 
-TWorkflowDataProductPrint::TWorkflowDataProductPrint(IMainFrame* main) : TWorkflowData(main) {}
+#include "order/products/AlbumProduct.h"
+#include "order/products/TemplateProduct.h"
+#include "order/products/TirageProduct.h"
+
+TWorkflowDataProductPrint::TWorkflowDataProductPrint(IMainFrame* main) : TWorkflowDataProductBase(main) {}
 
 TWorkflowDataProductPrint::~TWorkflowDataProductPrint() = default;
 
@@ -28,9 +32,20 @@ void TWorkflowDataProductPrint::setCurrentPrintProduct(TTirageProduct* prod)
     fCurrent = prod;
     if (prod && !getCurrentPrintProductList()->Contains(prod))
         getCurrentPrintProductList()->Add(prod);
+    onCurrentProductChanged();
 }
 
-TWorkflowDataProductCard::TWorkflowDataProductCard(IMainFrame* main) : TWorkflowData(main) {}
+TProduct* TWorkflowDataProductPrint::getCurrentProduct()
+{
+    return fCurrent;
+}
+
+bool TWorkflowDataProductPrint::isUsingImage(TOrderImageBase* img)
+{
+    return fCurrent && fCurrent->IsImageUsed(img);
+}
+
+TWorkflowDataProductCard::TWorkflowDataProductCard(IMainFrame* main) : TWorkflowDataProductBase(main) {}
 
 TWorkflowDataProductCard::~TWorkflowDataProductCard() = default;
 
@@ -42,9 +57,20 @@ TTemplateProduct* TWorkflowDataProductCard::getCurrentCardProduct()
 void TWorkflowDataProductCard::setCurrentCardProduct(TTemplateProduct* prod)
 {
     fCurrent = prod;
+    onCurrentProductChanged();
 }
 
-TWorkflowDataProductCalendar::TWorkflowDataProductCalendar(IMainFrame* main) : TWorkflowData(main) {}
+TProduct* TWorkflowDataProductCard::getCurrentProduct()
+{
+    return fCurrent;
+}
+
+bool TWorkflowDataProductCard::isUsingImage(TOrderImageBase* img)
+{
+    return pagesUseImage(fCurrent, img);
+}
+
+TWorkflowDataProductCalendar::TWorkflowDataProductCalendar(IMainFrame* main) : TWorkflowDataProductBase(main) {}
 
 TWorkflowDataProductCalendar::~TWorkflowDataProductCalendar() = default;
 
@@ -56,9 +82,20 @@ TTemplateProduct* TWorkflowDataProductCalendar::getCurrentCalendarProduct()
 void TWorkflowDataProductCalendar::setCurrentCalendarProduct(TTemplateProduct* prod)
 {
     fCurrent = prod;
+    onCurrentProductChanged();
 }
 
-TWorkflowDataProductAlbum::TWorkflowDataProductAlbum(IMainFrame* main) : TWorkflowData(main) {}
+TProduct* TWorkflowDataProductCalendar::getCurrentProduct()
+{
+    return fCurrent;
+}
+
+bool TWorkflowDataProductCalendar::isUsingImage(TOrderImageBase* img)
+{
+    return pagesUseImage(fCurrent, img);
+}
+
+TWorkflowDataProductAlbum::TWorkflowDataProductAlbum(IMainFrame* main) : TWorkflowDataProductBase(main) {}
 
 TWorkflowDataProductAlbum::~TWorkflowDataProductAlbum() = default;
 
@@ -70,6 +107,17 @@ TAlbumProduct* TWorkflowDataProductAlbum::getCurrentAlbumProduct()
 void TWorkflowDataProductAlbum::setCurrentAlbumProduct(TAlbumProduct* prod)
 {
     fCurrent = prod;
+    onCurrentProductChanged();
+}
+
+TProduct* TWorkflowDataProductAlbum::getCurrentProduct()
+{
+    return fCurrent;
+}
+
+bool TWorkflowDataProductAlbum::isUsingImage(TOrderImageBase* img)
+{
+    return pagesUseImage(fCurrent, img);
 }
 
 int TWorkflowDataProductAlbum::GetNbPagesForBuid()

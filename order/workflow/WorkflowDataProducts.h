@@ -1,9 +1,10 @@
 #pragma once
 // The workflow data of the four product workflows, as far as the order model
-// reads and changes them: the product each workflow works on. The steps
-// derive from these classes to add their own choices.
+// reads and changes them: the product each workflow works on. The product
+// steps derive from these classes to add their own choices and register
+// their class as the one the main window makes (WorkflowDataFactorySet).
 
-#include "order/workflow/WorkflowData.h"
+#include "order/workflow/WorkflowDataProductBase.h"
 
 #include "foundation/lists/ArcList.h"
 
@@ -13,7 +14,7 @@ class TTirageProduct;
 class TTemplateProduct;
 class TAlbumProduct;
 
-class TWorkflowDataProductPrint : public TWorkflowData {
+class TWorkflowDataProductPrint : public TWorkflowDataProductBase {
 public:
     explicit TWorkflowDataProductPrint(IMainFrame* main);
     ~TWorkflowDataProductPrint() override;
@@ -28,39 +29,51 @@ public:
     // clears only the current product.
     virtual void setCurrentPrintProduct(TTirageProduct* prod);
 
+    TProduct* getCurrentProduct() override;
+    bool isUsingImage(TOrderImageBase* img) override;
+
 private:
     TTirageProduct* fCurrent = nullptr;
     std::shared_ptr<IArcList<TTirageProduct*>> fList;
 };
 
-class TWorkflowDataProductCard : public TWorkflowData {
+class TWorkflowDataProductCard : public TWorkflowDataProductBase {
 public:
     explicit TWorkflowDataProductCard(IMainFrame* main);
     ~TWorkflowDataProductCard() override;
     virtual TTemplateProduct* getCurrentCardProduct();
     virtual void setCurrentCardProduct(TTemplateProduct* prod);
 
+    TProduct* getCurrentProduct() override;
+    bool isUsingImage(TOrderImageBase* img) override;
+
 private:
     TTemplateProduct* fCurrent = nullptr;
 };
 
-class TWorkflowDataProductCalendar : public TWorkflowData {
+class TWorkflowDataProductCalendar : public TWorkflowDataProductBase {
 public:
     explicit TWorkflowDataProductCalendar(IMainFrame* main);
     ~TWorkflowDataProductCalendar() override;
     virtual TTemplateProduct* getCurrentCalendarProduct();
     virtual void setCurrentCalendarProduct(TTemplateProduct* prod);
 
+    TProduct* getCurrentProduct() override;
+    bool isUsingImage(TOrderImageBase* img) override;
+
 private:
     TTemplateProduct* fCurrent = nullptr;
 };
 
-class TWorkflowDataProductAlbum : public TWorkflowData {
+class TWorkflowDataProductAlbum : public TWorkflowDataProductBase {
 public:
     explicit TWorkflowDataProductAlbum(IMainFrame* main);
     ~TWorkflowDataProductAlbum() override;
     virtual TAlbumProduct* getCurrentAlbumProduct();
     virtual void setCurrentAlbumProduct(TAlbumProduct* prod);
+
+    TProduct* getCurrentProduct() override;
+    bool isUsingImage(TOrderImageBase* img) override;
     // The page count chosen for building, whether it is settled, and the
     // chosen photo-book product's minimum.
     virtual int GetNbPagesForBuid();

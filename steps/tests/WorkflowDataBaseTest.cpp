@@ -1,0 +1,155 @@
+#include "StepsTestSupport.h"
+
+#include "foundation/core/AppException.h"
+#include "order/pages/CustomizedFrame.h"
+#include "order/pages/CustomizedPage.h"
+#include "order/products/TemplateProduct.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// A picture whose only traits are its size, date and path.
+class TSortImage : public TOrderImageFile {
+public:
+    TSortImage(const QString& id, const QString& path, const QDateTime& date, bool scrap = false)
+        : TOrderImageFile(id, path), fDate(date), fScrap(scrap)
+    {
+    }
+    QDateTime GetImageDate() override { return fDate; }
+    QString GetImagePathForSort() override { return GetImageID(); }
+    bool GetIsImageScrap() override { return fScrap; }
+
+private:
+    QDateTime fDate;
+    bool fScrap;
+};
+} // namespace
+
+class WorkflowDataBaseTest : public StepsCatalogTest {
+protected:
+    void SetUp() override
+    {
+        StepsCatalogTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        card = WorkflowData<TWorkflowDataProductCard>(steps.get());
+        product = order->TemplateProductAdd(steps->GetWebSvcTemplateProducts()->First(), 1);
+        card->setCurrentCardProduct(product);
+    }
+    // A page with frames of these sizes (width, height), each holding the drop example.
+    TCustomizedPage* page(std::initializer_list<QSizeF> frames)
+    {
+        auto* p = new TCustomizedPage(product, nullptr);
+        for (const QSizeF& size : frames) {
+            auto* frame = new TCustomizedFrame(p);
+            frame->SetWidth(float(size.width()));
+            frame->SetHeight(float(size.height()));
+            frame->SetImage(steps->fDropExample);
+            p->FrameAdd(frame);
+        }
+        product->PageAdd(p);
+        return p;
+    }
+    TOrderImageBase* photo(const QString& name, bool landscape, int day = 1, bool scrap = false)
+    {
+        auto* img = new TSortImage(QStringLiteral("disk:/") + name, picture(name, landscape ? 90 : 60, landscape ? 60 : 90, Qt::red),
+                                   QDateTime(QDate(2025, 6, day), QTime(12, 0)), scrap);
+        keep(img);
+        TOrderImageBase* used = product->ImageUsedAdd(img);
+        adopt(used);
+        return used;
+    }
+    static QList<TOrderImageBase*> imagesOf(TCustomizedPageBase* p)
+    {
+        QList<TOrderImageBase*> list;
+        for (TCustomizedFrame* frame : *p->FramesList())
+            list << (TWorkflowDataProductBase::frameEmpty(frame) ? nullptr : frame->GetImage());
+        return list;
+    }
+
+    std::shared_ptr<TWorkflowDataProductCard> card;
+    TTemplateProduct* product = nullptr;
+};
+
+// Landscape frames take landscape pictures first; what is left fills the
+// frames still empty, portraits first; a picture goes to one frame only and
+// a decoration picture never.
+TEST_F(WorkflowDataBaseTest, AutofillPlacesByOrientationThenFillsTheRest)
+{
+    const QSizeF wide(150, 100);
+    const QSizeF tall(100, 150);
+    TCustomizedPage* first = page({wide, wide, tall});
+    TCustomizedPage* second = page({wide, wide, wide});
+    TOrderImageBase* p1 = photo(QStringLiteral("a1"), false, 1);
+    TOrderImageBase* l1 = photo(QStringLiteral("a2"), true, 2);
+    photo(QStringLiteral("a3"), true, 3, true); // a decoration
+    TOrderImageBase* l2 = photo(QStringLiteral("a4"), true, 4);
+    TOrderImageBase* p2 = photo(QStringLiteral("a5"), false, 5);
+    TOrderImageBase* p3 = photo(QStringLiteral("a6"), false, 6);
+    steps->ClearCalls();
+
+    card->autofillUserFrames(true);
+    EXPECT_EQ(imagesOf(first), (QList<TOrderImageBase*>{l1, l2, p1}));
+    // Only portraits are left for three landscape frames: they go in source order.
+    EXPECT_EQ(imagesOf(second), (QList<TOrderImageBase*>{p2, p3, nullptr}));
+    // Once for the pictures sorted before the fill, once for the fill.
+    EXPECT_EQ(steps->CallCount(QStringLiteral("orderChanged")), 2);
+
+    // A second fill places nothing already placed.
+    card->autofillUserFrames(false);
+    EXPECT_EQ(imagesOf(second).last(), nullptr);
+
+    card->removeAllPhotos();
+    EXPECT_EQ(imagesOf(first), (QList<TOrderImageBase*>{nullptr, nullptr, nullptr}));
+}
+
+TEST_F(WorkflowDataBaseTest, AutofillWithoutAnyPictureRaisesOnlyWhenAsked)
+{
+    page({QSizeF(100, 100)});
+    try {
+        card->autofillUserFrames(true);
+        FAIL() << "no error";
+    } catch (const EUser& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("No image found for autoFill function"));
+    }
+    EXPECT_NO_THROW(card->autofillUserFrames(false));
+}
+
+// The pictures sort by date, equal dates by path compared naturally.
+TEST_F(WorkflowDataBaseTest, PicturesSortByDateThenNaturalPath)
+{
+    TOrderImageBase* x10 = photo(QStringLiteral("x10"), true, 3);
+    TOrderImageBase* x2 = photo(QStringLiteral("x2"), true, 3);
+    TOrderImageBase* early = photo(QStringLiteral("z"), true, 1);
+    card->onCurrentProductChanged();
+    card->imgAvailableSort();
+    const TImageArcList list = product->ImgsAvailableList();
+    EXPECT_EQ(list->ToArray(), (std::vector<TOrderImageBase*>{early, x2, x10}));
+    EXPECT_LT(card->Compare(x2, x10), 0);
+}
+
+// Moving and exchanging pages keeps each page's pictures and renumbers them.
+TEST_F(WorkflowDataBaseTest, MoveAndExchangePagesKeepTheirPictures)
+{
+    TCustomizedPage* one = page({QSizeF(100, 100)});
+    TCustomizedPage* two = page({QSizeF(100, 100)});
+    TCustomizedPage* three = page({QSizeF(100, 100)});
+    photo(QStringLiteral("p1"), false, 1);
+    photo(QStringLiteral("p2"), false, 2);
+    photo(QStringLiteral("p3"), false, 3);
+    card->autofillUserFrames(true);
+    const QList<TOrderImageBase*> onOne = imagesOf(one);
+    steps->ClearCalls();
+
+    card->MovePage(0, 2);
+    EXPECT_EQ(product->GetPagesList()->ToArray(), (std::vector<TCustomizedPageBase*>{two, three, one}));
+    EXPECT_EQ(one->PageNum(), 3);
+    EXPECT_EQ(two->PageNum(), 1);
+    EXPECT_EQ(imagesOf(one), onOne);
+    EXPECT_EQ(steps->CallCount(QStringLiteral("orderChanged")), 1);
+
+    card->ReplacePage(0, 2);
+    EXPECT_EQ(product->GetPagesList()->ToArray(), (std::vector<TCustomizedPageBase*>{one, three, two}));
+    EXPECT_EQ(one->PageNum(), 1);
+    EXPECT_EQ(imagesOf(one), onOne);
+}

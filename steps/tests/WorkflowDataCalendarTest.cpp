@@ -1,0 +1,159 @@
+#include "StepsTestSupport.h"
+
+#include "order/pages/CustomizedFrame.h"
+#include "order/pages/CustomizedPage.h"
+#include "order/pricing/ProductPrice.h"
+#include "order/products/TemplateProduct.h"
+#include "service/catalog/TemplatesInfo.h"
+#include "steps/workflow/WorkflowDataCalendar.h"
+#include "testsupport/TestSupport.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+QList<int> idsOf(const std::shared_ptr<IArcList<Tirage2*>>& list)
+{
+    QList<int> ids;
+    for (Tirage2* product : *list)
+        ids << product->Id();
+    return ids;
+}
+
+QList<int> templateIdsOf(const std::shared_ptr<IArcList<TTemplateTervaloData*>>& list)
+{
+    QList<int> ids;
+    for (TTemplateTervaloData* tpl : *list)
+        ids << tpl->TplTervalo()->Id();
+    return ids;
+}
+
+TCustomizedFrame* gridFrameOf(TCustomizedPageBase* page)
+{
+    for (TCustomizedFrame* frame : *page->FramesList())
+        if (frame->isCalendarGrid())
+            return frame;
+    return nullptr;
+}
+} // namespace
+
+class WorkflowDataCalendarTest : public StepsCatalogTest {
+protected:
+    void SetUp() override
+    {
+        StepsCatalogTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        calendar = WorkflowDataCalendar(steps.get());
+    }
+    void TearDown() override
+    {
+        calendar.reset();
+        StepsCatalogTest::TearDown();
+    }
+
+    // A page-per-month calendar on the demo shop's monthly template, from startMonth.
+    TTemplateProduct* monthlyCalendar(int startMonth)
+    {
+        calendar->setCalType(TCalendarType::ct_month);
+        EXPECT_TRUE(testsupport::waitFor(
+            [&]() { return steps->LoadWebSvcTemplateTervaloInfo(TTemplatesInfo::TypeCalendarMonthly, -1, -1); },
+            30000));
+        TTemplateTervaloData* tpl = calendar->getCalendarTemplateTervaloDataList()->GetItem(0);
+        TTemplateProduct* product = order->TemplateProductAdd(calendar->getCalendarProductFromTemplateTervaloData(tpl), 1);
+        grid = calendar->getCalendarGrid(tpl);
+        product->SetTplCal(grid->Calendar());
+        product->SetDateStart(startMonth);
+        calendar->setCurrentCalendarProduct(product);
+        calendar->templatesInfo()->BuildCalendarTemplate(steps.get(), product, tpl, grid);
+        calendar->UpdatePages();
+        return product;
+    }
+
+    std::shared_ptr<TWorkflowDataProductCalendarImpl> calendar;
+    TTemplateCalendar* grid = nullptr;
+};
+
+TEST_F(WorkflowDataCalendarTest, OfferAndFromPrice)
+{
+    EXPECT_EQ(calendar->monthlyCalendarProductCount(), 1);
+    EXPECT_EQ(calendar->annualCalendarProductCount(), 1);
+    EXPECT_EQ(calendar->allCalendarProductCount(), 2);
+    EXPECT_EQ(idsOf(calendar->getAllCalendarProductList()), (QList<int>{203, 204}));
+    TProductPrice from;
+    calendar->getMinPrice(from);
+    EXPECT_EQ(from.price, Currency::fromDouble(14.5));
+
+    calendar->setCalType(TCalendarType::ct_month);
+    EXPECT_EQ(idsOf(calendar->getCalendarProductList()), (QList<int>{203}));
+    EXPECT_EQ(templateIdsOf(calendar->getCalendarTemplateTervaloDataList()), (QList<int>{311}));
+    calendar->setCalType(TCalendarType::ct_year);
+    EXPECT_EQ(templateIdsOf(calendar->getCalendarTemplateTervaloDataList()), (QList<int>{312}));
+    EXPECT_EQ(calendar->getCalendarProductFromTemplateTervaloData(calendar->getCalendarTemplateTervaloDataList()->GetItem(0))->Id(),
+              204);
+
+    // Another language drops the counts; they come back in it.
+    steps->fLang = QStringLiteral("fr");
+    EXPECT_EQ(calendar->allCalendarProductCount(), 2);
+}
+
+// Twelve months must fit in the grid's run; the first month wins.
+TEST_F(WorkflowDataCalendarTest, StartMonthFitsTheGrid)
+{
+    monthlyCalendar(0);
+    ASSERT_NE(grid, nullptr);
+    const int first = grid->DateMin();
+    const int last = grid->DateMax();
+    EXPECT_EQ(TWorkflowDataProductCalendarImpl::adaptBeginDateToCalendarGrid(grid, first + 3), first + 3);
+    EXPECT_EQ(TWorkflowDataProductCalendarImpl::adaptBeginDateToCalendarGrid(grid, last), last - 11);
+    EXPECT_EQ(TWorkflowDataProductCalendarImpl::adaptBeginDateToCalendarGrid(grid, first - 5), first);
+}
+
+// A 13-page calendar is filled from 30 pictures: every picture frame of
+// every page (two a page on the demo template) gets a picture, each once; a new start month moves every grid, page 1 never has one.
+TEST_F(WorkflowDataCalendarTest, AutofillThirteenPagesAndGridsFollowTheStartMonth)
+{
+    TTemplateProduct* product = monthlyCalendar(0);
+    product->SetDateStart(grid->DateMin());
+    for (TOrderImageBase* img : samplePictures(30))
+        adopt(product->ImageUsedAdd(img));
+    const TCustomizedPageArcList pages = product->GetPagesList();
+    ASSERT_EQ(pages->Count(), 13);
+
+    calendar->autofillUserFramesToDo();
+    calendar->autofillUserFramesToCheck();
+    QSet<TOrderImageBase*> placed;
+    for (TCustomizedPageBase* page : *pages) {
+        int onPage = 0;
+        for (TCustomizedFrame* frame : *page->FramesList())
+            if (TWorkflowDataProductBase::frameFillable(frame)) {
+                EXPECT_FALSE(TWorkflowDataProductBase::frameEmpty(frame)) << "page " << page->PageNum();
+                ++onPage;
+                placed.insert(frame->GetImage());
+            }
+        EXPECT_EQ(onPage, 2) << "page " << page->PageNum();
+    }
+    EXPECT_EQ(placed.size(), 26);
+
+    product->SetDateStart(grid->DateMin() + 2);
+    calendar->UpdatePages();
+    EXPECT_EQ(gridFrameOf(pages->GetItem(0)), nullptr);
+    ASSERT_NE(gridFrameOf(pages->GetItem(1)), nullptr);
+    EXPECT_EQ(gridFrameOf(pages->GetItem(1))->GetImage(), grid->getImgForDate(grid->DateMin() + 2));
+    EXPECT_EQ(gridFrameOf(pages->GetItem(12))->GetImage(), grid->getImgForDate(grid->DateMin() + 13));
+    EXPECT_NE(grid->getImgForDate(grid->DateMin() + 13), nullptr);
+
+    // Exchanging two month pages keeps their pictures; the grids stay in month order.
+    TOrderImageBase* onFifth = nullptr;
+    for (TCustomizedFrame* frame : *pages->GetItem(4)->FramesList())
+        if (TWorkflowDataProductBase::frameFillable(frame))
+            onFifth = frame->GetImage();
+    TCustomizedPageBase* fifth = pages->GetItem(4);
+    calendar->ReplacePage(4, 8);
+    EXPECT_EQ(pages->GetItem(8), fifth);
+    bool kept = false;
+    for (TCustomizedFrame* frame : *fifth->FramesList())
+        kept = kept || frame->GetImage() == onFifth;
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(gridFrameOf(fifth)->GetImage(), grid->getImgForDate(grid->DateMin() + 2 + 7));
+}
