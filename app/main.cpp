@@ -14,6 +14,7 @@
 #include "resources/AppLook.h"
 #include "shell/main/AppHandlers.h"
 #include "shell/main/MainNavi.h"
+#include "shell/webengine/WebEngineBrowser.h"
 #include "sources/media/DrivesRoot.h"
 #include "sources/root/KDfsFolderRoot.h"
 
@@ -45,6 +46,8 @@ int main(int argc, char** argv)
         debugTrace(QStringLiteral("%s starting (%s)..."), {TAppTools::GetAppNameStr(), TAppTools::GetAppVersionStr()});
         installAppHandlers(nullptr);
         installAppLook(app);
+        // The shop's pages show in the embedded browser.
+        installWebEngineBrowser();
         out << TAppTools::GetAppNameStr() << ' ' << TAppTools::GetAppVersionStr() << ": settings "
             << TConfig::FileName << " in the user data folder; server: " << config.ServerUrl() << '\n'
             << "Trace log: "
