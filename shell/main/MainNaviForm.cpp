@@ -290,7 +290,7 @@ void TMainNavi::buildMsgBoxPanel(QWidget* panel)
     column->setSpacing(0);
 
     auto* message = new QWidget(box);
-    message->setObjectName(QStringLiteral("LayoutPopUpMessage"));
+    message->setObjectName(QStringLiteral("LayoutPopUpMsgBoxMessage"));
     auto* content = new QVBoxLayout(message);
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(0);

@@ -88,6 +88,10 @@ void buildLongText(QGroupBox* box, const QString& scrollName, const QString& det
     platform::setStyleLookup(scroll, QStringLiteral("LongTextScroll"));
     scroll->setWidgetResizable(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The scroll area's inner parts carry Qt's own names: keep them out of
+    // the window's names.
+    for (QWidget* inner : scroll->findChildren<QWidget*>())
+        inner->setObjectName(QString());
     auto* details = new TCgTextLayout;
     details->setObjectName(detailsName);
     platform::setStyleLookup(details, QStringLiteral("LongTextDetails"));

@@ -26,6 +26,7 @@ public:
     TPrintOrder* GetOrder() override { return order.get(); }
     void orderCancelAndUserPrefReset() override { ++resets; }
     bool ShopInfoLoaded() override { return true; }
+    bool IsKiosk() override { return KDUseMode() == TKDUseMode::Kiosk; }
     ConditionsKioskUse2* GetWebSvcCondKioskUse() override { return &conditions; }
     Adresse2* GetWebSvcAddressPhotographer() override { return &address; }
     Photographe2* GetWebSvcPhotographer() override { return &shop; }

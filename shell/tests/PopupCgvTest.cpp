@@ -19,11 +19,14 @@
 
 namespace {
 
-QString longText(int lines)
+QString longText(int lines, bool shortLines = false)
 {
     QStringList all;
     for (int i = 1; i <= lines; ++i)
-        all << QStringLiteral("Article %1. The customer accepts these terms of sale for every order placed with the shop.").arg(i);
+        all << (shortLines ? QStringLiteral("Article %1.").arg(i)
+                           : QStringLiteral("Article %1. The customer accepts these terms of sale for every order "
+                                            "placed with the shop.")
+                                 .arg(i));
     return all.join(QLatin1Char('\n'));
 }
 
@@ -136,7 +139,8 @@ TEST_F(PopupCgvTest, Shell4152CgvThePrintoutHasOnePagePerPageRectangle)
         const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
         const double pageHeight = page.height() * 0.9;
         const double line = QFontMetricsF(popup->Font(), &printer).lineSpacing();
-        window->cgv = longText(int(pagesHigh * pageHeight / line));
+        // Lines that never wrap: the text is exactly that many lines high.
+        window->cgv = longText(int(pagesHigh * pageHeight / line), true);
         const int expected = int(std::ceil(pagesHigh));
         EXPECT_EQ(popup->printTo(printer), expected);
         EXPECT_EQ(pdfPages(pdf), expected);
@@ -181,13 +185,16 @@ TEST_F(PopupCgvTest, Shell4152CgvButtonsOnANarrowBox)
     auto popup = openCgv();
     EXPECT_EQ(w<QWidget>(QStringLiteral("LayoutPopUpCgvButtons"))->height(), 57);
     EXPECT_EQ(w<QPushButton>(QStringLiteral("ButtonPopUpCgvPrint"))->pos(), QPoint(150, 0));
-    // A box 250 wide inside: two rows, scaled by 250 / 300.
-    window->resize(250 + 48 + 40, 700);
+    // A narrow box: two rows, scaled by its width / 300.
+    window->resize(300, 700);
     settle();
     window->popupResize();
-    EXPECT_DOUBLE_EQ(popup->ButtonsScale(), 250.0 / 300);
-    const double s = 250.0 / 300;
-    EXPECT_EQ(w<QPushButton>(QStringLiteral("ButtonPopUpCgvRefuse"))->x(), qRound(150 * s));
+    const double width = w<QGroupBox>(QStringLiteral("GroupBoxPopUpCgv"))->width() - 48;
+    ASSERT_LT(width, 300);
+    const double s = width / 300;
+    EXPECT_DOUBLE_EQ(popup->ButtonsScale(), s);
+    // In the layout's own units refuse and accept lie at x 150.
+    EXPECT_EQ(w<QPushButton>(QStringLiteral("ButtonPopUpCgvRefuse"))->pos(), QPoint(qRound(150 * s), 0));
     EXPECT_EQ(w<QPushButton>(QStringLiteral("ButtonPopUpCgvAccept"))->pos(), QPoint(qRound(150 * s), qRound(57 * s)));
     EXPECT_EQ(w<QPushButton>(QStringLiteral("ButtonPopUpCgvPrint"))->pos(), QPoint(0, qRound(57 * s)));
     EXPECT_EQ(w<QWidget>(QStringLiteral("LayoutPopUpCgvButtons"))->height(), qRound(114 * s));

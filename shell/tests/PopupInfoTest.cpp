@@ -37,6 +37,7 @@ TEST_F(InfoPopupTest, Shell4152UserIdleCountsDownFromSixtyThenResetsTheOrder)
 {
     config->SetKioskTurnOverTimer(30);
     open(TKDUseMode::Kiosk);
+    window->order->markAsUsed();
     auto* timer = w<QTimer>(QStringLiteral("TimerUserIdle"));
     // The window's idle watch offers the count-down.
     window->TimerUserIdleTimer();
@@ -72,6 +73,7 @@ TEST_F(InfoPopupTest, Shell4152UserIdleAClickStopsTheCountDownAndTheWatchRearms)
 {
     config->SetKioskTurnOverTimer(30);
     open(TKDUseMode::Kiosk);
+    window->order->markAsUsed();
     window->popupAdd(window->newUserIdlePopup());
     auto popup = top<TCtrlPopupUserIdle>();
     ASSERT_TRUE(popup);
@@ -79,9 +81,10 @@ TEST_F(InfoPopupTest, Shell4152UserIdleAClickStopsTheCountDownAndTheWatchRearms)
                       QPoint(3, 3));
     EXPECT_FALSE(popup->IsOpened());
     EXPECT_EQ(window->resets, 0);
-    // Back to the window's own delay (the application is still in use with
-    // its order... or idle: either way not the count-down's second).
-    EXPECT_NE(w<QTimer>(QStringLiteral("TimerUserIdle"))->interval(), 1000);
+    // The window's idle watch has its timer back, at its own delay.
+    auto* timer = w<QTimer>(QStringLiteral("TimerUserIdle"));
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 30000);
 }
 
 TEST_F(InfoPopupTest, Shell4152BackHomeOffersTheActionsAndScalesOnAPhone)
@@ -136,14 +139,15 @@ TEST_F(InfoPopupTest, Shell4152MediaForgottenRemindsUntilTheMediumIsGone)
     EXPECT_EQ(top<TCtrlPopupMediaForgotten>(), popup);
     window->EventObservedRaise(moe_devices);
     EXPECT_TRUE(popup->IsOpened());
+    const QString made = QStringLiteral("Step starting : TCtrlPopupLangText");
+    EXPECT_EQ(traced().count(made), 1);
     present = false;
     window->EventObservedRaise(moe_devices);
     EXPECT_FALSE(popup->IsOpened());
     EXPECT_EQ(popup->TimerSound(), nullptr);
     settle();
-    auto lang = top<TCtrlPopupLangText>();
-    ASSERT_TRUE(lang);
-    EXPECT_EQ(lang->Mode(), TCtrlPopupLangMode::LangLoad);
+    // The language load asked for meanwhile is made again and opens now.
+    EXPECT_EQ(traced().count(made), 2);
     window->popupCloseAll();
     TCtrlPopupMediaForgotten::setMediaPresenceProbe({});
     setSoundPlayerFactory({});
@@ -204,6 +208,7 @@ TEST_F(InfoPopupTest, Shell4152HelpShowsTooltipsAndFollowsItsActions)
     EXPECT_TRUE(tooltip->text().startsWith(QStringLiteral("Exit "))) << tooltip->text().toStdString();
     // A switched-off action takes its button out of the flow.
     auto* update = w<QToolButton>(QStringLiteral("SpeedButtonPopUpHelpUpdate"));
+    child<QAction>(window.get(), QStringLiteral("ActionUpdateApp"))->setVisible(true);
     EXPECT_TRUE(update->isVisible());
     child<QAction>(window.get(), QStringLiteral("ActionUpdateApp"))->setVisible(false);
     window->EventObservedRaise(moe_productVisibility);

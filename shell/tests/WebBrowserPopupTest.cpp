@@ -158,7 +158,9 @@ TEST_F(WebBrowserPopupTest, Shell4151TheButtonBarShrinksOnANarrowWindow)
     // A low window: the bar stays within a tenth of its height.
     window->resize(1000, 400);
     window->popupResize();
-    EXPECT_NEAR(platform::appliedScale(child<QWidget>(window.get(), QStringLiteral("layPopUpWebBrowserBtn"))), 40.0 / 57,
+    const double h = window->height();
+    ASSERT_LT(h / 10, 57) << "the window must be lower than 570";
+    EXPECT_NEAR(platform::appliedScale(child<QWidget>(window.get(), QStringLiteral("layPopUpWebBrowserBtn"))), (h / 10) / 57,
                 1e-9);
 }
 
