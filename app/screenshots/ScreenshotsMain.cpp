@@ -4,6 +4,7 @@
 // Usage: quindra_screenshots OUTDIR (tools/screenshots.sh sets up the rest).
 #include "foundation/settings/Config.h"
 #include "foundation/trace/LogFile.h"
+#include "platform/gui/ActionBinder.h"
 #include "platform/gui/GuardedApplication.h"
 #include "platform/gui/NaviTabControl.h"
 #include "resources/AppLook.h"
@@ -24,6 +25,7 @@
 #include "shell/popups/CtrlPopupHelpInfo.h"
 #include "shell/popups/CtrlPopupInfo.h"
 
+#include <QAction>
 #include <QDir>
 #include <QPixmap>
 #include <QTextStream>
@@ -148,14 +150,19 @@ bool shootInfoPopups(TShotNavi& window, const QDir& outDir, const QString& prefi
         // The long texts take their height from the first paint.
         for (int i = 0; i < 3; ++i) {
             settle();
-            while (window.GuiQueue()->onProcessTask()) {
-            }
+            runMoves(window);
         }
         window.popupResize();
         ok &= save(&window, outDir, prefix + name);
     };
     shot(QStringLiteral("terms-of-sale"), [&]() { openPopupCgv(&window, []() {}); });
     shot(QStringLiteral("kiosk-conditions"), [&]() { openPopupCondKioskUse(&window, []() {}); });
+    // As after a connection: every action on (until the end of these shots).
+    std::vector<std::pair<QAction*, bool>> actionsBefore;
+    for (QAction* action : window.findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+        actionsBefore.emplace_back(action, action->isVisible() && action->isEnabled());
+        platform::setActionActivated(action, true);
+    }
     shot(QStringLiteral("more-actions"), [&]() { openPopupHelp(&window); });
     shot(QStringLiteral("mobile-menu"), [&]() { openMobileMenu(&window); });
     shot(QStringLiteral("shop-info"), [&]() { openPopupShopInfo(&window); });
@@ -189,6 +196,8 @@ bool shootInfoPopups(TShotNavi& window, const QDir& outDir, const QString& prefi
                             ->AsPopup());
     });
     window.popupCloseAll();
+    for (const auto& [action, on] : actionsBefore)
+        platform::setActionActivated(action, on);
     return ok;
 }
 

@@ -289,6 +289,7 @@ void TCtrlPopupWebBrowserBase::BuildForm(QWidget* panel)
     status->setObjectName(QStringLiteral("lblPopUpWebBrowserStatus"));
     platform::setStyleLookup(status, QStringLiteral("WebBrowserStatus"));
     status->setAlignment(Qt::AlignCenter);
+    status->setWordWrap(true);
     row->addWidget(status, 1);
     auto* accept = new QPushButton(QStringLiteral("Agree"), bar);
     accept->setObjectName(QStringLiteral("btnPopUpWebBrowserAccept"));

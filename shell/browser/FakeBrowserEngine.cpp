@@ -8,6 +8,7 @@ TFakeBrowserEngineBasic::TFakeBrowserEngineBasic() : fView(new QTextBrowser)
 {
     fView->setObjectName(QStringLiteral("FakeBrowserView"));
     fView->setFrameShape(QFrame::NoFrame);
+    fView->document()->setDocumentMargin(20);
 }
 
 TFakeBrowserEngineBasic::~TFakeBrowserEngineBasic()

@@ -298,15 +298,20 @@ void TCtrlPopupBackHome::OnClose()
     disconnect(fContinueClick);
 }
 
-// The box narrows with the window down to 570 units, then scales as a whole.
+// The box narrows with the window down to 570 units, below which the units
+// shrink with the panel (610 units across). The texts keep the size the
+// style sheet gives the design; the buttons wrap onto more rows and the box
+// grows to hold them.
 void TCtrlPopupBackHome::OnPopupResize(QWidget* mainWindow)
 {
     const double p = PanelPopupBackHome->width();
     const double width = 900 + 40 > p ? std::max(570.0, p - 40) : 900;
     const double s = 610 > p ? p / 610 : 1;
-    if (platform::appliedScale(GroupBoxPopupBackHome) != s)
-        platform::applyScale(GroupBoxPopupBackHome, s);
-    GroupBoxPopupBackHome->setFixedSize(platform::scaledSize(QSize(int(width), 300), s));
+    const int renderedWidth = qRound(width * s);
+    int height = qRound(300 * s);
+    if (QLayout* layout = GroupBoxPopupBackHome->layout(); layout != nullptr && layout->hasHeightForWidth())
+        height = std::max(height, layout->totalHeightForWidth(renderedWidth));
+    GroupBoxPopupBackHome->setFixedSize(renderedWidth, height);
 }
 
 // ---- TCtrlPopupUserIdle ------------------------------------------------

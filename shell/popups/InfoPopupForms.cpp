@@ -177,11 +177,13 @@ void buildHelp(QWidget* panel, QWidget* mainWindow)
             flowLayout->addWidget(zoom);
         }
     }
-    contentColumn->addWidget(flow, 1);
+    contentColumn->addStretch(1);
+    contentColumn->addWidget(flow);
     QLabel* tooltip = label(content, QStringLiteral("LabelPopUpHelpTooltip"), QString(), QStringLiteral("InfoTooltip"));
     tooltip->setAlignment(Qt::AlignCenter);
     tooltip->setMinimumHeight(24);
     contentColumn->addWidget(tooltip);
+    contentColumn->addStretch(1);
     column->addWidget(content, 1);
     QWidget* buttons = named(box, QStringLiteral("LayoutPopUpHelpButton"));
     auto* row = new QHBoxLayout(buttons);
@@ -327,6 +329,7 @@ void buildMediaForgotten(QWidget* panel)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(32, 72, 32, 28);
     column->setSpacing(12);
+    column->addStretch(1);
     auto* icon = new QLabel(QString(QChar(0xe1e0)), box);
     platform::setStyleLookup(icon, QStringLiteral("InfoBigGlyph"));
     icon->setAlignment(Qt::AlignCenter);
@@ -334,7 +337,8 @@ void buildMediaForgotten(QWidget* panel)
     QLabel* text = label(box, QStringLiteral("TextPopupMediaForgotten"),
                          QStringLiteral("At least one media you inserted is still plugged"), QStringLiteral("MsgBoxText"));
     text->setAlignment(Qt::AlignCenter);
-    column->addWidget(text, 1);
+    column->addWidget(text);
+    column->addStretch(1);
 }
 
 void buildCalibration(QWidget* panel)

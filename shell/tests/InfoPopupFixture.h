@@ -106,7 +106,10 @@ protected:
     {
         for (int i = 0; i < 10; ++i) {
             QCoreApplication::processEvents();
-            while (window && window->GuiQueue() != nullptr && window->GuiQueue()->onProcessTask()) {
+            // A task waiting for the popups to close is tried again and
+            // again: a bounded number of runs.
+            for (int run = 0; run < 20 && window && window->GuiQueue() != nullptr && window->GuiQueue()->onProcessTask();
+                 ++run) {
             }
         }
     }

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -105,8 +106,13 @@ TEST_F(InfoPopupTest, Shell4152BackHomeOffersTheActionsAndScalesOnAPhone)
     window->popupResize();
     const double p = w<QWidget>(QStringLiteral("PanelPopupBackHome"))->width();
     ASSERT_LT(p, 610);
-    EXPECT_DOUBLE_EQ(platform::appliedScale(w<QGroupBox>(QStringLiteral("GroupBoxPopupBackHome"))), p / 610);
-    EXPECT_EQ(w<QGroupBox>(QStringLiteral("GroupBoxPopupBackHome"))->width(), qRound(570 * p / 610));
+    auto* box = w<QGroupBox>(QStringLiteral("GroupBoxPopupBackHome"));
+    EXPECT_EQ(box->width(), qRound(570 * p / 610));
+    // The buttons wrap: the box holds all of them.
+    settle();
+    EXPECT_GE(box->height(), box->layout()->totalHeightForWidth(box->width()));
+    EXPECT_LE(w<QPushButton>(QStringLiteral("ButtonPopupBackHomeContinue"))->geometry().bottom(),
+              w<QWidget>(QStringLiteral("LayoutPopupBackHomeButtons"))->height());
     QTest::mouseClick(w<QPushButton>(QStringLiteral("ButtonPopupBackHomeContinue")), Qt::LeftButton);
     EXPECT_FALSE(popup->IsOpened());
 }
