@@ -150,7 +150,8 @@ void TCtrlPopupHelpInfo::OnOpen(IMainFrame* mainFrame)
     } else {
         platform::setStyleLookup(GroupBoxPopupHelpInfo, QStringLiteral("GroupBoxSimpleStyle"));
         fOriginalHeight = 360;
-        margins.setTop(120);
+        // A phone has less room above the text.
+        margins.setTop(mainFrame->QDRdesign() == qdrd_mobile ? 50 : 120);
     }
     LayoutPopupHelpInfo->layout()->setContentsMargins(margins);
     TCtrlPopupHard::OnOpen(mainFrame);
@@ -228,7 +229,12 @@ void TCtrlPopupHelpInfo::OnPopupResize(QWidget* mainWindow)
     if (w > fOriginalWidth)
         boxW = fOriginalWidth / s;
     double boxH = std::min(h, double(fOriginalHeight));
-    g->setFixedSize(int(boxW * s), int(boxH * s));
+    // The texts keep the size the style sheet gives them: on a narrow box
+    // the box grows to hold their lines.
+    int height = int(boxH * s);
+    if (QLayout* layout = g->layout(); layout != nullptr && layout->hasHeightForWidth())
+        height = std::max(height, std::min(int(h), layout->totalHeightForWidth(int(boxW * s))));
+    g->setFixedSize(int(boxW * s), height);
     for (QWidget* w2 : {static_cast<QWidget*>(g), LayoutPopupHelpInfo, FlowLayoutPopupHelpInfoButtons,
                         static_cast<QWidget*>(LabelPopupHelpInfoText)})
         if (w2 != nullptr && w2->layout() != nullptr)

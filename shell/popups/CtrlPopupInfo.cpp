@@ -125,8 +125,8 @@ void TCtrlPopupHelp::OnOpen(IMainFrame* mainFrame)
     LabelPopUpHelpTooltip->clear();
     if (auto* zoom = FlowLayoutPopUpHelpContent->findChild<QLabel*>(QStringLiteral("LabelPopUpHelpZoom")))
         zoom->setText(QString::number(qRound(fMain->GetZoomFactor())) + QStringLiteral(" %"));
+    OnObservedEventRaised(moe_productVisibility, nullptr);
     relayout(PanelPopUpHelp);
-    relayout(FlowLayoutPopUpHelpContent);
     fMain->EventObserverRegister(asObserver(this), moe_productVisibility);
 }
 
@@ -158,8 +158,12 @@ void TCtrlPopupHelp::OnPopupResize(QWidget* mainWindow)
 
 void TCtrlPopupHelp::OnObservedEventRaised(TMainObservedEvent event, const TMainEventParam& param)
 {
-    if (event == moe_productVisibility)
-        relayout(FlowLayoutPopUpHelpContent);
+    if (event != moe_productVisibility)
+        return;
+    // The zoom factor goes with its buttons.
+    if (auto* zoom = FlowLayoutPopUpHelpContent->findChild<QWidget*>(QStringLiteral("LayoutPopUpHelpZoom")))
+        zoom->setVisible(!SpeedButtonPopUpHelpZoomIn->isHidden() || !SpeedButtonPopUpHelpZoomOut->isHidden());
+    relayout(FlowLayoutPopUpHelpContent);
 }
 
 // ---- TCtrlMobileMenu ---------------------------------------------------

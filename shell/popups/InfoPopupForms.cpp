@@ -165,16 +165,30 @@ void buildHelp(QWidget* panel, QWidget* mainWindow)
         {"SpeedButtonPopUpHelpUpdate", "ActionUpdateApp", 0xe923, "Update"},
         {"SpeedButtonPopUpHelpExit", "ActionExitApp", 0xe879, "Exit"},
     };
+    // The zoom buttons and the zoom factor between them stay on one row.
+    QWidget* zoomGroup = named(flow, QStringLiteral("LayoutPopUpHelpZoom"));
+    auto* zoomRow = new QHBoxLayout(zoomGroup);
+    zoomRow->setContentsMargins(0, 0, 0, 0);
+    zoomRow->setSpacing(10);
     for (const Entry& e : entries) {
-        QToolButton* b = actionButton(flow, QString::fromLatin1(e.name), action(mainWindow, e.action), QChar(e.glyph),
-                                      QString::fromLatin1(e.text));
-        flowLayout->addWidget(b);
-        if (QLatin1String(e.name) == QLatin1String("SpeedButtonPopUpHelpZoomOut")) {
-            QLabel* zoom = label(flow, QStringLiteral("LabelPopUpHelpZoom"), QStringLiteral("100 %"),
+        const QLatin1String name(e.name);
+        const bool zoomButton =
+            name == QLatin1String("SpeedButtonPopUpHelpZoomOut") || name == QLatin1String("SpeedButtonPopUpHelpZoomIn");
+        QToolButton* b = actionButton(zoomButton ? zoomGroup : flow, QString::fromLatin1(e.name),
+                                      action(mainWindow, e.action), QChar(e.glyph), QString::fromLatin1(e.text));
+        if (!zoomButton) {
+            flowLayout->addWidget(b);
+            continue;
+        }
+        zoomRow->addWidget(b);
+        if (name == QLatin1String("SpeedButtonPopUpHelpZoomOut")) {
+            QLabel* zoom = label(zoomGroup, QStringLiteral("LabelPopUpHelpZoom"), QStringLiteral("100 %"),
                                  QStringLiteral("InfoZoomLabel"));
             zoom->setWordWrap(false);
             zoom->setAlignment(Qt::AlignCenter);
-            flowLayout->addWidget(zoom);
+            zoomRow->addWidget(zoom);
+        } else {
+            flowLayout->addWidget(zoomGroup);
         }
     }
     contentColumn->addStretch(1);
@@ -204,7 +218,7 @@ void buildMobileMenu(QWidget* panel, QWidget* mainWindow)
     menu->setObjectName(QStringLiteral("FlowLayoutMobileMenuPopup"));
     platform::setStyleLookup(menu, QStringLiteral("MobileMenuStyle"));
     menu->setAttribute(Qt::WA_StyledBackground);
-    menu->setFixedWidth(300);
+    menu->setFixedWidth(324);
     grid->addWidget(menu, 0, 0, Qt::AlignTop | Qt::AlignRight);
     auto* flow = new platform::TFlowLayout(menu, 6);
     flow->setContentsMargins(8, 8, 8, 8);

@@ -21,6 +21,15 @@
 
 namespace {
 
+// Before the application object exists: Chromium's sandbox cannot run as
+// root in a container, and the offscreen platform has no GPU.
+const bool EngineEnvironment = []() {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    return true;
+}();
+
 class TDemoShop {
 public:
     TDemoShop()
