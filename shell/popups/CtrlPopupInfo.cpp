@@ -78,7 +78,7 @@ std::shared_ptr<IMainObserver> asObserver(T* popup)
 TCtrlPopupHelp::TCtrlPopupHelp(IMainFrame* mainFrame, QWidget* backgroundPanel)
     : TCtrlPopupHard(mainFrame, backgroundPanel, nullptr)
 {
-    fOriginalWidth = 640;
+    fOriginalWidth = 720;
     fOriginalHeight = 420;
 }
 
@@ -154,6 +154,14 @@ void TCtrlPopupHelp::OnPopupResize(QWidget* mainWindow)
 {
     TCtrlPopupHard::OnPopupResize(mainWindow);
     scaleTo205(LayoutPopUpHelpButton, GroupBoxPopUpHelp);
+    // The buttons take as many rows as the box's width asks: the box grows
+    // to hold them, as far as the window lets it.
+    if (QLayout* layout = GroupBoxPopUpHelp->layout(); layout != nullptr && fbg) {
+        const int needed = layout->totalHeightForWidth(GroupBoxPopUpHelp->width());
+        const int room = int(fbg->height() - fMarginsHeight);
+        if (needed > GroupBoxPopUpHelp->height())
+            GroupBoxPopUpHelp->setFixedHeight(std::min(needed, std::max(room, GroupBoxPopUpHelp->height())));
+    }
 }
 
 void TCtrlPopupHelp::OnObservedEventRaised(TMainObservedEvent event, const TMainEventParam& param)

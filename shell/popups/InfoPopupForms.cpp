@@ -140,7 +140,7 @@ void buildCondKioskUse(QWidget* panel)
 void buildHelp(QWidget* panel, QWidget* mainWindow)
 {
     QGroupBox* box = centeredBox(panel, QStringLiteral("GroupBoxPopUpHelp"), QStringLiteral("More actions..."),
-                                 QStringLiteral("InfoBoxStyle"), QSize(640, 420));
+                                 QStringLiteral("InfoBoxStyle"), QSize(720, 420));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(24, 64, 24, 20);
     column->setSpacing(12);
