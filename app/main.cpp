@@ -16,6 +16,7 @@
 #include "shell/main/MainNavi.h"
 #include "foundation/image/PictureFormats.h"
 #include "sources/bluetooth/BluetoothService.h"
+#include "shell/webengine/WebEngineBrowser.h"
 #include "sources/media/DrivesRoot.h"
 #include "sources/res/ShopPictures.h"
 #include "sources/root/KDfsFolderRoot.h"
@@ -49,6 +50,8 @@ int main(int argc, char** argv)
         debugTrace(QStringLiteral("%s starting (%s)..."), {TAppTools::GetAppNameStr(), TAppTools::GetAppVersionStr()});
         installAppHandlers(nullptr);
         installAppLook(app);
+        // The shop's pages show in the embedded browser.
+        installWebEngineBrowser();
         out << TAppTools::GetAppNameStr() << ' ' << TAppTools::GetAppVersionStr() << ": settings "
             << TConfig::FileName << " in the user data folder; server: " << config.ServerUrl() << '\n'
             << "Trace log: "

@@ -2,19 +2,23 @@
 #
 # quindra_library(<name> LINKS <libs...>)
 #   Builds one static library from every .cpp/.h/.qrc below the calling folder,
-#   except its tests/ folder. New files are picked up at the next build.
+#   except its tests/ folder and any EXCLUDE regular expressions (a subfolder
+#   that builds a library of its own). New files are picked up at the next build.
 # quindra_tests(<name> LINKS <libs...>)
 #   Builds <name>_tests from the folder's tests/*.cpp with the shared test main
 #   and registers every GoogleTest case with CTest.
 
 function(quindra_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
     "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
   list(FILTER sources EXCLUDE REGEX "/tests/")
   list(FILTER sources EXCLUDE REGEX "/fuzz/")
+  foreach(pattern ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
   set(compiled ${sources})
   list(FILTER compiled INCLUDE REGEX "\\.cpp$")
   if(NOT compiled)

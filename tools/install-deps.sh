@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpugixml-dev
   python3 openssl fonts-dejavu-core fonts-inter fonts-material-design-icons-iconfont fonts-noto-cjk
   qtkeychain-qt6-dev gnome-keyring dbus dbus-x11
+  qt6-webengine-dev qt6-multimedia-dev
   libvips-tools
   lomiri-wallpapers-16.04
 )

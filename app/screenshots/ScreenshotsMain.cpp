@@ -4,6 +4,7 @@
 // Usage: quindra_screenshots OUTDIR (tools/screenshots.sh sets up the rest).
 #include "foundation/settings/Config.h"
 #include "foundation/trace/LogFile.h"
+#include "platform/gui/ActionBinder.h"
 #include "platform/gui/GuardedApplication.h"
 #include "platform/gui/NaviTabControl.h"
 #include "resources/AppLook.h"
@@ -23,6 +24,19 @@
 #include "sources/root/KDfsFolderRoot.h"
 
 #include <QAbstractButton>
+#include "interfaces/records/Adresse2.h"
+#include "interfaces/records/ConditionsKioskUse2.h"
+#include "interfaces/records/Consommateur2.h"
+#include "interfaces/records/Photographe2.h"
+#include "interfaces/records/QDRconsumer2.h"
+#include "order/core/PrintOrder.h"
+#include "shell/browser/CtrlPopupWebBrowserBase.h"
+#include "shell/browser/FakeBrowserEngine.h"
+#include "shell/popups/CtrlPopupCg.h"
+#include "shell/popups/CtrlPopupHelpInfo.h"
+#include "shell/popups/CtrlPopupInfo.h"
+
+#include <QAction>
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
@@ -199,6 +213,140 @@ bool connectToShop(TMainNavi& window)
     return waitUntil([&]() { return !load || load->IsDone(); }, 60000);
 }
 
+// The window with the shop's texts and the customer's records that the
+// information popups show.
+class TShotNavi : public TMainNavi {
+public:
+    explicit TShotNavi(TMainNaviOptions options) : TMainNavi(std::move(options))
+    {
+        order = std::make_unique<TPrintOrder>(static_cast<IMainFrame*>(this));
+        address.SetIdentite(QStringLiteral("Demo Photo Shop"));
+        address.SetRue(QStringLiteral("12 Harbour Street"));
+        address.SetCodePostal(QStringLiteral("75011"));
+        address.SetVille(QStringLiteral("Paris"));
+        address.SetTelephone(QStringLiteral("+33 1 00 00 00 00"));
+        shop.SetEmail(QStringLiteral("hello@demo-photo-shop.example"));
+        customer.SetTypeTarif(Tarif_TypeTarif::Packs);
+        customer.SetSoldePacks(12);
+        boot.SetMessage_(QStringLiteral("We are closed on Sunday."));
+        QStringList terms;
+        for (int i = 1; i <= 40; ++i)
+            terms << QStringLiteral("Article %1. Every order placed with the shop is subject to these terms of sale. "
+                                    "Prices include taxes; prints are made within two working days and can be "
+                                    "collected in the shop or sent by post.")
+                         .arg(i);
+        cgv = terms.join(QStringLiteral("\n\n"));
+    }
+    ~TShotNavi() override { order.reset(); }
+    // While true (the information popups' shots) the window answers with
+    // the records above; otherwise with those of the shop it is connected to.
+    bool fakeRecords = false;
+    bool isCguMandatory() override { return fakeRecords || TMainNavi::isCguMandatory(); }
+    QString GetWebSvcPhotographerCgv() override { return fakeRecords ? cgv : TMainNavi::GetWebSvcPhotographerCgv(); }
+    TPrintOrder* GetOrder() override { return fakeRecords ? order.get() : TMainNavi::GetOrder(); }
+    Adresse2* GetWebSvcAddressPhotographer() override
+    {
+        return fakeRecords ? &address : TMainNavi::GetWebSvcAddressPhotographer();
+    }
+    Photographe2* GetWebSvcPhotographer() override { return fakeRecords ? &shop : TMainNavi::GetWebSvcPhotographer(); }
+    QString WebSvcPhotographerName() override
+    {
+        return fakeRecords ? QStringLiteral("Demo Photo Shop") : TMainNavi::WebSvcPhotographerName();
+    }
+    Consommateur2* GetWebSvcConsumerFull() override
+    {
+        return fakeRecords ? &customer : TMainNavi::GetWebSvcConsumerFull();
+    }
+    QDRconsumer2* GetWebSvcConsumerBoot() override { return fakeRecords ? &boot : TMainNavi::GetWebSvcConsumerBoot(); }
+
+    QString cgv;
+    std::unique_ptr<TPrintOrder> order;
+    Adresse2 address;
+    Photographe2 shop;
+    Consommateur2 customer;
+    QDRconsumer2 boot;
+};
+
+// A page in the web-browser popup (the scripted engine shows its HTML).
+class TShotBrowserPopup : public TCtrlPopupWebBrowserBase {
+public:
+    using TCtrlPopupWebBrowserBase::TCtrlPopupWebBrowserBase;
+    void startBrowser() override
+    {
+        TCtrlPopupWebBrowserBase::startBrowser();
+        if (auto* engine = dynamic_cast<TFakeBrowserEngineBasic*>(WebBrowser()->Service())) {
+            engine->setHtml(QStringLiteral(
+                "<h1>Privacy policy</h1><p>The demo shop keeps your photos only as long as it needs them to "
+                "make your prints, and shares them with no one.</p><p>You may ask the shop to delete your "
+                "account and your orders at any time.</p>"));
+            engine->autoLoad = true;
+            engine->setUrl(QUrl(QStringLiteral("http://127.0.0.1/privacy.html")));
+        }
+    }
+    void browserPageScanDo() override {}
+};
+
+// Every information popup and hint, one picture each.
+bool shootInfoPopups(TShotNavi& window, const QDir& outDir, const QString& prefix)
+{
+    bool ok = true;
+    const auto shot = [&](const QString& name, const std::function<void()>& openIt) {
+        window.popupCloseAll();
+        openIt();
+        // The long texts take their height from the first paint.
+        for (int i = 0; i < 3; ++i) {
+            settle();
+            runMoves(window);
+        }
+        window.popupResize();
+        ok &= save(&window, outDir, prefix + name);
+    };
+    shot(QStringLiteral("terms-of-sale"), [&]() { openPopupCgv(&window, []() {}); });
+    shot(QStringLiteral("kiosk-conditions"), [&]() { openPopupCondKioskUse(&window, []() {}); });
+    // As after a connection: every action on (until the end of these shots).
+    std::vector<std::pair<QAction*, bool>> actionsBefore;
+    for (QAction* action : window.findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+        actionsBefore.emplace_back(action, action->isVisible() && action->isEnabled());
+        platform::setActionActivated(action, true);
+    }
+    shot(QStringLiteral("more-actions"), [&]() { openPopupHelp(&window); });
+    shot(QStringLiteral("mobile-menu"), [&]() { openMobileMenu(&window); });
+    shot(QStringLiteral("shop-info"), [&]() { openPopupShopInfo(&window); });
+    shot(QStringLiteral("back-home"), [&]() { openPopupBackHome(&window); });
+    shot(QStringLiteral("user-idle"), [&]() { window.popupAdd(newPopupUserIdle(&window)); });
+    shot(QStringLiteral("media-forgotten"), [&]() {
+        TCtrlPopupMediaForgotten::setMediaPresenceProbe([](IMainFrame*) { return true; });
+        openPopupMediaForgotten(&window);
+    });
+    shot(QStringLiteral("calibration"), [&]() { openPopupCalibration(&window); });
+    window.setWorkflowType(TWorkflowCalendarMonthly);
+    shot(QStringLiteral("hint-page-order"), [&]() {
+        window.Config()->getPopupHelpOpenedList().clear();
+        window.GetOrder()->getPopupHelpOpenedList().clear();
+        openPopupHelpInfo<TCtrlPopupHelpInfoPageOrder>(&window);
+    });
+    window.setWorkflowType(TWorkflowPrint);
+    shot(QStringLiteral("hint-print-selection"), [&]() {
+        window.Config()->getPopupHelpOpenedList().clear();
+        openPopupHelpInfo<TCtrlPopupHelpInfoPrintSelection>(&window);
+    });
+    window.setWorkflowType(TWorkflowCard);
+    shot(QStringLiteral("hint-photo-count"), [&]() {
+        window.Config()->getPopupHelpOpenedList().clear();
+        openPopupHelpInfo<TCtrlPopupHelpInfoPhotoMin>(&window, 2);
+    });
+    window.setWorkflowType(TWorkflowNone);
+    window.Config()->getPopupHelpOpenedList().clear();
+    shot(QStringLiteral("web-page"), [&]() {
+        window.popupAdd(ctrlCreate<TShotBrowserPopup>(&window, window.findChild<QWidget*>(QStringLiteral("PanelPopUpWebBrowser")))
+                            ->AsPopup());
+    });
+    window.popupCloseAll();
+    for (const auto& [action, on] : actionsBefore)
+        platform::setActionActivated(action, on);
+    return ok;
+}
+
 struct RoadShot {
     const char* name;
     TWorkflowType type;
@@ -229,6 +377,8 @@ int main(int argc, char** argv)
     platform::TGuardedApplication app(argc, argv);
     installAppLook(app);
     platform::TNaviTabControl::setAnimationsEnabled(false);
+    setBrowserEngineFactory([]() -> IBrowserEnginePtr { return std::make_shared<TFakeBrowserEngine>(); });
+    setSoundPlayerFactory([](const QString&, const QString&) -> ISoundPlayerPtr { return nullptr; });
     TConfig& config = TConfig::Instance();
     config.CredentialStoreReady();
     // The demo shop's demo customer.
@@ -253,7 +403,7 @@ int main(int argc, char** argv)
         options.resImageFactory = [](IMainFrame* frame, const QString& name, const QString& extension) -> TOrderImagePtr {
             return std::make_unique<TImageExeResource>(frame, name, extension);
         };
-        TMainNavi window(options);
+        TShotNavi window(options);
         window.resize(design.size);
         window.show();
         const QString prefix = QString::fromLatin1(design.name) + QLatin1Char('-');
@@ -274,6 +424,9 @@ int main(int argc, char** argv)
         window.langPopupOpen(TCtrlPopupLangMode::LangLoad);
         ok &= save(&window, outDir, prefix + QStringLiteral("waiting"));
         window.popupCloseAll();
+        window.fakeRecords = true;
+        ok &= shootInfoPopups(window, outDir, prefix);
+        window.fakeRecords = false;
         // The mobile design has no bar (its top bar carries the actions).
         if (design.useMode != TKDUseMode::Mobile) {
             for (const RoadShot& road : Roads) {

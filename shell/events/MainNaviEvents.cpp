@@ -21,6 +21,7 @@
 #include "shell/events/MainLanguageHost.h"
 #include "shell/popups/CtrlPopupLangText.h"
 #include "platform/gui/UserIdle.h"
+#include "shell/popups/CtrlPopupInfo.h"
 
 #include <QGuiApplication>
 
@@ -332,13 +333,14 @@ bool TMainNavi::LockIdleResetToHome()
 void TMainNavi::resetUserIdleProc()
 {
     QTimer* timer = findChild<QTimer*>(QStringLiteral("TimerUserIdle"));
+    // The count-down popup has the timer while it is up.
+    if (findChild<QWidget*>(QStringLiteral("PanelPopupUserIdle"))->isVisible())
+        return;
     const int delayS = fCfg != nullptr ? fCfg->KioskTurnOverTimer() : 0;
     if (delayS <= 0 || !IsKiosk() || !isAppInUse() || LockIdleResetToHome()) {
         timer->stop();
         return;
     }
-    if (findChild<QWidget*>(QStringLiteral("PanelPopupUserIdle"))->isVisible())
-        return;
     timer->stop();
     timer->setInterval(delayS * 1000);
     timer->start();
@@ -346,6 +348,8 @@ void TMainNavi::resetUserIdleProc()
 
 void TMainNavi::TimerUserIdleTimer()
 {
+    if (findChild<QWidget*>(QStringLiteral("PanelPopupUserIdle"))->isVisible())
+        return;
     if (LockIdleResetToHome() || !isAppInUse()) {
         resetUserIdleProc();
         return;
@@ -354,6 +358,11 @@ void TMainNavi::TimerUserIdleTimer()
         popupAdd(popup);
     else
         debugTrace(QStringLiteral("TMainNavi.TimerUserIdleTimer: no return-home offer"));
+}
+
+IMainPopupControllerPtr TMainNavi::newUserIdlePopup()
+{
+    return newPopupUserIdle(this);
 }
 
 void TMainNavi::setQueuesPaused(bool paused)

@@ -515,9 +515,9 @@ public:
     TMainLanguageHost& LanguageHost();
     // The shop catalogue is loaded (the connection step sets it).
     virtual bool ShopInfoLoaded();
-    // The kiosk's return-home offer shown when the customer left (none yet:
-    // the idle watch then only traces).
-    virtual IMainPopupControllerPtr newUserIdlePopup() { return nullptr; }
+    // The kiosk's return-home offer shown when the customer left: the
+    // user-idle count-down (the idle watch only traces when there is none).
+    virtual IMainPopupControllerPtr newUserIdlePopup();
 
     // Main-window utilities (shell/events/MainNaviUtils.cpp).
     void initMainFormDesign();

@@ -13,6 +13,7 @@
 #include "platform/gui/StyleLookup.h"
 #include "shell/main/MainNaviNames.h"
 #include "shell/popups/CtrlPopupHiddenBck.h"
+#include "shell/popups/InfoPopupForms.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -261,6 +262,8 @@ void TMainNavi::buildWindowPopupPanels()
             TCtrlPopupHiddenBck::BuildForm(panel, this);
         else if (name == QLatin1String("PanelPopupLangText"))
             buildPopupLangTextPanel(panel);
+        else
+            buildInfoPopupPanel(panel, this);
     }
 }
 
@@ -269,7 +272,7 @@ void TMainNavi::buildWindowPopupPanels()
 void TMainNavi::buildStepPopupPanels()
 {
     for (const QString& name : mainNaviStepPopupPanels())
-        newPopupPanel(fStepHost, name);
+        buildInfoPopupPanel(newPopupPanel(fStepHost, name), this);
 }
 
 void TMainNavi::buildMsgBoxPanel(QWidget* panel)
@@ -287,7 +290,7 @@ void TMainNavi::buildMsgBoxPanel(QWidget* panel)
     column->setSpacing(0);
 
     auto* message = new QWidget(box);
-    message->setObjectName(QStringLiteral("LayoutPopUpMessage"));
+    message->setObjectName(QStringLiteral("LayoutPopUpMsgBoxMessage"));
     auto* content = new QVBoxLayout(message);
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(0);

@@ -4,6 +4,10 @@
 #include "platform/gui/OverlayPanelHost.h"
 #include "shell/main/MainNaviNames.h"
 #include "shell/navigation/WorkflowTable.h"
+#include "shell/browser/CtrlPopupWebBrowserBase.h"
+#include "shell/popups/CtrlPopupCg.h"
+#include "shell/popups/CtrlPopupHelpInfo.h"
+#include "shell/popups/CtrlPopupInfo.h"
 #include "shell/popups/CtrlPopupMsgBox.h"
 
 #include "foundation/settings/Config.h"
@@ -30,7 +34,12 @@ public:
 // Every controller class whose fields are bound to the form.
 std::vector<const QMetaObject*> boundControllerClasses()
 {
-    return {&TCtrlPopupMsgBox::staticMetaObject};
+    return {&TCtrlPopupMsgBox::staticMetaObject,         &TCtrlPopupCgv::staticMetaObject,
+            &TCtrlPopupCondKioskUse::staticMetaObject,   &TCtrlPopupHelp::staticMetaObject,
+            &TCtrlMobileMenu::staticMetaObject,          &TCtrlPopupShopInfo::staticMetaObject,
+            &TCtrlPopupBackHome::staticMetaObject,       &TCtrlPopupUserIdle::staticMetaObject,
+            &TCtrlPopupMediaForgotten::staticMetaObject, &TCtrlPopupCalibration::staticMetaObject,
+            &TCtrlPopupHelpInfo::staticMetaObject,       &TCtrlPopupWebBrowserBase::staticMetaObject};
 }
 
 } // namespace

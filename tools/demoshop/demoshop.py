@@ -44,7 +44,9 @@ MALFORMED_ENVELOPE = (b'<?xml version="1.0" encoding="utf-8"?><s:Envelope xmlns:
 
 PRIVACY_PAGE = ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Privacy policy"
                 "</title></head><body><h1>Privacy policy of the demo shop</h1><p>The demo shop "
-                "runs on this computer only and sends nothing anywhere.</p></body></html>")
+                "runs on this computer only and sends nothing anywhere.</p>"
+                "<p>Version <span id=\"policyVersion\">2026-01</span></p>"
+                "<p id='say \"hi\"'>A paragraph whose id holds quotes.</p></body></html>")
 
 
 class FaultBook:
