@@ -8,7 +8,6 @@
 #include "foundation/trace/Trace.h"
 #include "shell/controllers/CtrlScreenBase.h"
 #include "shell/popups/CtrlPopupHiddenBck.h"
-#include "shell/popups/DriveListVolumes.h"
 
 #include <QMouseEvent>
 #include <QTimer>
@@ -107,8 +106,9 @@ void TMainNavi::PopUpHiddenBckOpen()
 
 void TMainNavi::PopUpHiddenBckOpenUnlocked()
 {
-    if (!fDriveList)
-        fDriveList = fOptions.driveList ? fOptions.driveList : std::make_shared<TDriveListVolumes>();
+    // The media of the picture file system's drives root: one mount table
+    // for the pictures and the support archive.
+    fDriveList = fOptions.driveList ? fOptions.driveList : std::make_shared<TDriveListOfRoot>(fRoot);
     THiddenBckServices services;
     services.config = fCfg;
     services.drives = fDriveList;
