@@ -4,6 +4,7 @@
 // photo-book page size and the shop's decorations as cliparts. The shop's
 // thumbnails are stood in for by plain coloured pictures, one per thumbnail.
 
+#include "GalleryTestSupport.h"
 #include "PictureTestSupport.h"
 #include "ShopCatalogSupport.h"
 
@@ -37,30 +38,16 @@ const QColor kBlue(0x1E, 0x90, 0xFF);
 
 // A shop picture: a thumbnail of the service or a decoration, in a colour
 // of its own.
-class TShopPicture : public TOrderImageBase {
+class TShopPicture : public TGalleryPicture {
 public:
-    explicit TShopPicture(QString id, int vignetteId = 0) : fVignetteId(vignetteId), fId(std::move(id))
+    explicit TShopPicture(QString id, int vignetteId = 0)
+        : TGalleryPicture(std::move(id), QColor::fromHsv((made++ * 47) % 360, 150, 210)), fVignetteId(vignetteId)
     {
-        static int made = 0;
-        fColour = QColor::fromHsv((made++ * 47) % 360, 150, 210);
     }
-    ~TShopPicture() override { ++destroyed; }
-    QColor fColour;
     int fVignetteId;
-    QImage fPicture; // the shop's own picture, when the test fetched it
-    static inline int destroyed = 0;
-    QString GetImageID() override { return fId; }
-    QDateTime GetImageDate() override { return {}; }
-    const TSimplifiedExifData* GetExifData() override { return nullptr; }
-    void LoadBitmap(QImage&, int, int, TOrderBitmapMode) override {}
-    void CopyToFile(const QString&) override {}
-    void SortAndDesignInfoPreLoad() override {}
-    bool hasExifDate() override { return false; }
-    QSizeF GetImageSize() override { return QSizeF(100, 100); }
-    bool GetIsImageReadyToUse() override { return true; }
 
 private:
-    QString fId;
+    static inline int made = 0;
 };
 
 class TGalleryMainFrame : public TWidgetsFakeMainFrame {
@@ -99,12 +86,8 @@ struct TCatalogScreen : IQDRguiCalendarGridNotif,
     {
         for (auto& [key, entry] : cache->entries)
             if (!entry->loaded) {
-                auto* picture = dynamic_cast<TShopPicture*>(std::get<0>(key));
-                QImage image(100, 100, QImage::Format_RGB32);
-                image.fill(picture ? picture->fColour : QColor(Qt::black));
-                if (picture && !picture->fPicture.isNull())
-                    image = picture->fPicture.scaled(100, 100, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-                entry->complete(image);
+                auto* picture = dynamic_cast<TGalleryPicture*>(std::get<0>(key));
+                entry->complete(picture ? picture->render() : QImage());
             }
     }
     template <class T>
@@ -337,7 +320,7 @@ TEST_F(GalleriesCatalog, ShopDecorationsAsCliparts)
     ASSERT_TRUE(testsupport::waitFor([&]() { return task->IsDone(); }, 30000));
     ASSERT_EQ(names.size(), 4);
 
-    TShopPicture::destroyed = 0;
+    TGalleryPicture::destroyed = 0;
     {
         TCatalogScreen screen;
         for (const QString& name : names)
@@ -364,17 +347,17 @@ TEST_F(GalleriesCatalog, ShopDecorationsAsCliparts)
         dragged->DropUseEnd();
         screen.cliparts.pop_back();
         dragged.reset();
-        EXPECT_EQ(TShopPicture::destroyed, 0);
+        EXPECT_EQ(TGalleryPicture::destroyed, 0);
         delete taken;
-        EXPECT_EQ(TShopPicture::destroyed, 1);
+        EXPECT_EQ(TGalleryPicture::destroyed, 1);
     }
     // The others were freed with their entries.
-    EXPECT_EQ(TShopPicture::destroyed, 4);
+    EXPECT_EQ(TGalleryPicture::destroyed, 4);
 }
 
 TEST(DraggedImage, OwnershipAndSetOfOne)
 {
-    TShopPicture::destroyed = 0;
+    TGalleryPicture::destroyed = 0;
     auto* mine = new TShopPicture(QStringLiteral("mine"));
     TShopPicture other(QStringLiteral("other"));
     {
@@ -386,12 +369,12 @@ TEST(DraggedImage, OwnershipAndSetOfOne)
         owned->DraggedImageDetach(&other);
         EXPECT_TRUE(owned->ownsImage());
     }
-    EXPECT_EQ(TShopPicture::destroyed, 1);
+    EXPECT_EQ(TGalleryPicture::destroyed, 1);
     {
         TDraggedImage borrowed(nullptr, &other, false);
         EXPECT_EQ(borrowed.Image(), &other);
     }
-    EXPECT_EQ(TShopPicture::destroyed, 1);
+    EXPECT_EQ(TGalleryPicture::destroyed, 1);
 }
 
 // The galleries as a design screen shows them, with the shop's pictures;
