@@ -5,7 +5,10 @@
 
 #include <QDir>
 
-TDriveListOfRoot::TDriveListOfRoot(std::shared_ptr<IKDfsRoot> root) : fRoot(std::move(root)) {}
+TDriveListOfRoot::TDriveListOfRoot(std::shared_ptr<IKDfsRoot> root, std::function<void()> onMediaChanged)
+    : fRoot(std::move(root)), fOnMediaChanged(std::move(onMediaChanged))
+{
+}
 
 IKDfsFolderPtr TDriveListOfRoot::drivesRoot() const
 {
@@ -28,7 +31,8 @@ void TDriveListOfRoot::Refresh()
     if (!drives)
         return;
     try {
-        drives->refreshNow();
+        if (drives->refreshNow() && fOnMediaChanged)
+            fOnMediaChanged();
     } catch (const std::exception& e) {
         errorTrace(QStringLiteral("TDriveListOfRoot.Refresh"), &e);
     }

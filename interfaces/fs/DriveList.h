@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,11 +46,14 @@ class IKDfsRoot;
 
 // The drives of the picture file system's drives root: refreshing it is
 // refreshing the media of the picture sources too, and its change counter
-// is the root's. Without a root, or with a drives root that cannot list its
-// media, there are no drives to offer (IsAvailable false).
+// is the root's. A refresh that found a medium come or go calls
+// onMediaChanged, so that the owner of the root, whose own refresh will not
+// see that change again, can still announce it. Without a root, or with a
+// drives root that cannot list its media, there are no drives to offer
+// (IsAvailable false).
 class TDriveListOfRoot : public IDriveList {
 public:
-    explicit TDriveListOfRoot(std::shared_ptr<IKDfsRoot> root);
+    explicit TDriveListOfRoot(std::shared_ptr<IKDfsRoot> root, std::function<void()> onMediaChanged = {});
 
     bool IsAvailable() override;
     // A failing refresh is traced; the list stays as it was.
@@ -62,4 +66,5 @@ private:
     IKDfsDrivesListing* listing() const;
 
     std::shared_ptr<IKDfsRoot> fRoot;
+    std::function<void()> fOnMediaChanged;
 };

@@ -10,6 +10,7 @@
 #include "shell/popups/CtrlPopupHiddenBck.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -108,7 +109,13 @@ void TMainNavi::PopUpHiddenBckOpenUnlocked()
 {
     // The media of the picture file system's drives root: one mount table
     // for the pictures and the support archive.
-    fDriveList = fOptions.driveList ? fOptions.driveList : std::make_shared<TDriveListOfRoot>(fRoot);
+    // A medium the popup's poll found first is announced by the next
+    // device watch all the same.
+    QPointer<TMainNavi> self(this);
+    fDriveList = fOptions.driveList ? fOptions.driveList : std::make_shared<TDriveListOfRoot>(fRoot, [self]() {
+        if (self)
+            self->fRootFolderTick = 0;
+    });
     THiddenBckServices services;
     services.config = fCfg;
     services.drives = fDriveList;

@@ -1,8 +1,11 @@
 #include "ShellFixture.h"
 
 #include "foundation/settings/Config.h"
+#include "interfaces/fs/DriveList.h"
 #include "order/images/OrderImageBase.h"
+#include "shell/popups/CtrlPopupHiddenBck.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QImage>
 
@@ -23,9 +26,13 @@ public:
 };
 
 // A root that records what the window asks of it; refreshNow reports a
-// change when told to.
-class TFakeRoot : public IKDfsRoot {
+// change when told to. As a drives root it lists the media it is given.
+class TFakeRoot : public IKDfsRoot, public IKDfsDrivesListing {
 public:
+    std::shared_ptr<TFakeRoot> drives;
+    std::vector<TDriveInfo> media;
+    int ticks = 0;
+    std::vector<TDriveInfo> DrivesListing() override { return media; }
     QStringList reloaded;
     int refreshes = 0;
     bool changed = false;
@@ -49,9 +56,9 @@ public:
     TOrderImageBase* FrontPrintImgWithoutDate() override { return nullptr; }
     TOrderImageBase* FrontPrintImgWithDate() override { return nullptr; }
     TOrderImageBase* FrontPrintImgWithDateTime() override { return nullptr; }
-    IKDfsFolderPtr DrivesRoot() override { return nullptr; }
+    IKDfsFolderPtr DrivesRoot() override { return drives; }
     IKDfsFolderPtr DrivesAlt() override { return nullptr; }
-    bool DrivesRootAvailable() override { return false; }
+    bool DrivesRootAvailable() override { return drives != nullptr; }
     bool DrivesAltAvailable() override { return false; }
     QString ImageCachePath() override { return {}; }
     bool FolderLumadexAvailable() override { return false; }
@@ -73,9 +80,11 @@ public:
     bool refreshNow() override
     {
         ++refreshes;
+        if (changed)
+            ++ticks;
         return std::exchange(changed, false);
     }
-    int refreshTick() override { return 0; }
+    int refreshTick() override { return ticks; }
     bool IsVisible() override { return true; }
     bool HasImagesInSubFolders() override { return false; }
     bool IsGhostNode() override { return false; }
@@ -178,4 +187,39 @@ TEST_F(MainNaviRootTest, AKioskHidesTheMediaPresentAtStartUp)
     auto window = newRootWindow();
     config.SetKDuseMode(saved);
     EXPECT_TRUE(fRoot->startupHidden);
+}
+
+TEST_F(MainNaviRootTest, TheSupportPopupOffersTheWritableMediaOfTheDrivesRootAndItsPollLosesNoDeviceEvent)
+{
+    auto drives = std::make_shared<TFakeRoot>();
+    drives->media = {TDriveInfo{QStringLiteral("STICK"), QStringLiteral("/media/u/STICK/")},
+                     TDriveInfo{QStringLiteral("DVD"), QStringLiteral("/media/u/DVD"), false}};
+    fRoot->drives = drives;
+    auto window = newRootWindow();
+    window->show();
+    auto observer = std::make_shared<TDevicesObserver>();
+    window->EventObserverRegister(observer, moe_devices);
+    window->TimerDeviceWatchTimer();
+    EXPECT_EQ(observer->seen, 1);
+
+    window->PopUpHiddenBckOpen();
+    auto popup = std::dynamic_pointer_cast<TCtrlPopupHiddenBck>(window->popupShownGet(0));
+    ASSERT_TRUE(popup);
+    auto* combo = window->findChild<QComboBox*>(QStringLiteral("cbPopUpHiddenBckSelectDrive"));
+    ASSERT_EQ(combo->count(), 1);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("STICK"));
+    EXPECT_EQ(combo->currentData().toString(), QStringLiteral("/media/u/STICK"));
+
+    // A card comes and the popup's poll finds it first: the window still
+    // announces it on its next device watch.
+    drives->media.push_back(TDriveInfo{QStringLiteral("CARD"), QStringLiteral("/media/u/CARD")});
+    drives->changed = true;
+    popup->TimerOnTimer();
+    EXPECT_EQ(combo->count(), 2);
+    window->TimerDeviceWatchTimer();
+    EXPECT_EQ(observer->seen, 2);
+    window->TimerDeviceWatchTimer();
+    EXPECT_EQ(observer->seen, 2);
+    popup->Close();
+    window->EventObserverUnregister(observer, moe_devices);
 }

@@ -36,7 +36,8 @@ TEST_F(DriveListOfRoot, TheDriveListIsTheDrivesRootsWritableMedia)
     };
     mounts->fEntries = {medium("STICK", false)};
     auto root = TKDfsFolderRoot::Create(&fMain, cachePath(), TKDfsDrivesRoot::Create(&fMain, cachePath(), mounts));
-    TDriveListOfRoot list(root);
+    int announced = 0;
+    TDriveListOfRoot list(root, [&]() { ++announced; });
     ASSERT_TRUE(list.IsAvailable());
     std::vector<TDriveInfo> drives = list.Drives();
     ASSERT_EQ(drives.size(), 1u);
@@ -51,6 +52,11 @@ TEST_F(DriveListOfRoot, TheDriveListIsTheDrivesRootsWritableMedia)
     mounts->fEntries.push_back(medium("CARD", false));
     list.Refresh();
     EXPECT_NE(list.ChangeTick(), tick);
+    // The change this refresh took from the root is passed on, once.
+    EXPECT_EQ(announced, 1);
+    EXPECT_FALSE(root->refreshNow());
+    list.Refresh();
+    EXPECT_EQ(announced, 1);
     QStringList names;
     for (const TDriveInfo& drive : list.Drives())
         names << drive.name;
