@@ -53,6 +53,12 @@ private:
 class TGalleryMainFrame : public TWidgetsFakeMainFrame {
 public:
     QStringList scrapsLoaded;
+    QObject* dragSource = nullptr;
+    void BeginDrag(QObject* source, const QImage& dragPicture) override
+    {
+        dragSource = source;
+        TWidgetsFakeMainFrame::BeginDrag(source, dragPicture);
+    }
     TOrderImageBase* ScrapImageLoad(const QString& name, bool& ownedByCaller) override
     {
         scrapsLoaded << name;
@@ -339,6 +345,13 @@ TEST_F(GalleriesCatalog, ShopDecorationsAsCliparts)
             EXPECT_EQ(shot.pixel(shown.picture(i)), colourOf(screen.cliparts[size_t(i)]->Image())) << i;
         shown.tap(2);
         EXPECT_EQ(screen.added, std::vector<IClipart*>{screen.cliparts[2].get()});
+        // A swipe drags the clipart entry itself, which hands its picture over.
+        QTest::mousePress(gallery, Qt::LeftButton, {}, shown.picture(1));
+        QTest::mouseMove(gallery, shown.picture(1) + QPoint(60, 0));
+        QTest::mouseRelease(gallery, Qt::LeftButton, {}, shown.picture(1) + QPoint(60, 0));
+        auto* payload = dynamic_cast<IDragOrderImage*>(screen.main->dragSource);
+        ASSERT_NE(payload, nullptr);
+        EXPECT_EQ(payload->DraggedImage(), screen.cliparts[1]->Image());
 
         // A page canvas that takes the picture over keeps it after the entry is gone.
         std::shared_ptr<IDragOrderImage> dragged = screen.cliparts[3];
