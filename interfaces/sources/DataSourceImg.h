@@ -71,6 +71,13 @@ public:
     virtual TThreadTaskQueue* imgCopyTaskQueue() = 0;
     virtual bool ImagesLoading() = 0;
     virtual bool ImagesWorking() = 0;
+    // A loading that the data source does not run itself (a Bluetooth
+    // reception) counts while it lasts.
+    virtual void onImagesLoadingInc() {}
+    virtual void onImagesLoadingDec() {}
+    // A picture received over Bluetooth (its bare name in the reception
+    // folder) becomes a source picture.
+    virtual void OnBluetoothRecvFileEnd(const QString& fileName) {}
 };
 using IWorkflowDataSourcePtr = std::shared_ptr<IWorkflowDataSource>;
 

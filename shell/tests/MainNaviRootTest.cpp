@@ -1,7 +1,7 @@
+#include "FakeRoot.h"
 #include "ShellFixture.h"
 
 #include "foundation/settings/Config.h"
-#include "interfaces/fs/DriveList.h"
 #include "order/images/OrderImageBase.h"
 #include "shell/popups/CtrlPopupHiddenBck.h"
 
@@ -10,98 +10,6 @@
 #include <QImage>
 
 namespace {
-
-class TNamedImage : public TOrderImageBase {
-public:
-    explicit TNamedImage(QString id) : fId(std::move(id)) {}
-    QString GetImageID() override { return fId; }
-    QDateTime GetImageDate() override { return {}; }
-    const TSimplifiedExifData* GetExifData() override { return nullptr; }
-    void LoadBitmap(QImage&, int, int, TOrderBitmapMode) override {}
-    void CopyToFile(const QString&) override {}
-    void SortAndDesignInfoPreLoad() override {}
-    bool hasExifDate() override { return false; }
-    QSizeF GetImageSize() override { return {1, 1}; }
-    QString fId;
-};
-
-// A root that records what the window asks of it; refreshNow reports a
-// change when told to. As a drives root it lists the media it is given.
-class TFakeRoot : public IKDfsRoot, public IKDfsDrivesListing {
-public:
-    std::shared_ptr<TFakeRoot> drives;
-    std::vector<TDriveInfo> media;
-    int ticks = 0;
-    std::vector<TDriveInfo> DrivesListing() override { return media; }
-    QStringList reloaded;
-    int refreshes = 0;
-    bool changed = false;
-    bool startupHidden = false;
-    TNamedImage notFound{QStringLiteral("broken")};
-    TNamedImage tooBig{QStringLiteral("too big")};
-
-    TOrderImagePtr OrderImageReload(const QString& id, const QString&, const QString&) override
-    {
-        reloaded << id;
-        return std::make_unique<TNamedImage>(id);
-    }
-    TOrderImagePtr ScrapImageLoad(TPrintOrder*, const QString& name, bool& created, TOrderImageBase*& existing) override
-    {
-        created = true;
-        existing = nullptr;
-        return std::make_unique<TNamedImage>(QStringLiteral("scrap:/") + name);
-    }
-    TOrderImageBase* ImageNotFound() override { return &notFound; }
-    TOrderImageBase* ImageTooBig() override { return &tooBig; }
-    TOrderImageBase* FrontPrintImgWithoutDate() override { return nullptr; }
-    TOrderImageBase* FrontPrintImgWithDate() override { return nullptr; }
-    TOrderImageBase* FrontPrintImgWithDateTime() override { return nullptr; }
-    IKDfsFolderPtr DrivesRoot() override { return drives; }
-    IKDfsFolderPtr DrivesAlt() override { return nullptr; }
-    bool DrivesRootAvailable() override { return drives != nullptr; }
-    bool DrivesAltAvailable() override { return false; }
-    QString ImageCachePath() override { return {}; }
-    bool FolderLumadexAvailable() override { return false; }
-    bool FolderDemoAvailable() override { return false; }
-    IKDfsFolderPtr FolderLumadex() override { return nullptr; }
-    IKDfsFolderPtr FolderDemo() override { return nullptr; }
-    void MarkStartupDrivesAsHidden() override { startupHidden = true; }
-    void MarkStartupDrivesAsShown() override { startupHidden = false; }
-    bool IsReadyToUse() override { return true; }
-    QString OSpathToVpath(const QString&) override { return {}; }
-    TOrderImagePtr ExternFile(const QString&) override { return nullptr; }
-
-    QString folderId() override { return {}; }
-    QString folderSubId() override { return {}; }
-    QString folderLabel() override { return {}; }
-    QString fmxStyle() override { return {}; }
-    int fmxIconIndex() override { return 0; }
-    bool autoRefresh() override { return true; }
-    bool refreshNow() override
-    {
-        ++refreshes;
-        if (changed)
-            ++ticks;
-        return std::exchange(changed, false);
-    }
-    int refreshTick() override { return ticks; }
-    bool IsVisible() override { return true; }
-    bool HasImagesInSubFolders() override { return false; }
-    bool IsGhostNode() override { return false; }
-    void SetGhostNode(bool) override {}
-    bool hasFolders() override { return false; }
-    std::shared_ptr<IKDfsFolderEnum> Folders() override { return nullptr; }
-    IKDfsFolderPtr FolderFind(const QString&) override { return nullptr; }
-    IKDfsFolderPtr FolderGet(const QString& path) override { throw ENotFound(path); }
-    IKDfsFolderPtr FolderByIndice(int, TKDfsCookie&) override { return nullptr; }
-    void FolderByIndiceFreeData(TKDfsCookie&) override {}
-    std::shared_ptr<IKDfsImageEnum> Images() override { return nullptr; }
-    TOrderImagePtr ImageFind(const QString&, const QString&, const QString&) override { return nullptr; }
-    TOrderImagePtr ImageGet(const QString& path) override { throw ENotFound(path); }
-    IMainFrame* mainFrame() override { return nullptr; }
-    void OSpathToVpathSearch(TKDosPathToVpathConverter&) override {}
-    void SessionClear() override {}
-};
 
 struct TDevicesObserver : IMainObserver {
     int seen = 0;
