@@ -45,3 +45,10 @@ HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CACHE_HOME="$work/home/cac
 XDG_CONFIG_HOME="$work/home/config" QT_QPA_PLATFORM=offscreen \
 QUINDRA_SERVER_URL="http://127.0.0.1:$(cat "$work/port")/" \
   "$BUILD_DIR/app/quindra_screenshots" "$out_dir"
+
+# The widgets that no screen shows yet (galleries, tiles, grids, snap
+# guides), drawn by their look tests at the same two sizes; the galleries
+# are filled from a demo shop of their own.
+cmake --build "$BUILD_DIR" --target widgets_tests >/dev/null
+QT_QPA_PLATFORM=offscreen QUINDRA_GRAB_DIR="$out_dir" \
+  "$BUILD_DIR/widgets/widgets_tests" --gtest_filter='*.Look:ListLook.*:MagnetTarget.CentreOnThePageMiddleDrawsOneGuideThroughIt' >/dev/null

@@ -17,7 +17,7 @@
 #include "service/tasks/ThreadTaskWebSvcQueue.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "shell/main/MainNavi.h"
-#include "shell/popups/DriveListVolumes.h"
+#include "sources/media/DrivesRoot.h"
 #include "shell/popups/CtrlPopupLangText.h"
 #include "shell/navigation/WorkflowTable.h"
 #include "sources/res/ShopPictures.h"
@@ -52,6 +52,22 @@
 #include <cstdio>
 
 namespace {
+
+// A mount table with one USB stick.
+class TOneStick : public IMountSource {
+public:
+    std::vector<TMountEntry> Mounted() override
+    {
+        TMountEntry stick;
+        stick.rootPath = QStringLiteral("/media/support/USB STICK");
+        stick.device = QStringLiteral("/dev/sdz1");
+        stick.fsType = QStringLiteral("vfat");
+        stick.label = QStringLiteral("USB STICK");
+        stick.uuid = QStringLiteral("5EC0-0001");
+        stick.removable = true;
+        return {stick};
+    }
+};
 
 struct Design {
     const char* name;
@@ -392,13 +408,12 @@ int main(int argc, char** argv)
         config.SetKDuseMode(design.useMode);
         TMainNaviOptions options;
         options.startLanguageLoad = false;
-        // One stick in the support popup's drive list, whatever this machine has.
-        options.driveList = std::make_shared<TDriveListVolumes>([]() {
-            return QList<TMountedVolume>{{QStringLiteral("/media/support/USB STICK"), QStringLiteral("USB STICK")}};
-        });
+        // One stick among the media of the picture file system, whatever
+        // this machine has: the support popup lists it.
         options.folderRootFactory = [&config](IMainFrame* frame, TThreadTaskQueueBase* copyQueue) -> IKDfsRootPtr {
             const QString cache = config.CalcImagesCachePath();
-            return TKDfsFolderRoot::Create(frame, cache, nullptr, copyQueue);
+            return TKDfsFolderRoot::Create(
+                frame, cache, TKDfsDrivesRoot::Create(frame, cache, std::make_shared<TOneStick>(), copyQueue), copyQueue);
         };
         options.resImageFactory = [](IMainFrame* frame, const QString& name, const QString& extension) -> TOrderImagePtr {
             return std::make_unique<TImageExeResource>(frame, name, extension);

@@ -72,7 +72,8 @@ struct TMainNaviOptions {
     bool startLanguageLoad = true;
     // The settings (none: the process-wide settings).
     TConfig* config = nullptr;
-    // The removable drives of the support popup (none: the system's).
+    // The removable drives of the support popup (none: the media of the
+    // picture file system's drives root).
     IDriveListPtr driveList;
     // Makes the root of the picture file system at start-up, given the
     // window and the queue outside pictures copy themselves on (none: the

@@ -8,9 +8,9 @@
 #include "foundation/trace/Trace.h"
 #include "shell/controllers/CtrlScreenBase.h"
 #include "shell/popups/CtrlPopupHiddenBck.h"
-#include "shell/popups/DriveListVolumes.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -107,8 +107,15 @@ void TMainNavi::PopUpHiddenBckOpen()
 
 void TMainNavi::PopUpHiddenBckOpenUnlocked()
 {
-    if (!fDriveList)
-        fDriveList = fOptions.driveList ? fOptions.driveList : std::make_shared<TDriveListVolumes>();
+    // The media of the picture file system's drives root: one mount table
+    // for the pictures and the support archive.
+    // A medium the popup's poll found first is announced by the next
+    // device watch all the same.
+    QPointer<TMainNavi> self(this);
+    fDriveList = fOptions.driveList ? fOptions.driveList : std::make_shared<TDriveListOfRoot>(fRoot, [self]() {
+        if (self)
+            self->fRootFolderTick = 0;
+    });
     THiddenBckServices services;
     services.config = fCfg;
     services.drives = fDriveList;

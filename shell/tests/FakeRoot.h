@@ -1,9 +1,10 @@
 #pragma once
 // A root of the picture file system that records what the window asks of
 // it; every id reloads as a picture of that name, refreshNow reports a
-// change when told to.
+// change when told to. As a drives root it lists the media it is given.
 
 #include "foundation/core/AppException.h"
+#include "interfaces/fs/DriveList.h"
 #include "interfaces/fs/KDfsRoot.h"
 #include "order/images/OrderImageBase.h"
 
@@ -29,8 +30,12 @@ public:
 
 // A root that records what the window asks of it; refreshNow reports a
 // change when told to.
-class TFakeRoot : public IKDfsRoot {
+class TFakeRoot : public IKDfsRoot, public IKDfsDrivesListing {
 public:
+    std::shared_ptr<TFakeRoot> drives;
+    std::vector<TDriveInfo> media;
+    int ticks = 0;
+    std::vector<TDriveInfo> DrivesListing() override { return media; }
     QStringList reloaded;
     int refreshes = 0;
     bool changed = false;
@@ -56,9 +61,9 @@ public:
     TOrderImageBase* FrontPrintImgWithoutDate() override { return nullptr; }
     TOrderImageBase* FrontPrintImgWithDate() override { return nullptr; }
     TOrderImageBase* FrontPrintImgWithDateTime() override { return nullptr; }
-    IKDfsFolderPtr DrivesRoot() override { return nullptr; }
+    IKDfsFolderPtr DrivesRoot() override { return drives; }
     IKDfsFolderPtr DrivesAlt() override { return nullptr; }
-    bool DrivesRootAvailable() override { return false; }
+    bool DrivesRootAvailable() override { return drives != nullptr; }
     bool DrivesAltAvailable() override { return false; }
     QString ImageCachePath() override { return {}; }
     bool FolderLumadexAvailable() override { return false; }
@@ -80,9 +85,11 @@ public:
     bool refreshNow() override
     {
         ++refreshes;
+        if (changed)
+            ++ticks;
         return std::exchange(changed, false);
     }
-    int refreshTick() override { return 0; }
+    int refreshTick() override { return ticks; }
     bool IsVisible() override { return true; }
     bool HasImagesInSubFolders() override { return false; }
     bool IsGhostNode() override { return false; }

@@ -3,7 +3,9 @@
 
 #include "foundation/settings/Config.h"
 #include "order/images/OrderImageBase.h"
+#include "shell/popups/CtrlPopupHiddenBck.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QImage>
 
@@ -93,4 +95,39 @@ TEST_F(MainNaviRootTest, AKioskHidesTheMediaPresentAtStartUp)
     auto window = newRootWindow();
     config.SetKDuseMode(saved);
     EXPECT_TRUE(fRoot->startupHidden);
+}
+
+TEST_F(MainNaviRootTest, TheSupportPopupOffersTheWritableMediaOfTheDrivesRootAndItsPollLosesNoDeviceEvent)
+{
+    auto drives = std::make_shared<TFakeRoot>();
+    drives->media = {TDriveInfo{QStringLiteral("STICK"), QStringLiteral("/media/u/STICK/")},
+                     TDriveInfo{QStringLiteral("DVD"), QStringLiteral("/media/u/DVD"), false}};
+    fRoot->drives = drives;
+    auto window = newRootWindow();
+    window->show();
+    auto observer = std::make_shared<TDevicesObserver>();
+    window->EventObserverRegister(observer, moe_devices);
+    window->TimerDeviceWatchTimer();
+    EXPECT_EQ(observer->seen, 1);
+
+    window->PopUpHiddenBckOpen();
+    auto popup = std::dynamic_pointer_cast<TCtrlPopupHiddenBck>(window->popupShownGet(0));
+    ASSERT_TRUE(popup);
+    auto* combo = window->findChild<QComboBox*>(QStringLiteral("cbPopUpHiddenBckSelectDrive"));
+    ASSERT_EQ(combo->count(), 1);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("STICK"));
+    EXPECT_EQ(combo->currentData().toString(), QStringLiteral("/media/u/STICK"));
+
+    // A card comes and the popup's poll finds it first: the window still
+    // announces it on its next device watch.
+    drives->media.push_back(TDriveInfo{QStringLiteral("CARD"), QStringLiteral("/media/u/CARD")});
+    drives->changed = true;
+    popup->TimerOnTimer();
+    EXPECT_EQ(combo->count(), 2);
+    window->TimerDeviceWatchTimer();
+    EXPECT_EQ(observer->seen, 2);
+    window->TimerDeviceWatchTimer();
+    EXPECT_EQ(observer->seen, 2);
+    popup->Close();
+    window->EventObserverUnregister(observer, moe_devices);
 }

@@ -2,11 +2,18 @@
 
 #include "foundation/settings/Config.h"
 #include "foundation/tests/MemoryCredentialStore.h"
+#include "service/net/NetTransfer.h"
 #include "shell/popups/CtrlPopupHiddenBck.h"
-#include "shell/popups/DriveListVolumes.h"
+
+// The demo shop launcher of the service tests.
+#include "service/tests/NetHttpDemoShop.cpp"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -305,30 +312,80 @@ TEST_F(PopupHiddenBckTest, TheDebugBoxSwitchesTheDebugModeAndTheStatusShowsTheRe
     EXPECT_TRUE(named<QLabel>("LabelPopUpHiddenBckStatus")->text().startsWith(QStringLiteral("DL: ")));
 }
 
-TEST(DriveListVolumes, OnlyReadyWritableRemovableMountsAreDrivesAndTheCounterMovesOnChange)
+TEST_F(PopupHiddenBckTest, TheUploadToTheShopsTransferPageShowsItsProgressAndWhereTheArchiveWent)
 {
-    QList<TMountedVolume> table = {
-        {QStringLiteral("/"), QStringLiteral("root"), true, false},
-        {QStringLiteral("/media/ann/STICK"), QStringLiteral("STICK"), true, false},
-        {QStringLiteral("/media/ann/DVD"), QStringLiteral("DVD"), true, true},
-        {QStringLiteral("/run/media/ann/CARD"), QString(), true, false},
-        {QStringLiteral("/mnt/notready"), QStringLiteral("X"), false, false},
-        {QStringLiteral("/media"), QStringLiteral("media"), true, false},
-        {QStringLiteral("/home/ann/media/x"), QStringLiteral("home"), true, false},
+    // The support endpoint on the service's host, over HTTPS with the test CA.
+    TDemoShopProcess::TOptions options;
+    options.https = true;
+    options.extraArgs = {QStringLiteral("--transfer-account"), QStringLiteral("support-team:support-pw")};
+    TDemoShopProcess shop(options);
+    ASSERT_TRUE(shop.Error().isEmpty()) << shop.Error().toStdString();
+    config->SetServerUrl(shop.BaseUrl());
+    config->SetSupportLogin(QStringLiteral("support-team"));
+    config->SetSupportPassword(QStringLiteral("support-pw"));
+    {
+        QFile boot(config->GetShopInfoBootPath());
+        ASSERT_TRUE(boot.open(QIODevice::WriteOnly));
+        boot.write(QByteArray(512 * 1024, 'b'));
+    }
+    // The shop keeps its answer to the upload for a moment: the progress stays on screen.
+    shop.Fault(R"({"path": "/JPN/FileTransfer.aspx", "action": "PUT", "kind": "delay", "delay": 1.5})");
+    open();
+    window->PopUpHiddenBckOpen();
+    auto popup = top<TCtrlPopupHiddenBck>();
+    ASSERT_TRUE(popup && popup->NetTransfer());
+    popup->NetTransfer()->SetCaFile(shop.CaFile());
+
+    auto* status = named<QLabel>("LabelPopUpHiddenBckStatus");
+    auto* bar = named<QProgressBar>("ProgressBarPopUpHiddenBckStatus");
+    QStringList texts;
+    int barShown = 0;
+    const auto look = [&]() {
+        if (texts.isEmpty() || texts.last() != status->text())
+            texts << status->text();
+        if (bar->isVisible())
+            ++barShown;
     };
-    TDriveListVolumes list([&]() { return table; });
-    std::vector<TDriveInfo> found = list.Drives();
-    ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0].name, QStringLiteral("STICK"));
-    EXPECT_EQ(found[0].folder, QStringLiteral("/media/ann/STICK"));
-    EXPECT_EQ(found[1].name, QStringLiteral("CARD"));
-    const unsigned tick = list.ChangeTick();
-    list.Refresh();
-    EXPECT_EQ(list.ChangeTick(), tick);
-    table.removeAt(1);
-    list.Refresh();
-    EXPECT_NE(list.ChangeTick(), tick);
-    EXPECT_EQ(list.Drives().size(), 1u);
+    QTest::mouseClick(named<QPushButton>("ButtonPopUpHiddenBckHttpTransfer"), Qt::LeftButton);
+    EXPECT_FALSE(named<QGroupBox>("gbPopUpHiddenBck")->isEnabled());
+    look();
+    const QString done = QStringLiteral("A zip backup was successfully transfered on server : \n127.0.0.1:%1/JPN\nFile name: ")
+                             .arg(shop.Port());
+    ASSERT_TRUE(QTest::qWaitFor([&]() {
+        look();
+        window->TimerQueueTimer();
+        look();
+        return msgBoxText().startsWith(done);
+    }, 30000)) << msgBoxText().toStdString() << "\n" << texts.join(QLatin1Char('|')).toStdString();
+
+    EXPECT_EQ(texts.value(0), QStringLiteral("Starting zip backup to server..."));
+    const QRegularExpression rate(QStringLiteral("^Remaining Time: .+ / Transfer rate: .+$"));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return rate.match(t).hasMatch(); }))
+        << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(barShown, 0);
+    // Done: the resources again, no bar, the box usable.
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("DL: ")));
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(named<QGroupBox>("gbPopUpHiddenBck")->isEnabled());
+    const QString name = msgBoxText().mid(done.size());
+    const QFileInfo stored(shop.DataDir() + QStringLiteral("/transfer/QDR zips/") + name);
+    EXPECT_TRUE(stored.isFile()) << stored.filePath().toStdString();
+    EXPECT_GT(stored.size(), 0);
+    QTest::mouseClick(named<QPushButton>("ButtonPopUpMsgBox1"), Qt::LeftButton);
+    popup->Close();
+
+    // A support password the shop refuses: said so, naming the server.
+    config->SetSupportPassword(QStringLiteral("wrong"));
+    window->PopUpHiddenBckOpen();
+    popup = top<TCtrlPopupHiddenBck>();
+    ASSERT_TRUE(popup && popup->NetTransfer());
+    popup->NetTransfer()->SetCaFile(shop.CaFile());
+    QTest::mouseClick(named<QPushButton>("ButtonPopUpHiddenBckHttpTransfer"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&]() { return msgBoxText().contains(QStringLiteral("The ZIP transfer has failed on server")); }))
+        << msgBoxText().toStdString();
+    EXPECT_TRUE(msgBoxText().contains(QStringLiteral("127.0.0.1:%1/JPN").arg(shop.Port()))) << msgBoxText().toStdString();
+    EXPECT_TRUE(named<QGroupBox>("gbPopUpHiddenBck")->isEnabled());
+    EXPECT_EQ(QDir(config->CalcTempPath()).entryList({QStringLiteral("*.zip*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 } // namespace

@@ -183,6 +183,16 @@ bool TKDfsDrivesRoot::HasDevicesDetected()
     return !fFolders.empty();
 }
 
+std::vector<TDriveInfo> TKDfsDrivesRoot::DrivesListing()
+{
+    std::lock_guard lock(fUpdateLock);
+    std::vector<TDriveInfo> drives;
+    for (const IKDfsFolderPtr& folder : fFolders)
+        if (auto drive = std::dynamic_pointer_cast<TKDfsFolderRemovableDrive>(folder))
+            drives.push_back(TDriveInfo{drive->folderLabel(), drive->entry().rootPath, !drive->entry().readOnly});
+    return drives;
+}
+
 bool TKDfsDrivesRoot::update(bool startup)
 {
     std::vector<TMountEntry> mounted;

@@ -15,6 +15,7 @@
 // Kiosk use: the media present at start-up can be hidden, and one shows
 // again as soon as an order picture on it is looked up.
 
+#include "interfaces/fs/DriveList.h"
 #include "sources/cache/KDfsCache.h"
 
 #include <QString>
@@ -108,7 +109,7 @@ private:
     std::atomic<bool> fHidden{false};
 };
 
-class TKDfsDrivesRoot : public TKDfsDriveCacheRoot {
+class TKDfsDrivesRoot : public TKDfsDriveCacheRoot, public IKDfsDrivesListing {
 public:
     TKDfsDrivesRoot(IMainFrame* mainFrame, const QString& imgCachePath, IMountSourcePtr mounts,
                     TThreadTaskQueueBase* copyQueue = nullptr);
@@ -123,6 +124,9 @@ public:
     bool IsVisible() override { return true; }
     // Whether any medium is mounted now.
     bool HasDevicesDetected();
+    // The media known since the last refresh, hidden ones included: the
+    // support popup writes its archive to any of them.
+    std::vector<TDriveInfo> DrivesListing() override;
     // The cache copy of a picture whose medium is gone is served as a picture
     // of the drive family, so its label still names the medium's file.
     TOrderImagePtr ImageFind(const QString& path, const QString& label, const QString& data) override;

@@ -5,6 +5,7 @@
 #include "order/bitmap/QDRbitmap.h"
 #include "order/catalog/PageModeleQDR.h"
 #include "order/images/OrderImageBase.h"
+#include "service/catalog/TemplatesInfo.h"
 
 #include <QPainter>
 
@@ -27,7 +28,22 @@ void fillBox(QPainter& painter, const QRectF& box, const QColor& colour)
     painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
+template <class T>
+std::vector<TKDguiThumbEntry> entriesOf(const std::vector<T*>& list)
+{
+    return std::vector<TKDguiThumbEntry>(list.begin(), list.end());
+}
+
 } // namespace
+
+// ---------------------------------------------------------------------------
+
+TClipartObj::TClipartObj(const QString& name, IMainFrame* main) : TDraggedImage(main, nullptr, false), fName(name)
+{
+    bool owned = false;
+    fImage = main ? main->ScrapImageLoad(name, owned) : nullptr;
+    fToFree = owned && fImage;
+}
 
 // ---------------------------------------------------------------------------
 
@@ -225,9 +241,12 @@ bool TQDRguiClipart::onThumbStartDrag(const TKDguiThumbInfo& info)
     if (!bmp || !bmp->IsBitmapLoaded(FNotif->bitmapTaskQueue(), IOrderBitmapNotifPtr(), false))
         return false;
     std::shared_ptr<IOrderBitmap2D> bitmap = bmp->Bitmap();
+    // The clipart entry itself travels with the drag, so that the page
+    // canvas can take its picture over.
+    auto* source = dynamic_cast<QObject*>(clipart);
     fIsInDragOp = true;
     try {
-        main->BeginDrag(this, bitmap && bitmap->Data() ? bitmap->Data()->Image() : QImage());
+        main->BeginDrag(source ? source : this, bitmap && bitmap->Data() ? bitmap->Data()->Image() : QImage());
     } catch (...) {
         fIsInDragOp = false;
         throw;
@@ -342,4 +361,162 @@ void TQDRguiPageModel::selectAlbumPageModel(PageModeleQDR* model)
 {
     if (fNotif)
         fNotif->onPageModelSelectedChanged(this, model, false);
+}
+
+// ---------------------------------------------------------------------------
+
+TQDRguiCalendarGrid::TQDRguiCalendarGrid(IQDRguiCalendarGridNotif* notif, QWidget* parent)
+    : TQDRguiPictureGallery(parent), FNotif(notif)
+{
+}
+
+TQDRguiCalendarGrid::~TQDRguiCalendarGrid()
+{
+    forgetInBitmapCache();
+    FSelected = nullptr;
+    FNotif = nullptr;
+}
+
+void TQDRguiCalendarGrid::SetSelected(TTemplateCalendar* calendar)
+{
+    if (calendar == FSelected)
+        return;
+    FSelected = calendar;
+    contentChanged();
+}
+
+void TQDRguiCalendarGrid::selectCalendar(const TKDguiThumbInfo& info)
+{
+    if (!FNotif)
+        return;
+    TTemplateCalendar* chosen = FNotif->getCalendarGridByIndice(info.indice);
+    // The whole gallery, so that the previous choice loses its highlight.
+    if (chosen != FSelected) {
+        FSelected = chosen;
+        contentChanged();
+    }
+    FNotif->onCalendarGridSelectedChanged(this, FSelected);
+}
+
+std::vector<TKDguiThumbEntry> TQDRguiCalendarGrid::onThumbListEnumerable()
+{
+    return FNotif ? entriesOf(FNotif->getCalendarGridList()) : std::vector<TKDguiThumbEntry>();
+}
+
+int TQDRguiCalendarGrid::onThumbListCount()
+{
+    return FNotif ? int(FNotif->getCalendarGridList().size()) : 0;
+}
+
+TImageSource* TQDRguiCalendarGrid::entryPicture(TKDguiThumbEntry entry) const
+{
+    const auto* calendar = static_cast<const TTemplateCalendar*>(entry);
+    return calendar ? calendar->ImgCalendar() : nullptr;
+}
+
+bool TQDRguiCalendarGrid::entryIsSelected(TKDguiThumbEntry entry) const
+{
+    if (!FSelected)
+        return false;
+    // Two grid records may share one picture: it is the picture that shows.
+    TImageSource* picture = entryPicture(entry);
+    return entry == FSelected || (picture && picture == FSelected->ImgCalendar());
+}
+
+bool TQDRguiCalendarGrid::onThumbClick(const TKDguiThumbInfo& info)
+{
+    selectCalendar(info);
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+
+TQDRguiAlbumBackground::TQDRguiAlbumBackground(IQDRguiAlbumBackgroundNotif* notif, QWidget* parent)
+    : TQDRguiPictureGallery(parent), fNotif(notif)
+{
+}
+
+TQDRguiAlbumBackground::~TQDRguiAlbumBackground()
+{
+    forgetInBitmapCache();
+    fNotif = nullptr;
+}
+
+void TQDRguiAlbumBackground::selectBgAlbum(const TKDguiThumbInfo& info)
+{
+    if (fNotif)
+        fNotif->onBgAlbumSelectedChanged(this, fNotif->getBgAlbumDataByIndice(info.indice));
+}
+
+bool TQDRguiAlbumBackground::applyToAllPages()
+{
+    return fNotif && fNotif->applyToAllPages(this);
+}
+
+std::vector<TKDguiThumbEntry> TQDRguiAlbumBackground::onThumbListEnumerable()
+{
+    return fNotif ? entriesOf(fNotif->getBgAlbumDataList()) : std::vector<TKDguiThumbEntry>();
+}
+
+int TQDRguiAlbumBackground::onThumbListCount()
+{
+    return fNotif ? int(fNotif->getBgAlbumDataList().size()) : 0;
+}
+
+TImageSource* TQDRguiAlbumBackground::entryPicture(TKDguiThumbEntry entry) const
+{
+    const auto* background = static_cast<const TBgAlbumData*>(entry);
+    return background ? background->Image() : nullptr;
+}
+
+bool TQDRguiAlbumBackground::onThumbClick(const TKDguiThumbInfo& info)
+{
+    selectBgAlbum(info);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+TQDRguiCalendarBackground::TQDRguiCalendarBackground(IQDRguiCalendarBackgroundNotif* notif, QWidget* parent)
+    : TQDRguiPictureGallery(parent), fNotif(notif)
+{
+}
+
+TQDRguiCalendarBackground::~TQDRguiCalendarBackground()
+{
+    forgetInBitmapCache();
+    fNotif = nullptr;
+}
+
+void TQDRguiCalendarBackground::selectBgCalendar(const TKDguiThumbInfo& info)
+{
+    if (fNotif)
+        fNotif->onBgCalendarSelectedChanged(this, fNotif->getBgCalendarDataByIndice(info.indice));
+}
+
+bool TQDRguiCalendarBackground::applyToAllPages()
+{
+    return fNotif && fNotif->applyToAllPages(this);
+}
+
+std::vector<TKDguiThumbEntry> TQDRguiCalendarBackground::onThumbListEnumerable()
+{
+    return fNotif ? entriesOf(fNotif->getBgCalendarDataList()) : std::vector<TKDguiThumbEntry>();
+}
+
+int TQDRguiCalendarBackground::onThumbListCount()
+{
+    return fNotif ? int(fNotif->getBgCalendarDataList().size()) : 0;
+}
+
+TImageSource* TQDRguiCalendarBackground::entryPicture(TKDguiThumbEntry entry) const
+{
+    const auto* tpl = static_cast<const TTemplateTervaloData*>(entry);
+    return tpl ? tpl->ImgRecto() : nullptr;
+}
+
+bool TQDRguiCalendarBackground::onThumbClick(const TKDguiThumbInfo& info)
+{
+    selectBgCalendar(info);
+    return true;
 }

@@ -4,13 +4,17 @@
 // cache, and page models drawn as miniature page layouts. A gallery owns no
 // data: its receiver (a design screen) gives the entries and gets the choice.
 
+#include "widgets/drag/DraggedImage.h"
 #include "widgets/grid/KDguiListViewBase.h"
 
 #include <vector>
 
 class PageModeleQDR;
+class TBgAlbumData;
 class TImageSource;
 class TOrderImageBase;
+class TTemplateCalendar;
+class TTemplateTervaloData;
 class TThreadTaskQueueBase;
 
 // Cell layout in pixels.
@@ -30,6 +34,9 @@ public:
     virtual TThreadTaskQueueBase* bitmapTaskQueue() = 0;
 };
 
+class TQDRguiAlbumBackground;
+class TQDRguiCalendarBackground;
+class TQDRguiCalendarGrid;
 class TQDRguiClipartFrame;
 class TQDRguiPageModel;
 
@@ -38,6 +45,21 @@ class IClipart {
 public:
     virtual ~IClipart() = default;
     virtual TOrderImageBase* Image() = 0;
+};
+
+// A clipart entry: the decoration picture of that name, loaded through the
+// main window (which tells whether the entry owns it), handed over when the
+// clipart is dragged onto a page. Raises what the main window raises when
+// the picture cannot be made.
+class TClipartObj : public TDraggedImage, public IClipart {
+    Q_OBJECT
+public:
+    TClipartObj(const QString& name, IMainFrame* main);
+    TOrderImageBase* Image() override { return fImage; }
+    QString name() const { return fName; }
+
+private:
+    QString fName;
 };
 
 class IQDRguiClipartNotif : public IQDRguiGalleryNotifBase {
@@ -60,6 +82,34 @@ public:
     virtual void onPageModelSelectedChanged(TQDRguiPageModel* gallery, PageModeleQDR* model, bool flag) = 0;
     virtual PageModeleQDR* getAlbumPageModelByIndice(int index) = 0;
     virtual std::vector<PageModeleQDR*> getAlbumPageModelList() = 0;
+};
+
+// Calendar grids (the catalogue's grid designs, shown by their picture).
+class IQDRguiCalendarGridNotif : public IQDRguiGalleryNotifBase {
+public:
+    virtual TTemplateCalendar* getCalendarGridByIndice(int index) = 0;
+    virtual std::vector<TTemplateCalendar*> getCalendarGridList() = 0;
+    virtual void onCalendarGridSelectedChanged(TQDRguiCalendarGrid* gallery, TTemplateCalendar* calendar) = 0;
+};
+
+// Photo-book backgrounds of the page size in use.
+class IQDRguiAlbumBackgroundNotif : public IQDRguiGalleryNotifBase {
+public:
+    virtual TBgAlbumData* getBgAlbumDataByIndice(int index) = 0;
+    virtual std::vector<TBgAlbumData*> getBgAlbumDataList() = 0;
+    virtual void onBgAlbumSelectedChanged(TQDRguiAlbumBackground* gallery, TBgAlbumData* background) = 0;
+    // Whether a choice goes to every page rather than the current one.
+    virtual bool applyToAllPages(TQDRguiAlbumBackground* gallery) = 0;
+};
+
+// Calendar backgrounds: the design templates of the calendar's grid, shown
+// by their front picture.
+class IQDRguiCalendarBackgroundNotif : public IQDRguiGalleryNotifBase {
+public:
+    virtual TTemplateTervaloData* getBgCalendarDataByIndice(int index) = 0;
+    virtual std::vector<TTemplateTervaloData*> getBgCalendarDataList() = 0;
+    virtual void onBgCalendarSelectedChanged(TQDRguiCalendarBackground* gallery, TTemplateTervaloData* background) = 0;
+    virtual bool applyToAllPages(TQDRguiCalendarBackground* gallery) = 0;
 };
 
 // A gallery of picture cells; the entries are picture sources.
@@ -157,4 +207,74 @@ public:
 private:
     IQDRguiPageModelNotif* fNotif = nullptr;
     QSizeF fimgSize;
+};
+
+// Calendar grids: a tap chooses the grid, which stays highlighted.
+class TQDRguiCalendarGrid : public TQDRguiPictureGallery {
+    Q_OBJECT
+public:
+    explicit TQDRguiCalendarGrid(IQDRguiCalendarGridNotif* notif = nullptr, QWidget* parent = nullptr);
+    ~TQDRguiCalendarGrid() override;
+    void setNotif(IQDRguiCalendarGridNotif* notif) { FNotif = notif; }
+    TTemplateCalendar* selected() const { return FSelected; }
+    void SetSelected(TTemplateCalendar* calendar);
+    void selectCalendar(const TKDguiThumbInfo& info);
+
+    std::vector<TKDguiThumbEntry> onThumbListEnumerable() override;
+    int onThumbListCount() override;
+    bool onThumbClick(const TKDguiThumbInfo& info) override;
+
+protected:
+    IQDRguiGalleryNotifBase* galleryNotif() const override { return FNotif; }
+    TImageSource* entryPicture(TKDguiThumbEntry entry) const override;
+    bool entryIsSelected(TKDguiThumbEntry entry) const override;
+
+private:
+    IQDRguiCalendarGridNotif* FNotif = nullptr;
+    TTemplateCalendar* FSelected = nullptr;
+};
+
+// Photo-book backgrounds: a tap hands the background to the screen; no
+// highlight (the page itself shows the choice).
+class TQDRguiAlbumBackground : public TQDRguiPictureGallery {
+    Q_OBJECT
+public:
+    explicit TQDRguiAlbumBackground(IQDRguiAlbumBackgroundNotif* notif = nullptr, QWidget* parent = nullptr);
+    ~TQDRguiAlbumBackground() override;
+    void setNotif(IQDRguiAlbumBackgroundNotif* notif) { fNotif = notif; }
+    void selectBgAlbum(const TKDguiThumbInfo& info);
+    bool applyToAllPages();
+
+    std::vector<TKDguiThumbEntry> onThumbListEnumerable() override;
+    int onThumbListCount() override;
+    bool onThumbClick(const TKDguiThumbInfo& info) override;
+
+protected:
+    IQDRguiGalleryNotifBase* galleryNotif() const override { return fNotif; }
+    TImageSource* entryPicture(TKDguiThumbEntry entry) const override;
+
+private:
+    IQDRguiAlbumBackgroundNotif* fNotif = nullptr;
+};
+
+// Calendar backgrounds, as the photo-book backgrounds.
+class TQDRguiCalendarBackground : public TQDRguiPictureGallery {
+    Q_OBJECT
+public:
+    explicit TQDRguiCalendarBackground(IQDRguiCalendarBackgroundNotif* notif = nullptr, QWidget* parent = nullptr);
+    ~TQDRguiCalendarBackground() override;
+    void setNotif(IQDRguiCalendarBackgroundNotif* notif) { fNotif = notif; }
+    void selectBgCalendar(const TKDguiThumbInfo& info);
+    bool applyToAllPages();
+
+    std::vector<TKDguiThumbEntry> onThumbListEnumerable() override;
+    int onThumbListCount() override;
+    bool onThumbClick(const TKDguiThumbInfo& info) override;
+
+protected:
+    IQDRguiGalleryNotifBase* galleryNotif() const override { return fNotif; }
+    TImageSource* entryPicture(TKDguiThumbEntry entry) const override;
+
+private:
+    IQDRguiCalendarBackgroundNotif* fNotif = nullptr;
 };

@@ -2,6 +2,7 @@
 // selection and its pictures from the bitmap cache. The entries come from a
 // small fixture standing for the shop's catalogue.
 
+#include "GalleryTestSupport.h"
 #include "PictureTestSupport.h"
 
 #include "order/albums/AlbumSize.h"
@@ -18,24 +19,7 @@
 
 namespace {
 
-class TBorderPicture : public TOrderImageBase {
-public:
-    TBorderPicture(QString id, QColor colour) : fId(std::move(id)), fColour(colour) {}
-    bool ready = true;
-    QColor fColour;
-    QString GetImageID() override { return fId; }
-    QDateTime GetImageDate() override { return {}; }
-    const TSimplifiedExifData* GetExifData() override { return nullptr; }
-    void LoadBitmap(QImage&, int, int, TOrderBitmapMode) override {}
-    void CopyToFile(const QString&) override {}
-    void SortAndDesignInfoPreLoad() override {}
-    bool hasExifDate() override { return false; }
-    QSizeF GetImageSize() override { return QSizeF(400, 400); }
-    bool GetIsImageReadyToUse() override { return ready; }
-
-private:
-    QString fId;
-};
+using TBorderPicture = TGalleryPicture;
 
 struct TGalleryScreen : IQDRguiClipartFrameNotif, IQDRguiPageModelNotif {
     std::shared_ptr<TWidgetsFakeMainFrame> main = std::make_shared<TWidgetsFakeMainFrame>();
@@ -78,10 +62,7 @@ struct TGalleryScreen : IQDRguiClipartFrameNotif, IQDRguiPageModelNotif {
     {
         for (auto& [key, entry] : cache->entries)
             if (!entry->loaded) {
-                auto* picture = static_cast<TBorderPicture*>(static_cast<TOrderImageBase*>(std::get<0>(key)));
-                QImage image(90, 90, QImage::Format_RGB32);
-                image.fill(picture->fColour);
-                entry->complete(image);
+                entry->complete(static_cast<TBorderPicture*>(static_cast<TOrderImageBase*>(std::get<0>(key)))->render());
             }
     }
 
