@@ -13,6 +13,7 @@
 
 #include "interfaces/fs/DriveList.h"
 #include "interfaces/fs/KDfsRoot.h"
+#include "interfaces/sources/DataSourceImg.h"
 #include "platform/gui/NameRegistry.h"
 #include "shell/controllers/MainController.h"
 #include "shell/controllers/MainFieldRegistry.h"
@@ -68,6 +69,10 @@ struct TMainNaviOptions {
     // window and the queue outside pictures copy themselves on (none: the
     // window has no root and answers the picture operations with nothing).
     std::function<IKDfsRootPtr(IMainFrame*, TThreadTaskQueueBase*)> folderRootFactory;
+    // Makes the picture data source, kept for the whole run under
+    // WorkflowDataSourceClass(); the root then copies outside pictures on its
+    // copy queue (none: no picture data source).
+    std::function<IWorkflowDataSourcePtr(IMainFrame*)> workflowDataSourceFactory;
 };
 
 class TMainNavi : public QMainWindow, public TMainFrameNeutral, public IMainFieldRegistry,
@@ -410,4 +415,7 @@ private:
     QTimer* fTimerPopUpHiddenClick = nullptr;
     IDriveListPtr fDriveList;
     IKDfsRootPtr fRoot;
+    // The picture data source (also in fWorkflowData), stopped before the
+    // "GUI Queue" goes.
+    IWorkflowDataSourcePtr fDataSource;
 };
