@@ -270,23 +270,29 @@ public:
 
 // A main frame whose "GUI Queue" runs when the test pumps, and that records
 // the main events and the message boxes.
-class TDataSourceMainFrame : public TSourcesMainFrame {
+template <class Base>
+class TWithGuiQueue : public Base {
 public:
     struct TBox {
         QString icon, title, text;
         TThreadProc button1, button2, closed;
     };
 
-    TDataSourceMainFrame() : fGui(QCoreApplication::instance(), this, QStringLiteral("GUI Queue")) {}
+    template <class... Args>
+    explicit TWithGuiQueue(Args&&... args)
+        : Base(std::forward<Args>(args)...)
+        , fGui(QCoreApplication::instance(), this, QStringLiteral("GUI Queue"))
+    {
+    }
 
     IThreadTaskPtr GuiQueueAddCall(const TThreadProc& proc, bool guiLock) override
     {
-        TSourcesMainFrame::GuiQueueAddCall(proc, guiLock);
+        Base::GuiQueueAddCall(proc, guiLock);
         return fGui.AddCall(proc);
     }
     void EventObservedRaise(TMainObservedEvent event, const TMainEventParam& param) override
     {
-        TSourcesMainFrame::EventObservedRaise(event, param);
+        Base::EventObservedRaise(event, param);
         std::scoped_lock locker(fEventsLock);
         fEvents.push_back(event);
     }
@@ -299,7 +305,7 @@ public:
                                             const QString&, const TThreadProc& button1Proc, const QString&,
                                             const TThreadProc& button2Proc, bool, const TThreadProc& closedProc) override
     {
-        TSourcesMainFrame::messageDlgCusto(iconName, title, text, {}, {}, {}, {}, false, {});
+        Base::messageDlgCusto(iconName, title, text, {}, {}, {}, {}, false, {});
         fBoxes.push_back({iconName, title, text, button1Proc, button2Proc, closedProc});
         // An opaque handle: the queue only hands it back to popupClose.
         auto token = std::make_shared<int>(int(fBoxes.size()));
@@ -307,7 +313,7 @@ public:
     }
     void popupClose(const IMainPopupControllerPtr& popup) override
     {
-        TSourcesMainFrame::popupClose(popup);
+        Base::popupClose(popup);
         ++fClosed;
         if (!fBoxes.empty() && fBoxes.back().closed)
             fBoxes.back().closed();
@@ -340,6 +346,7 @@ public:
     std::vector<TBox> fBoxes;
     int fClosed = 0;
 };
+using TDataSourceMainFrame = TWithGuiQueue<TSourcesMainFrame>;
 
 // A picture list that records what it is fed, in order ("start", "reset:N",
 // picture ids, "end"). A hook may act inside a feed call.
