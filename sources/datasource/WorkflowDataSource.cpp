@@ -335,7 +335,7 @@ void TWorkflowDataSource::onImagesWorkingDec()
 }
 
 // Observers read ImagesLoading or ImagesWorking when the event comes.
-void TWorkflowDataSource::countChanged(TMainObservedEvent event)
+void TWorkflowDataSource::countChanged(TMainObservedEvent event) noexcept
 {
     if (fMain == nullptr)
         return;
@@ -343,7 +343,12 @@ void TWorkflowDataSource::countChanged(TMainObservedEvent event)
     if (fShutdown.load())
         return;
     IMainFrame* main = fMain;
-    main->GuiQueueAddCall([main, event]() { main->EventObservedRaise(event, {}); }, false);
+    // The count has changed whatever happens to the event.
+    try {
+        main->GuiQueueAddCall([main, event]() { main->EventObservedRaise(event, {}); }, false);
+    } catch (const std::exception& e) {
+        errorTrace(QStringLiteral("TWorkflowDataSource.countChanged"), &e);
+    }
 }
 
 // ---------------------------------------------------------------- device scan

@@ -164,7 +164,7 @@ private:
 
     TDataSourceImgTargetRegPtr registeredControlInfoFind(const IDataSourceImgTargetPtr& target);
     void controlToFeedTaskCb();
-    void countChanged(TMainObservedEvent event);
+    void countChanged(TMainObservedEvent event) noexcept;
     TOrderImageBase* imageSampleForPreview(int& idx, IDataSourceImgRepositoryPtr& repository);
     void autoPrintMrkToLoadCheck();
     void onAutoPrintMrkToLoadCheckCb();
