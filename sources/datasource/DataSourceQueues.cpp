@@ -101,8 +101,10 @@ void TThreadTaskQueueImgCopy::busyChanged(bool busy)
 
 void TThreadTaskQueueImgCopy::AddTask(const IThreadTaskForQueuePtr& task, bool highPriority)
 {
-    TThreadTaskQueueWkSource::AddTask(task, highPriority);
+    // The held-back copies go first: the new one, were it to fail at once,
+    // must not be retried by its own queuing.
     RetryIfAnyMediaEjectedError();
+    TThreadTaskQueueWkSource::AddTask(task, highPriority);
 }
 
 void TThreadTaskQueueImgCopy::ProcessError(const IThreadTaskForQueuePtr& task, const std::exception* e)

@@ -42,8 +42,12 @@ TEST(DataSourceShutdown, QueuesStopWhileTasksRunOnEachOfThem)
         ASSERT_TRUE(main.pumpUntil([&]() { return started >= 3; }));
         source->Shutdown();
         EXPECT_EQ(source->feedCtrlTaskQueue(), nullptr);
-        // The list was ended once and is never called again.
-        EXPECT_LE(target->count(QStringLiteral("end")), 1);
+        // The list was left at the end of a pass and is never called again.
+        const QStringList calls = target->calls();
+        if (!calls.isEmpty())
+            EXPECT_EQ(calls.last(), QStringLiteral("end"));
+        main.pump(50);
+        EXPECT_EQ(target->calls(), calls);
     }
     EXPECT_EQ(TMemPicture::sLive.load(), liveAtStart);
 }

@@ -220,8 +220,7 @@ TEST_F(DataSourceTest, MediumWithANewTickIsBrowsedAgainAndItsOldPicturesLeaveThe
     fSource->registerControlToFeed(target);
     EXPECT_TRUE(scan());
     EXPECT_TRUE(fSource->HasDevicesDetected());
-    ASSERT_TRUE(fedUntilEnd(*target));
-    EXPECT_EQ(target->pictures().size(), 3);
+    ASSERT_TRUE(fMain.pumpUntil([&]() { return target->pictures().size() == 3 && target->ended(); }));
     auto old = fSource->Repositories().front();
 
     // Another card in the same reader: only two pictures now.
