@@ -15,7 +15,10 @@
 #include "shell/main/AppHandlers.h"
 #include "shell/main/MainNavi.h"
 #include "sources/datasource/WorkflowDataSource.h"
+#include "foundation/image/PictureFormats.h"
+#include "sources/bluetooth/BluetoothService.h"
 #include "sources/media/DrivesRoot.h"
+#include "sources/res/ShopPictures.h"
 #include "sources/root/KDfsFolderRoot.h"
 
 #include <QDate>
@@ -66,6 +69,17 @@ int main(int argc, char** argv)
                 return TKDfsFolderRoot::Create(
                     frame, cache, TKDfsDrivesRoot::Create(frame, cache, std::make_shared<TStorageMountSource>(), copyQueue),
                     copyQueue);
+            };
+            // A stored order names its pictures inside the root's folders only.
+            options.pictureRootsProvider = [](IKDfsRoot* root) {
+                auto* folderRoot = dynamic_cast<TKDfsFolderRoot*>(root);
+                return folderRoot != nullptr ? folderRoot->PictureRoots() : TPictureRoots();
+            };
+            options.resImageFactory = [](IMainFrame* frame, const QString& name, const QString& extension) -> TOrderImagePtr {
+                return std::make_unique<TImageExeResource>(frame, name, extension);
+            };
+            options.bluetoothServiceFactory = [](TConfig& cfg, IBluetoothObexNotif* notif) -> IBluetoothServicePtr {
+                return TBluetoothServiceBase::CreateFromSettings(cfg, TPictureFormats::SupportedExtList(), notif);
             };
             TMainNavi window(options);
             installAppHandlers(&window);

@@ -7,14 +7,25 @@
 #include "platform/gui/GuardedApplication.h"
 #include "platform/gui/NaviTabControl.h"
 #include "resources/AppLook.h"
+#include "order/images/OrderImageBase.h"
+#include "platform/gui/StyleLookup.h"
+#include "service/catalog/ShopInfo.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "shell/main/MainNavi.h"
 #include "shell/popups/DriveListVolumes.h"
 #include "shell/popups/CtrlPopupLangText.h"
 #include "shell/navigation/WorkflowTable.h"
+#include "sources/res/ShopPictures.h"
+#include "sources/root/KDfsFolderRoot.h"
 
 #include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
+#include <QVBoxLayout>
 #include <QTextStream>
 
 #include <cstdio>
@@ -43,6 +54,93 @@ bool save(QWidget* window, const QDir& dir, const QString& name)
     }
     QTextStream(stdout) << path << '\n';
     return true;
+}
+
+// The application menu and its two sub-menus, each opened as the customer
+// would see it, side by side in one picture.
+bool saveMenus(TMainNavi& window, const QDir& dir, const QString& name)
+{
+    QMenuBar* bar = window.MainMenuApp();
+    if (bar == nullptr || bar->actions().isEmpty())
+        return false;
+    QMenu* app = bar->actions()[0]->menu();
+    QList<QMenu*> menus{app};
+    for (QAction* a : app->actions())
+        if (a->menu() != nullptr)
+            menus << a->menu();
+    QList<QPixmap> shots;
+    int width = 0;
+    int height = 0;
+    for (QMenu* menu : menus) {
+        menu->popup(window.mapToGlobal(QPoint(0, 0)));
+        settle();
+        shots << menu->grab();
+        menu->hide();
+        width += shots.last().width() + 16;
+        height = std::max(height, shots.last().height());
+    }
+    QPixmap all(width + 16, height + 32);
+    all.fill(QColor(0xF6, 0xF6, 0xF3));
+    QPainter painter(&all);
+    int x = 16;
+    for (const QPixmap& shot : shots) {
+        painter.drawPixmap(x, 16, shot);
+        x += shot.width() + 16;
+    }
+    painter.end();
+    const QString path = dir.filePath(name + QStringLiteral(".png"));
+    if (!all.save(path))
+        return false;
+    QTextStream(stdout) << path << '\n';
+    return true;
+}
+
+// The pictures the window gives screens for empty and failed places: the
+// three drop examples and the placeholders of pictures not found or too big.
+bool savePlaceholders(TMainNavi& window, const QDir& dir, const QString& name, QSize size)
+{
+    QWidget page;
+    page.setAttribute(Qt::WA_StyledBackground);
+    platform::setStyleLookup(&page, QStringLiteral("AppBackground"));
+    page.resize(size);
+    auto* grid = new QGridLayout(&page);
+    grid->setContentsMargins(24, 24, 24, 24);
+    grid->setSpacing(16);
+    const bool narrow = size.width() < 600;
+    const int side = narrow ? 150 : 220;
+    struct Entry {
+        TOrderImageBase* image;
+        const char* caption;
+    };
+    const Entry entries[] = {{window.GetDropImgExample(10, 10), "Drop example (square)"},
+                             {window.GetDropImgExample(15, 10), "Drop example (landscape)"},
+                             {window.GetDropImgExample(10, 15), "Drop example (portrait)"},
+                             {window.GetImgNotFound(), "Picture not found"},
+                             {window.GetImgTooBig(), "Picture too big"}};
+    int index = 0;
+    for (const Entry& entry : entries) {
+        auto* cell = new QWidget(&page);
+        auto* column = new QVBoxLayout(cell);
+        auto* picture = new QLabel(cell);
+        picture->setFixedSize(side, side);
+        picture->setAlignment(Qt::AlignCenter);
+        if (entry.image != nullptr) {
+            QImage image;
+            entry.image->LoadBitmap(image, side, side, obm_sizeMax);
+            picture->setPixmap(QPixmap::fromImage(image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        }
+        auto* caption = new QLabel(QString::fromLatin1(entry.caption), cell);
+        caption->setAlignment(Qt::AlignCenter);
+        column->addWidget(picture, 0, Qt::AlignHCenter);
+        column->addWidget(caption);
+        const int columns = narrow ? 2 : 3;
+        grid->addWidget(cell, index / columns, index % columns);
+        ++index;
+    }
+    const int columns = narrow ? 2 : 3;
+    grid->setRowStretch((index + columns - 1) / columns, 1);
+    page.show();
+    return save(&page, dir, name);
 }
 
 void runMoves(TMainNavi& window)
@@ -109,6 +207,13 @@ int main(int argc, char** argv)
         options.driveList = std::make_shared<TDriveListVolumes>([]() {
             return QList<TMountedVolume>{{QStringLiteral("/media/support/USB STICK"), QStringLiteral("USB STICK")}};
         });
+        options.folderRootFactory = [&config](IMainFrame* frame, TThreadTaskQueueBase* copyQueue) -> IKDfsRootPtr {
+            const QString cache = config.CalcImagesCachePath();
+            return TKDfsFolderRoot::Create(frame, cache, nullptr, copyQueue);
+        };
+        options.resImageFactory = [](IMainFrame* frame, const QString& name, const QString& extension) -> TOrderImagePtr {
+            return std::make_unique<TImageExeResource>(frame, name, extension);
+        };
         TMainNavi window(options);
         window.resize(design.size);
         window.show();
@@ -137,6 +242,18 @@ int main(int argc, char** argv)
                 ok &= save(&window, outDir, prefix + QStringLiteral("breadcrumb-") + QString::fromLatin1(road.name));
             }
         }
+        // Connected to a shop whose products are all shown: the tool bar
+        // and the menu offer the customer's commands.
+        window.SetWebSvcShopInfo(std::make_shared<TShopInfo>(&config), true);
+        window.setProductVisibility(pvt_all, pvm_visible);
+        window.setWorkflowType(TWorkflowNone);
+        window.orderReset(false);
+        runMoves(window);
+        ok &= save(&window, outDir, prefix + QStringLiteral("toolbar"));
+        if (design.useMode != TKDUseMode::Mobile)
+            ok &= saveMenus(window, outDir, prefix + QStringLiteral("menu"));
+        ok &= savePlaceholders(window, outDir, prefix + QStringLiteral("placeholders"), design.size);
+        window.SetWebSvcShopInfo(nullptr, false);
         window.ForceClose();
     }
     // The bar in a narrow window of the home design (the mobile design

@@ -74,6 +74,13 @@ public:
     virtual TThreadTaskQueue* imgCopyTaskQueue() = 0;
     virtual bool ImagesLoading() = 0;
     virtual bool ImagesWorking() = 0;
+    // A loading that the data source does not run itself (a Bluetooth
+    // reception) counts while it lasts.
+    virtual void onImagesLoadingInc() {}
+    virtual void onImagesLoadingDec() {}
+    // A picture received over Bluetooth (its bare name in the reception
+    // folder) becomes a source picture.
+    virtual void OnBluetoothRecvFileEnd(const QString& fileName) {}
 };
 using IWorkflowDataSourcePtr = std::shared_ptr<IWorkflowDataSource>;
 
@@ -92,9 +99,6 @@ public:
     // Pictures an order gives up: each goes back to the source that lists
     // it, or is freed.
     virtual void imageOwnershipRecup(const QList<TOrderImageBase*>& lstImg) = 0;
-    // A load outside the data source (a Bluetooth reception) starts or ends.
-    virtual void onImagesLoadingInc() = 0;
-    virtual void onImagesLoadingDec() = 0;
     // Back to no source, no repositories and no registered lists (kiosk
     // order reset).
     virtual void Reset() = 0;

@@ -392,6 +392,7 @@ void TMainNavi::languageChanged()
             popupNoneCheck();
             try {
                 updateTopBarInfo();
+                mainMenuUpdate(); // its captions in the new language
                 if (IBreadCrumbGui* bar = BreadCrumb())
                     bar->OnLangChanged();
                 if (fActiveStep && !fActiveStep->OnLangChanged())

@@ -1,4 +1,5 @@
 #include "shell/main/MainNavi.h"
+#include "shell/main/MainBluetooth.h"
 
 #include "foundation/core/AppException.h"
 #include "foundation/format/Format.h"
@@ -6,6 +7,7 @@
 #include "foundation/trace/Trace.h"
 #include "interfaces/records/Demandeur2.h"
 #include "order/cache/OrderBitmapCache.h"
+#include "order/core/PrintOrder.h"
 #include "order/images/OrderImageBase.h"
 #include "platform/MainThread.h"
 #include "platform/gui/ActionBinder.h"
@@ -162,26 +164,6 @@ bool TMainNavi::HasTouchScreen()
     return mode == TKDUseMode::TouchScreen || mode == TKDUseMode::FullTouchScreen || mode == TKDUseMode::Kiosk;
 }
 
-TBluetoothMode TMainNavi::BluetoothMode()
-{
-    return fCfg != nullptr ? fCfg->BluetoothMode() : TBluetoothMode::BluetoothDisabled;
-}
-
-QString TMainNavi::BluetoothPath()
-{
-    return fCfg != nullptr ? fCfg->BluetoothPath() : QString();
-}
-
-QString TMainNavi::BluetoothDeviceId()
-{
-    return fCfg != nullptr ? fCfg->BluetoothDeviceId() : QString();
-}
-
-QString TMainNavi::BluetoothDevicePwd()
-{
-    return fCfg != nullptr ? fCfg->BluetoothDevicePwd() : QString();
-}
-
 // The raster engine has no limit of its own: the provider answers, and a
 // renderer that is not ready (0) is asked again next time.
 int TMainNavi::MaxBitmapSizeSupported()
@@ -274,35 +256,6 @@ QString TMainNavi::GetFolderUpdatePathWithOs()
 void TMainNavi::LaunchUpdate()
 {
     throw std::runtime_error("TMainNavi.LaunchUpdate: unsupported on this platform");
-}
-
-namespace {
-
-// Resident memory in MiB from the kernel's page counts; 0 when unknown.
-qint64 residentMiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * 4096 / (1024 * 1024) : 0;
-}
-
-} // namespace
-
-QString TMainNavi::AppMemoryUsageStr()
-{
-    return Format(QStringLiteral("%d MB, controllers: %d"), {residentMiB(), TCtrlScreenBase::LiveCount()});
-}
-
-QString TMainNavi::AppMemoryUsageStrRelease()
-{
-    return AppMemoryUsageStr();
-}
-
-QString TMainNavi::AppMemoryUsageStrReleaseFast()
-{
-    return Format(QStringLiteral("(%d MB)"), {residentMiB()});
 }
 
 void TMainNavi::setProductVisibility(TProductVisibilityType family, TProductVisibilityMode mode)

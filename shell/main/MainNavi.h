@@ -11,12 +11,15 @@
 // main thread; the few that must not run elsewhere raise off it. Background
 // work reaches it through the "WebSvc Queue"'s facade or the "GUI Queue".
 
+#include "interfaces/checkout/OrderArchiver.h"
 #include "interfaces/fs/DriveList.h"
 #include "interfaces/fs/KDfsRoot.h"
 #include "interfaces/sources/DataSourceImg.h"
+#include "interfaces/sources/BluetoothService.h"
 #include "platform/gui/NameRegistry.h"
 #include "shell/controllers/MainController.h"
 #include "shell/controllers/MainFieldRegistry.h"
+#include "order/backup/PictureRoots.h"
 #include "shell/main/MainFrameNeutral.h"
 
 #include <QMainWindow>
@@ -35,13 +38,16 @@ class TCtrlWorkflow;
 class TMainKeyRules;
 class QAction;
 class QLabel;
+class QMenuBar;
 class QTimer;
+class QUrl;
 class TConfig;
 class TOrderBitmapCache;
 class TThreadTaskQueueBase;
 class TThreadTaskQueueWithoutThread;
 class TThreadTaskWebSvcQueue;
 class TMainLanguageHost;
+class TMainBluetooth;
 enum class TCtrlPopupLangMode : quint8;
 
 namespace platform {
@@ -73,6 +79,22 @@ struct TMainNaviOptions {
     // WorkflowDataSourceClass(); the root then copies outside pictures on its
     // copy queue (none: no picture data source).
     std::function<IWorkflowDataSourcePtr(IMainFrame*)> workflowDataSourceFactory;
+    // Makes the Bluetooth reception service the settings ask for (none:
+    // the window never receives over Bluetooth).
+    std::function<IBluetoothServicePtr(TConfig&, IBluetoothObexNotif*)> bluetoothServiceFactory;
+
+    // Order, pictures and menus (MainNaviOrder.cpp, MainNaviPictures.cpp,
+    // MainNaviMenus.cpp).
+    // The picture folders a stored order may name, asked of the root when
+    // the backup is reloaded (none: only the pictures the order holds).
+    std::function<TPictureRoots(IKDfsRoot*)> pictureRootsProvider;
+    // The order archive component (none: TPrintOrderZipperStandIn).
+    IOrderArchiverPtr orderZipper;
+    // Makes a picture over an embedded resource ":/res/<name>" (none: the
+    // window has no embedded pictures to give).
+    std::function<TOrderImagePtr(IMainFrame*, const QString& name, const QString& extension)> resImageFactory;
+    // Opens a URL with the desktop (none: QDesktopServices).
+    std::function<bool(const QUrl&)> urlOpener;
 };
 
 class TMainNavi : public QMainWindow, public TMainFrameNeutral, public IMainFieldRegistry,
@@ -118,6 +140,10 @@ public:
     // Asks the front controller (top popup, else the step) to cancel its task.
     void stepCurrentTaskCancel();
     void PopUpHiddenBckOpen();
+    // Bluetooth reception (MainBluetooth): the service and its events.
+    TMainBluetooth* Bluetooth() const { return fBluetooth.get(); }
+    // Reception off and the reception folder emptied (a new customer).
+    void cleanBluetoothServiceTemp();
 
     // IKDfsRootContainer: the root of the picture file system (nullptr
     // without a factory).
@@ -244,6 +270,98 @@ public:
     void setProductVisibility(TProductVisibilityType family, TProductVisibilityMode mode) override;
     TProductVisibilityMode getProductVisibility(TProductVisibilityType family) override;
 
+    // ---- Order actions and automatic backup (MainNaviOrder.cpp) ----------
+    TPrintOrder* GetOrder() override { return fOrder.get(); }
+    void orderChanged() override;
+    void orderCancel() override;
+    void orderCancelAndUserPrefReset() override;
+    void orderReload() override;
+    void orderMarkAsUsed() override;
+    void orderLoad(const QString& path) override;
+    // Replaces the order with a new empty one, or with the backup's order.
+    void orderReset(bool loadBackup);
+    // A reload of the backup is pending (the connection sets it).
+    bool OrderLoadAsking() const { return fOrderLoadAsking; }
+    void SetOrderLoadAsking(bool asking) { fOrderLoadAsking = asking; }
+    bool OrderLoadFailed() const { return fOrderLoadFailed; }
+    // Writes the backup file (force: even while the "WebSvc Queue" is busy).
+    void OnBackupAuto(bool force);
+    void TimerBackupAutoTimer();
+    // Keeps the kiosk in-use marker file.
+    void appInUseChanged();
+    void archiveOrder();
+    void ActionLoadOrderExecute();
+    void ActionSaveOrderExecute();
+    void ActionCancelOrderExecute();
+    // The sending step and the payment popup.
+    void onCtrlImgSendStart();
+    void onCtrlImgSendEnd(bool paymentToDo);
+    void onCtrlImgSendFailed();
+    void onCtrlPaymentEnd();
+    void onCtrlPaymentFailed();
+    void resetWorkflowToHome();
+    void workflowDataClear();
+    // The progress panel over the window (PanelWaitingProgress).
+    void progressWaitingStart();
+    void progressWaitingValue(int percent);
+    void progressWaitingEnd();
+    // The top tool bar locked during a send.
+    void stepGuiLock();
+    void stepGuiUnlock();
+    // The order's total for the cart action; empty while the shop's price
+    // lists are not loaded.
+    QString cartTotalText();
+    IOrderArchiver* OrderZipper() const { return fOrderZipper.get(); }
+
+    // ---- Pictures, resources and image formats (MainNaviPictures.cpp) ----
+    TOrderImageBase* GetResImg(const QString& resourceName, const QString& extension) override;
+    TOrderImageBase* GetDropImgExample(float width, float height) override;
+    TOrderImageBase* GetDropImgExampleSquare();
+    TOrderImageBase* GetDropImgExampleLandscape();
+    TOrderImageBase* GetDropImgExamplePortrait();
+    QStringList imageSupportedOnlyExtList() override;
+    QStringList imageSupportedAndMrkExtList() override;
+    QStringList imageRawSupportedExtList();
+    bool IsImageRawSupported(const QString& fileName);
+    TImgRawMode ToTransferAsRowIfPossible(const QString& pictureId) override;
+    bool FilesToCrypt() override;
+    void imageInitAdditionalCodecs() {}
+    void cleanImagesFilesCache();
+
+    // ---- Menus and tool-bar actions (MainNaviMenus.cpp) ------------------
+    // Builds the application menu bar; raises when it exists already.
+    void mainMenuCreate();
+    // Builds the menu bar again (after a language change).
+    void mainMenuUpdate();
+    QMenuBar* MainMenuApp() const { return fMainMenuApp; }
+    // Switches every action whose availability follows the connection,
+    // the use mode, the catalogue and the order to what its rule says now.
+    void actionsRulesApply();
+    // What a screen of a later subsystem opens for a popup class
+    // ("TCtrlPopupMyAccount", "TCtrlPopupHelp", ...); a popup without an
+    // opener tells the customer it is not available yet.
+    void setPopupOpener(const QString& popupClass, std::function<void()> opener);
+    void popupOpenByClass(const QString& popupClass);
+    void ActionFullScreenExecute();
+    void ActionZoomIncExecute();
+    void ActionZoomDecExecute();
+    void ActionClearCacheExecute();
+    void ActionPriceFileExecute();
+    void ActionUpdateAppExecute();
+    void ActionCartExecute();
+    void ActionHomeExecute();
+    void ActionStartAgainExecute();
+    void ActionDisconnectExecute();
+    void ActionMobileMenuOpenExecute();
+    void ButtonToolBarMenuClick();
+    // The tool bar's buttons back in their order (after a change of
+    // connection, use mode or shop).
+    void putToolbarButtonsBackInOrder();
+    // The tool bar's scale for the window's width.
+    void topToolBarResize();
+    void LayoutAppContentResize();
+    float TopToolBarScale() const { return fTopToolBarScale; }
+
     // Main events, timers and idle handling (shell/events/MainNaviEvents.cpp).
     void EventObserverRegister(const std::shared_ptr<IMainObserver>& observer, TMainObservedEvent event) override;
     void EventObserverUnregister(const std::shared_ptr<IMainObserver>& observer, TMainObservedEvent event) override;
@@ -322,6 +440,10 @@ private:
     void buildTimers();
     void buildHiddenClick();
     void PopUpHiddenBckOpenUnlocked();
+    void makeBluetooth();
+    // The screen that wants Bluetooth events: the step, else the open
+    // popups from the bottom of the stack up.
+    IBluetoothObexNotif* GetCtrlObexNotif();
     QWidget* newPopupPanel(platform::TOverlayPanelHost* host, const QString& name);
 
     // Creation, closing and destruction of the window's services.
@@ -373,6 +495,7 @@ private:
     float fThumbBigFactor = 100;
     float fThumbOvwFactor = 100;
     QString fKioskOffLinePath;
+    std::unique_ptr<TMainBluetooth> fBluetooth;
     std::map<TProductVisibilityType, TProductVisibilityMode> fProductVisibility;
     std::unique_ptr<TThreadTaskQueueWithoutThread> fGuiTaskQueue;
     std::shared_ptr<TOrderBitmapCache> fBitmapCache;
@@ -418,4 +541,23 @@ private:
     // The picture data source (also in fWorkflowData), stopped before the
     // "GUI Queue" goes.
     IWorkflowDataSourcePtr fDataSource;
+    // Order actions and automatic backup.
+    void buildOrderActions();
+    void backupTimerArm();
+    bool orderBackupReloadGiveUp();
+    std::unique_ptr<TPrintOrder> fOrder;
+    bool fOrderLoadFailed = false;
+    bool fOrderLoadAsking = false;
+    int fOrderReloadTries = 0;
+    IOrderArchiverPtr fOrderZipper;
+    // Pictures, resources and image formats.
+    std::map<std::pair<QString, QString>, TOrderImagePtr> fResImgDico;
+    QStringList fImageExtList;
+    QStringList fImageAndMrkExtList;
+    QStringList fImageRawExtList;
+    // Menus and tool-bar actions.
+    void buildMenuActions();
+    QMenuBar* fMainMenuApp = nullptr;
+    float fTopToolBarScale = 1;
+    std::map<QString, std::function<void()>> fPopupOpeners;
 };

@@ -4,6 +4,7 @@
 // box lies on the last panel of the window, so it never closes the popup
 // that asked it.
 #include "shell/main/MainNavi.h"
+#include "shell/main/MainBluetooth.h"
 
 #include "foundation/core/AppException.h"
 #include "foundation/core/Guard.h"
@@ -46,8 +47,9 @@ void TMainNavi::popupBgEffect(bool on)
 
 void TMainNavi::popupAfterChange()
 {
-    // The top bar and the Bluetooth check follow here as they are built.
     resetUserIdleProc();
+    if (fBluetooth)
+        fBluetooth->checkBluetoothService();
 }
 
 void TMainNavi::popupAdd(const IMainPopupControllerPtr& popup)

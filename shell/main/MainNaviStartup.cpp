@@ -1,6 +1,7 @@
 // Creation, closing and destruction of the main window's services, in the
 // order that every screen relies on.
 #include "shell/main/MainNavi.h"
+#include "shell/main/MainBluetooth.h"
 
 #include "foundation/core/AppException.h"
 #include "foundation/core/Guard.h"
@@ -10,6 +11,7 @@
 #include "foundation/trace/Trace.h"
 #include "interfaces/records/Demandeur2.h"
 #include "order/cache/OrderBitmapCache.h"
+#include "order/core/PrintOrder.h"
 #include "platform/gui/ActionBinder.h"
 #include "platform/gui/NaviTabControl.h"
 #include "platform/gui/ScaleLayer.h"
@@ -75,6 +77,7 @@ void TMainNavi::FormCreate()
         fThumbOvwFactor = fCfg->ThumbnailsOvwFactor();
         fKioskOffLinePath = fCfg->KioskOffLinePath();
         step(QStringLiteral("settings"));
+        makeBluetooth();
         debugTrace(QStringLiteral("Launch mode=%s (cfg=%s)"), {QStringLiteral("Normal"), fCfg->FilePath()});
 
         popupBgEffect(false);
@@ -141,6 +144,10 @@ void TMainNavi::FormCreate()
 
         setGuardShowHandler([this](const std::exception& e) { AppException(e); });
         step(QStringLiteral("exception handler"));
+
+        // The order actions, the backup timer's handler and the menus.
+        buildOrderActions();
+        buildMenuActions();
 
         fTimerQueue->setInterval(500);
         connect(fTimerQueue, &QTimer::timeout, this, [this]() { guarded("TMainNavi.TimerQueueTimer", [this]() { TimerQueueTimer(); }); });
@@ -235,6 +242,10 @@ void TMainNavi::FormDestroy() noexcept
         languageTasksCancel();
         setGuardShowHandler({});
         controllerClose();
+        // The reception thread ends before the workflow data it feeds.
+        fBluetooth.reset();
+        // The last automatic backup.
+        OnBackupAuto(true);
         fProductVisibility.clear();
         try {
             BitmapCacheCtrlDestroyed(this);
@@ -252,6 +263,8 @@ void TMainNavi::FormDestroy() noexcept
         fWorkflowData.clear();
         fPopupLst.clear();
         fWebSvcQueue.reset();
+        fOrder.reset();
+        fResImgDico.clear();
         fWebSvcAsker.reset();
         fBitmapCache.reset();
         // The root copies outside pictures on the "GUI Queue": it goes first.

@@ -3,6 +3,7 @@
 // the "GUI Queue", the next and previous actions, the keyboard rules and the
 // top bar's texts.
 #include "shell/main/MainNavi.h"
+#include "shell/main/MainBluetooth.h"
 
 #include "foundation/core/Guard.h"
 #include "foundation/lang/LangTexts.h"
@@ -157,6 +158,8 @@ void TMainNavi::_tabControlMainChange()
     updateTopBarInfo();
     fDebugInfoToUpdate = true;
     resetUserIdleProc();
+    if (fBluetooth)
+        fBluetooth->checkBluetoothService();
 }
 
 void TMainNavi::TabControlMainResize()
@@ -370,6 +373,10 @@ void TMainNavi::setActionActivatedStatus(const QString& name, bool on)
     if (a != nullptr && (a->isEnabled() != on || a->isVisible() != on)) {
         a->setEnabled(on);
         a->setVisible(on);
+        // Screens and the mobile menu that show these commands follow.
+        auto observers = fEventsObs.find(moe_actionVisibility);
+        if (observers != fEventsObs.end() && observers->second && !observers->second->empty())
+            EventObservedRaise(moe_actionVisibility, {});
     }
 }
 

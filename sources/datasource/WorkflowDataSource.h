@@ -135,7 +135,7 @@ public:
     bool HasDevicesDetectedWithImages();
 
     // A file received over Bluetooth (main thread).
-    void OnBluetoothRecvFileEnd(const QString& fname);
+    void OnBluetoothRecvFileEnd(const QString& fname) override;
     bool IsImageSupported(const QString& fileName);
 
     // Pictures.
