@@ -14,6 +14,7 @@
 #include "resources/AppLook.h"
 #include "shell/main/AppHandlers.h"
 #include "shell/main/MainNavi.h"
+#include "sources/datasource/WorkflowDataSource.h"
 #include "foundation/image/PictureFormats.h"
 #include "sources/bluetooth/BluetoothService.h"
 #include "shell/webengine/WebEngineBrowser.h"
@@ -65,6 +66,10 @@ int main(int argc, char** argv)
             // The root of the picture file system with the removable media
             // of this machine; both keep their pictures in the images cache.
             TMainNaviOptions options;
+            // One picture data source for the whole run.
+            options.workflowDataSourceFactory = [](IMainFrame* frame) -> IWorkflowDataSourcePtr {
+                return std::make_shared<TWorkflowDataSource>(frame);
+            };
             options.folderRootFactory = [&config](IMainFrame* frame, TThreadTaskQueueBase* copyQueue) -> IKDfsRootPtr {
                 const QString cache = config.CalcImagesCachePath();
                 return TKDfsFolderRoot::Create(

@@ -8,12 +8,25 @@
 // same run; pictures per second of both and their ratio are reported, for
 // all the pictures and for the half without an Exif thumbnail (decoded).
 //
+// A second part browses a folder of 3,000 of these camera pictures (the
+// 1,000 files linked three times each under other names) through the
+// picture data source, as a customer choosing the folder would: from the
+// choice, the time until the first 50 thumbnails fed to a picture list are
+// built on the bitmap queue, the time until the whole folder is listed and
+// fed, and the peak resident memory of the run.
+//
 // The pictures are written once into the folder named by
 // QUINDRA_BENCH_PICTURES (default "bench-camera-pictures" in the working
 // folder) and reused by later runs; they take about 2 GB. QUINDRA_BENCH_THREADS
 // sets the number of threads (default: every core).
 
 #include "foundation/exif/ExifWriter.h"
+#include "foundation/image/PictureFormats.h"
+#include "interfaces/fakes/FakeMainFrame.h"
+#include "platform/MainThread.h"
+#include "service/tasks/ThreadTaskQueue.h"
+#include "sources/datasource/WorkflowDataSource.h"
+#include "sources/disk/KDfsFolderDisk.h"
 #include "sources/disk/OrderImageFile.h"
 
 #include <QBuffer>
@@ -28,7 +41,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <QElapsedTimer>
+
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -214,6 +232,137 @@ void BM_Vipsthumbnail(benchmark::State& state)
     state.counters["threads"] = gThreads;
 }
 
+// ---------------------------------------------------------------- browsing a folder
+
+constexpr int BrowseCount = 3000;
+constexpr int FirstScreenful = 50;
+
+// The folder of 3,000 pictures: hard links to the 1,000 written above.
+QString browseFolder()
+{
+    const QString folder = picturesFolder() + QStringLiteral("-3000");
+    QDir dir(folder);
+    if (QFile::exists(dir.filePath(QStringLiteral("complete"))))
+        return folder;
+    dir.mkpath(QStringLiteral("."));
+    for (int i = 0; i < BrowseCount; ++i) {
+        const QString link = dir.filePath(QStringLiteral("DSC_%1.JPG").arg(i, 4, 10, QLatin1Char('0')));
+        QFile::remove(link);
+        if (::link(QFile::encodeName(gFiles[i % PictureCount]).constData(), QFile::encodeName(link).constData()) != 0)
+            return {};
+    }
+    QFile marker(dir.filePath(QStringLiteral("complete")));
+    marker.open(QIODevice::WriteOnly);
+    return folder;
+}
+
+// Peak resident memory since the last reset, in MB (Linux).
+double peakRssMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+void resetPeakRss()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// A main frame with the picture formats of this build; the rest is neutral.
+class TBenchMainFrame : public TFakeMainFrame {
+public:
+    QStringList imageSupportedOnlyExtList() override { return TPictureFormats::SupportedExtList(); }
+    QStringList imageSupportedAndMrkExtList() override { return TPictureFormats::SupportedAndMrkExtList(); }
+};
+
+// A picture list as the selection screens have it: each picture fed is
+// prepared for sorting on the feed thread, and the first screenful gets its
+// thumbnail built on the bitmap queue.
+class TBenchTarget : public IDataSourceImgTarget {
+public:
+    TBenchTarget(TThreadTaskQueue* bitmapQueue, QElapsedTimer& clock) : fBitmapQueue(bitmapQueue), fClock(clock) {}
+    void ImageFeedStart() override {}
+    void ImageFeedReset(TPhotoSourceGroupBy) override {}
+    std::shared_ptr<TKDguiVarSizeItemBase> ImageFeed(const IDataSourceImgRepositoryPtr&, TOrderImageBase* img) override
+    {
+        img->SortAndDesignInfoPreLoad();
+        if (++fFed <= FirstScreenful)
+            fBitmapQueue->AddCall([this, img]() {
+                QImage bmp;
+                img->LoadBitmap(bmp, Box, Box, obm_sizeMax);
+                if (bmp.isNull())
+                    ++fFailures;
+                if (++fThumbs == FirstScreenful)
+                    fFirstScreenMs = fClock.nsecsElapsed() / 1e6;
+            });
+        return {};
+    }
+    void ImageFeedEnd() override
+    {
+        if (fFed.load() >= BrowseCount && fListedMs.load() == 0)
+            fListedMs = fClock.nsecsElapsed() / 1e6;
+    }
+
+    TThreadTaskQueue* fBitmapQueue;
+    QElapsedTimer& fClock;
+    std::atomic<int> fFed{0};
+    std::atomic<int> fThumbs{0};
+    std::atomic<int> fFailures{0};
+    std::atomic<double> fFirstScreenMs{0};
+    std::atomic<double> fListedMs{0};
+};
+
+void BM_BrowseCameraFolder(benchmark::State& state)
+{
+    const QString folder = browseFolder();
+    if (folder.isEmpty()) {
+        state.SkipWithError("cannot link the 3,000 pictures");
+        return;
+    }
+    TBenchMainFrame main;
+    double firstScreen = 0, listed = 0, peak = 0;
+    bool failed = false;
+    for (auto _ : state) {
+        resetPeakRss();
+        QElapsedTimer clock;
+        {
+            auto source = std::make_shared<TWorkflowDataSource>(&main);
+            auto target = std::make_shared<TBenchTarget>(source->getBitmapTaskQueue(), clock);
+            source->registerControlToFeed(target);
+            auto disk = std::make_shared<TKDfsFolderDiskRoot>(&main, QStringLiteral("bench:"), folder, nullptr, -1);
+            clock.start();
+            source->deviceBrowseAdd(disk);
+            while (target->fListedMs.load() == 0 || target->fFirstScreenMs.load() == 0) {
+                if (clock.elapsed() > 600000) {
+                    failed = true;
+                    break;
+                }
+                platform::sleepPumping(1);
+            }
+            firstScreen += target->fFirstScreenMs;
+            listed += target->fListedMs;
+            failed = failed || target->fFailures > 0 || target->fFed < BrowseCount;
+            source->unregisterControlToFeed(target);
+            source->Shutdown();
+        }
+        peak = std::max(peak, peakRssMb());
+    }
+    if (failed)
+        state.SkipWithError("the folder was not listed and shown completely");
+    const double n = double(state.iterations());
+    state.counters["first50_ms"] = firstScreen / n;
+    state.counters["listed_ms"] = listed / n;
+    state.counters["peak_rss_MB"] = peak;
+    state.counters["pictures"] = BrowseCount;
+}
+
 // Keeps the pictures per second of the two compared runs.
 class RateReporter : public benchmark::ConsoleReporter {
 public:
@@ -241,6 +390,7 @@ public:
 // Argument 0: every picture; 1: only the pictures without an Exif thumbnail.
 BENCHMARK(BM_QuindraThumbnails)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Vipsthumbnail)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_BrowseCameraFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)
 {

@@ -14,10 +14,13 @@
 
 #include "interfaces/main/MainFrame.h"
 
+#include <QList>
+
 #include <cstdint>
 #include <memory>
 #include <typeindex>
 
+class IKDfsRoot;
 class TOrderImageBase;
 class TKDguiVarSizeItemBase;
 class TThreadTaskQueue;
@@ -80,6 +83,30 @@ public:
     virtual void OnBluetoothRecvFileEnd(const QString& fileName) {}
 };
 using IWorkflowDataSourcePtr = std::shared_ptr<IWorkflowDataSource>;
+
+// What the main window uses of its picture data source beside the lists'
+// part (the data source implements both; the window casts to this one).
+// Main thread.
+class IWorkflowDataSourceMain {
+public:
+    virtual ~IWorkflowDataSourceMain() = default;
+    // Pause flag of the bitmap and feed queues.
+    virtual bool getQueuesPaused() = 0;
+    virtual void setQueuesPaused(bool value) = 0;
+    // Device scan of the given root (nullptr: the last root seen again);
+    // true when a new source was found.
+    virtual bool OnDevicesChangesDetected(const std::shared_ptr<IKDfsRoot>& root) = 0;
+    // Pictures an order gives up: each goes back to the source that lists
+    // it, or is freed.
+    virtual void imageOwnershipRecup(const QList<TOrderImageBase*>& lstImg) = 0;
+    // Back to no source, no repositories and no registered lists (kiosk
+    // order reset).
+    virtual void Reset() = 0;
+    // Stops the queues (their running tasks end first) and drops the
+    // repositories and registrations; no event is raised afterwards. Run by
+    // the window before its "GUI Queue" goes; the destructor runs it too.
+    virtual void Shutdown() noexcept = 0;
+};
 
 // The key under which the main window keeps its picture data source.
 inline TWorkflowDataClass WorkflowDataSourceClass()

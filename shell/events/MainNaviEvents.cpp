@@ -298,7 +298,8 @@ void TMainNavi::TimerDeviceWatchTimer()
             fRootFolderTick = 0;
         if (fRootFolderTick == 0) {
             resetUserIdleProc();
-            EventObservedRaise(moe_devices, {});
+            // The observers rescan the root that came with the event.
+            EventObservedRaise(moe_devices, fRoot);
             fRootFolderTick = 1;
         }
     } catch (const std::exception& e) {
@@ -371,8 +372,10 @@ void TMainNavi::setQueuesPaused(bool paused)
         debugTrace(QStringLiteral("TMainNavi.setQueuesPaused(true): ignored, webSvc queue busy"));
         return;
     }
-    // The picture sources' queues follow with their workflow data.
     fQueuesPaused = paused;
+    // The picture data source's bitmap and feed queues follow.
+    if (auto* source = dynamic_cast<IWorkflowDataSourceMain*>(fDataSource.get()))
+        source->setQueuesPaused(paused);
 }
 
 void TMainNavi::memoryCleanUp()

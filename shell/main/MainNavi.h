@@ -15,6 +15,7 @@
 #include "interfaces/fs/DriveList.h"
 #include "interfaces/fs/KDfsRoot.h"
 #include "interfaces/main/CtrlConnecNotif.h"
+#include "interfaces/sources/DataSourceImg.h"
 #include "interfaces/sources/BluetoothService.h"
 #include "platform/gui/NameRegistry.h"
 #include "shell/controllers/MainController.h"
@@ -79,6 +80,10 @@ struct TMainNaviOptions {
     // window and the queue outside pictures copy themselves on (none: the
     // window has no root and answers the picture operations with nothing).
     std::function<IKDfsRootPtr(IMainFrame*, TThreadTaskQueueBase*)> folderRootFactory;
+    // Makes the picture data source, kept for the whole run under
+    // WorkflowDataSourceClass(); the root then copies outside pictures on its
+    // copy queue (none: no picture data source).
+    std::function<IWorkflowDataSourcePtr(IMainFrame*)> workflowDataSourceFactory;
     // Makes the Bluetooth reception service the settings ask for (none:
     // the window never receives over Bluetooth).
     std::function<IBluetoothServicePtr(TConfig&, IBluetoothObexNotif*)> bluetoothServiceFactory;
@@ -666,6 +671,9 @@ private:
     QTimer* fTimerPopUpHiddenClick = nullptr;
     IDriveListPtr fDriveList;
     IKDfsRootPtr fRoot;
+    // The picture data source (also in fWorkflowData), stopped before the
+    // "GUI Queue" goes.
+    IWorkflowDataSourcePtr fDataSource;
     // Order actions and automatic backup.
     void buildOrderActions();
     void backupTimerArm();

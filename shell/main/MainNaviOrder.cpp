@@ -120,9 +120,16 @@ void TMainNavi::orderReset(bool loadBackup)
         fBluetooth->suspendBluetoothService();
 
     std::unique_ptr<TPrintOrder> old = std::move(fOrder);
-    // The pictures go back to the picture sources with the source data's
-    // own ownership hand-over once it offers one; until then they are freed
+    // Outside kiosk use the order's pictures go back to the picture sources
+    // that list them (the others are freed there); in kiosk use they go
     // with the order.
+    try {
+        auto* source = dynamic_cast<IWorkflowDataSourceMain*>(fDataSource.get());
+        if (old && source != nullptr && fDesign != qdrd_kiosk)
+            source->imageOwnershipRecup(old->usedImagesListDetach());
+    } catch (const std::exception& e) {
+        fatalTrace(QStringLiteral("TMainNavi.orderReset / pictures hand-back"), &e);
+    }
     try {
         old.reset();
     } catch (const std::exception& e) {
@@ -245,6 +252,15 @@ void TMainNavi::workflowDataClear()
     }
     if (source)
         fWorkflowData[WorkflowDataSourceClass()] = source;
+    // A kiosk's next customer starts without the last one's sources.
+    if (fDesign == qdrd_kiosk)
+        if (auto* main = dynamic_cast<IWorkflowDataSourceMain*>(source.get())) {
+            try {
+                main->Reset();
+            } catch (const std::exception& e) {
+                fatalTrace(QStringLiteral("TMainNavi.workflowDataClear / wkSrc clear"), &e);
+            }
+        }
 }
 
 // ---- changes ----------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "platform/gui/NaviTabControl.h"
 #include "platform/gui/ScaleLayer.h"
 #include "service/soap/WebSvcAsker.h"
+#include "service/tasks/ThreadTaskQueue.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "service/tasks/ThreadTaskWebSvcQueue.h"
 #include "shell/popups/CtrlPopupLangText.h"
@@ -87,8 +88,20 @@ void TMainNavi::FormCreate()
         fGuiTaskQueue = std::make_unique<TThreadTaskQueueWithoutThread>(qApp, this, QStringLiteral("GUI Queue"));
         step(QStringLiteral("GUI Queue"));
 
+        if (fOptions.workflowDataSourceFactory) {
+            fDataSource = fOptions.workflowDataSourceFactory(this);
+            if (fDataSource) {
+                setWorkflowData(WorkflowDataSourceClass(), fDataSource);
+                setImagesWorkingProvider([this]() { return fDataSource && fDataSource->ImagesWorking(); });
+            }
+            step(QStringLiteral("picture data source"));
+        }
+
         if (fOptions.folderRootFactory) {
-            fRoot = fOptions.folderRootFactory(this, fGuiTaskQueue.get());
+            TThreadTaskQueueBase* copyQueue = fGuiTaskQueue.get();
+            if (fDataSource && fDataSource->imgCopyTaskQueue() != nullptr)
+                copyQueue = fDataSource->imgCopyTaskQueue();
+            fRoot = fOptions.folderRootFactory(this, copyQueue);
             // A kiosk shows only the media a customer inserts, not those
             // left in the machine.
             if (fRoot != nullptr && KDUseMode() == TKDUseMode::Kiosk)
@@ -240,6 +253,12 @@ void TMainNavi::FormDestroy() noexcept
         }
         if (fBitmapCache)
             fBitmapCache->ClearAll();
+        // The picture data source stops its queues (their running tasks end
+        // first) while the "GUI Queue" still takes its events.
+        if (auto* source = dynamic_cast<IWorkflowDataSourceMain*>(fDataSource.get()))
+            source->Shutdown();
+        fDataSource.reset();
+        setImagesWorkingProvider({});
         if (fOrderLoadTask)
             fOrderLoadTask->CancelAsk(false);
         fOrderLoadTask.reset();

@@ -6,7 +6,7 @@
 #include "shell/popups/CtrlPopupHiddenBck.h"
 
 // The demo shop launcher of the service tests.
-#include "service/tests/NetHttpDemoShop.cpp"
+#include "service/tests/NetHttpDemoShop.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -17,12 +17,6 @@
 
 #include <QSet>
 
-TClipartObj::~TClipartObj()
-{
-    if (fOwned)
-        delete fImage;
-}
-
 namespace {
 bool isCardType(int type, int)
 {
@@ -193,10 +187,13 @@ const std::vector<std::unique_ptr<TClipartObj>>& TWorkflowDataProductCardImpl::g
                                {scrap->Id()});
                     continue;
                 }
-                bool owned = false;
-                TOrderImageBase* img = fMain->ScrapImageLoad(scrap->Id(), owned);
-                if (img)
-                    fClipartList->insert(fClipartList->begin(), std::make_unique<TClipartObj>(img, owned));
+                try {
+                    auto clipart = std::make_unique<TClipartObj>(scrap->Id(), fMain);
+                    if (clipart->Image())
+                        fClipartList->insert(fClipartList->begin(), std::move(clipart));
+                } catch (const std::exception& e) {
+                    errorTrace(QStringLiteral("TWorkflowDataProductCard.getClipartList: [%s]"), {scrap->Id()}, &e);
+                }
             }
         }
     }

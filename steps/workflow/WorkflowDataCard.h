@@ -29,18 +29,6 @@ class TClipartFrame;
 class TTemplateTervaloData;
 class TTemplatesInfo;
 
-// A decoration picture of the clipart gallery.
-class TClipartObj : public IClipart {
-public:
-    TClipartObj(TOrderImageBase* img, bool owned) : fImage(img), fOwned(owned) {}
-    ~TClipartObj() override;
-    TOrderImageBase* Image() override { return fImage; }
-
-private:
-    TOrderImageBase* fImage;
-    bool fOwned;
-};
-
 class TWorkflowDataProductCardImpl : public TWorkflowDataProductCard {
 public:
     using TTemplateType = TTemplateProduct::TTemplateType;
