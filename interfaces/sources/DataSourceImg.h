@@ -71,6 +71,13 @@ public:
     virtual TThreadTaskQueue* imgCopyTaskQueue() = 0;
     virtual bool ImagesLoading() = 0;
     virtual bool ImagesWorking() = 0;
+    // The order took img over: no repository (rep nullptr) owns it any more.
+    virtual void setImageOwnedByRepository(TOrderImageBase* img, const IDataSourceImgRepositoryPtr& rep) {}
+    // Whether the browsed sources accept img (a dropped file of a kind they
+    // cannot print is left out).
+    virtual bool isImageSupported(TOrderImageBase* img) { return img != nullptr; }
+    // A removable medium came or went (moe_devices): browse what appeared.
+    virtual void OnDevicesChangesDetected() {}
 };
 using IWorkflowDataSourcePtr = std::shared_ptr<IWorkflowDataSource>;
 
