@@ -54,3 +54,16 @@ public:
     virtual IDragOrderImagePtr AsImage() = 0;
 };
 using IDraggedFilesSetPtr = std::shared_ptr<IDraggedFilesSet>;
+
+// A widget that can be dragged inside the program (a picture control, a
+// gallery cell) hands out its payload when a drop target asks; the main
+// window finds it through the drag's data of type DragSourceMimeType.
+class IDragPayloadSource {
+public:
+    virtual ~IDragPayloadSource() = default;
+    // Either may be none.
+    virtual IDragOrderImagePtr DragPayloadImage() = 0;
+    virtual IDragOrderImagesSetPtr DragPayloadImagesSet() = 0;
+};
+
+inline constexpr char DragSourceMimeType[] = "application/x-quindra-drag-source";

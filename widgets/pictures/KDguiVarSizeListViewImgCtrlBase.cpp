@@ -194,6 +194,36 @@ void TKDguiVarSizeListViewImgCtrlBase::onFmxImgPainting(QPainter& painter, const
     }
 }
 
+TOrderImageBase* TKDguiVarSizeListViewImgCtrlBase::DraggedImage()
+{
+    if (!fDragSource)
+        fDragSource = std::dynamic_pointer_cast<IDragOrderImage>(fItem);
+    return fDragSource ? fDragSource->DraggedImage() : nullptr;
+}
+
+void TKDguiVarSizeListViewImgCtrlBase::DraggedImageDetach(TOrderImageBase* img)
+{
+    if (fDragSource)
+        fDragSource->DraggedImageDetach(img);
+}
+
+void TKDguiVarSizeListViewImgCtrlBase::DropUseEnd()
+{
+    if (fDragSource)
+        fDragSource->DropUseEnd();
+    fDragSource.reset();
+}
+
+IDragOrderImagePtr TKDguiVarSizeListViewImgCtrlBase::DragPayloadImage()
+{
+    return std::dynamic_pointer_cast<IDragOrderImage>(fItem);
+}
+
+IDragOrderImagesSetPtr TKDguiVarSizeListViewImgCtrlBase::DragPayloadImagesSet()
+{
+    return std::dynamic_pointer_cast<IDragOrderImagesSet>(fItem);
+}
+
 // ---------------------------------------------------------------------------
 
 TKDguiVarSizeListViewImgFolderCtrlBase::TKDguiVarSizeListViewImgFolderCtrlBase(QWidget* parent)

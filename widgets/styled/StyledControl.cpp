@@ -175,6 +175,7 @@ void TStyledControl::paintEvent(QPaintEvent* event)
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -214,6 +215,20 @@ void buildPictureItem(QWidget* root, int margin)
     QLabel* qty = label(QStringLiteral("titleqty"), qtyBar);
     qty->setAlignment(Qt::AlignCenter);
     qtyLayout->addWidget(qty);
+    // The check marks of the choose lists and the used mark of the design
+    // selection, in the picture's top right corner; hidden until a list shows them.
+    auto* corner = new QHBoxLayout(content);
+    corner->setContentsMargins(6, 6, 6, 6);
+    corner->addStretch(1);
+    for (const char* name : {"rectCheckOff", "rectCheckOn"}) {
+        QLabel* mark = label(QLatin1String(name), content);
+        mark->setFixedSize(26, 26);
+        mark->setAlignment(Qt::AlignCenter);
+        if (QLatin1String(name) == QLatin1String("rectCheckOn"))
+            mark->setText(QStringLiteral("\u2713"));
+        mark->hide();
+        corner->addWidget(mark, 0, Qt::AlignTop);
+    }
 }
 
 // A folder header: a separator line above, then the title and count in a click zone.
@@ -242,6 +257,14 @@ void buildFolder(QWidget* root, int height, bool expanded)
     zoneLayout->addWidget(label(QStringLiteral("titleqty"), zone));
     zoneLayout->addStretch(1);
     contentLayout->addWidget(zone, 1);
+    // Choose lists show them; hidden otherwise.
+    for (const char* name : {"btnSelectAll", "btnSelectNone"}) {
+        auto* button = new QPushButton(content);
+        button->setObjectName(QLatin1String(name));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->hide();
+        contentLayout->addWidget(button);
+    }
     root->setProperty("folderExpanded", expanded);
 }
 
