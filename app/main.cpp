@@ -16,6 +16,7 @@
 #include "shell/main/MainNavi.h"
 #include "sources/media/DrivesRoot.h"
 #include "sources/root/KDfsFolderRoot.h"
+#include "widgets/dragdrop/DraggedImages.h"
 
 #include <QDate>
 #include <QDir>
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
                     frame, cache, TKDfsDrivesRoot::Create(frame, cache, std::make_shared<TStorageMountSource>(), copyQueue),
                     copyQueue);
             };
+            options.draggedFilesFactory = makeDraggedFilesSet;
             TMainNavi window(options);
             installAppHandlers(&window);
             window.show();
