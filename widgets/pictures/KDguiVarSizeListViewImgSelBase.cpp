@@ -399,8 +399,12 @@ void TKDguiVarSizeImgFolderBase::folderInfoRetrieve()
         std::shared_ptr<IMainFrame> main = mainFrame();
         auto* container = dynamic_cast<IKDfsRootContainer*>(main.get());
         IKDfsRootPtr fsRoot = container ? container->FileSystemFolderRoot() : nullptr;
+        // The tree's paths start with a separator; the virtual paths do not.
+        QString path = GetPath();
+        if (path.startsWith(QLatin1Char('/')))
+            path.remove(0, 1);
         if (fsRoot)
-            found = fsRoot->FolderFind(GetPath());
+            found = fsRoot->FolderFind(path);
     } catch (const ECancel&) {
         return;
     } catch (const std::exception& e) {
@@ -440,9 +444,12 @@ TKDguiVarSizeListViewImgSelBase::~TKDguiVarSizeListViewImgSelBase()
     // forgets it, the tree's link waits for calls in flight and refuses new ones.
     fFeed->detachView();
     detachRoot();
+    // The task reaches the list only through the feed target and the tree's
+    // link, both cut above: asking it to stop is enough, the GUI does not
+    // wait for a drop that is still resolving its files.
     if (fTask) {
         try {
-            fTask->CancelAsk(true);
+            fTask->CancelAsk(false);
         } catch (const std::exception& e) {
             errorTrace(QStringLiteral("TKDguiVarSizeListViewImgSelBase.Destroy"), &e);
         }
