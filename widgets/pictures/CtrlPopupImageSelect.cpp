@@ -126,6 +126,7 @@ void TCtrlPopupImageSelect::OnOpen(IMainFrame* mainFrame)
     std::shared_ptr<IMainFrame> main(std::shared_ptr<IMainFrame>(), mainFrame);
     fContent = new QWidget(fbg);
     fContent->setObjectName(QStringLiteral("LayoutPopupSelectImageContent"));
+    fContent->setStyleSheet(TStyleRegistry::ListStyleSheet());
     auto* column = new QVBoxLayout(fContent);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -135,7 +136,7 @@ void TCtrlPopupImageSelect::OnOpen(IMainFrame* mainFrame)
     fVertScrollBoxContainer = new QScrollArea(fContent);
     fVertScrollBoxContainer->setObjectName(QStringLiteral("VertScrollBoxPopupSelectImage"));
     fVertScrollBoxContainer->setFrameShape(QFrame::NoFrame);
-    fVertScrollBoxContainer->setStyleSheet(TStyleRegistry::ListStyleSheet());
+
     fObserver = std::make_shared<TPopupObserver>(this);
     mainFrame->EventObserverRegister(fObserver, moe_devices);
 
@@ -232,7 +233,7 @@ void TCtrlPopupImageSelect::OnOpen(IMainFrame* mainFrame)
     btnPopupSelectImageSelectAll->setVisible(!mobile);
     btnPopupSelectImageSelectNone->setVisible(!mobile);
     for (QPushButton* button : {btnPopupSelectImageSelectAll.data(), btnPopupSelectImageSelectNone.data()})
-        button->setFixedWidth(150);
+        button->setProperty("btnWidth", 150);
 
     fContent->setGeometry(fbg ? fbg->rect() : QRect());
     fContent->show();
@@ -442,7 +443,8 @@ void TCtrlPopupImageSelect::btnMargins(QPushButton* button, bool doubleLeft, boo
     const int right = doubleRight && !mobile ? 2 * side : side;
     button->setContentsMargins(left, top, right, bottom);
     button->setProperty("btnMargins", QRect(left, top, right, bottom));
-    button->setFixedWidth(mobile && !wide ? 180 : 200);
+    // The bar places and scales its buttons itself (layoutBar).
+    button->setProperty("btnWidth", mobile && !wide ? 180 : 200);
 }
 
 void TCtrlPopupImageSelect::OnPopupResize(QWidget*)
@@ -480,7 +482,7 @@ void TCtrlPopupImageSelect::layoutBar()
         const QRect m = button->property("btnMargins").toRect();
         const int top = button->property("btnMargins").isValid() ? m.top() : 10;
         const int bottom = button->property("btnMargins").isValid() ? m.height() : 10;
-        const int width = button->minimumWidth() > 0 ? button->minimumWidth() : 150;
+        const int width = button->property("btnWidth").isValid() ? button->property("btnWidth").toInt() : 150;
         const double x = right - width;
         button->setGeometry(int(std::lround(x * s)), int(std::lround(top * s)), int(std::lround(width * s)),
                             int(std::lround((fBarHeight - top - bottom) * s)));

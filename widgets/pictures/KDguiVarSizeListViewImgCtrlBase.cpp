@@ -6,6 +6,8 @@
 #include "order/bitmap/QDRbitmap.h"
 #include "order/cache/OrderBitmap.h"
 #include "order/images/ImageSource.h"
+#include "service/tasks/ThreadTaskQueue.h"
+#include "widgets/pictures/KDguiVarSizeListViewImgSelBase.h"
 #include "widgets/styled/KDguiVarSizeListViewExtBase.h"
 
 #include <QMouseEvent>
@@ -17,6 +19,12 @@
 TKDguiVarSizeListViewImgCtrlBase::TKDguiVarSizeListViewImgCtrlBase(QWidget* parent)
     : TKDguiVarSizeListViewExtCtrlItem(parent)
 {
+}
+
+TThreadTaskQueueBase* TKDguiVarSizeListViewImgCtrlBase::bitmapTaskQueue() const
+{
+    auto* list = dynamic_cast<TKDguiVarSizeListViewImgSelBase*>(fListView);
+    return list ? list->bitmapTaskQueueOfSource() : nullptr;
 }
 
 IKDguiVarSizeImgItem* TKDguiVarSizeListViewImgCtrlBase::imgItem() const

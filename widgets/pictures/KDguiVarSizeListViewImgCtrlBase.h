@@ -50,8 +50,9 @@ public:
     virtual void DrawImgLoading(QPainter& painter, const QRectF& rect);
     virtual void onBtnUpdated() {}
     virtual void onFrameUpdated();
-    // The queue the bitmaps of this list are built on; the cache's own without one.
-    virtual TThreadTaskQueueBase* bitmapTaskQueue() const { return nullptr; }
+    // The queue the bitmaps of this list are built on: the picture data
+    // source's bitmap queue for the picture lists, none otherwise.
+    virtual TThreadTaskQueueBase* bitmapTaskQueue() const;
     TStyledPaintPart* Content() const { return fContent; }
 
     // IDragOrderImage: the attached item's picture, kept from the first

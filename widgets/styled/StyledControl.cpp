@@ -138,6 +138,10 @@ void TStyledControl::LayoutParts()
     QSize size = this->size();
     if (size.width() <= 0 || size.height() <= 0)
         size = size.expandedTo(QSize(200, 200));
+    // A control placed smaller than its parts need (a folder header before
+    // its margins were known) is measured at the size its parts need.
+    if (QLayout* layout = fStyleRoot->layout())
+        size = size.expandedTo(layout->minimumSize());
     fStyleRoot->setGeometry(QRect(QPoint(0, 0), size));
     if (QLayout* layout = fStyleRoot->layout())
         layout->activate();
@@ -231,7 +235,9 @@ void buildPictureItem(QWidget* root, int margin)
     }
 }
 
-// A folder header: a separator line above, then the title and count in a click zone.
+// A folder header: a separator line above, the title and count in a click
+// zone with the select buttons beside it; under the header the "content"
+// where the folder's pictures lie, so that its top margin is the header's height.
 void buildFolder(QWidget* root, int height, bool expanded)
 {
     auto* layout = new QVBoxLayout(root);
@@ -241,14 +247,13 @@ void buildFolder(QWidget* root, int height, bool expanded)
     line->setObjectName(QStringLiteral("linesep"));
     line->setFixedHeight(1);
     layout->addWidget(line);
-    auto* content = new QWidget(root);
-    content->setObjectName(QStringLiteral("content"));
-    content->setAttribute(Qt::WA_StyledBackground);
-    content->setMinimumHeight(height);
-    layout->addWidget(content, 1);
-    auto* contentLayout = new QHBoxLayout(content);
-    contentLayout->setContentsMargins(8, 4, 8, 4);
-    auto* zone = new QWidget(content);
+    auto* header = new QWidget(root);
+    header->setObjectName(QStringLiteral("header"));
+    header->setFixedHeight(height);
+    layout->addWidget(header);
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(8, 4, 8, 4);
+    auto* zone = new QWidget(header);
     zone->setObjectName(QStringLiteral("clickzone"));
     zone->setAttribute(Qt::WA_StyledBackground);
     auto* zoneLayout = new QHBoxLayout(zone);
@@ -256,15 +261,18 @@ void buildFolder(QWidget* root, int height, bool expanded)
     zoneLayout->addWidget(label(QStringLiteral("title"), zone));
     zoneLayout->addWidget(label(QStringLiteral("titleqty"), zone));
     zoneLayout->addStretch(1);
-    contentLayout->addWidget(zone, 1);
+    headerLayout->addWidget(zone, 1);
     // Choose lists show them; hidden otherwise.
     for (const char* name : {"btnSelectAll", "btnSelectNone"}) {
-        auto* button = new QPushButton(content);
+        auto* button = new QPushButton(header);
         button->setObjectName(QLatin1String(name));
         button->setFocusPolicy(Qt::NoFocus);
         button->hide();
-        contentLayout->addWidget(button);
+        headerLayout->addWidget(button);
     }
+    auto* content = new QWidget(root);
+    content->setObjectName(QStringLiteral("content"));
+    layout->addWidget(content, 1);
     root->setProperty("folderExpanded", expanded);
 }
 
@@ -273,12 +281,12 @@ void registerBuiltInStyles()
     auto& styles = registry();
     styles.insert(QStringLiteral("designSelImgUsed"), [](QWidget* root) { buildPictureItem(root, 6); });
     styles.insert(QStringLiteral("chooseImgMobile"), [](QWidget* root) { buildPictureItem(root, 4); });
-    styles.insert(QStringLiteral("designSelFolderExpanded"), [](QWidget* root) { buildFolder(root, 32, true); });
-    styles.insert(QStringLiteral("designSelFolderCollapsed"), [](QWidget* root) { buildFolder(root, 32, false); });
+    styles.insert(QStringLiteral("designSelFolderExpanded"), [](QWidget* root) { buildFolder(root, 44, true); });
+    styles.insert(QStringLiteral("designSelFolderCollapsed"), [](QWidget* root) { buildFolder(root, 44, false); });
     styles.insert(QStringLiteral("designSelFolderExpandedMobile"),
-                  [](QWidget* root) { buildFolder(root, 28, true); });
+                  [](QWidget* root) { buildFolder(root, 40, true); });
     styles.insert(QStringLiteral("designSelFolderCollapsedMobile"),
-                  [](QWidget* root) { buildFolder(root, 28, false); });
+                  [](QWidget* root) { buildFolder(root, 40, false); });
 }
 
 } // namespace

@@ -510,7 +510,10 @@ TEST(PopupImageSelect, MobileHasNoStripNoSliderNoSelectButtons)
     EXPECT_FALSE(popup->SelectionStrip());
     EXPECT_FALSE(panel.findChild<QWidget*>(QStringLiteral("LayoutPopupSelectImageThumbSize"))->isVisibleTo(&panel));
     EXPECT_FALSE(panel.findChild<QPushButton*>(QStringLiteral("btnPopupSelectImageSelectAll"))->isVisibleTo(&panel));
-    EXPECT_EQ(panel.findChild<QPushButton*>(QStringLiteral("btnPopupSelectImageNext"))->minimumWidth(), 180);
+    auto* next = panel.findChild<QPushButton*>(QStringLiteral("btnPopupSelectImageNext"));
+    EXPECT_EQ(next->property("btnWidth").toInt(), 180);
+    // Scaled to the narrow panel, it stays inside it.
+    EXPECT_LE(next->geometry().right(), panel.width());
     // Empty after browsing: the mobile text.
     popup->List()->onTimer();
     popup->OnClose();
