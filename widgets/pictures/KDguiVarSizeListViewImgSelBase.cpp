@@ -123,8 +123,8 @@ IKDguiVarSizeItemBasePtr TImgSelFeedTarget::ImageFeed(const IDataSourceImgReposi
         tree->SetItemsSortMode(vdm_sortDesc);
         auto day = std::make_unique<TKDguiVarSizeImgFolderDate>(img->GetImageDate());
         folder = tree->folderByPath(day->DateToStrID(), vf_createIfNot);
+        // One feed thread per list: the day is set once, events fire unlocked.
         if (auto* dayFolder = dynamic_cast<TKDguiVarSizeImgFolderBase*>(folder.get())) {
-            std::scoped_lock locker(dayFolder->Sect());
             if (!dayFolder->FolderDate()) {
                 dayFolder->SetFolderDate(std::move(day));
                 dayFolder->SetExpanded(true);
@@ -152,14 +152,11 @@ IKDguiVarSizeItemBasePtr TImgSelFeedTarget::ImageFeed(const IDataSourceImgReposi
     auto* picture = dynamic_cast<TKDguiVarSizeImgBase*>(item.get());
     if (!picture)
         return item;
-    {
-        std::scoped_lock locker(picture->Sect());
-        if (picture->IsInitialized()) {
-            debugTrace(QStringLiteral("Duplicated image in browse op: ") + key);
-            return item;
-        }
-        picture->SetImage(img, false);
+    if (picture->IsInitialized()) {
+        debugTrace(QStringLiteral("Duplicated image in browse op: ") + key);
+        return item;
     }
+    picture->SetImage(img, false);
     picture->InitializationEnd();
     return item;
 }
@@ -220,9 +217,10 @@ void TKDguiVarSizeImgBase::SetImage(TOrderImageBase* img, bool owned)
             toFree = previous;
         fdataToFree = owned;
         fImgOrderChecked = false;
-        SetData(img);
-        SetTitle(img ? img->GetImageLabel() : QString());
     }
+    // The hooks of the data and the title run without the tree's lock.
+    SetData(img);
+    SetTitle(img ? img->GetImageLabel() : QString());
     delete toFree;
 }
 
@@ -357,13 +355,15 @@ TKDguiVarSizeImgFolderDate* TKDguiVarSizeImgFolderBase::FolderDate() const
 void TKDguiVarSizeImgFolderBase::SetFolderDate(std::unique_ptr<TKDguiVarSizeImgFolderDate> date)
 {
     QString title;
+    void* data = nullptr;
     {
         std::scoped_lock locker(Sect());
         fDate = std::move(date);
-        SetData(fDate.get());
+        data = fDate.get();
         if (fDate)
             title = fDate->DateToStrLabel();
     }
+    SetData(data);
     if (!title.isEmpty())
         SetTitle(title);
 }

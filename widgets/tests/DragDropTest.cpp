@@ -98,6 +98,22 @@ TEST(DragPayload, FilesOfOneSourceFolderResolveWithOneConversion)
     EXPECT_EQ(set->DraggedImageCount(), 0);
 }
 
+TEST(DragPayload, OneUnreadableFileDoesNotLoseTheFilesAfterIt)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("photos"));
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        touch(folder + QLatin1Char('/') + QLatin1String(name));
+    TListMainFrame main;
+    auto root = std::make_shared<TListTestRoot>(folder);
+    root->failingPath = QStringLiteral("disk:/b.jpg");
+    main.root = root;
+    TDraggedFileSystemFiles set(&main);
+    set.SetFiles({folder + QStringLiteral("/a.jpg"), folder + QStringLiteral("/b.jpg"), folder + QStringLiteral("/c.jpg")});
+    ASSERT_EQ(set.DraggedImageCount(), 2);
+    EXPECT_EQ(set.DraggedImage(1)->GetImageID(), QStringLiteral("disk:/c.jpg"));
+}
+
 TEST(DragPayload, OutsideFilesFoldersRemoteAddressesAndPipes)
 {
     QTemporaryDir dir;

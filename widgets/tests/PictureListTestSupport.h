@@ -73,8 +73,11 @@ public:
             return QString();
         return QStringLiteral("disk:") + osPath.mid(fDiskFolder.size());
     }
+    QString failingPath;
     TOrderImagePtr ImageFind(const QString& path, const QString&, const QString&) override
     {
+        if (path == failingPath)
+            throw EImgNotSupported(QStringLiteral("unreadable test picture"));
         return std::make_unique<TListTestImage>(path, QDateTime(QDate(2024, 6, 1), QTime(10, 0)));
     }
     TOrderImagePtr ExternFile(const QString& osPath) override
