@@ -415,6 +415,25 @@ void TCtrlPopupImageSelect::onOrderChanged()
     refreshTexts();
 }
 
+void TCtrlPopupImageSelect::onViewChanged()
+{
+    if (!fCtrlLst || fMain->QDRdesign() != qdrd_home)
+        return;
+    IWorkflowDataSourcePtr source = fCtrlLst->DataSource();
+    fCtrlLst->feedOrderImages(nullptr, source ? source->ImageGroupBy() : TPhotoSourceGroupBy::psgb_date);
+}
+
+IKDguiVarSizeRootPtr TCtrlPopupImageSelect::DatesRoot()
+{
+    return fCtrlLst ? fCtrlLst->Root() : nullptr;
+}
+
+void TCtrlPopupImageSelect::OnDateClick(TKDguiVarSizeImgFolderDate* day)
+{
+    if (fCtrlLst)
+        fCtrlLst->SeekToDate(day);
+}
+
 bool TCtrlPopupImageSelect::GoToDateAvailable()
 {
     return fCtrlLst && fCtrlLst->GroupBy() == TPhotoSourceGroupBy::psgb_date && fCtrlLst->Root()->GetCount() > 0;

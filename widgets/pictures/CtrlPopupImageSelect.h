@@ -72,6 +72,13 @@ public:
     bool GetShowFileNames();
     void SetShowFileNames(bool value);
 
+    // After the sort popup changed the view: at home the order's pictures are
+    // listed again; elsewhere the data source feeds the list again itself.
+    void onViewChanged();
+    // The go-to-date popup lists the day folders of this root and hands a day back.
+    IKDguiVarSizeRootPtr DatesRoot();
+    void OnDateClick(TKDguiVarSizeImgFolderDate* day);
+
     // Margins and width of a bottom-bar button.
     void btnMargins(QPushButton* button, bool doubleLeft, bool doubleRight, bool wide);
 

@@ -487,6 +487,10 @@ TEST(PopupImageSelect, TapAddsAndRemovesSelectAllAsksFirst)
     EXPECT_EQ(fx.product->used.size(), 3u);
     panel.findChild<QPushButton*>(QStringLiteral("btnPopupSelectImageSelectNone"))->click();
     EXPECT_TRUE(fx.product->used.empty());
+    // The go-to-date list is offered for the day grouping and seeks the day.
+    EXPECT_TRUE(popup->GoToDateAvailable());
+    popup->OnDateClick(static_cast<TKDguiVarSizeImgFolderBase*>(day)->FolderDate());
+    EXPECT_THROW(popup->OnDateClick(nullptr), EappBase);
     // A panel 600 wide scales the bar to one half.
     panel.resize(600, 800);
     popup->OnPopupResize(nullptr);
