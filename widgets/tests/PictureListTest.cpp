@@ -259,8 +259,9 @@ TEST(ChooseList, SelectAllAndNoneOnAFolderSkipBrokenPictures)
     // A collapsed folder hides its buttons.
     day->SetExpanded(false);
     view.settle();
-    if (auto* collapsed = dynamic_cast<TKDguiVarSizeListViewImgFolderChooseCtrl*>(day->ControlOrNull()))
+    if (auto* collapsed = dynamic_cast<TKDguiVarSizeListViewImgFolderChooseCtrl*>(day->ControlOrNull())) {
         EXPECT_FALSE(collapsed->BtnSelectAll()->isVisibleTo(collapsed));
+    }
     fx.source->unregisterControlToFeed(view.list->FeedTarget());
 }
 
