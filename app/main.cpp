@@ -22,6 +22,7 @@
 #include "sources/res/ShopPictures.h"
 #include "sources/root/KDfsFolderRoot.h"
 #include "steps/workflow/StepsWorkflowData.h"
+#include "widgets/dragdrop/DraggedImages.h"
 
 #include <QDate>
 #include <QDir>
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
             options.bluetoothServiceFactory = [](TConfig& cfg, IBluetoothObexNotif* notif) -> IBluetoothServicePtr {
                 return TBluetoothServiceBase::CreateFromSettings(cfg, TPictureFormats::SupportedExtList(), notif);
             };
+            options.draggedFilesFactory = makeDraggedFilesSet;
             TMainNavi window(options);
             installAppHandlers(&window);
             window.show();

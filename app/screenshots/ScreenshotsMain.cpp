@@ -22,6 +22,9 @@
 #include "shell/navigation/WorkflowTable.h"
 #include "sources/res/ShopPictures.h"
 #include "sources/root/KDfsFolderRoot.h"
+#include "widgets/pictures/CtrlPopupImageSelect.h"
+
+#include "PictureStage.h"
 
 #include <QAbstractButton>
 #include "interfaces/records/Adresse2.h"
@@ -47,6 +50,7 @@
 #include <QThread>
 #include <QPixmap>
 #include <QVBoxLayout>
+#include <QThread>
 #include <QTextStream>
 
 #include <cstdio>
@@ -368,6 +372,48 @@ struct RoadShot {
     TWorkflowType type;
 };
 
+// The picture selection popup over the card road with the sample
+// photographs of three days, four of them chosen.
+bool savePictureSelect(TMainNavi& window, const QDir& outDir, const QString& name)
+{
+    const QString folder = QStringLiteral("/usr/share/backgrounds");
+    if (QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files).isEmpty()) {
+        std::fprintf(stderr, "no sample photographs in %s (tools/install-deps.sh installs them)\n", qPrintable(folder));
+        return true;
+    }
+    window.setWorkflowType(TWorkflowCard);
+    auto source = std::make_shared<TSampleDataSource>(&window, folder);
+    window.setWorkflowData(WorkflowDataSourceClass(), source);
+    TSampleProduct product;
+    auto card = std::make_shared<TSampleCardData>(&window);
+    card->product = &product;
+    window.setWorkflowData(std::type_index(typeid(TWorkflowDataProductCard)), card);
+    for (int i : {0, 2, 4, 7})
+        if (i < int(source->pictures.size()))
+            product.used.push_back(source->pictures[size_t(i)].get());
+    auto* panel = qobject_cast<QWidget*>(window.GetFieldValueByName(QStringLiteral("PanelPopupSelectImage")));
+    auto popup = ctrlCreate<TCtrlPopupImageSelect>(&window, nullptr, panel);
+    window.popupAdd(popup);
+    settle();
+    // The home design lists the order's pictures; here the samples stand in for them.
+    if (window.QDRdesign() == qdrd_home && popup->List())
+        source->registerControlToFeed(popup->List()->FeedTarget());
+    for (int i = 0; i < 400 && popup->List(); ++i) {
+        popup->List()->onTimer();
+        popup->List()->repaint();
+        QCoreApplication::processEvents();
+        if (i > 20 && !source->busy() && !popup->List()->LayoutWanted() && !popup->List()->LayoutInProgress())
+            break;
+        QThread::msleep(20);
+    }
+    const bool ok = save(&window, outDir, name);
+    window.popupCloseAll();
+    settle();
+    window.setWorkflowData(std::type_index(typeid(TWorkflowDataProductCard)), nullptr);
+    window.setWorkflowData(WorkflowDataSourceClass(), nullptr);
+    return ok;
+}
+
 const RoadShot Roads[] = {{"prints", TWorkflowPrint},
                           {"cards", TWorkflowCard},
                           {"calendar-monthly", TWorkflowCalendarMonthly},
@@ -442,6 +488,7 @@ int main(int argc, char** argv)
         window.fakeRecords = true;
         ok &= shootInfoPopups(window, outDir, prefix);
         window.fakeRecords = false;
+        ok &= savePictureSelect(window, outDir, prefix + QStringLiteral("picture-select"));
         // The mobile design has no bar (its top bar carries the actions).
         if (design.useMode != TKDUseMode::Mobile) {
             for (const RoadShot& road : Roads) {

@@ -81,6 +81,13 @@ public:
     // A picture received over Bluetooth (its bare name in the reception
     // folder) becomes a source picture.
     virtual void OnBluetoothRecvFileEnd(const QString& fileName) {}
+    // The order took img over: no repository (rep nullptr) owns it any more.
+    virtual void setImageOwnedByRepository(TOrderImageBase* img, const IDataSourceImgRepositoryPtr& rep) {}
+    // Whether the browsed sources accept img (a dropped file of a kind they
+    // cannot print is left out).
+    virtual bool isImageSupported(TOrderImageBase* img) { return img != nullptr; }
+    // A removable medium came or went (moe_devices): browse what appeared.
+    virtual void OnDevicesChangesDetected() {}
 };
 using IWorkflowDataSourcePtr = std::shared_ptr<IWorkflowDataSource>;
 

@@ -17,6 +17,7 @@
 #include "interfaces/main/CtrlConnecNotif.h"
 #include "interfaces/sources/DataSourceImg.h"
 #include "interfaces/sources/BluetoothService.h"
+#include "interfaces/main/DragOrderImage.h"
 #include "platform/gui/NameRegistry.h"
 #include "shell/controllers/MainController.h"
 #include "shell/controllers/MainFieldRegistry.h"
@@ -100,6 +101,9 @@ struct TMainNaviOptions {
     std::function<TOrderImagePtr(IMainFrame*, const QString& name, const QString& extension)> resImageFactory;
     // Opens a URL with the desktop (none: QDesktopServices).
     std::function<bool(const QUrl&)> urlOpener;
+    // Makes the wrapper of files dragged in from the system (none: drags of
+    // files are not pictures).
+    std::function<IDraggedFilesSetPtr(IMainFrame*)> draggedFilesFactory;
 };
 
 class TMainNavi : public QMainWindow, public TMainFrameNeutral, public IMainFieldRegistry,
@@ -540,6 +544,20 @@ public:
     bool isMainThread();
     void mainThreadCheck();
     void UpdateCursorAndHovered();
+
+    // Drag and drop (MainNaviDrag.cpp). A drag inside the window carries a
+    // token of its source widget, which hands out its payload at the drop;
+    // files from the system go through the one files wrapper, handed over
+    // whole by the As questions so that a drop task never shares it with the
+    // next drag.
+    void BeginDrag(QObject* source, const QImage& dragPicture) override;
+    bool dragObjectIsImage(const QMimeData* dragObject) override;
+    bool dragObjectAsImage(const QMimeData* dragObject, std::shared_ptr<IDragOrderImage>& image) override;
+    bool dragObjectIsImagesSet(const QMimeData* dragObject) override;
+    bool dragObjectAsImagesSet(const QMimeData* dragObject, std::shared_ptr<IDragOrderImagesSet>& images) override;
+    // The data BeginDrag gives its drag.
+    QMimeData* makeDragMimeData(QObject* source);
+    IDraggedFilesSetPtr DraggedFiles() const { return fDraggedFiles; }
     int GuiWaitLockCount() const { return fGuiWaitLock; }
     bool QueuesPaused() const { return fQueuesPaused; }
     // Tells whether the picture sources are working on pictures.
@@ -706,4 +724,14 @@ private:
     std::function<bool(TProductVisibilityType)> fProductOfferCheck;
     std::function<int()> fPrintGroupCount;
     std::function<bool(const QString&)> fPaymentModeSupported;
+
+private:
+    // The payload of the drag's source, when the drag comes from this window.
+    bool dragSourcePayload(const QMimeData* dragObject, IDragOrderImagePtr* image, IDragOrderImagesSetPtr* images);
+    // The files wrapper with the drag's files; none without files or factory.
+    IDraggedFilesSetPtr draggedFilesFor(const QMimeData* dragObject);
+
+    IDraggedFilesSetPtr fDraggedFiles;
+    QPointer<QObject> fDragSource;
+    quint64 fDragToken = 0;
 };

@@ -642,6 +642,22 @@ IDataSourceImgRepositoryPtr TWorkflowDataSource::setImageOwnedByRepository(TOrde
     return nullptr;
 }
 
+void TWorkflowDataSource::setImageOwnedByRepository(TOrderImageBase* img, const IDataSourceImgRepositoryPtr& rep)
+{
+    setImageOwnedByRepository(img, rep != nullptr);
+}
+
+bool TWorkflowDataSource::isImageSupported(TOrderImageBase* img)
+{
+    return img != nullptr && TDataSourceImgRepository::isImageSupported(img);
+}
+
+void TWorkflowDataSource::OnDevicesChangesDetected()
+{
+    if (auto* container = dynamic_cast<IKDfsRootContainer*>(fMain))
+        OnDevicesChangesDetected(container->FileSystemFolderRoot());
+}
+
 void TWorkflowDataSource::imageOwnershipRecup(const QList<TOrderImageBase*>& lstImg)
 {
     for (TOrderImageBase* img : lstImg) {

@@ -142,6 +142,10 @@ public:
     TOrderImageBase* imageToUseForPreview(int& idx, IDataSourceImgRepositoryPtr& repository);
     TOrderImageBase* imageLoaded(int& idx, IDataSourceImgRepositoryPtr& repository);
     IDataSourceImgRepositoryPtr setImageOwnedByRepository(TOrderImageBase* img, bool val);
+    // What the picture lists ask through IWorkflowDataSource.
+    void setImageOwnedByRepository(TOrderImageBase* img, const IDataSourceImgRepositoryPtr& rep) override;
+    bool isImageSupported(TOrderImageBase* img) override;
+    void OnDevicesChangesDetected() override;
     std::vector<TDataSourceImgRepositoryPtr> Repositories();
 
     // Camera print-order file.

@@ -6,16 +6,13 @@
 // its source; it is shared (std::shared_ptr) and lives as long as a
 // reference to it is held.
 
-#include "order/images/DragOrderImage.h"
+#include "interfaces/main/DragOrderImage.h"
 
 #include <QObject>
 
 class IMainFrame;
 
-class TDraggedImageBase : public QObject,
-                          public IDragOrderImage,
-                          public IDragOrderImagesSet,
-                          public std::enable_shared_from_this<TDraggedImageBase> {
+class TDraggedImageBase : public QObject, public IDragOrderImage, public IDragOrderImagesSet {
     Q_OBJECT
 public:
     explicit TDraggedImageBase(IMainFrame* main);

@@ -6,6 +6,8 @@
 #include "order/bitmap/QDRbitmap.h"
 #include "order/cache/OrderBitmap.h"
 #include "order/images/ImageSource.h"
+#include "service/tasks/ThreadTaskQueue.h"
+#include "widgets/pictures/KDguiVarSizeListViewImgSelBase.h"
 #include "widgets/styled/KDguiVarSizeListViewExtBase.h"
 
 #include <QMouseEvent>
@@ -17,6 +19,12 @@
 TKDguiVarSizeListViewImgCtrlBase::TKDguiVarSizeListViewImgCtrlBase(QWidget* parent)
     : TKDguiVarSizeListViewExtCtrlItem(parent)
 {
+}
+
+TThreadTaskQueueBase* TKDguiVarSizeListViewImgCtrlBase::bitmapTaskQueue() const
+{
+    auto* list = dynamic_cast<TKDguiVarSizeListViewImgSelBase*>(fListView);
+    return list ? list->bitmapTaskQueueOfSource() : nullptr;
 }
 
 IKDguiVarSizeImgItem* TKDguiVarSizeListViewImgCtrlBase::imgItem() const
@@ -192,6 +200,36 @@ void TKDguiVarSizeListViewImgCtrlBase::onFmxImgPainting(QPainter& painter, const
     } catch (const std::exception& e) {
         errorTrace(QStringLiteral("TKDguiVarSizeListViewImgCtrlBase.onFmxImgPainting"), &e);
     }
+}
+
+TOrderImageBase* TKDguiVarSizeListViewImgCtrlBase::DraggedImage()
+{
+    if (!fDragSource)
+        fDragSource = std::dynamic_pointer_cast<IDragOrderImage>(fItem);
+    return fDragSource ? fDragSource->DraggedImage() : nullptr;
+}
+
+void TKDguiVarSizeListViewImgCtrlBase::DraggedImageDetach(TOrderImageBase* img)
+{
+    if (fDragSource)
+        fDragSource->DraggedImageDetach(img);
+}
+
+void TKDguiVarSizeListViewImgCtrlBase::DropUseEnd()
+{
+    if (fDragSource)
+        fDragSource->DropUseEnd();
+    fDragSource.reset();
+}
+
+IDragOrderImagePtr TKDguiVarSizeListViewImgCtrlBase::DragPayloadImage()
+{
+    return std::dynamic_pointer_cast<IDragOrderImage>(fItem);
+}
+
+IDragOrderImagesSetPtr TKDguiVarSizeListViewImgCtrlBase::DragPayloadImagesSet()
+{
+    return std::dynamic_pointer_cast<IDragOrderImagesSet>(fItem);
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 // with a separator line (not on the first line), a click zone and buttons.
 // Concrete lists give the style ids. Main thread.
 
+#include "interfaces/main/DragOrderImage.h"
 #include "interfaces/main/MainTypes.h"
 #include "widgets/styled/KDguiVarSizeExtCtrl.h"
 
@@ -25,7 +26,11 @@ public:
     virtual TOrderBitmapMode GetBitmapMode() = 0;
 };
 
-class TKDguiVarSizeListViewImgCtrlBase : public TKDguiVarSizeListViewExtCtrlItem {
+// The control is the drag source of its picture: it hands out the attached
+// item, which outlives the control's re-use for another picture.
+class TKDguiVarSizeListViewImgCtrlBase : public TKDguiVarSizeListViewExtCtrlItem,
+                                         public IDragOrderImage,
+                                         public IDragPayloadSource {
     Q_OBJECT
 public:
     explicit TKDguiVarSizeListViewImgCtrlBase(QWidget* parent = nullptr);
@@ -45,9 +50,21 @@ public:
     virtual void DrawImgLoading(QPainter& painter, const QRectF& rect);
     virtual void onBtnUpdated() {}
     virtual void onFrameUpdated();
-    // The queue the bitmaps of this list are built on; the cache's own without one.
-    virtual TThreadTaskQueueBase* bitmapTaskQueue() const { return nullptr; }
+    // The queue the bitmaps of this list are built on: the picture data
+    // source's bitmap queue for the picture lists, none otherwise.
+    virtual TThreadTaskQueueBase* bitmapTaskQueue() const;
     TStyledPaintPart* Content() const { return fContent; }
+
+    // IDragOrderImage: the attached item's picture, kept from the first
+    // question of a drag until DropUseEnd.
+    TOrderImageBase* DraggedImage() override;
+    TOrderImageBase* DraggedImage(int index) { return index == 0 ? DraggedImage() : nullptr; }
+    int DraggedImageCount() { return 1; }
+    void DraggedImageDetach(TOrderImageBase* img) override;
+    void DropUseEnd() override;
+    // IDragPayloadSource: the attached item itself.
+    IDragOrderImagePtr DragPayloadImage() override;
+    IDragOrderImagesSetPtr DragPayloadImagesSet() override;
 
     void titleUpdate() override;
     void qtyUpdate() override;
@@ -66,6 +83,7 @@ protected:
     QFrame* fQtyBar = nullptr;
     bool fShowFileNames = false;
     TQDRdesign fQdrd = qdrd_noop;
+    IDragOrderImagePtr fDragSource;
 };
 
 class TKDguiVarSizeListViewImgFolderCtrlBase : public TKDguiVarSizeListViewExtCtrlFolder {

@@ -138,6 +138,10 @@ void TStyledControl::LayoutParts()
     QSize size = this->size();
     if (size.width() <= 0 || size.height() <= 0)
         size = size.expandedTo(QSize(200, 200));
+    // A control placed smaller than its parts need (a folder header before
+    // its margins were known) is measured at the size its parts need.
+    if (QLayout* layout = fStyleRoot->layout())
+        size = size.expandedTo(layout->minimumSize());
     fStyleRoot->setGeometry(QRect(QPoint(0, 0), size));
     if (QLayout* layout = fStyleRoot->layout())
         layout->activate();
@@ -175,6 +179,7 @@ void TStyledControl::paintEvent(QPaintEvent* event)
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -214,9 +219,25 @@ void buildPictureItem(QWidget* root, int margin)
     QLabel* qty = label(QStringLiteral("titleqty"), qtyBar);
     qty->setAlignment(Qt::AlignCenter);
     qtyLayout->addWidget(qty);
+    // The check marks of the choose lists and the used mark of the design
+    // selection, in the picture's top right corner; hidden until a list shows them.
+    auto* corner = new QHBoxLayout(content);
+    corner->setContentsMargins(6, 6, 6, 6);
+    corner->addStretch(1);
+    for (const char* name : {"rectCheckOff", "rectCheckOn"}) {
+        QLabel* mark = label(QLatin1String(name), content);
+        mark->setFixedSize(26, 26);
+        mark->setAlignment(Qt::AlignCenter);
+        if (QLatin1String(name) == QLatin1String("rectCheckOn"))
+            mark->setText(QStringLiteral("\u2713"));
+        mark->hide();
+        corner->addWidget(mark, 0, Qt::AlignTop);
+    }
 }
 
-// A folder header: a separator line above, then the title and count in a click zone.
+// A folder header: a separator line above, the title and count in a click
+// zone with the select buttons beside it; under the header the "content"
+// where the folder's pictures lie, so that its top margin is the header's height.
 void buildFolder(QWidget* root, int height, bool expanded)
 {
     auto* layout = new QVBoxLayout(root);
@@ -226,14 +247,13 @@ void buildFolder(QWidget* root, int height, bool expanded)
     line->setObjectName(QStringLiteral("linesep"));
     line->setFixedHeight(1);
     layout->addWidget(line);
-    auto* content = new QWidget(root);
-    content->setObjectName(QStringLiteral("content"));
-    content->setAttribute(Qt::WA_StyledBackground);
-    content->setMinimumHeight(height);
-    layout->addWidget(content, 1);
-    auto* contentLayout = new QHBoxLayout(content);
-    contentLayout->setContentsMargins(8, 4, 8, 4);
-    auto* zone = new QWidget(content);
+    auto* header = new QWidget(root);
+    header->setObjectName(QStringLiteral("header"));
+    header->setFixedHeight(height);
+    layout->addWidget(header);
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(8, 4, 8, 4);
+    auto* zone = new QWidget(header);
     zone->setObjectName(QStringLiteral("clickzone"));
     zone->setAttribute(Qt::WA_StyledBackground);
     auto* zoneLayout = new QHBoxLayout(zone);
@@ -241,7 +261,18 @@ void buildFolder(QWidget* root, int height, bool expanded)
     zoneLayout->addWidget(label(QStringLiteral("title"), zone));
     zoneLayout->addWidget(label(QStringLiteral("titleqty"), zone));
     zoneLayout->addStretch(1);
-    contentLayout->addWidget(zone, 1);
+    headerLayout->addWidget(zone, 1);
+    // Choose lists show them; hidden otherwise.
+    for (const char* name : {"btnSelectAll", "btnSelectNone"}) {
+        auto* button = new QPushButton(header);
+        button->setObjectName(QLatin1String(name));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->hide();
+        headerLayout->addWidget(button);
+    }
+    auto* content = new QWidget(root);
+    content->setObjectName(QStringLiteral("content"));
+    layout->addWidget(content, 1);
     root->setProperty("folderExpanded", expanded);
 }
 
@@ -250,12 +281,12 @@ void registerBuiltInStyles()
     auto& styles = registry();
     styles.insert(QStringLiteral("designSelImgUsed"), [](QWidget* root) { buildPictureItem(root, 6); });
     styles.insert(QStringLiteral("chooseImgMobile"), [](QWidget* root) { buildPictureItem(root, 4); });
-    styles.insert(QStringLiteral("designSelFolderExpanded"), [](QWidget* root) { buildFolder(root, 32, true); });
-    styles.insert(QStringLiteral("designSelFolderCollapsed"), [](QWidget* root) { buildFolder(root, 32, false); });
+    styles.insert(QStringLiteral("designSelFolderExpanded"), [](QWidget* root) { buildFolder(root, 44, true); });
+    styles.insert(QStringLiteral("designSelFolderCollapsed"), [](QWidget* root) { buildFolder(root, 44, false); });
     styles.insert(QStringLiteral("designSelFolderExpandedMobile"),
-                  [](QWidget* root) { buildFolder(root, 28, true); });
+                  [](QWidget* root) { buildFolder(root, 40, true); });
     styles.insert(QStringLiteral("designSelFolderCollapsedMobile"),
-                  [](QWidget* root) { buildFolder(root, 28, false); });
+                  [](QWidget* root) { buildFolder(root, 40, false); });
 }
 
 } // namespace

@@ -100,6 +100,11 @@ public:
     TKDguiVarDragMode GetVarDragMode() const { return fVarDragMode; }
     void SetVarDragMode(TKDguiVarDragMode mode);
     QSizeF SpacesDefault() const { return fSpacesDefault; }
+    void SetSpacesDefault(const QSizeF& spaces)
+    {
+        fSpacesDefault = spaces;
+        requestResize();
+    }
     QSizeF SpacesCalc() const { return fSpacesCalc; }
     int MinFolderHeight() const { return fMinFolderHeight; }
     bool NoItem() const { return fbNoItem; }
