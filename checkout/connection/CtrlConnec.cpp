@@ -124,6 +124,11 @@ ICtrlConnecNotif* TCtrlConnec::notif() const
 void TCtrlConnec::buildForm()
 {
     QWidget* tab = fStepTabItem;
+    if (tab->findChild<QWidget*>(QStringLiteral("TabItemConnectLogin"))) {
+        bindForm();
+        connectForm();
+        return;
+    }
     TabControlStepLogin = tab->findChild<platform::TNaviTabControl*>(QStringLiteral("TabControlStepLogin"));
     gbConnecSteps = tab->findChild<QGroupBox*>(QStringLiteral("gbConnecSteps"));
     auto* column = qobject_cast<QVBoxLayout*>(tab->layout());
@@ -263,6 +268,52 @@ void TCtrlConnec::buildForm()
     platform::setStyleLookup(LabelChangeConnect, QStringLiteral("LinkLabel"));
     inner->addWidget(LabelChangeConnect, 0, Qt::AlignHCenter);
 
+    connectForm();
+}
+
+// A later opening of the step finds the components of the first one.
+void TCtrlConnec::bindForm()
+{
+    QWidget* tab = fStepTabItem;
+    auto find = [tab](auto*& field, const char* name) {
+        field = tab->findChild<std::remove_reference_t<decltype(*field)>*>(QLatin1String(name));
+        if (!field)
+            throw std::runtime_error(std::string("TCtrlConnec: component missing: ") + name);
+    };
+#define QUINDRA_BIND(name) find(name, #name)
+    QUINDRA_BIND(TabControlStepLogin);
+    QUINDRA_BIND(TabItemConnectLogin);
+    QUINDRA_BIND(TabItemConnectStep1);
+    QUINDRA_BIND(TabItemConnectStep2);
+    QUINDRA_BIND(gbConnecSteps);
+    QUINDRA_BIND(btnConnectStepPrevious);
+    QUINDRA_BIND(btnConnectStepNext);
+    QUINDRA_BIND(LabelChangeConnect);
+    QUINDRA_BIND(lblConnecStatus);
+    QUINDRA_BIND(ConnecAniIndicator);
+    QUINDRA_BIND(ProgressBarConnect);
+    QUINDRA_BIND(EditConnecServer);
+    QUINDRA_BIND(cbConnecServer);
+    QUINDRA_BIND(EditLogin);
+    QUINDRA_BIND(EditPassword);
+    QUINDRA_BIND(cbConnecMode);
+    QUINDRA_BIND(lblConnecServer);
+    QUINDRA_BIND(lblLogin);
+    QUINDRA_BIND(lblPassword);
+    QUINDRA_BIND(lblConnecMode);
+    QUINDRA_BIND(EditConnecServerStep1);
+    QUINDRA_BIND(cbConnecServerStep1);
+    QUINDRA_BIND(cbConnecModeStep1);
+    QUINDRA_BIND(EditKey1);
+    QUINDRA_BIND(EditKey2);
+    QUINDRA_BIND(LabelKey);
+    QUINDRA_BIND(LabelServer);
+    QUINDRA_BIND(LabelUseMode);
+#undef QUINDRA_BIND
+}
+
+void TCtrlConnec::connectForm()
+{
     connect(btnConnectStepNext, &QPushButton::clicked, this, [this]() { goStep(0); });
     connect(btnConnectStepPrevious, &QPushButton::clicked, this, [this]() { goStep(1); });
     connect(LabelChangeConnect, &QPushButton::clicked, this, [this]() { LabelChangeConnectClick(); });
@@ -284,7 +335,6 @@ void TCtrlConnec::buildForm()
             [this]() { serverUrlChanged(cbConnecServer, EditConnecServer); });
     connect(EditConnecServerStep1, &QLineEdit::textEdited, this,
             [this]() { serverUrlChanged(cbConnecServerStep1, EditConnecServerStep1); });
-    fBuilt = true;
 }
 
 void TCtrlConnec::connecServerCbFeed()

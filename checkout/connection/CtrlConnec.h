@@ -64,6 +64,8 @@ public:
 
 private:
     void buildForm();
+    void bindForm();
+    void connectForm();
     void connecServerCbFeed();
     void connecServerCbFeedItem(const QString& label, const QString& url, const QString& code);
     void onServerUrlAutoConfig(const QString& code);
@@ -81,7 +83,6 @@ private:
     bool fAcceptedPrivacyPolicy = false;
     QMap<QString, QString> fDicoActivServer;
     IThreadTaskPtr fConnecTask;
-    bool fBuilt = false;
 
     platform::TNaviTabControl* TabControlStepLogin = nullptr;
     QWidget* TabItemConnectLogin = nullptr;

@@ -190,4 +190,16 @@ TEST_F(CtrlConnecTest, ServerControlsShowOnlyInDebugMode)
     EXPECT_TRUE(get<QLineEdit>("EditKey1")->isVisible());
 }
 
+TEST_F(CtrlConnecTest, ReopenedStepWorksOnTheSameComponents)
+{
+    open();
+    step->OnClose();
+    step.reset();
+    open();
+    EXPECT_EQ(tab->findChildren<QLineEdit*>(QStringLiteral("EditKey1")).size(), 1);
+    typeInto("EditKey1", QStringLiteral("eu9"));
+    EXPECT_EQ(get<QLineEdit>("EditKey1")->text(), QStringLiteral("eu"));
+    EXPECT_FALSE(get<QLineEdit>("EditConnecServerStep1")->text().isEmpty());
+}
+
 } // namespace
