@@ -147,12 +147,16 @@ void TCtrlConnec::buildForm()
         TabControlStepLogin = nullptr;
     }
     gbConnecSteps->show();
-    platform::setStyleLookup(gbConnecSteps, QStringLiteral("ConnecStepsStyle"));
+    platform::setStyleLookup(gbConnecSteps, QStringLiteral("GroupBoxSimpleStyle"));
     column->setAlignment(gbConnecSteps, Qt::AlignCenter);
-    gbConnecSteps->setMinimumWidth(420);
+    gbConnecSteps->setMinimumWidth(300);
     gbConnecSteps->setMaximumWidth(560);
+    gbConnecSteps->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     auto* inner = new QVBoxLayout(gbConnecSteps);
+    // Room for the title the style sheet centres at the top of the box.
+    inner->setContentsMargins(28, 72, 28, 20);
+    inner->setSpacing(12);
     TabControlStepLogin = new platform::TNaviTabControl(gbConnecSteps);
     TabControlStepLogin->setObjectName(QStringLiteral("TabControlStepLogin"));
     inner->addWidget(TabControlStepLogin, 1);
@@ -160,11 +164,13 @@ void TCtrlConnec::buildForm()
     auto newLabel = [](QWidget* parent, const char* name, const QString& text) {
         auto* label = new QLabel(text, parent);
         label->setObjectName(QLatin1String(name));
+        platform::setStyleLookup(label, QStringLiteral("lblFieldStyle"));
         return label;
     };
     auto newEdit = [](QWidget* parent, const char* name) {
         auto* edit = new QLineEdit(parent);
         edit->setObjectName(QLatin1String(name));
+        platform::setStyleLookup(edit, QStringLiteral("editFieldStyle"));
         return edit;
     };
     auto newCombo = [](QWidget* parent, const char* name) {
@@ -240,6 +246,7 @@ void TCtrlConnec::buildForm()
     lblConnecStatus->setWordWrap(true);
     platform::setStyleLookup(lblConnecStatus, QStringLiteral("ConnecStatusText"));
     ConnecAniIndicator = newLabel(gbConnecSteps, "ConnecAniIndicator", QStringLiteral("…"));
+    platform::setStyleLookup(ConnecAniIndicator, QStringLiteral("ConnecStatusText"));
     ProgressBarConnect = new QProgressBar(gbConnecSteps);
     ProgressBarConnect->setObjectName(QStringLiteral("ProgressBarConnect"));
     ProgressBarConnect->setRange(0, 100);
@@ -265,7 +272,7 @@ void TCtrlConnec::buildForm()
     LabelChangeConnect = new QPushButton(gbConnecSteps);
     LabelChangeConnect->setObjectName(QStringLiteral("LabelChangeConnect"));
     LabelChangeConnect->setFlat(true);
-    platform::setStyleLookup(LabelChangeConnect, QStringLiteral("LinkLabel"));
+    platform::setStyleLookup(LabelChangeConnect, QStringLiteral("ConnecChangeLink"));
     inner->addWidget(LabelChangeConnect, 0, Qt::AlignHCenter);
 
     connectForm();
