@@ -146,7 +146,9 @@ void TCtrlConnec::buildForm()
         delete TabControlStepLogin;
         TabControlStepLogin = nullptr;
     }
-    gbConnecSteps->show();
+    // Hidden while it is filled: showing it at the end shows every new child
+    // (children added to a box already on screen would stay hidden).
+    gbConnecSteps->hide();
     platform::setStyleLookup(gbConnecSteps, QStringLiteral("GroupBoxSimpleStyle"));
     column->setAlignment(gbConnecSteps, Qt::AlignCenter);
     gbConnecSteps->setMinimumWidth(300);
@@ -274,6 +276,7 @@ void TCtrlConnec::buildForm()
     LabelChangeConnect->setFlat(true);
     platform::setStyleLookup(LabelChangeConnect, QStringLiteral("ConnecChangeLink"));
     inner->addWidget(LabelChangeConnect, 0, Qt::AlignHCenter);
+    gbConnecSteps->show();
 
     connectForm();
 }
