@@ -6,6 +6,7 @@
 // installed, and the main window is created and runs until it closes. Then
 // the stop line is written. A failure that reaches the entry is a FATAL trace
 // "main", and also goes to the standard error (it may come before the log).
+#include "checkout/connection/CtrlConnec.h"
 #include "foundation/settings/Config.h"
 #include "foundation/tools/AppTools.h"
 #include "foundation/trace/LogFile.h"
@@ -15,6 +16,7 @@
 #include "shell/main/AppHandlers.h"
 #include "shell/main/MainNavi.h"
 #include "sources/datasource/WorkflowDataSource.h"
+#include "shell/navigation/WorkflowTable.h"
 #include "foundation/image/PictureFormats.h"
 #include "sources/bluetooth/BluetoothService.h"
 #include "shell/webengine/WebEngineBrowser.h"
@@ -89,9 +91,14 @@ int main(int argc, char** argv)
                 return TBluetoothServiceBase::CreateFromSettings(cfg, TPictureFormats::SupportedExtList(), notif);
             };
             options.draggedFilesFactory = makeDraggedFilesSet;
+            TWorkflowStepClasses::Register<TCtrlConnec>();
             TMainNavi window(options);
             installAppHandlers(&window);
             window.show();
+            // The customer starts on the connection step, once the start-up
+            // calls queued before it (the language load) have run.
+            window.GuiQueueAddCall([&window]() { window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlConnec")), false); },
+                                   false);
             result = app.exec();
             installAppHandlers(nullptr);
         }

@@ -2,6 +2,7 @@
 // that exists, in the home design at 1280x800 and the mobile design at
 // 414x896, so that the look can be checked without a display.
 // Usage: quindra_screenshots OUTDIR (tools/screenshots.sh sets up the rest).
+#include "checkout/connection/CtrlConnec.h"
 #include "foundation/settings/Config.h"
 #include "foundation/trace/LogFile.h"
 #include "platform/gui/ActionBinder.h"
@@ -49,6 +50,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QPixmap>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QThread>
 #include <QTextStream>
@@ -448,6 +450,7 @@ int main(int argc, char** argv)
     config.SetLogin(QStringLiteral("claire.martin@example.org"));
     config.SetPassword(QStringLiteral("demo1234"));
 
+    TWorkflowStepClasses::Register<TCtrlConnec>();
     bool ok = true;
     for (const Design& design : {Design{"home", TKDUseMode::Std, QSize(1280, 800)},
                                  Design{"mobile", TKDUseMode::Mobile, QSize(414, 896)}}) {
@@ -530,6 +533,14 @@ int main(int argc, char** argv)
         } else {
             ok = false;
         }
+        // The connection step: the shop code of a first start, then the
+        // login form of a known customer.
+        window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlConnec")), false);
+        runMoves(window);
+        ok &= save(&window, outDir, prefix + QStringLiteral("connection-key"));
+        if (auto* change = window.findChild<QPushButton*>(QStringLiteral("LabelChangeConnect")))
+            change->click();
+        ok &= save(&window, outDir, prefix + QStringLiteral("connection-login"));
         window.ForceClose();
     }
     // The bar in a narrow window of the home design (the mobile design

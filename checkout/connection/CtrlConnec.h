@@ -1,0 +1,115 @@
+#pragma once
+// The connection step, the application's first screen: the login form of a
+// known customer and the shop-code check that starts a new customer's
+// enrolment. Connecting queues the catalogue refresh (TShopConnection) on the
+// "WebSvc Queue"; the main window hears of it through ICtrlConnecNotif.
+//
+// The step builds its own components into its tab item the first time it is
+// opened; each carries its name as objectName, so tests and the style sheet
+// find them as a customer's clicks would.
+
+#include "foundation/settings/Config.h"
+#include "shell/controllers/CtrlScreenBase.h"
+
+#include <QMap>
+#include <QString>
+
+#include <memory>
+
+class ICtrlConnecNotif;
+class Photographe2;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+namespace platform {
+class TNaviTabControl;
+}
+
+class TCtrlConnec : public TCtrlStepBase {
+    Q_OBJECT
+public:
+    TCtrlConnec(IMainFrame* mainFrame, QWidget* tabItem);
+    ~TCtrlConnec() override;
+
+    void OnOpen(IMainFrame* mainFrame) override;
+    void OnClose() override;
+    bool CanTaskCancel() override;
+    bool OnTaskCancelAsked() override;
+    void OnStatusText(const QString& text) override;
+    void OnWaitStart() override;
+    void OnWaitEnd() override;
+
+    // The login the shop-code check speaks with (the shop knows it as the
+    // application's own); a setting of the installation.
+    static void SetEnrolmentLogin(const QString& login);
+    static QString EnrolmentLogin();
+
+    // Server code to service root address ("EU" -> "https://.../vxt/VXTWCF/").
+    const QMap<QString, QString>& ActivServers() const { return fDicoActivServer; }
+    // Adds or replaces one entry of the server table (for a shop of this
+    // installation that the built-in table does not know).
+    static void AddActivServer(const QString& code, const QString& label, const QString& url);
+
+    QString GetActivationKey() const;
+    void SetActivationKey(const QString& key);
+    // direction: 0 Next pressed, 1 Previous pressed, 2 tab just shown.
+    void goStep(int direction);
+    void StartConnect();
+    void StartConnectStep1();
+    void goNextProc();
+    void LabelChangeConnectClick();
+
+private:
+    void buildForm();
+    void bindForm();
+    void connectForm();
+    void connecServerCbFeed();
+    void connecServerCbFeedItem(const QString& label, const QString& url, const QString& code);
+    void onServerUrlAutoConfig(const QString& code);
+    void serverCbChanged(QComboBox* list, QLineEdit* edit);
+    void serverUrlChanged(QComboBox* list, QLineEdit* edit);
+    void StartStepInit();
+    void debugModeApply();
+    void AsyncConnectStep1(const QString& key);
+    void AsyncConnect();
+    TKDUseMode chosenUseMode(QComboBox* list) const;
+    ICtrlConnecNotif* notif() const;
+
+    QString fClassNameForTrace;
+    std::unique_ptr<Photographe2> fphotActivKey;
+    bool fAcceptedPrivacyPolicy = false;
+    QMap<QString, QString> fDicoActivServer;
+    IThreadTaskPtr fConnecTask;
+
+    platform::TNaviTabControl* TabControlStepLogin = nullptr;
+    QWidget* TabItemConnectLogin = nullptr;
+    QWidget* TabItemConnectStep1 = nullptr;
+    QWidget* TabItemConnectStep2 = nullptr;
+    QGroupBox* gbConnecSteps = nullptr;
+    QPushButton* btnConnectStepPrevious = nullptr;
+    QPushButton* btnConnectStepNext = nullptr;
+    QPushButton* LabelChangeConnect = nullptr;
+    QLabel* lblConnecStatus = nullptr;
+    QLabel* ConnecAniIndicator = nullptr;
+    QProgressBar* ProgressBarConnect = nullptr;
+    QLineEdit* EditConnecServer = nullptr;
+    QComboBox* cbConnecServer = nullptr;
+    QLineEdit* EditLogin = nullptr;
+    QLineEdit* EditPassword = nullptr;
+    QComboBox* cbConnecMode = nullptr;
+    QLabel* lblConnecServer = nullptr;
+    QLabel* lblLogin = nullptr;
+    QLabel* lblPassword = nullptr;
+    QLabel* lblConnecMode = nullptr;
+    QLineEdit* EditConnecServerStep1 = nullptr;
+    QComboBox* cbConnecServerStep1 = nullptr;
+    QComboBox* cbConnecModeStep1 = nullptr;
+    QLineEdit* EditKey1 = nullptr;
+    QLineEdit* EditKey2 = nullptr;
+    QLabel* LabelKey = nullptr;
+    QLabel* LabelServer = nullptr;
+    QLabel* LabelUseMode = nullptr;
+};
