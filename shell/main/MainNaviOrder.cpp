@@ -27,6 +27,7 @@
 #include "service/catalog/ShopInfo.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "service/tasks/ThreadTaskWebSvcQueue.h"
+#include "shell/browser/CtrlPopupWebBrowserBase.h"
 #include "shell/controllers/CtrlScreenBase.h"
 #include "shell/main/MainBluetooth.h"
 #include "shell/navigation/CtrlWorkflow.h"
@@ -192,6 +193,7 @@ void TMainNavi::orderReset(bool loadBackup)
                 } catch (const std::exception& e) {
                     errorTrace(QStringLiteral("TMainNavi.orderReset / SessionClear"), &e);
                 }
+                TCtrlPopupWebBrowserBase::ClearCacheNoThrow();
             }
             cleanBluetoothServiceTemp();
             cleanImagesFilesCache();
