@@ -131,9 +131,9 @@ TEST_F(WorkflowDataPrintTest, KioskPrinterRule)
     TWorkflowDataProductPrintImpl::PrinterNamesProvider = []() { return QStringList(); };
 }
 
-// One specification per size (either orientation), paper, prefix and
+// One print kind per size (either orientation), paper, prefix and
 // border: the cheaper product stays, the later one at equal price.
-TEST_F(WorkflowDataPrintTest, SpecificationsKeepTheCheapestProduct)
+TEST_F(WorkflowDataPrintTest, PrintKindsKeepTheCheapestProduct)
 {
     auto make = [](int id, int width, int length, bool borders) {
         auto* p = new Tirage2();

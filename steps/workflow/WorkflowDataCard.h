@@ -83,7 +83,7 @@ public:
 
 private:
     // The template products (no monthly calendars) that have a template of
-    // a type accepted by keep, one per template specification.
+    // a type accepted by keep, one per template kind.
     std::shared_ptr<IArcList<Tirage2*>> productsWithTemplates(bool (*keep)(int type, int theme));
     void previewFill(TTemplateProduct* preview, TTemplateTervaloData* tpl);
 

@@ -5,7 +5,7 @@
 // the customer set so far (group, size, prefix, hidden-size flag, finish,
 // border) narrow the lists; every list is cached until a filter it depends
 // on changes. The catalogue is first reduced to one product per print
-// specification (the cheapest; at equal prices the later one), leaving out
+// kind (the cheapest; at equal prices the later one), leaving out
 // products whose shop printer this station does not have.
 //
 // The order's TWorkflowDataProductPrint keeps the print products of the
@@ -28,7 +28,7 @@ class TImageTirageData;
 
 using TTirageArcList = std::shared_ptr<IArcList<Tirage2*>>;
 
-// One print specification and the catalogue product chosen for it.
+// One print kind and the catalogue product chosen for it.
 struct TTirageSpec {
     int groupId = 0; // 0 when groups are not compared
     int width = 0;
@@ -43,13 +43,13 @@ struct TTirageSpec {
 class TTirageSpecList {
 public:
     explicit TTirageSpecList(IMainFrame* main) : fMain(main) {}
-    // Adds product to its specification: a new one, or in place of the
-    // specification's product when that costs as much or more.
+    // Adds product to its print kind: a new one, or in place of the
+    // kind's product when that costs as much or more.
     void TirageAdd(Tirage2* product, bool withGroup);
     int TirageSpecFind(const Tirage2* product, bool withGroup) const;
     // 1, 0 or -1 as first's lowest tariff costs more, as much, or less.
     int TiragePriceCompare(Tirage2* first, Tirage2* second) const;
-    // The chosen products, in the order their specifications first appeared.
+    // The chosen products, in the order their kinds first appeared.
     QList<Tirage2*> TirageList() const;
     int Count() const { return int(fSpecs.size()); }
 
