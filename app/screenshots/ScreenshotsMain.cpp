@@ -521,10 +521,18 @@ int main(int argc, char** argv)
             window.setWorkflowType(TWorkflowNone);
             window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlTileChoiceHomeProducts")), false);
             runMoves(window);
+            // The shop's message may come again once the catalogue is whole.
+            window.popupCloseAll();
+            runMoves(window);
+            window.waitingIndicatorUpdate();
             ok &= save(&window, outDir, prefix + QStringLiteral("connected"));
             window.setProductVisibility(pvt_all, pvm_visible);
             window.orderReset(false);
             runMoves(window);
+            // The shop's message comes again with the new order: not on this shot.
+            window.popupCloseAll();
+            runMoves(window);
+            window.waitingIndicatorUpdate();
             ok &= save(&window, outDir, prefix + QStringLiteral("toolbar"));
             if (design.useMode != TKDUseMode::Mobile)
                 ok &= saveMenus(window, outDir, prefix + QStringLiteral("menu"));
@@ -535,11 +543,16 @@ int main(int argc, char** argv)
         }
         // The connection step: the shop code of a first start, then the
         // login form of a known customer.
+        window.popupCloseAll();
         window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlConnec")), false);
         runMoves(window);
+        window.popupCloseAll();
+        runMoves(window);
+        window.waitingIndicatorUpdate();
         ok &= save(&window, outDir, prefix + QStringLiteral("connection-key"));
         if (auto* change = window.findChild<QPushButton*>(QStringLiteral("LabelChangeConnect")))
             change->click();
+        window.waitingIndicatorUpdate();
         ok &= save(&window, outDir, prefix + QStringLiteral("connection-login"));
         window.ForceClose();
     }
