@@ -14,6 +14,7 @@
 #include "platform/gui/GuardedApplication.h"
 #include "resources/AppLook.h"
 #include "shell/main/AppHandlers.h"
+#include "service/soap/WebSvcProxyFactory.h"
 #include "shell/main/MainNavi.h"
 #include "sources/datasource/WorkflowDataSource.h"
 #include "shell/navigation/WorkflowTable.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv)
         installAppLook(app);
         // The shop's pages show in the embedded browser.
         installWebEngineBrowser();
+        // Every queue worker talks to the shop through its own SOAP proxy.
+        InstallWebSvcProxyFactory();
         out << TAppTools::GetAppNameStr() << ' ' << TAppTools::GetAppVersionStr() << ": settings "
             << TConfig::FileName << " in the user data folder; server: " << config.ServerUrl() << '\n'
             << "Trace log: "

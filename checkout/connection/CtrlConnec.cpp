@@ -11,6 +11,7 @@
 #include "service/catalog/ShopConnection.h"
 #include "service/soap/WebSvcAsker.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
+#include "service/tasks/ThreadTaskWebSvcQueue.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -612,6 +613,16 @@ void TCtrlConnec::StartConnectStep1()
     }
 }
 
+// The calls to the shop go through the "WebSvc Queue" that runs the task
+// (the window has no service proxy of its own); outside a queue task, the
+// step's main frame answers.
+IMainFrame* TCtrlConnec::webSvcFrame()
+{
+    if (TThreadTaskWebSvcQueue* queue = TThreadTaskWebSvcQueue::Current())
+        return queue;
+    return fMain;
+}
+
 void TCtrlConnec::AsyncConnectStep1(const QString& key)
 {
     try {
@@ -620,7 +631,7 @@ void TCtrlConnec::AsyncConnectStep1(const QString& key)
         // a requester of its own, so that neither the customer's password is
         // sent under the enrolment login nor the shared requester changed.
         const std::unique_ptr<Demandeur2> asker = TWebSvcAsker::Create(EnrolmentLogin(), QString());
-        const std::shared_ptr<IVXTLabService> service = fMain->GetWebSvcVXT();
+        const std::shared_ptr<IVXTLabService> service = webSvcFrame()->GetWebSvcVXT();
         if (!service || !service->IsCodeAssistantCDValid(asker.get(), key))
             throw EUser(ltxtActivationKeyIsInvalid);
         std::unique_ptr<Photographe2> shop = service->GetPhotographerByCodeAssistantCD(asker.get(), key);
@@ -700,7 +711,7 @@ void TCtrlConnec::AsyncConnect()
 {
     try {
         status(ltxtLoadingShopInformation.Text());
-        TShopConnection::AsyncConnect(fMain);
+        TShopConnection::AsyncConnect(webSvcFrame());
         status(ltxtConnected.Text());
         TThreadTaskQueueWithoutThread::MainThreadSynchro([this]() {
             if (ICtrlConnecNotif* n = notif())

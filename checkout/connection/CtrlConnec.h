@@ -73,6 +73,7 @@ private:
     void serverUrlChanged(QComboBox* list, QLineEdit* edit);
     void StartStepInit();
     void debugModeApply();
+    IMainFrame* webSvcFrame();
     void AsyncConnectStep1(const QString& key);
     void AsyncConnect();
     TKDUseMode chosenUseMode(QComboBox* list) const;
