@@ -56,6 +56,19 @@ QWidget* named(QWidget* parent, const QString& name)
     return w;
 }
 
+// A row of its own with one button in its middle.
+QWidget* centredButtonRow(QWidget* parent, const QString& rowName, const QString& buttonName, const QString& text,
+                          const QString& style)
+{
+    QWidget* row = named(parent, rowName);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    layout->addWidget(button(row, buttonName, text, style));
+    layout->addStretch(1);
+    return row;
+}
+
 QAction* action(QWidget* mainWindow, const char* name)
 {
     return mainWindow->findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
@@ -199,14 +212,8 @@ void buildHelp(QWidget* panel, QWidget* mainWindow)
     contentColumn->addWidget(tooltip);
     contentColumn->addStretch(1);
     column->addWidget(content, 1);
-    QWidget* buttons = named(box, QStringLiteral("LayoutPopUpHelpButton"));
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
-    row->addWidget(button(buttons, QStringLiteral("ButtonPopUpHelpClose"), QStringLiteral("Close"),
-                          QStringLiteral("BackBtnNext")));
-    row->addStretch(1);
-    column->addWidget(buttons);
+    column->addWidget(centredButtonRow(box, QStringLiteral("LayoutPopUpHelpButton"), QStringLiteral("ButtonPopUpHelpClose"),
+                                       QStringLiteral("Close"), QStringLiteral("BackBtnNext")));
 }
 
 void buildMobileMenu(QWidget* panel, QWidget* mainWindow)
@@ -283,14 +290,8 @@ void buildShopInfo(QWidget* panel)
     packRow->addWidget(label(pack, QStringLiteral("TextHomeProductsPackMobile"), QString(), QStringLiteral("InfoTextStrong")), 1);
     column->addWidget(pack);
     column->addStretch(1);
-    QWidget* message = named(box, QStringLiteral("LayoutPopUpMessage"));
-    auto* messageRow = new QHBoxLayout(message);
-    messageRow->setContentsMargins(0, 0, 0, 0);
-    messageRow->addStretch(1);
-    messageRow->addWidget(button(message, QStringLiteral("ButtonDisplayMessageMobile"), QStringLiteral("Message from the shop"),
-                                 QStringLiteral("BackBtnNext")));
-    messageRow->addStretch(1);
-    column->addWidget(message);
+    column->addWidget(centredButtonRow(box, QStringLiteral("LayoutPopUpMessage"), QStringLiteral("ButtonDisplayMessageMobile"),
+                                       QStringLiteral("Message from the shop"), QStringLiteral("BackBtnNext")));
 }
 
 void buildBackHome(QWidget* panel, QWidget* mainWindow)
@@ -376,14 +377,9 @@ void buildCalibration(QWidget* panel)
     platform::setStyleLookup(check, QStringLiteral("InfoCheck"));
     contentColumn->addWidget(check);
     column->addWidget(content, 1);
-    QWidget* buttons = named(box, QStringLiteral("LayoutPopUpCalibrationButtons"));
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
-    row->addWidget(button(buttons, QStringLiteral("btnPopUpMsgBoxCancel"), QStringLiteral("Close"),
-                          QStringLiteral("BackBtnNext")));
-    row->addStretch(1);
-    column->addWidget(buttons);
+    column->addWidget(centredButtonRow(box, QStringLiteral("LayoutPopUpCalibrationButtons"),
+                                       QStringLiteral("btnPopUpMsgBoxCancel"), QStringLiteral("Close"),
+                                       QStringLiteral("BackBtnNext")));
 }
 
 void buildHelpInfo(QWidget* panel)
