@@ -163,7 +163,8 @@ TEST_F(MainNaviKioskTest, AFinishedKioskCustomerLeavesNothingBehindForTheNext)
     window->orderMarkAsUsed();
     window->OnBackupAuto(true);
     ASSERT_TRUE(QFile::exists(files->backupPath()));
-    const float zoom = window->GetZoomFactor();
+    const float zoom = files->config->ZoomFactor();
+    const float thumbnails = files->config->ThumbnailsFactor();
     window->SetZoomFactor(zoom + 20);
     window->SetThumbnailsFactor(250);
     window->internalChangeLang(QStringLiteral("de"), false);
@@ -189,8 +190,9 @@ TEST_F(MainNaviKioskTest, AFinishedKioskCustomerLeavesNothingBehindForTheNext)
     EXPECT_FALSE(service->fReception);
     EXPECT_EQ(browserClears, 1);
     // The kiosk's own view and language are back.
-    EXPECT_EQ(window->GetZoomFactor(), files->config->ZoomFactor());
-    EXPECT_EQ(window->GetThumbnailsFactor(), files->config->ThumbnailsFactor());
+    EXPECT_EQ(window->GetZoomFactor(), zoom);
+    EXPECT_EQ(window->GetThumbnailsFactor(), thumbnails);
+    EXPECT_EQ(files->config->ZoomFactor(), zoom);
     EXPECT_EQ(window->Lang(), files->config->Language());
     EXPECT_FALSE(window->kioskUserSettingsDirty());
 }
