@@ -19,6 +19,9 @@ public:
     virtual void onCtrlConnecAutoSet(bool autoLogin) = 0;
     // The settings of another server were confirmed (EUser for a bad URL).
     virtual void OnCtrlConnecOtherInfo(const QString& url, TKDUseMode useMode) = 0;
+    // Once connected: a local or offline kiosk prepares its local order
+    // folders and drops the old ones. Never raises; nothing elsewhere.
+    virtual void kioskInit() {}
     // Shows the shop's message (in the kiosk design not at all when
     // checkPopups is set).
     virtual void showPhotographerMessage(const QString& message, bool checkPopups) = 0;
