@@ -68,8 +68,9 @@ TEST_F(ConnecWindowTest, WrongServerCodeGivesTheStepsMessageInTheWindow)
     ASSERT_EQ(window->WorkflowStep(), TWorkflowStepClasses::Step(QStringLiteral("TCtrlConnec")));
     auto* key1 = get<QLineEdit>("EditKey1");
     ASSERT_TRUE(key1->isVisible()) << "a first start asks for the shop code";
-    QTest::keyClicks(key1, QStringLiteral("DEMO-1042"));
-    EXPECT_EQ(key1->text(), QStringLiteral("DE"));
+    // A server code no server of the table has ("DM-1042" is the demo shop's).
+    QTest::keyClicks(key1, QStringLiteral("XY-1042"));
+    EXPECT_EQ(key1->text(), QStringLiteral("XY"));
     QTest::keyClicks(get<QLineEdit>("EditKey2"), QStringLiteral("1042"));
     get<QLineEdit>("EditConnecServerStep1")->setText(QStringLiteral("https://shop.example/"));
     QTest::mouseClick(get<QPushButton>("btnConnectStepNext"), Qt::LeftButton);
