@@ -556,6 +556,14 @@ void TCtrlConnec::StartStepInit()
 void TCtrlConnec::goStep(int direction)
 {
     fieldCheckClear();
+    // The marks of the last check go with it.
+    for (QWidget* widget : TabControlStepLogin->findChildren<QWidget*>()) {
+        const QString style = platform::styleLookup(widget);
+        if (style == QLatin1String("lblFieldRequiredStyle"))
+            platform::setStyleLookup(widget, QStringLiteral("lblFieldStyle"));
+        else if (style == QLatin1String("editFieldRequiredStyle"))
+            platform::setStyleLookup(widget, QStringLiteral("editFieldStyle"));
+    }
     lblConnecStatus->clear();
     LabelChangeConnect->setText(QString());
     if (auto* config = dynamic_cast<TConfig*>(fMain->Config()))
@@ -887,6 +895,9 @@ void TCtrlConnec::buildWizardTabs()
     keepPlaceFor(accountGrid, 2, labelCreatePassword, EditCreatePassword);
     accountGrid->addWidget(LabelConnectStep5explanation, 3, 0, 1, 2);
     accountGrid->setRowStretch(4, 1);
+    // Two short labels: a narrow window must not break "Password *".
+    labelCreateLogin->setWordWrap(false);
+    labelCreatePassword->setWordWrap(false);
     TabControlStepLogin->addTab(TabItemConnectStep5);
 }
 

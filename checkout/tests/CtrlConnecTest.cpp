@@ -6,6 +6,7 @@
 #include "foundation/lang/LangText.h"
 #include "interfaces/main/CtrlConnecNotif.h"
 #include "platform/gui/NaviTabControl.h"
+#include "platform/gui/StyleLookup.h"
 #include "shell/main/MainFrameNeutral.h"
 
 #include <QComboBox>
@@ -258,6 +259,12 @@ TEST_F(CtrlConnecTest, AddressChecksFollowTheTabsLimits)
     typeInto("EditPhone", QStringLiteral("0102"));
     clickNext();
     EXPECT_EQ(activeTab(), QStringLiteral("TabItemConnectStep3")) << "a city of 33 characters";
+    EXPECT_EQ(platform::styleLookup(get<QLabel>("LabelCity")), QStringLiteral("lblFieldRequiredStyle"));
+    EXPECT_EQ(platform::styleLookup(get<QLabel>("LabelStreet")), QStringLiteral("lblFieldStyle"));
+    // Shown again, the tab no longer carries the marks of the last check.
+    QTest::mouseClick(get<QPushButton>("btnConnectStepPrevious"), Qt::LeftButton);
+    clickNext();
+    EXPECT_EQ(platform::styleLookup(get<QLabel>("LabelCity")), QStringLiteral("lblFieldStyle"));
     get<QLineEdit>("EditCity")->setText(QString(32, QLatin1Char('c')));
     get<QLineEdit>("EditPhone")->clear();
     clickNext();
