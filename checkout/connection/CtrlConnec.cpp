@@ -484,7 +484,8 @@ void TCtrlConnec::OnOpen(IMainFrame* mainFrame)
     goStep(2);
     if (ICtrlConnecNotif* n = notif())
         n->onCtrlDisconnected();
-    fMain->EventObserverRegister(asObserver(), moe_debugMode);
+    if (const std::shared_ptr<IMainObserver> observer = asObserver())
+        fMain->EventObserverRegister(observer, moe_debugMode);
     if (ICtrlConnecNotif* n = notif()) {
         if (n->onCtrlConnecAutoGet()) {
             n->onCtrlConnecAutoSet(false);
@@ -500,7 +501,8 @@ void TCtrlConnec::OnOpen(IMainFrame* mainFrame)
 
 void TCtrlConnec::OnClose()
 {
-    fMain->EventObserverUnregister(asObserver(), moe_debugMode);
+    if (const std::shared_ptr<IMainObserver> observer = asObserver())
+        fMain->EventObserverUnregister(observer, moe_debugMode);
     fConnecTask.reset();
     fphotActivKey.reset();
     TCtrlStepBase::OnClose();
@@ -804,9 +806,10 @@ struct TCtrlConnec::TAccountForm {
     QString invoice[AddressFieldCount];
 };
 
+// Empty while the step is not held by a shared pointer (being destroyed).
 std::shared_ptr<IMainObserver> TCtrlConnec::asObserver()
 {
-    return std::dynamic_pointer_cast<IMainObserver>(shared_from_this());
+    return std::dynamic_pointer_cast<IMainObserver>(weak_from_this().lock());
 }
 
 bool TCtrlConnec::AddDemoShopServer(const QString& url)

@@ -2,11 +2,13 @@
 // the window opens it from its step table and shows its messages in the
 // window's own message box.
 #include "checkout/connection/CtrlConnec.h"
+#include "foundation/settings/Config.h"
 #include "platform/gui/NaviTabControl.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "shell/main/MainNavi.h"
 #include "shell/navigation/WorkflowTable.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,6 +88,25 @@ TEST_F(ConnecWindowTest, LoginFormShowsTheConnectionFace)
     EXPECT_TRUE(get<QLineEdit>("EditLogin")->isVisible());
     EXPECT_EQ(get<QPushButton>("btnConnectStepNext")->text(), QStringLiteral("Go >"));
     EXPECT_EQ(get<QPushButton>("LabelChangeConnect")->text(), QStringLiteral("Connection with activation key"));
+}
+
+// The debug mode switched while the step is open shows or hides the server
+// and use-mode controls at once; closing the step leaves no observer behind.
+TEST_F(ConnecWindowTest, DebugModeSwitchShowsTheServerControls)
+{
+    window->goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlConnec")), false);
+    runQueue();
+    auto* config = dynamic_cast<TConfig*>(window->Config());
+    ASSERT_NE(config, nullptr);
+    const bool before = config->DebugMode();
+    auto* server = get<QLineEdit>("EditConnecServerStep1");
+    EXPECT_EQ(server->isVisible(), before);
+    for (const bool debug : {!before, before}) {
+        config->SetDebugMode(debug);
+        window->EventObservedRaise(moe_debugMode, nullptr);
+        EXPECT_EQ(server->isVisible(), debug);
+        EXPECT_EQ(get<QComboBox>("cbConnecModeStep1")->isVisible(), debug);
+    }
 }
 
 } // namespace

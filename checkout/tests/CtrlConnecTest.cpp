@@ -378,16 +378,6 @@ TEST_F(CtrlConnecTest, MissIsOfferedOnlyWhereTheLanguageTellsItFromMrs)
     EXPECT_EQ(titles->itemText(2), QStringLiteral("Miss"));
 }
 
-TEST_F(CtrlConnecTest, DebugModeEventShowsTheServerControls)
-{
-    frame.debug = false;
-    open();
-    EXPECT_FALSE(get<QLineEdit>("EditConnecServerStep1")->isVisible());
-    frame.debug = true;
-    step->OnObservedEventRaised(moe_debugMode, nullptr);
-    EXPECT_TRUE(get<QLineEdit>("EditConnecServerStep1")->isVisible());
-}
-
 TEST_F(CtrlConnecTest, UnknownTabIsAnInvalidStep)
 {
     open();
