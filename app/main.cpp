@@ -24,6 +24,7 @@
 #include "sources/media/DrivesRoot.h"
 #include "sources/res/ShopPictures.h"
 #include "sources/root/KDfsFolderRoot.h"
+#include "steps/StepsScreens.h"
 #include "steps/workflow/StepsWorkflowData.h"
 #include "widgets/dragdrop/DraggedImages.h"
 
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
             };
             options.draggedFilesFactory = makeDraggedFilesSet;
             TWorkflowStepClasses::Register<TCtrlConnec>();
+            StepsScreensRegister();
             TMainNavi window(options);
             installAppHandlers(&window);
             window.show();

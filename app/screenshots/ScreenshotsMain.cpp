@@ -23,6 +23,7 @@
 #include "shell/navigation/WorkflowTable.h"
 #include "sources/res/ShopPictures.h"
 #include "sources/root/KDfsFolderRoot.h"
+#include "steps/StepsScreens.h"
 #include "widgets/pictures/CtrlPopupImageSelect.h"
 
 #include "PictureStage.h"
@@ -451,6 +452,7 @@ int main(int argc, char** argv)
     config.SetPassword(QStringLiteral("demo1234"));
 
     TWorkflowStepClasses::Register<TCtrlConnec>();
+    StepsScreensRegister();
     bool ok = true;
     for (const Design& design : {Design{"home", TKDUseMode::Std, QSize(1280, 800)},
                                  Design{"mobile", TKDUseMode::Mobile, QSize(414, 896)}}) {
