@@ -417,6 +417,31 @@ bool savePictureSelect(TMainNavi& window, const QDir& outDir, const QString& nam
     return ok;
 }
 
+// The home step's tiles as the shop offers them, then one family still
+// loading and one whose catalogue part failed.
+bool shootHome(TMainNavi& window, const QDir& outDir, const QString& prefix)
+{
+    const auto shot = [&](const QString& name) {
+        runMoves(window);
+        window.popupCloseAll();
+        runMoves(window);
+        window.waitingIndicatorUpdate();
+        return save(&window, outDir, prefix + name);
+    };
+    window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlTileChoiceHomeProducts")), false);
+    bool ok = shot(QStringLiteral("home-tiles"));
+    const TProductVisibilityMode books = window.getProductVisibility(pvt_book);
+    const TProductVisibilityMode calendars = window.getProductVisibility(pvt_calendar);
+    window.setProductVisibility(pvt_book, pvm_loading);
+    ok &= shot(QStringLiteral("home-tile-loading"));
+    window.setProductVisibility(pvt_calendar, pvm_error);
+    ok &= shot(QStringLiteral("home-tile-error"));
+    window.setProductVisibility(pvt_book, books);
+    window.setProductVisibility(pvt_calendar, calendars);
+    runMoves(window);
+    return ok;
+}
+
 const RoadShot Roads[] = {{"prints", TWorkflowPrint},
                           {"cards", TWorkflowCard},
                           {"calendar-monthly", TWorkflowCalendarMonthly},
@@ -528,6 +553,7 @@ int main(int argc, char** argv)
             runMoves(window);
             window.waitingIndicatorUpdate();
             ok &= save(&window, outDir, prefix + QStringLiteral("connected"));
+            ok &= shootHome(window, outDir, prefix);
             window.setProductVisibility(pvt_all, pvm_visible);
             window.orderReset(false);
             runMoves(window);

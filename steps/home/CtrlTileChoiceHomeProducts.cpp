@@ -41,7 +41,7 @@ enum TFamilyReset { fr_print, fr_album, fr_calendar, fr_card };
 // Vertical margins of the shop information area (its height comes on top).
 constexpr int ShopInfoMarginTop = 8;
 constexpr int ShopInfoMarginBottom = 16;
-constexpr int ShopInfoHeight = 132;
+constexpr int ShopInfoHeight = 100;
 
 } // namespace
 
@@ -420,8 +420,11 @@ void TCtrlTileChoiceHomeProducts::refreshBottomShopInfos()
     if (address != nullptr) {
         const QString format = fMain->isJapanAddressStyle() ? QStringLiteral("%1:s\t%2:s\n%0:s")
                                                             : QStringLiteral("%0:s\n%1:s\t%2:s");
+        // On screen the tab between postal code and city is a space (a label
+        // would widen it to the next tab stop).
         TextHomeProductsAddress->setText(
-            TLangTextBase::Format(format, {address->Rue(), address->CodePostal(), address->Ville()}));
+            TLangTextBase::Format(format, {address->Rue(), address->CodePostal(), address->Ville()})
+                .replace(QLatin1Char('\t'), QLatin1Char(' ')));
     } else {
         TextHomeProductsAddress->clear();
     }

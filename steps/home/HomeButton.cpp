@@ -55,8 +55,8 @@ QLabel* text(QWidget* parent, const QString& name)
     return label;
 }
 
-// The picture fills the tile; the caption lies on a band at its foot; the
-// loading and error layers cover the picture while they show.
+// The picture fills the tile; the loading and error layers cover it while
+// they show; the caption lies on a band at the tile's foot, above them all.
 void buildHomeTile(QWidget* root)
 {
     auto* outer = new QVBoxLayout(root);
@@ -77,16 +77,10 @@ void buildHomeTile(QWidget* root)
     image->setObjectName(QStringLiteral("image"));
     holderLayout->addWidget(image);
 
-    QWidget* caption = layer(background, QStringLiteral("captionlayer"));
-    auto* captionLayout = new QVBoxLayout(caption);
-    captionLayout->setContentsMargins(0, 0, 0, 0);
-    captionLayout->addStretch(1);
-    QLabel* title = text(caption, QStringLiteral("text"));
-    title->setWordWrap(false);
-    captionLayout->addWidget(title);
-
     QWidget* loading = layer(background, QStringLiteral("layoutloading"));
     auto* loadingLayout = new QVBoxLayout(loading);
+    // Centred in the picture above the caption band.
+    loadingLayout->setContentsMargins(8, 8, 8, 44);
     loadingLayout->addStretch(1);
     auto* ani = new TAniIndicator(loading);
     ani->setObjectName(QStringLiteral("aniloading"));
@@ -98,6 +92,7 @@ void buildHomeTile(QWidget* root)
 
     QWidget* error = layer(background, QStringLiteral("layouterror"));
     auto* errorLayout = new QVBoxLayout(error);
+    errorLayout->setContentsMargins(8, 8, 8, 44);
     errorLayout->addStretch(1);
     QLabel* glyph = text(error, QStringLiteral("glypherror"));
     glyph->setText(QString(QChar(0xe000)));
@@ -105,6 +100,16 @@ void buildHomeTile(QWidget* root)
     errorLayout->addWidget(text(error, QStringLiteral("texterror")));
     errorLayout->addStretch(1);
     error->hide();
+
+    // The family's name stays readable over the loading and error layers.
+    QWidget* caption = layer(background, QStringLiteral("captionlayer"));
+    auto* captionLayout = new QVBoxLayout(caption);
+    captionLayout->setContentsMargins(0, 0, 0, 0);
+    captionLayout->addStretch(1);
+    QLabel* title = text(caption, QStringLiteral("text"));
+    title->setWordWrap(false);
+    title->setMinimumHeight(44);
+    captionLayout->addWidget(title);
 }
 
 void registerHomeTileStyle()

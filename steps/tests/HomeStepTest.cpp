@@ -322,7 +322,7 @@ TEST_F(HomeStepTest, TheShopsDetailsShowBelowTheTilesAsPlainText)
     EXPECT_EQ(text("TextHomeProductsContact")->textFormat(), Qt::PlainText);
     EXPECT_EQ(text("TextHomeProductsEmail")->text(), QStringLiteral("hello@shop.example"));
     EXPECT_EQ(text("TextHomeProductsPhone")->text(), QStringLiteral("+33 1 00 00 00 00"));
-    EXPECT_EQ(text("TextHomeProductsAddress")->text(), QStringLiteral("12 Harbour Street\n75011\tParis"));
+    EXPECT_EQ(text("TextHomeProductsAddress")->text(), QStringLiteral("12 Harbour Street\n75011 Paris"));
     // No message, no packs: the customer's part is not shown.
     EXPECT_FALSE(w<QWidget>(QStringLiteral("RectangleHomeProductsPack"))->isVisible());
     // The tiles stay above the area.
@@ -344,7 +344,7 @@ TEST_F(HomeStepTest, TheShopsDetailsShowBelowTheTilesAsPlainText)
     EXPECT_TRUE(w<QWidget>(QStringLiteral("RectangleHomeProductsPack"))->isVisible());
     EXPECT_EQ(text("TextHomeProductsMessage")->text(), QStringLiteral("Closed on Sunday."));
     EXPECT_EQ(text("TextHomeProductsPackBalance")->text(), QStringLiteral("12"));
-    EXPECT_EQ(text("TextHomeProductsAddress")->text(), QStringLiteral("75011\tParis\n12 Harbour Street"));
+    EXPECT_EQ(text("TextHomeProductsAddress")->text(), QStringLiteral("75011 Paris\n12 Harbour Street"));
 }
 
 TEST_F(HomeStepTest, WithoutTheCommonCatalogueTheShopAreaIsHiddenAndTheStepLimitIsHome)

@@ -208,6 +208,8 @@ QLabel* TCtrlTileChoiceBase::newTitle(const QString& name, const QString& style,
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setFixedHeight(height);
+    // The style sheet gives the font (40 / 30 and 30 / 20 pixels, regular);
+    // the size is also kept here for a window without the sheet.
     QFont font = label->font();
     font.setPixelSize(fontSize);
     font.setBold(false);
