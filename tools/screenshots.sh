@@ -6,7 +6,8 @@
 # the mobile design has no bar); connected to the demo shop ("*-shop-message",
 # "*-privacy-policy" when asked, "*-connected", "narrow-connected": the top
 # bar with the shop's logo; "*-home-tiles", "*-home-tile-loading",
-# "*-home-tile-error": the home step's product tiles).
+# "*-home-tile-error": the home step's product tiles; "*-product-info": the
+# product information popup).
 # The application runs on settings of its
 # own in a temporary home folder, against the demo shop with its fixture.
 # Usage: tools/screenshots.sh OUTDIR

@@ -24,6 +24,8 @@
 #include "sources/res/ShopPictures.h"
 #include "sources/root/KDfsFolderRoot.h"
 #include "steps/StepsScreens.h"
+#include "steps/home/HomeButton.h"
+#include "steps/tiles/CtrlPopupProductInfo.h"
 #include "widgets/pictures/CtrlPopupImageSelect.h"
 
 #include "PictureStage.h"
@@ -417,8 +419,33 @@ bool savePictureSelect(TMainNavi& window, const QDir& outDir, const QString& nam
     return ok;
 }
 
+// What a print step tells the product information popup of a print size.
+class TShotInfoOpener : public IProductInfoPopup {
+public:
+    explicit TShotInfoOpener(IMainFrame* main) : fMain(main) {}
+    QString choiceButtonTitle(TTileButton*) override { return QStringLiteral("13 x 18 cm"); }
+    QString choiceButtonDescription(TTileButton*) override
+    {
+        return QStringLiteral("Glossy photo paper with a classic white border. The shop prints your photos within "
+                              "two working days; collect them in the shop or have them sent by post.");
+    }
+    TTileButton* choiceButtonPreview(TTileButton*) override
+    {
+        auto* tile = new THomeButton(fMain, nullptr);
+        tile->setText(QStringLiteral("13 x 18 cm"));
+        tile->setResId(QStringLiteral("home_prints"));
+        tile->setVisibilityMode(pvm_visible);
+        return tile;
+    }
+    QSizeF choiceButtonSizeRef(TTileButton*) override { return QSizeF(18, 13); }
+    void executeChoiceButtonClick(TTileButton*, bool) override {}
+    void cancelChoiceButtonClick(bool) override {}
+    IMainFrame* getMainFrame() override { return fMain; }
+    IMainFrame* fMain;
+};
+
 // The home step's tiles as the shop offers them, then one family still
-// loading and one whose catalogue part failed.
+// loading and one whose catalogue part failed; the product information popup.
 bool shootHome(TMainNavi& window, const QDir& outDir, const QString& prefix)
 {
     const auto shot = [&](const QString& name) {
@@ -438,6 +465,13 @@ bool shootHome(TMainNavi& window, const QDir& outDir, const QString& prefix)
     ok &= shot(QStringLiteral("home-tile-error"));
     window.setProductVisibility(pvt_book, books);
     window.setProductVisibility(pvt_calendar, calendars);
+    runMoves(window);
+    auto* pressed = window.findChild<TTileButton*>(QStringLiteral("ButtonHomePrints"));
+    TCtrlPopupProductInfo::Open(std::make_shared<TShotInfoOpener>(&window), pressed, QString());
+    settle();
+    window.popupResize();
+    ok &= save(&window, outDir, prefix + QStringLiteral("product-info"));
+    window.popupCloseAll();
     runMoves(window);
     return ok;
 }

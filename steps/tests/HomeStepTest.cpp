@@ -353,6 +353,12 @@ TEST_F(HomeStepTest, WithoutTheCommonCatalogueTheShopAreaIsHiddenAndTheStepLimit
     EXPECT_FALSE(w<QWidget>(QStringLiteral("LayoutHomeProductsShopInfo"))->isVisible());
     window->setProductVisibility(pvt_common, pvm_visible);
     settle();
-    EXPECT_TRUE(w<QWidget>(QStringLiteral("LayoutHomeProductsShopInfo"))->isVisible());
+    const QWidget* area = w<QWidget>(QStringLiteral("LayoutHomeProductsShopInfo"));
+    EXPECT_TRUE(area->isVisible());
+    // The grid made room for it at once.
+    auto* scroll = window->findChild<QScrollArea*>(QStringLiteral("VertScrollBoxContainer"));
+    EXPECT_LE(scroll->widget()->height(), scroll->viewport()->height());
+    const THomeButton* prints = tile("ButtonHomePrints");
+    EXPECT_LE(prints->mapTo(window.get(), QPoint(0, prints->height())).y(), area->mapTo(window.get(), QPoint(0, 0)).y());
     EXPECT_EQ(window->getWorkflowType(), TWorkflowNone);
 }

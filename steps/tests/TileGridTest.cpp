@@ -152,3 +152,20 @@ TEST(TileGrid, NoTileOrNoReferenceSizeGivesAnEmptyGrid)
     EXPECT_TRUE(tileGridLayout(flat, 1280, 800, 0, 3).rects.empty());
     EXPECT_TRUE(tileGridLayout(homeLike(), 0, 800, 0, 3).rects.empty());
 }
+
+TEST(TileGrid, TheReferenceSizeIsCompletedFromTheFirstTile)
+{
+    struct Case {
+        double width, height, firstWidth, firstHeight, wantWidth, wantHeight;
+    };
+    for (const Case& c : {Case{0, 0, 300, 200, 300, 200}, Case{0, 100, 300, 200, 150, 100},
+                          Case{600, 0, 300, 200, 600, 400}, Case{500, 350, 300, 200, 500, 350},
+                          Case{0, 0, 0, 200, 0, 0}}) {
+        TTileGridParams p;
+        p.buttonWidth = c.width;
+        p.buttonHeight = c.height;
+        tileGridCompleteReference(p, c.firstWidth, c.firstHeight);
+        EXPECT_DOUBLE_EQ(p.buttonWidth, c.wantWidth) << c.width << " " << c.height;
+        EXPECT_DOUBLE_EQ(p.buttonHeight, c.wantHeight) << c.width << " " << c.height;
+    }
+}

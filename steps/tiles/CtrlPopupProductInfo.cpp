@@ -218,7 +218,7 @@ void TCtrlPopupProductInfo::OnClose()
     // Once only: a later close of the same popup reports nothing more.
     if (std::exchange(fNotifCancel, false) && fNotif)
         fNotif->cancelChoiceButtonClick(false);
-    delete fPreviewWatch;
+    delete fPreviewWatch.data();
     fPreviewWatch = nullptr;
     if (fProductButtonCopy) {
         fProductButtonCopy->hide();

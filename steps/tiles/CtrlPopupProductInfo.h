@@ -78,5 +78,5 @@ private:
     QPushButton* ButtonPopupProductInfoCancel = nullptr;
     QLabel* TextPopupProductInfoTitle = nullptr;
     QLabel* TextPopupProductInfoDetails = nullptr;
-    QObject* fPreviewWatch = nullptr;
+    QPointer<QObject> fPreviewWatch;
 };

@@ -41,7 +41,7 @@ TCtrlPopupTileChoiceBase::TCtrlPopupTileChoiceBase(IMainFrame* mainFrame, QWidge
 
 TCtrlPopupTileChoiceBase::~TCtrlPopupTileChoiceBase()
 {
-    delete fResizeWatch;
+    delete fResizeWatch.data();
 }
 
 void TCtrlPopupTileChoiceBase::OnOpen(IMainFrame* mainFrame)
@@ -78,7 +78,7 @@ void TCtrlPopupTileChoiceBase::OnOpen(IMainFrame* mainFrame)
 
 void TCtrlPopupTileChoiceBase::OnClose()
 {
-    delete fResizeWatch;
+    delete fResizeWatch.data();
     fResizeWatch = nullptr;
     for (TTileButton* button : fButtonList)
         if (button != nullptr)
@@ -109,20 +109,10 @@ const std::vector<TTileButton*>& TCtrlPopupTileChoiceBase::buttonList()
     fGrid.buttonWidth = 0;
     fGrid.buttonHeight = 0;
     buildButtonList();
-    if (!fButtonList.empty() && (fGrid.buttonWidth <= 0 || fGrid.buttonHeight <= 0)) {
-        const double w = fButtonList.front()->width();
-        const double h = fButtonList.front()->height();
-        if (w > 0 && h > 0) {
-            if (fGrid.buttonWidth <= 0 && fGrid.buttonHeight <= 0) {
-                fGrid.buttonWidth = w;
-                fGrid.buttonHeight = h;
-            } else if (fGrid.buttonWidth <= 0) {
-                fGrid.buttonWidth = w * fGrid.buttonHeight / h;
-            } else {
-                fGrid.buttonHeight = h * fGrid.buttonWidth / w;
-            }
-        }
-    }
+    // A first tile without area gives no reference: the grid stays empty
+    // rather than dividing by zero.
+    if (!fButtonList.empty())
+        tileGridCompleteReference(fGrid, fButtonList.front()->width(), fButtonList.front()->height());
     return fButtonList;
 }
 

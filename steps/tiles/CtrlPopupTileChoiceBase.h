@@ -49,5 +49,5 @@ protected:
     TTileGridLayout fLastLayout;
 
 private:
-    QObject* fResizeWatch = nullptr;
+    QPointer<QObject> fResizeWatch;
 };

@@ -49,7 +49,7 @@ TCtrlTileChoiceBase::TCtrlTileChoiceBase(IMainFrame* mainFrame, QWidget* tabItem
 
 TCtrlTileChoiceBase::~TCtrlTileChoiceBase()
 {
-    delete fResizeWatch;
+    delete fResizeWatch.data();
 }
 
 QVBoxLayout* TCtrlTileChoiceBase::tabColumn()
@@ -92,13 +92,13 @@ void TCtrlTileChoiceBase::OnOpen(IMainFrame* mainFrame)
     column->insertWidget((fPageTitle ? 1 : 0) + (fPageSubtitle ? 1 : 0), scroll, 1);
     fVertScrollBoxContainer = scroll;
     fLayoutContainer = container;
-    if (fResizeWatch == nullptr)
+    if (!fResizeWatch)
         fResizeWatch = new TTabResizeWatch(fStepTabItem, this);
 }
 
 void TCtrlTileChoiceBase::OnClose()
 {
-    delete fResizeWatch;
+    delete fResizeWatch.data();
     fResizeWatch = nullptr;
     for (TTileButton* button : fButtonList)
         if (button != nullptr)
@@ -142,23 +142,10 @@ const std::vector<TTileButton*>& TCtrlTileChoiceBase::buttonList()
     fGrid.buttonWidth = 0;
     fGrid.buttonHeight = 0;
     buildButtonList();
-    if (!fButtonList.empty() && (fGrid.buttonWidth <= 0 || fGrid.buttonHeight <= 0)) {
-        const TTileButton* first = fButtonList.front();
-        const double w = first->width();
-        const double h = first->height();
-        // A first tile without area gives no reference: the grid stays empty
-        // rather than dividing by zero.
-        if (w > 0 && h > 0) {
-            if (fGrid.buttonWidth <= 0 && fGrid.buttonHeight <= 0) {
-                fGrid.buttonWidth = w;
-                fGrid.buttonHeight = h;
-            } else if (fGrid.buttonWidth <= 0) {
-                fGrid.buttonWidth = w * fGrid.buttonHeight / h;
-            } else {
-                fGrid.buttonHeight = h * fGrid.buttonWidth / w;
-            }
-        }
-    }
+    // A first tile without area gives no reference: the grid stays empty
+    // rather than dividing by zero.
+    if (!fButtonList.empty())
+        tileGridCompleteReference(fGrid, fButtonList.front()->width(), fButtonList.front()->height());
     return fButtonList;
 }
 
@@ -183,6 +170,9 @@ TTileButton* TCtrlTileChoiceBase::getNewTileButton(const QString& text, TSvgDocu
 
 void TCtrlTileChoiceBase::tileChoiceSizeRecalc()
 {
+    // A title or an area below the grid that came or went forgot the size.
+    if (fszFrm.isEmpty() && fStepTabItem)
+        fszFrm = fStepTabItem->size();
     if (!fLayoutContainer || fszFrm.isEmpty())
         return;
     const std::vector<TTileButton*>& list = buttonList();

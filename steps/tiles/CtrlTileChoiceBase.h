@@ -71,7 +71,8 @@ protected:
 private:
     QLabel* newTitle(const QString& name, const QString& style, int height, int fontSize, int index);
     void removeTitle(QPointer<QLabel>& title);
-    QObject* fResizeWatch = nullptr;
+    // A child of the tab item: gone with it if the window goes first.
+    QPointer<QObject> fResizeWatch;
 };
 
 // A tile step whose tiles are product buttons (picture, name, description, price).

@@ -90,3 +90,17 @@ TTileGridLayout tileGridLayout(const TTileGridParams& p, double width, double he
     }
     return out;
 }
+
+void tileGridCompleteReference(TTileGridParams& p, double w, double h)
+{
+    if ((p.buttonWidth > 0 && p.buttonHeight > 0) || w <= 0 || h <= 0)
+        return;
+    if (p.buttonWidth <= 0 && p.buttonHeight <= 0) {
+        p.buttonWidth = w;
+        p.buttonHeight = h;
+    } else if (p.buttonWidth <= 0) {
+        p.buttonWidth = w * p.buttonHeight / h;
+    } else {
+        p.buttonHeight = h * p.buttonWidth / w;
+    }
+}

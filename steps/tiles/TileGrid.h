@@ -44,3 +44,7 @@ struct TTileGridLayout {
 // taken above the grid. No tile (or a reference size without area) gives an
 // empty layout.
 TTileGridLayout tileGridLayout(const TTileGridParams& params, double width, double height, double heightUsed, int n);
+
+// Completes the reference size from the first tile's size where the screen
+// set only one dimension (or none); a first tile without area leaves it.
+void tileGridCompleteReference(TTileGridParams& params, double firstWidth, double firstHeight);
