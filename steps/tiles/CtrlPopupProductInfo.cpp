@@ -150,6 +150,14 @@ void TCtrlPopupProductInfo::OnOpen(IMainFrame* mainFrame)
     fNotifCancel = true;
     const bool withPreview = fMain->QDRdesign() != qdrd_mobile && fProductButtonRef;
     LayoutPopupProductInfoPreview->setVisible(withPreview);
+    // Beside the preview the text takes half the box; alone it takes what
+    // the box has, down to a phone's width.
+    if (withPreview) {
+        LayoutPopupProductInfoText->setFixedWidth(int(InfoWidthWithoutPreview));
+    } else {
+        LayoutPopupProductInfoText->setMinimumWidth(0);
+        LayoutPopupProductInfoText->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
     fOriginalWidth = withPreview ? InfoWidth : InfoWidthWithoutPreview;
     fOriginalHeight = InfoHeight;
     GroupBoxPopupProductInfo->setFixedSize(int(fOriginalWidth), int(fOriginalHeight));
