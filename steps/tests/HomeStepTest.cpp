@@ -362,3 +362,24 @@ TEST_F(HomeStepTest, WithoutTheCommonCatalogueTheShopAreaIsHiddenAndTheStepLimit
     EXPECT_LE(prints->mapTo(window.get(), QPoint(0, prints->height())).y(), area->mapTo(window.get(), QPoint(0, 0)).y());
     EXPECT_EQ(window->getWorkflowType(), TWorkflowNone);
 }
+
+// The window's own way home (a new order after connecting, a reset): the
+// home step opens with its tiles, also again over itself.
+TEST_F(HomeStepTest, TheWindowGoingHomeOpensTheHomeStepWithItsTiles)
+{
+    openHome(allVisible());
+    window->goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlConnec")), false);
+    settle();
+    ASSERT_NE(window->WorkflowStep(), home());
+    window->orderReset(false);
+    settle();
+    EXPECT_EQ(window->WorkflowStep(), home());
+    EXPECT_EQ(shownTiles().size(), 5);
+    window->orderReset(false);
+    settle();
+    EXPECT_EQ(window->WorkflowStep(), home());
+    EXPECT_EQ(shownTiles().size(), 5);
+    EXPECT_EQ(window->findChildren<QScrollArea*>(QStringLiteral("VertScrollBoxContainer")).size(), 1);
+    tap("ButtonHomeCards");
+    EXPECT_EQ(window->getWorkflowType(), TWorkflowCard);
+}
