@@ -624,6 +624,9 @@ int main(int argc, char** argv)
         config.SetKDuseMode(TKDUseMode::Std);
         TMainNaviOptions options;
         options.startLanguageLoad = false;
+        options.resImageFactory = [](IMainFrame* frame, const QString& name, const QString& extension) -> TOrderImagePtr {
+            return std::make_unique<TImageExeResource>(frame, name, extension);
+        };
         TMainNavi window(options);
         window.resize(414, 896);
         window.show();

@@ -19,6 +19,7 @@
 #include "steps/workflow/StepsWorkflowData.h"
 #include "steps/workflow/WorkflowDataCard.h"
 
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,6 +43,8 @@ enum TFamilyReset { fr_print, fr_album, fr_calendar, fr_card };
 constexpr int ShopInfoMarginTop = 8;
 constexpr int ShopInfoMarginBottom = 16;
 constexpr int ShopInfoHeight = 100;
+// Below this width the details stack in one column.
+constexpr int NarrowWidth = 700;
 
 } // namespace
 
@@ -100,6 +103,7 @@ void TCtrlTileChoiceHomeProducts::OnOpen(IMainFrame* mainFrame)
     fMain->deleteUserStepsList();
 
     buildShopInfo();
+    shopInfoFit();
     if (fMain->QDRdesign() == qdrd_home) {
         setPageTitle(ltxtWelcomeToApp.Text());
         const bool common = fMain->getProductVisibility(pvt_common) == pvm_visible;
@@ -287,9 +291,10 @@ QLabel* infoText(QWidget* parent, const QString& name, const QString& style)
     return label;
 }
 
-QLabel* glyph(QWidget* parent, ushort code)
+QLabel* glyph(QWidget* parent, ushort code, const QString& name = QString())
 {
     auto* label = new QLabel(QString(QChar(code)), parent);
+    label->setObjectName(name);
     platform::setStyleLookup(label, QStringLiteral("HomeInfoGlyph"));
     label->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     label->setFixedWidth(24);
@@ -333,13 +338,13 @@ void TCtrlTileChoiceHomeProducts::buildShopInfo()
         grid->setVerticalSpacing(4);
         grid->addWidget(infoText(textBox, QStringLiteral("TextHomeProductsShopName"), QStringLiteral("HomeShopName")), 0,
                         0, 1, 4);
-        grid->addWidget(glyph(textBox, 0xe7fd), 1, 0);
+        grid->addWidget(glyph(textBox, 0xe7fd, QStringLiteral("GlyphHomeProductsContact")), 1, 0);
         grid->addWidget(infoText(textBox, QStringLiteral("TextHomeProductsContact"), QStringLiteral("HomeShopText")), 1, 1);
-        grid->addWidget(glyph(textBox, 0xe0cd), 1, 2);
+        grid->addWidget(glyph(textBox, 0xe0cd, QStringLiteral("GlyphHomeProductsPhone")), 1, 2);
         grid->addWidget(infoText(textBox, QStringLiteral("TextHomeProductsPhone"), QStringLiteral("HomeShopText")), 1, 3);
-        grid->addWidget(glyph(textBox, 0xe55f), 2, 0);
+        grid->addWidget(glyph(textBox, 0xe55f, QStringLiteral("GlyphHomeProductsAddress")), 2, 0);
         grid->addWidget(infoText(textBox, QStringLiteral("TextHomeProductsAddress"), QStringLiteral("HomeShopText")), 2, 1);
-        grid->addWidget(glyph(textBox, 0xe0be), 2, 2);
+        grid->addWidget(glyph(textBox, 0xe0be, QStringLiteral("GlyphHomeProductsEmail")), 2, 2);
         grid->addWidget(infoText(textBox, QStringLiteral("TextHomeProductsEmail"), QStringLiteral("HomeShopText")), 2, 3);
         grid->setColumnStretch(1, 1);
         grid->setColumnStretch(3, 1);
@@ -442,6 +447,7 @@ void TCtrlTileChoiceHomeProducts::refreshBottomShopInfos()
             row->setStretch(1, 0);
             row->setStretch(2, 1);
         }
+        shopInfoFit();
         return;
     }
     // The details and the customer's part side by side across the area.
@@ -455,4 +461,64 @@ void TCtrlTileChoiceHomeProducts::refreshBottomShopInfos()
     TextHomeProductsMessage->setText(message);
     LayoutInfosPackBalance->setVisible(packs);
     TextHomeProductsPackBalance->setText(packs ? QString::number(customer->SoldePacks()) : QString());
+    shopInfoFit();
+}
+
+void TCtrlTileChoiceHomeProducts::OnStepResize(QWidget* tabControl)
+{
+    shopInfoFit();
+    TCtrlTileChoiceBase::OnStepResize(tabControl);
+}
+
+// Side by side in two columns of details while the window is wide; in a
+// narrow window one column, the customer's part below the shop's, and the
+// area as high as that needs.
+void TCtrlTileChoiceHomeProducts::shopInfoFit()
+{
+    QWidget* area = LayoutHomeProductsShopInfo;
+    if (area == nullptr || RectangleHomeProductsTextBox == nullptr || !fStepTabItem)
+        return;
+    const int width = fStepTabItem->width();
+    const bool narrow = width > 0 && width < NarrowWidth;
+    const QVariant arranged = area->property("narrowArrange");
+    if (!arranged.isValid() || arranged.toBool() != narrow) {
+        area->setProperty("narrowArrange", narrow);
+        auto* grid = qobject_cast<QGridLayout*>(RectangleHomeProductsTextBox->layout());
+        if (grid != nullptr) {
+            while (QLayoutItem* item = grid->takeAt(0))
+                delete item;
+            auto find = [&](const char* name) { return RectangleHomeProductsTextBox->findChild<QWidget*>(QLatin1String(name)); };
+            grid->addWidget(TextHomeProductsShopName, 0, 0, 1, narrow ? 2 : 4);
+            const char* const rows[4][2] = {{"GlyphHomeProductsContact", "TextHomeProductsContact"},
+                                            {"GlyphHomeProductsPhone", "TextHomeProductsPhone"},
+                                            {"GlyphHomeProductsAddress", "TextHomeProductsAddress"},
+                                            {"GlyphHomeProductsEmail", "TextHomeProductsEmail"}};
+            for (int i = 0; i < 4; ++i) {
+                const int row = narrow ? 1 + i : 1 + i / 2;
+                const int column = narrow ? 0 : 2 * (i % 2);
+                grid->addWidget(find(rows[i][0]), row, column);
+                grid->addWidget(find(rows[i][1]), row, column + 1);
+            }
+            grid->setColumnStretch(1, 1);
+            grid->setColumnStretch(3, narrow ? 0 : 1);
+            grid->setRowStretch(3, narrow ? 0 : 1);
+            grid->setRowStretch(5, narrow ? 1 : 0);
+        }
+        if (auto* content = qobject_cast<QBoxLayout*>(LayoutHomeProductsInfosContent->layout()))
+            content->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    }
+    int height = ShopInfoHeight + ShopInfoMarginTop + ShopInfoMarginBottom;
+    if (narrow) {
+        QLayout* layout = area->layout();
+        layout->invalidate();
+        height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+    }
+    const int old = area->maximumHeight();
+    if (height == old)
+        return;
+    if (!area->isHidden()) {
+        fHeightAlreadyUsed += height - old;
+        fszFrm = QSizeF();
+    }
+    area->setFixedHeight(height);
 }

@@ -27,6 +27,7 @@ public:
 
     void OnOpen(IMainFrame* mainFrame) override;
     void OnClose() override;
+    void OnStepResize(QWidget* tabControl) override;
     void OnObservedEventRaised(TMainObservedEvent event, const TMainEventParam& param) override;
 
     // True when the customer may start a product now; otherwise the terms
@@ -63,6 +64,7 @@ private:
     static const TFamily* families();
     void buildShopInfo();
     void shopInfoShow(bool visible);
+    void shopInfoFit();
     void mobileButtonsUpdate();
     void resetEditorLeftovers();
     void mediaForgottenCheck();

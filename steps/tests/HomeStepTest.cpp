@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QFontMetrics>
 #include <QTest>
 
 #include <map>
@@ -243,6 +244,20 @@ TEST_F(HomeStepTest, TheGridFollowsTheWindowSize)
     EXPECT_GT(tile("ButtonHomePrints")->width(), 300) << "one tile fills a phone's width";
     // Five rows do not fit: the container is taller than the area and scrolls.
     EXPECT_GT(scroll->widget()->height(), scroll->viewport()->height());
+    // The title takes a smaller size to show whole; the shop's details stack.
+    auto* title = w<QLabel>(QStringLiteral("PageTitle"));
+    EXPECT_FALSE(title->property("fontFit").toString().isEmpty());
+    EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(title->text()), title->width());
+    const QWidget* details = w<QWidget>(QStringLiteral("RectangleHomeProductsTextBox"));
+    const QWidget* phone = w<QWidget>(QStringLiteral("TextHomeProductsPhone"));
+    const QWidget* contact = w<QWidget>(QStringLiteral("TextHomeProductsContact"));
+    EXPECT_GT(phone->y(), contact->y()) << "one column of details";
+    EXPECT_LE(details->width(), 414);
+
+    window->resize(1280, 800);
+    settle();
+    EXPECT_TRUE(title->property("fontFit").toString().isEmpty());
+    EXPECT_EQ(phone->y(), contact->y()) << "two columns again";
 }
 
 TEST_F(HomeStepTest, MandatoryTermsAreAcceptedBeforeAProductStarts)

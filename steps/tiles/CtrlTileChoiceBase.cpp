@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <cmath>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScroller>
@@ -130,6 +131,8 @@ void TCtrlTileChoiceBase::OnStepResize(QWidget* tabControl)
     if (size == fszFrm)
         return;
     fszFrm = size;
+    fitTitle(fPageTitle);
+    fitTitle(fPageSubtitle);
     tileChoiceSizeRecalc();
     fStepTabItem->update();
 }
@@ -190,6 +193,31 @@ void TCtrlTileChoiceBase::tileChoiceSizeRecalc()
     }
 }
 
+// A title wider than the window takes a smaller size of the style sheet's
+// (the "fontFit" property), so that a narrow window shows it whole.
+void TCtrlTileChoiceBase::fitTitle(QLabel* title)
+{
+    if (title == nullptr || !fStepTabItem)
+        return;
+    const int room = fStepTabItem->width() - 16;
+    const int designPx = title->property("designPx").toInt();
+    QString fit;
+    QFont font = title->font();
+    for (int px : {designPx, designPx * 4 / 5, designPx * 2 / 3, designPx / 2}) {
+        font.setPixelSize(px);
+        fit = px == designPx ? QString() : QString::number(px);
+        if (QFontMetrics(font).horizontalAdvance(title->text()) <= room)
+            break;
+    }
+    if (title->property("fontFit").toString() != fit) {
+        title->setProperty("fontFit", fit);
+        platform::repolish(title);
+    }
+    // The same size for a window without the style sheet.
+    if (title->font().pixelSize() != font.pixelSize())
+        title->setFont(font);
+}
+
 QLabel* TCtrlTileChoiceBase::newTitle(const QString& name, const QString& style, int height, int fontSize, int index)
 {
     auto* label = new QLabel(fStepTabItem);
@@ -205,6 +233,7 @@ QLabel* TCtrlTileChoiceBase::newTitle(const QString& name, const QString& style,
     font.setBold(false);
     font.setItalic(false);
     label->setFont(font);
+    label->setProperty("designPx", fontSize);
     tabColumn()->insertWidget(index, label);
     fHeightAlreadyUsed += height;
     return label;
@@ -233,6 +262,7 @@ void TCtrlTileChoiceBase::setPageTitle(const QString& text)
         }
         fPageTitle->setText(text);
         fPageTitle->show();
+        fitTitle(fPageTitle);
     }
     fszFrm = QSizeF();
 }
@@ -249,6 +279,7 @@ void TCtrlTileChoiceBase::setPageSubtitle(const QString& text)
         }
         fPageSubtitle->setText(text);
         fPageSubtitle->show();
+        fitTitle(fPageSubtitle);
     }
     fszFrm = QSizeF();
 }

@@ -71,6 +71,7 @@ protected:
 private:
     QLabel* newTitle(const QString& name, const QString& style, int height, int fontSize, int index);
     void removeTitle(QPointer<QLabel>& title);
+    void fitTitle(QLabel* title);
     // A child of the tab item: gone with it if the window goes first.
     QPointer<QObject> fResizeWatch;
 };
