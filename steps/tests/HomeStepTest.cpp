@@ -186,19 +186,24 @@ TEST_F(HomeStepTest, AFamilyWhoseCataloguePartFailedKeepsItsTileWithLoadError)
 TEST_F(HomeStepTest, ATileTapStartsItsFamilysWorkflowOnAFreshWorkflowData)
 {
     openHome(allVisible());
+    // Each family's first step on the home design's roads.
     struct Case {
         const char* tile;
         TWorkflowType type;
+        const char* next;
     };
-    for (const Case& c : {Case{"ButtonHomePrints", TWorkflowPrint}, Case{"ButtonHomePhotoBooks", TWorkflowAlbum},
-                          Case{"ButtonHomeCalendars", TWorkflowCalendarMonthly}, Case{"ButtonHomeCards", TWorkflowCard},
-                          Case{"ButtonHomeDesignerPrints", TWorkflowDesignerPrint}}) {
+    for (const Case& c : {Case{"ButtonHomePrints", TWorkflowPrint, "TCtrlProductSizePrint"},
+                          Case{"ButtonHomePhotoBooks", TWorkflowAlbum, "TCtrlProductSizeAlbum"},
+                          Case{"ButtonHomeCalendars", TWorkflowCalendarMonthly, "TCtrlTileChoiceCalendarTypes"},
+                          Case{"ButtonHomeCards", TWorkflowCard, "TCtrlProductChoiceCardGroups"},
+                          Case{"ButtonHomeDesignerPrints", TWorkflowDesignerPrint, "TCtrlProductChoiceCardGroups"}}) {
         goHome();
         ASSERT_EQ(window->WorkflowStep(), home()) << c.tile;
         EXPECT_EQ(window->getWorkflowType(), TWorkflowNone) << "home leaves no workflow";
         tap(c.tile);
         EXPECT_EQ(window->getWorkflowType(), c.type) << c.tile;
         EXPECT_NE(window->WorkflowStep(), home()) << c.tile << " moves to the family's next step";
+        EXPECT_EQ(window->WorkflowStep(), TWorkflowStepClasses::Step(QLatin1String(c.next))) << c.tile;
     }
 
     // Cards and designer prints share one data object, made fresh with its mode.
