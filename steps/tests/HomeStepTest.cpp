@@ -8,7 +8,12 @@
 #include "order/workflow/WorkflowDataProducts.h"
 #include "shell/navigation/WorkflowTable.h"
 #include "shell/popups/CtrlPopupCg.h"
+#include "shell/popups/CtrlPopupInfo.h"
+#include "shell/popups/SoundPlayer.h"
+#include "sources/datasource/WorkflowDataSource.h"
+#include "sources/media/DrivesRoot.h"
 #include "sources/res/ShopPictures.h"
+#include "sources/root/KDfsFolderRoot.h"
 #include "steps/StepsScreens.h"
 #include "steps/home/CtrlTileChoiceHomeProducts.h"
 #include "steps/home/HomeButton.h"
@@ -25,6 +30,13 @@
 #include <set>
 
 namespace {
+
+// A mount table the test fills: a memory card is in or not.
+class TCardMounts : public IMountSource {
+public:
+    std::vector<TMountEntry> fEntries;
+    std::vector<TMountEntry> Mounted() override { return fEntries; }
+};
 
 const char* const TileNames[] = {"ButtonHomePrints", "ButtonHomePhotoBooks", "ButtonHomeCalendars", "ButtonHomeCards",
                                  "ButtonHomeDesignerPrints"};
@@ -45,10 +57,12 @@ protected:
 
     // The window with a catalogue whose families have these modes.
     void openHome(std::map<TProductVisibilityType, TProductVisibilityMode> modes, QSize size = QSize(1280, 800),
-                  TKDUseMode mode = TKDUseMode::Std)
+                  TKDUseMode mode = TKDUseMode::Std, const std::function<void(TMainNaviOptions&)>& tune = {})
     {
         config->SetKDuseMode(mode);
         TMainNaviOptions options;
+        if (tune)
+            tune(options);
         options.startLanguageLoad = false;
         options.withWebSvcQueue = false;
         options.config = config.get();
@@ -402,4 +416,54 @@ TEST_F(HomeStepTest, TheWindowGoingHomeOpensTheHomeStepWithItsTiles)
     EXPECT_EQ(window->findChildren<QScrollArea*>(QStringLiteral("VertScrollBoxContainer")).size(), 1);
     tap("ButtonHomeCards");
     EXPECT_EQ(window->getWorkflowType(), TWorkflowCard);
+}
+
+// In the kiosk design, coming home with a medium still in the reader and an
+// order in which nothing was made yet reminds the customer of the medium.
+TEST_F(HomeStepTest, KioskHomeRemindsOfAMediumLeftInTheReader)
+{
+    // The reminder's sound stays silent here.
+    setSoundPlayerFactory([](const QString&, const QString&) -> ISoundPlayerPtr { return nullptr; });
+    auto mounts = std::make_shared<TCardMounts>();
+    TMountEntry card;
+    card.rootPath = fDir.filePath(QStringLiteral("media/CARD"));
+    card.device = QStringLiteral("/dev/sdx1");
+    card.fsType = QStringLiteral("vfat");
+    card.label = QStringLiteral("CARD");
+    card.uuid = QStringLiteral("c4");
+    card.removable = true;
+    QDir().mkpath(card.rootPath);
+    std::shared_ptr<TKDfsDrivesRoot> drives;
+    const QString cache = fDir.filePath(QStringLiteral("ImagesCache"));
+    openHome(allVisible(), QSize(1280, 800), TKDUseMode::Kiosk, [&](TMainNaviOptions& options) {
+        options.folderRootFactory = [&](IMainFrame* frame, TThreadTaskQueueBase* copyQueue) -> IKDfsRootPtr {
+            drives = TKDfsDrivesRoot::Create(frame, cache, mounts, copyQueue);
+            return TKDfsFolderRoot::Create(frame, cache, drives, copyQueue);
+        };
+        options.workflowDataSourceFactory = [](IMainFrame* frame) -> IWorkflowDataSourcePtr {
+            return std::make_shared<TWorkflowDataSource>(frame);
+        };
+    });
+    ASSERT_EQ(window->QDRdesign(), qdrd_kiosk);
+    EXPECT_EQ(top<TCtrlPopupMediaForgotten>(), nullptr) << "no medium, no reminder";
+
+    ASSERT_TRUE(drives);
+    mounts->fEntries = {card};
+    ASSERT_TRUE(drives->refreshNow());
+    window->goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlConnec")), false);
+    settle();
+    goHome();
+    EXPECT_NE(top<TCtrlPopupMediaForgotten>(), nullptr);
+    window->popupCloseAll();
+    settle();
+
+    // Something was made: no reminder.
+    window->order->markAsUsed();
+    window->goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlConnec")), false);
+    settle();
+    goHome();
+    EXPECT_EQ(top<TCtrlPopupMediaForgotten>(), nullptr);
+    window->popupCloseAll();
+    settle();
+    setSoundPlayerFactory({});
 }
