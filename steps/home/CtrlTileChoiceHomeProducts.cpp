@@ -157,12 +157,12 @@ void TCtrlTileChoiceHomeProducts::OnClose()
 
 void TCtrlTileChoiceHomeProducts::resetEditorLeftovers()
 {
-    if (auto* left = qobject_cast<QWidget*>(fMain->GetFieldValueByName(QStringLiteral("imageEditorActionsLayerLeft"))))
-        if (left->layout() != nullptr) {
-            QMargins m = left->contentsMargins();
-            m.setLeft(0);
-            left->setContentsMargins(m);
-        }
+    // The picture editor's side panels may have been left pushed aside.
+    if (auto* left = qobject_cast<QWidget*>(fMain->GetFieldValueByName(QStringLiteral("imageEditorActionsLayerLeft")))) {
+        QMargins m = left->contentsMargins();
+        m.setLeft(0);
+        left->setContentsMargins(m);
+    }
     if (auto* right = qobject_cast<QWidget*>(fMain->GetFieldValueByName(QStringLiteral("imageEditorActionsLayerRight")))) {
         QMargins m = right->contentsMargins();
         m.setRight(0);
