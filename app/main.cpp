@@ -24,6 +24,7 @@
 #include "sources/media/DrivesRoot.h"
 #include "sources/res/ShopPictures.h"
 #include "sources/root/KDfsFolderRoot.h"
+#include "steps/StepsScreens.h"
 #include "steps/workflow/StepsWorkflowData.h"
 #include "widgets/dragdrop/DraggedImages.h"
 
@@ -98,6 +99,7 @@ int main(int argc, char** argv)
             // The shop on this computer that ./run.sh starts answers to the
             // shop codes of server "DM".
             TCtrlConnec::AddDemoShopServer(qEnvironmentVariable(TConfig::ServerUrlEnv));
+            StepsScreensRegister();
             TMainNavi window(options);
             installAppHandlers(&window);
             window.show();

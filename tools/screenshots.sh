@@ -5,7 +5,9 @@
 # at 1280x800 and in a 414x896 home-design window ("narrow-breadcrumb-*.png";
 # the mobile design has no bar); connected to the demo shop ("*-shop-message",
 # "*-privacy-policy" when asked, "*-connected", "narrow-connected": the top
-# bar with the shop's logo).
+# bar with the shop's logo; "*-home-tiles", "*-home-tile-loading",
+# "*-home-tile-error": the home step's product tiles; "*-product-info": the
+# product information popup).
 # The application runs on settings of its
 # own in a temporary home folder, against the demo shop with its fixture.
 # Usage: tools/screenshots.sh OUTDIR

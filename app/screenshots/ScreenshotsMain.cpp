@@ -23,6 +23,9 @@
 #include "shell/navigation/WorkflowTable.h"
 #include "sources/res/ShopPictures.h"
 #include "sources/root/KDfsFolderRoot.h"
+#include "steps/StepsScreens.h"
+#include "steps/home/HomeButton.h"
+#include "steps/tiles/CtrlPopupProductInfo.h"
 #include "widgets/pictures/CtrlPopupImageSelect.h"
 
 #include "PictureStage.h"
@@ -468,6 +471,63 @@ bool savePictureSelect(TMainNavi& window, const QDir& outDir, const QString& nam
     return ok;
 }
 
+// What a print step tells the product information popup of a print size.
+class TShotInfoOpener : public IProductInfoPopup {
+public:
+    explicit TShotInfoOpener(IMainFrame* main) : fMain(main) {}
+    QString choiceButtonTitle(TTileButton*) override { return QStringLiteral("13 x 18 cm"); }
+    QString choiceButtonDescription(TTileButton*) override
+    {
+        return QStringLiteral("Glossy photo paper with a classic white border. The shop prints your photos within "
+                              "two working days; collect them in the shop or have them sent by post.");
+    }
+    TTileButton* choiceButtonPreview(TTileButton*) override
+    {
+        auto* tile = new THomeButton(fMain, nullptr);
+        tile->setText(QStringLiteral("13 x 18 cm"));
+        tile->setResId(QStringLiteral("home_prints"));
+        tile->setVisibilityMode(pvm_visible);
+        return tile;
+    }
+    QSizeF choiceButtonSizeRef(TTileButton*) override { return QSizeF(18, 13); }
+    void executeChoiceButtonClick(TTileButton*, bool) override {}
+    void cancelChoiceButtonClick(bool) override {}
+    IMainFrame* getMainFrame() override { return fMain; }
+    IMainFrame* fMain;
+};
+
+// The home step's tiles as the shop offers them, then one family still
+// loading and one whose catalogue part failed; the product information popup.
+bool shootHome(TMainNavi& window, const QDir& outDir, const QString& prefix)
+{
+    const auto shot = [&](const QString& name) {
+        runMoves(window);
+        window.popupCloseAll();
+        runMoves(window);
+        window.waitingIndicatorUpdate();
+        return save(&window, outDir, prefix + name);
+    };
+    window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlTileChoiceHomeProducts")), false);
+    bool ok = shot(QStringLiteral("home-tiles"));
+    const TProductVisibilityMode books = window.getProductVisibility(pvt_book);
+    const TProductVisibilityMode calendars = window.getProductVisibility(pvt_calendar);
+    window.setProductVisibility(pvt_book, pvm_loading);
+    ok &= shot(QStringLiteral("home-tile-loading"));
+    window.setProductVisibility(pvt_calendar, pvm_error);
+    ok &= shot(QStringLiteral("home-tile-error"));
+    window.setProductVisibility(pvt_book, books);
+    window.setProductVisibility(pvt_calendar, calendars);
+    runMoves(window);
+    auto* pressed = window.findChild<TTileButton*>(QStringLiteral("ButtonHomePrints"));
+    TCtrlPopupProductInfo::Open(std::make_shared<TShotInfoOpener>(&window), pressed, QString());
+    settle();
+    window.popupResize();
+    ok &= save(&window, outDir, prefix + QStringLiteral("product-info"));
+    window.popupCloseAll();
+    runMoves(window);
+    return ok;
+}
+
 const RoadShot Roads[] = {{"prints", TWorkflowPrint},
                           {"cards", TWorkflowCard},
                           {"calendar-monthly", TWorkflowCalendarMonthly},
@@ -503,6 +563,7 @@ int main(int argc, char** argv)
     config.SetPassword(QStringLiteral("demo1234"));
 
     TWorkflowStepClasses::Register<TCtrlConnec>();
+    StepsScreensRegister();
     bool ok = true;
     for (const Design& design : {Design{"home", TKDUseMode::Std, QSize(1280, 800)},
                                  Design{"mobile", TKDUseMode::Mobile, QSize(414, 896)}}) {
@@ -578,6 +639,7 @@ int main(int argc, char** argv)
             runMoves(window);
             window.waitingIndicatorUpdate();
             ok &= save(&window, outDir, prefix + QStringLiteral("connected"));
+            ok &= shootHome(window, outDir, prefix);
             window.setProductVisibility(pvt_all, pvm_visible);
             window.orderReset(false);
             runMoves(window);
@@ -615,6 +677,9 @@ int main(int argc, char** argv)
         config.SetKDuseMode(TKDUseMode::Std);
         TMainNaviOptions options;
         options.startLanguageLoad = false;
+        options.resImageFactory = [](IMainFrame* frame, const QString& name, const QString& extension) -> TOrderImagePtr {
+            return std::make_unique<TImageExeResource>(frame, name, extension);
+        };
         TMainNavi window(options);
         window.resize(414, 896);
         window.show();

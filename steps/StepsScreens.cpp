@@ -1,0 +1,9 @@
+#include "steps/StepsScreens.h"
+
+#include "shell/navigation/WorkflowTable.h"
+#include "steps/home/CtrlTileChoiceHomeProducts.h"
+
+void StepsScreensRegister()
+{
+    TWorkflowStepClasses::Register<TCtrlTileChoiceHomeProducts>();
+}
