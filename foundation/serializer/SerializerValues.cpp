@@ -1,16 +1,17 @@
 #include "foundation/serializer/SerializerValues.h"
 
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 const qint64 kDayZeroJulian = QDate(1899, 12, 30).toJulianDay();
 constexpr qint64 kMsPerDay = 86400000;
 
-} // namespace
-
-QString floatToText(double value)
+// QString::number's general form, exponent written as "1E20" / "1E-5".
+QString floatToTextByNumber(double value)
 {
     if (std::isnan(value))
         return QStringLiteral("NAN");
@@ -33,6 +34,74 @@ QString floatToText(double value)
     while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0')))
         exponent.remove(0, 1);
     return mantissa + QLatin1Char('E') + sign + exponent;
+}
+
+} // namespace
+
+char* floatToChars(double value, char* out)
+{
+    const auto put = [&out](const char* text) {
+        const size_t n = std::strlen(text);
+        std::memcpy(out, text, n);
+        return out + n;
+    };
+    if (std::isnan(value))
+        return put("NAN");
+    if (std::isinf(value))
+        return put(value > 0 ? "INF" : "-INF");
+    if (value == 0)
+        return put("0"); // negative zero included
+    // A value whose exact binary form has 16 significant digits ending in 5
+    // lies half-way between two 15-digit texts: QString::number rounds such
+    // ties away from zero, std::to_chars to even. Only then is the exact form
+    // the shortest one, so the shortest text tells these values apart.
+    char shortest[40];
+    const char* shortestEnd = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
+    int digits = 0;
+    int significant = 0;
+    char last = 0;
+    for (const char* p = shortest; p < shortestEnd && *p != 'e'; ++p) {
+        if (*p < '0' || *p > '9' || (digits == 0 && *p == '0'))
+            continue;
+        ++digits;
+        if (*p != '0') {
+            significant = digits;
+            last = *p;
+        }
+    }
+    if (significant == 16 && last == '5') {
+        const QString text = floatToTextByNumber(value);
+        for (const QChar c : text)
+            *out++ = char(c.unicode());
+        return out;
+    }
+    char general[40];
+    const char* generalEnd =
+        std::to_chars(general, general + sizeof general, value, std::chars_format::general, 15).ptr;
+    for (const char* p = general; p < generalEnd; ++p) {
+        if (*p != 'e') {
+            *out++ = *p;
+            continue;
+        }
+        // "1e+20" -> "1E20", "1e-05" -> "1E-5"
+        *out++ = 'E';
+        ++p;
+        if (*p == '-')
+            *out++ = '-';
+        ++p;
+        while (p + 1 < generalEnd && *p == '0')
+            ++p;
+        while (p < generalEnd)
+            *out++ = *p++;
+        break;
+    }
+    return out;
+}
+
+QString floatToText(double value)
+{
+    char buf[40];
+    return QString::fromLatin1(buf, floatToChars(value, buf) - buf);
 }
 
 bool floatFromText(const QString& text, double& value)
