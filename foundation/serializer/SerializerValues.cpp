@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -51,49 +52,80 @@ char* floatToChars(double value, char* out)
         return put(value > 0 ? "INF" : "-INF");
     if (value == 0)
         return put("0"); // negative zero included
-    // A value whose exact binary form has 16 significant digits ending in 5
-    // lies half-way between two 15-digit texts: QString::number rounds such
-    // ties away from zero, std::to_chars to even. Only then is the exact form
-    // the shortest one, so the shortest text tells these values apart.
+    // The shortest text that reads back as the value, "d.ddde[+-]xx".
     char shortest[40];
-    const char* shortestEnd = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
-    int digits = 0;
-    int significant = 0;
-    char last = 0;
-    for (const char* p = shortest; p < shortestEnd && *p != 'e'; ++p) {
-        if (*p < '0' || *p > '9' || (digits == 0 && *p == '0'))
-            continue;
-        ++digits;
-        if (*p != '0') {
-            significant = digits;
-            last = *p;
-        }
-    }
-    if (significant == 16 && last == '5') {
+    const char* end = std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific).ptr;
+    const char* p = shortest;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    char digits[20];
+    int count = 0;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p != '.')
+            digits[count++] = *p;
+    int exponent = 0;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+    // Rounded to 15 significant digits, the same as rounding the exact value:
+    // a 15-digit rounding boundary between the value and its shortest text
+    // would itself read back as the value and be the shortest text. The one
+    // exception is a shortest text that is such a boundary (16 digits ending
+    // in 5): QString::number rounds the exact value, ties away from zero.
+    // Subnormal values have fewer digits than 15 to tell them apart, so
+    // their shortest text may be shorter than what they round to.
+    if ((count == 16 && digits[15] == '5') || std::fabs(value) < std::numeric_limits<double>::min()) {
         const QString text = floatToTextByNumber(value);
         for (const QChar c : text)
             *out++ = char(c.unicode());
         return out;
     }
-    char general[40];
-    const char* generalEnd =
-        std::to_chars(general, general + sizeof general, value, std::chars_format::general, 15).ptr;
-    for (const char* p = general; p < generalEnd; ++p) {
-        if (*p != 'e') {
-            *out++ = *p;
-            continue;
+    if (count > 15) {
+        const bool up = digits[15] >= '5';
+        count = 15;
+        if (up) {
+            int i = count - 1;
+            while (i >= 0 && digits[i] == '9')
+                digits[i--] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                // 999...9 became 1000...0.
+                digits[0] = '1';
+                ++exponent;
+            }
         }
-        // "1e+20" -> "1E20", "1e-05" -> "1E-5"
+    }
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+    if (negative)
+        *out++ = '-';
+    if (exponent < -4 || exponent >= 15) {
+        // "1.5E20", "1E-5"
+        *out++ = digits[0];
+        if (count > 1) {
+            *out++ = '.';
+            std::memcpy(out, digits + 1, size_t(count - 1));
+            out += count - 1;
+        }
         *out++ = 'E';
-        ++p;
-        if (*p == '-')
-            *out++ = '-';
-        ++p;
-        while (p + 1 < generalEnd && *p == '0')
-            ++p;
-        while (p < generalEnd)
-            *out++ = *p++;
-        break;
+        return std::to_chars(out, out + 8, exponent).ptr;
+    }
+    if (exponent < 0) {
+        // "0.000123"
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = -1; i > exponent; --i)
+            *out++ = '0';
+        std::memcpy(out, digits, size_t(count));
+        return out + count;
+    }
+    // "123", "1.25", "1500"
+    for (int i = 0; i <= exponent; ++i)
+        *out++ = i < count ? digits[i] : '0';
+    if (count > exponent + 1) {
+        *out++ = '.';
+        std::memcpy(out, digits + exponent + 1, size_t(count - exponent - 1));
+        out += count - exponent - 1;
     }
     return out;
 }

@@ -91,22 +91,34 @@ QString joinNumbers(const QList<T>& items)
     return text;
 }
 
+// Where a property is read: the static meta-call of the class that declares
+// it, to which the qt_metacall that moc generates hands every property read
+// (stored classes are moc's classes without a meta-object made at run time).
+struct TPropReader {
+    QObject* object;
+    QMetaObject::Data::StaticMetacallFunction call;
+    int index; // relative to the declaring class with call, else absolute
+};
+
 // Reads a property straight into a value of its own type, as
 // QMetaProperty::read does before it wraps the value in a QVariant.
-void readInto(QObject* object, int index, void* value, QVariant& direct, int& status)
+void readInto(const TPropReader& reader, void* value, QVariant& direct, int& status)
 {
     status = -1;
     void* argv[] = {value, &direct, &status};
-    QMetaObject::metacall(object, QMetaObject::ReadProperty, index, argv);
+    if (reader.call)
+        reader.call(reader.object, QMetaObject::ReadProperty, reader.index, argv);
+    else
+        QMetaObject::metacall(reader.object, QMetaObject::ReadProperty, reader.index, argv);
 }
 
 template <class T>
-T readAs(QObject* object, int index)
+T readAs(const TPropReader& reader)
 {
     T value{};
     QVariant direct;
     int status;
-    readInto(object, index, &value, direct, status);
+    readInto(reader, &value, direct, status);
     // A meta-call that answers in the QVariant instead.
     if (status != -1)
         return direct.value<T>();
@@ -185,14 +197,12 @@ TXMLSerializerParserToXml::TXMLSerializerParserToXml(TXMLSerializer& serializer,
     }
 }
 
-char* TXMLSerializerParserToXml::room(qsizetype need)
+char* TXMLSerializerParserToXml::grow(qsizetype need)
 {
-    if (fBytesUsed + need > fBytesSize) {
-        if (fBytesUsed + need > fBytes.size())
-            fBytes.resize(std::max(fBytes.size() * 2, fBytesUsed + need));
-        fBytesData = fBytes.data();
-        fBytesSize = fBytes.size();
-    }
+    if (fBytesUsed + need > fBytes.size())
+        fBytes.resize(std::max(fBytes.size() * 2, fBytesUsed + need));
+    fBytesData = fBytes.data();
+    fBytesSize = fBytes.size();
     return fBytesData + fBytesUsed;
 }
 
@@ -235,12 +245,44 @@ char* TXMLSerializerParserToXml::putBytes(char* o, const QByteArray& bytes)
 }
 
 // Escaped UTF-8 as TvyxDOMtools::Utf8AppendEscaped writes it; runs of plain
-// ASCII are copied eight units at a time.
+// ASCII are copied eight units at a time, the five entities written here.
 char* TXMLSerializerParserToXml::putEscaped(char* o, QStringView text)
 {
     const char16_t* p = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
+    // One unit of a block that is not all plain ASCII.
+    const auto putUnit = [&](qsizetype at) {
+        const char16_t c = p[at];
+        if (fHighSurrogate || c >= 0x80 || c < 0x20) {
+            o = TvyxDOMtools::Utf8AppendEscaped(text.mid(at, 1), o, fHighSurrogate);
+            return;
+        }
+        const char* entity = nullptr;
+        switch (c) {
+        case u'"':
+            entity = "&quot;";
+            break;
+        case u'&':
+            entity = "&amp;";
+            break;
+        case u'\'':
+            entity = "&apos;";
+            break;
+        case u'<':
+            entity = "&lt;";
+            break;
+        case u'>':
+            entity = "&gt;";
+            break;
+        default:
+            *o++ = char(c);
+            return;
+        }
+        const size_t size = std::strlen(entity);
+        std::memcpy(o, entity, size);
+        o += size;
+    };
 #ifdef __SSE2__
     const __m128i nonAscii = _mm_set1_epi16(short(0xFF80));
     const __m128i below = _mm_set1_epi16(0x20);
@@ -259,7 +301,8 @@ char* TXMLSerializerParserToXml::putEscaped(char* o, QStringView text)
             _mm_or_si128(_mm_cmpeq_epi16(v, apos), _mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt))));
         const __m128i clean = _mm_andnot_si128(_mm_or_si128(control, special), ascii);
         if (fHighSurrogate || _mm_movemask_epi8(clean) != 0xFFFF) {
-            o = TvyxDOMtools::Utf8AppendEscaped(text.mid(i, 8), o, fHighSurrogate);
+            for (qsizetype k = i; k < i + 8; ++k)
+                putUnit(k);
         } else {
             _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
             o += 8;
@@ -267,8 +310,8 @@ char* TXMLSerializerParserToXml::putEscaped(char* o, QStringView text)
         i += 8;
     }
 #endif
-    if (i < n)
-        o = TvyxDOMtools::Utf8AppendEscaped(text.mid(i), o, fHighSurrogate);
+    for (; i < n; ++i)
+        putUnit(i);
     return o;
 }
 
@@ -331,6 +374,8 @@ const TXMLSerializerParserToXml::TClassOut& TXMLSerializerParserToXml::classOut(
             TPropOut prop;
             prop.name = fAddType ? elementName + QLatin1Char('.') + item.propName : item.propName;
             prop.index = item.propInfo.propertyIndex();
+            prop.relativeIndex = item.propInfo.relativePropertyIndex();
+            prop.call = item.propInfo.enclosingMetaObject()->d.static_metacall;
             const char* word = fixedTypeWord(item.kind);
             if (word)
                 prop.typeWord = QString::fromLatin1(word);
@@ -460,46 +505,47 @@ void TXMLSerializerParserToXml::saveProperty(QObject* object, const TPropOut& ou
                                              int column)
 {
     char number[40];
+    const TPropReader reader{object, out.call, out.call ? out.relativeIndex : out.index};
     switch (out.read) {
     case TRead::Bool:
-        if (readAs<bool>(object, out.index))
+        if (readAs<bool>(reader))
             writeLeafAscii(out, "true", 4, column);
         else
             writeLeafAscii(out, "false", 5, column);
         return;
     case TRead::Int:
-        writeLeafAscii(out, number, std::to_chars(number, number + 40, readAs<int>(object, out.index)).ptr - number,
+        writeLeafAscii(out, number, std::to_chars(number, number + 40, readAs<int>(reader)).ptr - number,
                        column);
         return;
     case TRead::UInt:
-        writeLeafAscii(out, number, std::to_chars(number, number + 40, readAs<uint>(object, out.index)).ptr - number,
+        writeLeafAscii(out, number, std::to_chars(number, number + 40, readAs<uint>(reader)).ptr - number,
                        column);
         return;
     case TRead::LongLong:
         writeLeafAscii(out, number,
-                       std::to_chars(number, number + 40, readAs<qlonglong>(object, out.index)).ptr - number, column);
+                       std::to_chars(number, number + 40, readAs<qlonglong>(reader)).ptr - number, column);
         return;
     case TRead::ULongLong:
         writeLeafAscii(out, number,
-                       std::to_chars(number, number + 40, readAs<qulonglong>(object, out.index)).ptr - number, column);
+                       std::to_chars(number, number + 40, readAs<qulonglong>(reader)).ptr - number, column);
         return;
     case TRead::Double:
-        writeLeafAscii(out, number, floatToChars(readAs<double>(object, out.index), number) - number, column);
+        writeLeafAscii(out, number, floatToChars(readAs<double>(reader), number) - number, column);
         return;
     case TRead::Float:
-        writeLeafAscii(out, number, floatToChars(double(readAs<float>(object, out.index)), number) - number, column);
+        writeLeafAscii(out, number, floatToChars(double(readAs<float>(reader)), number) - number, column);
         return;
     case TRead::Currency:
-        writeLeafAscii(out, number, readAs<Currency>(object, out.index).toChars(number) - number, column);
+        writeLeafAscii(out, number, readAs<Currency>(reader).toChars(number) - number, column);
         return;
     case TRead::String:
-        writeLeafString(out, readAs<QString>(object, out.index), column);
+        writeLeafString(out, readAs<QString>(reader), column);
         return;
     case TRead::Enum: {
         alignas(8) unsigned char raw[8] = {};
         QVariant direct;
         int status;
-        readInto(object, out.index, raw, direct, status);
+        readInto(reader, raw, direct, status);
         const qint64 value = status != -1 ? enumValueOf(direct)
                                           : enumValueOf(raw, int(cached.propInfo.metaType().sizeOf()));
         if (cached.kind == TPropKind::Flags) {
@@ -517,7 +563,7 @@ void TXMLSerializerParserToXml::saveProperty(QObject* object, const TPropOut& ou
         return;
     }
     case TRead::Object: {
-        QObject* held = readAs<QObject*>(object, out.index);
+        QObject* held = readAs<QObject*>(reader);
         saveObjectProperty(held, out, column);
         return;
     }

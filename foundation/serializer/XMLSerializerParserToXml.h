@@ -54,6 +54,8 @@ private:
         QByteArray leafClose; // "</Name>\n"
         TRead read = TRead::Variant;
         int index = 0; // the property's index in the class's meta-object
+        int relativeIndex = 0; // the same, among the properties of the class declaring it
+        QMetaObject::Data::StaticMetacallFunction call = nullptr; // that class's static meta-call
         bool bytes = false; // the encoded forms above may be used
     };
     // What is written for one class: its element name and its properties.
@@ -98,7 +100,11 @@ private:
     // Scrambles (when keyed) and writes encoded bytes.
     void writeBytes(char* data, qsizetype size);
     // UTF-8 files: text encoded (and escaped) straight into fBytes.
-    char* room(qsizetype need);
+    char* room(qsizetype need)
+    {
+        return fBytesUsed + need <= fBytesSize ? fBytesData + fBytesUsed : grow(need);
+    }
+    char* grow(qsizetype need);
     void putUtf8(QStringView text, bool escaped);
     char* putName(char* o, QStringView name);
     char* putEscaped(char* o, QStringView text);
