@@ -448,7 +448,7 @@ void TXMLSerializerParserToXml::saveObjectLow(const TvyxElementRef& parent, QObj
     QString objectName;
     if (!fLight && index >= 0)
         objectName = QString::number(index);
-    if (fSerializer.OnStartObjectSave) {
+    if (!fLight && fSerializer.OnStartObjectSave) {
         TvyxElementRef result;
         bool skip = false;
         fSerializer.OnStartObjectSave(fSerializer, object, objectName, parent, result, skip);
@@ -495,7 +495,7 @@ void TXMLSerializerParserToXml::saveObjectLow(const TvyxElementRef& parent, QObj
             throw failure;
         }
     }
-    if (fSerializer.OnEndObjectSaved)
+    if (!fLight && fSerializer.OnEndObjectSaved)
         fSerializer.OnEndObjectSaved(fSerializer, object, objectName, node);
     if (newElement)
         stackPopNode();

@@ -4,7 +4,9 @@
 // start tags are written only when their first child comes (an element
 // without children becomes "<Name/>"), so it never holds more than the
 // current path. Elements that event handlers create under a property element
-// are written out and dropped at once.
+// are written out and dropped at once. Without event handlers (which see the
+// open elements) the stack holds encoded names only. Handlers are looked at
+// when the save starts.
 
 #include "foundation/serializer/RttiCache.h"
 #include "foundation/xml/DOMNode.h"
