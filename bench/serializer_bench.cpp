@@ -5,8 +5,19 @@
 // process: "graph_MB" is what the built objects take, "save_peak_MB" and
 // "load_peak_MB" the peak of the whole process around a save or a load. A
 // streaming save and load keep both close to graph_MB whatever the file size.
-// pugixml parses and saves the same file as a reference ("pugixml_*"), with
-// its own peak ("load_peak_MB" of BM_PugixmlParse).
+// pugixml parses and saves the same file as a reference, with its own peak
+// ("load_peak_MB" of BM_PugixmlParse). pugixml saves a tree it already holds,
+// as the serializer saves objects it already holds; neither builds anything
+// first.
+//
+// Saves are measured three ways, each side by side:
+// - to a file as each library does it: the serializer through a temporary
+//   file flushed to disk (fsync) and renamed over the target, so that a crash
+//   leaves the old file whole; pugixml's save_file only writes the file;
+// - to a file with the same durability for both: pugixml's save_file to a
+//   temporary file, then fsync and rename, as the serializer does;
+// - to memory: the serializer's SaveToBytes and pugixml writing into one
+//   growing string, the text alone without the file system.
 #include "foundation/core/Currency.h"
 #include "foundation/serializer/XMLSerializer.h"
 
@@ -15,8 +26,11 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -262,8 +276,69 @@ void BM_PugixmlSave(benchmark::State& state)
     }
 }
 
+// The serializer writing the text into memory.
+void BM_SerializerSaveBytes100k(benchmark::State& state)
+{
+    auto order = buildOrder();
+    qsizetype size = 0;
+    for (auto _ : state) {
+        TXMLSerializer s;
+        registerClasses(s);
+        s.SaveObject(order.get());
+        const QByteArray bytes = s.SaveToBytes();
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.constData());
+    }
+    state.counters["text_MB"] = double(size) / (1024.0 * 1024.0);
+}
+
+// The reference: pugixml writing its tree into one growing string.
+void BM_PugixmlSaveMemory(benchmark::State& state)
+{
+    struct TStringWriter : pugi::xml_writer {
+        std::string text;
+        void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+    };
+    pugi::xml_document doc;
+    doc.load_file(filePath().toLocal8Bit().constData());
+    size_t size = 0;
+    for (auto _ : state) {
+        TStringWriter writer;
+        doc.save(writer, "  ");
+        size = writer.text.size();
+        benchmark::DoNotOptimize(writer.text.data());
+    }
+    state.counters["text_MB"] = double(size) / (1024.0 * 1024.0);
+}
+
+// The reference with the serializer's durability: a temporary file, flushed
+// to disk and renamed over the target.
+void BM_PugixmlSaveDurable(benchmark::State& state)
+{
+    const QString path = filePath();
+    pugi::xml_document doc;
+    doc.load_file(path.toLocal8Bit().constData());
+    const QByteArray target = (path + QStringLiteral(".pugi")).toLocal8Bit();
+    const QByteArray temporary = target + ".tmp";
+    for (auto _ : state) {
+        if (!doc.save_file(temporary.constData(), "  ")) {
+            state.SkipWithError("save failed");
+            break;
+        }
+        const int fd = ::open(temporary.constData(), O_WRONLY);
+        if (fd < 0 || ::fsync(fd) != 0 || ::close(fd) != 0
+            || std::rename(temporary.constData(), target.constData()) != 0) {
+            state.SkipWithError("flush failed");
+            break;
+        }
+    }
+}
+
 BENCHMARK(BM_SerializerSave100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PugixmlSave)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PugixmlSaveDurable)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SerializerSaveBytes100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PugixmlSaveMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SerializerLoad100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond)->Iterations(3);
 

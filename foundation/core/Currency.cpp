@@ -1,6 +1,7 @@
 #include "foundation/core/Currency.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -115,15 +116,21 @@ Currency Currency::fromString(const QString& text)
 
 QString Currency::toString() const
 {
+    char buf[kMaxChars];
+    return QString::fromLatin1(buf, toChars(buf) - buf);
+}
+
+char* Currency::toChars(char* out) const
+{
     const bool negative = fValue < 0;
     // Through unsigned so that the smallest value has a magnitude too.
     const quint64 magnitude = negative ? quint64(0) - quint64(fValue) : quint64(fValue);
     quint64 units = magnitude / Scale;
     quint64 fraction = magnitude % Scale;
-    // Written backwards into a small buffer: one allocation, for the result.
-    char16_t buf[32];
-    char16_t* end = buf + 32;
-    char16_t* p = end;
+    // Written backwards into a small buffer, then copied in place.
+    char buf[kMaxChars];
+    char* end = buf + kMaxChars;
+    char* p = end;
     if (fraction != 0) {
         int digits = 4;
         while (fraction % 10 == 0) {
@@ -131,18 +138,19 @@ QString Currency::toString() const
             --digits;
         }
         for (int i = 0; i < digits; ++i) {
-            *--p = char16_t(u'0' + fraction % 10);
+            *--p = char('0' + fraction % 10);
             fraction /= 10;
         }
-        *--p = u'.';
+        *--p = '.';
     }
     do {
-        *--p = char16_t(u'0' + units % 10);
+        *--p = char('0' + units % 10);
         units /= 10;
     } while (units != 0);
     if (negative)
-        *--p = u'-';
-    return QString(reinterpret_cast<const QChar*>(p), end - p);
+        *--p = '-';
+    std::memcpy(out, p, size_t(end - p));
+    return out + (end - p);
 }
 
 Currency Currency::operator-() const

@@ -48,6 +48,9 @@ public:
     // decimals for a whole amount ("12.3456", "-0.5", "3"). This is also the
     // stored form.
     QString toString() const;
+    // The same text as ASCII at out (room for kMaxChars bytes); answers its end.
+    static constexpr int kMaxChars = 24;
+    char* toChars(char* out) const;
 
     Currency operator-() const;
     Currency operator+(Currency other) const;

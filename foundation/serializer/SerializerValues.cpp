@@ -1,16 +1,18 @@
 #include "foundation/serializer/SerializerValues.h"
 
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace {
 
 const qint64 kDayZeroJulian = QDate(1899, 12, 30).toJulianDay();
 constexpr qint64 kMsPerDay = 86400000;
 
-} // namespace
-
-QString floatToText(double value)
+// QString::number's general form, exponent written as "1E20" / "1E-5".
+QString floatToTextByNumber(double value)
 {
     if (std::isnan(value))
         return QStringLiteral("NAN");
@@ -33,6 +35,105 @@ QString floatToText(double value)
     while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0')))
         exponent.remove(0, 1);
     return mantissa + QLatin1Char('E') + sign + exponent;
+}
+
+} // namespace
+
+char* floatToChars(double value, char* out)
+{
+    const auto put = [&out](const char* text) {
+        const size_t n = std::strlen(text);
+        std::memcpy(out, text, n);
+        return out + n;
+    };
+    if (std::isnan(value))
+        return put("NAN");
+    if (std::isinf(value))
+        return put(value > 0 ? "INF" : "-INF");
+    if (value == 0)
+        return put("0"); // negative zero included
+    // The shortest text that reads back as the value, "d.ddde[+-]xx".
+    char shortest[40];
+    const char* end = std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific).ptr;
+    const char* p = shortest;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    char digits[20];
+    int count = 0;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p != '.')
+            digits[count++] = *p;
+    int exponent = 0;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+    // Rounded to 15 significant digits, the same as rounding the exact value:
+    // a 15-digit rounding boundary between the value and its shortest text
+    // would itself read back as the value and be the shortest text. The one
+    // exception is a shortest text that is such a boundary (16 digits ending
+    // in 5): QString::number rounds the exact value, ties away from zero.
+    // Subnormal values have fewer digits than 15 to tell them apart, so
+    // their shortest text may be shorter than what they round to.
+    if ((count == 16 && digits[15] == '5') || std::fabs(value) < std::numeric_limits<double>::min()) {
+        const QString text = floatToTextByNumber(value);
+        for (const QChar c : text)
+            *out++ = char(c.unicode());
+        return out;
+    }
+    if (count > 15) {
+        const bool up = digits[15] >= '5';
+        count = 15;
+        if (up) {
+            int i = count - 1;
+            while (i >= 0 && digits[i] == '9')
+                digits[i--] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                // 999...9 became 1000...0.
+                digits[0] = '1';
+                ++exponent;
+            }
+        }
+    }
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+    if (negative)
+        *out++ = '-';
+    if (exponent < -4 || exponent >= 15) {
+        // "1.5E20", "1E-5"
+        *out++ = digits[0];
+        if (count > 1) {
+            *out++ = '.';
+            std::memcpy(out, digits + 1, size_t(count - 1));
+            out += count - 1;
+        }
+        *out++ = 'E';
+        return std::to_chars(out, out + 8, exponent).ptr;
+    }
+    if (exponent < 0) {
+        // "0.000123"
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = -1; i > exponent; --i)
+            *out++ = '0';
+        std::memcpy(out, digits, size_t(count));
+        return out + count;
+    }
+    // "123", "1.25", "1500"
+    for (int i = 0; i <= exponent; ++i)
+        *out++ = i < count ? digits[i] : '0';
+    if (count > exponent + 1) {
+        *out++ = '.';
+        std::memcpy(out, digits + exponent + 1, size_t(count - exponent - 1));
+        out += count - exponent - 1;
+    }
+    return out;
+}
+
+QString floatToText(double value)
+{
+    char buf[40];
+    return QString::fromLatin1(buf, floatToChars(value, buf) - buf);
 }
 
 bool floatFromText(const QString& text, double& value)

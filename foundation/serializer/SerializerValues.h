@@ -12,6 +12,8 @@
 // At most 15 significant digits, no exponent unless needed ("1.5", "1E20",
 // "1E-5"); "." as decimal separator whatever the locale.
 QString floatToText(double value);
+// The same text as ASCII at out (room for 32 bytes); answers its end.
+char* floatToChars(double value, char* out);
 // Reads what floatToText writes, and any plain or exponent form with ".".
 bool floatFromText(const QString& text, double& value);
 

@@ -14,7 +14,11 @@
 #include <QSequentialIterable>
 #include <QVariant>
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -30,38 +34,48 @@ QObject* objectOf(const QVariant& value)
 }
 
 // The value of an enumeration of any width, sign-extended.
-qint64 enumValueOf(const QVariant& value)
+qint64 enumValueOf(const void* data, int size)
 {
-    switch (value.metaType().sizeOf()) {
+    switch (size) {
     case 1: {
         qint8 v;
-        std::memcpy(&v, value.constData(), 1);
+        std::memcpy(&v, data, 1);
         return v;
     }
     case 2: {
         qint16 v;
-        std::memcpy(&v, value.constData(), 2);
+        std::memcpy(&v, data, 2);
         return v;
     }
     case 8: {
         qint64 v;
-        std::memcpy(&v, value.constData(), 8);
+        std::memcpy(&v, data, 8);
         return v;
     }
     default: {
         qint32 v;
-        std::memcpy(&v, value.constData(), 4);
+        std::memcpy(&v, data, 4);
         return v;
     }
     }
+}
+
+qint64 enumValueOf(const QVariant& value)
+{
+    return enumValueOf(value.constData(), int(value.metaType().sizeOf()));
+}
+
+[[noreturn]] void raiseNoEnumValue(const QMetaEnum& info, qint64 value)
+{
+    throw EXSSerializationException(Format(QStringLiteral("Value %d is no value of enumeration %s"),
+                                           {value, QString::fromLatin1(info.name())}));
 }
 
 QString enumName(const QMetaEnum& info, qint64 value)
 {
     const char* key = info.valueToKey(int(value));
     if (!key)
-        throw EXSSerializationException(Format(QStringLiteral("Value %d is no value of enumeration %s"),
-                                               {value, QString::fromLatin1(info.name())}));
+        raiseNoEnumValue(info, value);
     return QString::fromLatin1(key);
 }
 
@@ -75,6 +89,75 @@ QString joinNumbers(const QList<T>& items)
         text += QString::number(items[i]);
     }
     return text;
+}
+
+// Where a property is read: the static meta-call of the class that declares
+// it, to which the qt_metacall that moc generates hands every property read
+// (stored classes are moc's classes without a meta-object made at run time).
+struct TPropReader {
+    QObject* object;
+    QMetaObject::Data::StaticMetacallFunction call;
+    int index; // relative to the declaring class with call, else absolute
+};
+
+// Reads a property straight into a value of its own type, as
+// QMetaProperty::read does before it wraps the value in a QVariant.
+void readInto(const TPropReader& reader, void* value, QVariant& direct, int& status)
+{
+    status = -1;
+    void* argv[] = {value, &direct, &status};
+    if (reader.call)
+        reader.call(reader.object, QMetaObject::ReadProperty, reader.index, argv);
+    else
+        QMetaObject::metacall(reader.object, QMetaObject::ReadProperty, reader.index, argv);
+}
+
+template <class T>
+T readAs(const TPropReader& reader)
+{
+    T value{};
+    QVariant direct;
+    int status;
+    readInto(reader, &value, direct, status);
+    // A meta-call that answers in the QVariant instead.
+    if (status != -1)
+        return direct.value<T>();
+    return value;
+}
+
+// The fixed word of the type attribute of a property kind, or nullptr when
+// it depends on the value.
+const char* fixedTypeWord(TPropKind kind)
+{
+    switch (kind) {
+    case TPropKind::Bool:
+    case TPropKind::Enum:
+        return "Enumeration";
+    case TPropKind::Flags:
+    case TPropKind::Integer:
+        return "Integer";
+    case TPropKind::Int64:
+        return "Int64";
+    case TPropKind::Float:
+    case TPropKind::Currency:
+    case TPropKind::DateTime:
+    case TPropKind::Date:
+        return "Double";
+    case TPropKind::String:
+        return "UString";
+    case TPropKind::Object:
+        return "Object";
+    default:
+        return nullptr;
+    }
+}
+
+bool isAscii(const char* text, size_t size)
+{
+    for (size_t i = 0; i < size; ++i)
+        if (quint8(text[i]) >= 0x80)
+            return false;
+    return true;
 }
 
 [[noreturn]] void raiseUnknownType(QMetaType type)
@@ -114,14 +197,12 @@ TXMLSerializerParserToXml::TXMLSerializerParserToXml(TXMLSerializer& serializer,
     }
 }
 
-char* TXMLSerializerParserToXml::room(qsizetype need)
+char* TXMLSerializerParserToXml::grow(qsizetype need)
 {
-    if (fBytesUsed + need > fBytesSize) {
-        if (fBytesUsed + need > fBytes.size())
-            fBytes.resize(std::max(fBytes.size() * 2, fBytesUsed + need));
-        fBytesData = fBytes.data();
-        fBytesSize = fBytes.size();
-    }
+    if (fBytesUsed + need > fBytes.size())
+        fBytes.resize(std::max(fBytes.size() * 2, fBytesUsed + need));
+    fBytesData = fBytes.data();
+    fBytesSize = fBytes.size();
     return fBytesData + fBytesUsed;
 }
 
@@ -157,9 +238,102 @@ char* TXMLSerializerParserToXml::putName(char* o, QStringView name)
 
 TXMLSerializerParserToXml::~TXMLSerializerParserToXml() = default;
 
+char* TXMLSerializerParserToXml::putBytes(char* o, const QByteArray& bytes)
+{
+    std::memcpy(o, bytes.constData(), size_t(bytes.size()));
+    return o + bytes.size();
+}
+
+// Escaped UTF-8 as TvyxDOMtools::Utf8AppendEscaped writes it; runs of plain
+// ASCII are copied eight units at a time, the five entities written here.
+char* TXMLSerializerParserToXml::putEscaped(char* o, QStringView text)
+{
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    // One unit of a block that is not all plain ASCII.
+    const auto putUnit = [&](qsizetype at) {
+        const char16_t c = p[at];
+        if (fHighSurrogate || c >= 0x80 || c < 0x20) {
+            o = TvyxDOMtools::Utf8AppendEscaped(text.mid(at, 1), o, fHighSurrogate);
+            return;
+        }
+        const char* entity = nullptr;
+        switch (c) {
+        case u'"':
+            entity = "&quot;";
+            break;
+        case u'&':
+            entity = "&amp;";
+            break;
+        case u'\'':
+            entity = "&apos;";
+            break;
+        case u'<':
+            entity = "&lt;";
+            break;
+        case u'>':
+            entity = "&gt;";
+            break;
+        default:
+            *o++ = char(c);
+            return;
+        }
+        const size_t size = std::strlen(entity);
+        std::memcpy(o, entity, size);
+        o += size;
+    };
+#ifdef __SSE2__
+    const __m128i nonAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i below = _mm_set1_epi16(0x20);
+    const __m128i quot = _mm_set1_epi16('"');
+    const __m128i amp = _mm_set1_epi16('&');
+    const __m128i apos = _mm_set1_epi16('\'');
+    const __m128i lt = _mm_set1_epi16('<');
+    const __m128i gt = _mm_set1_epi16('>');
+    while (i + 8 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // ASCII at or above the space and none of the five escaped characters.
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, nonAscii), _mm_setzero_si128());
+        const __m128i control = _mm_cmplt_epi16(v, below);
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(v, quot), _mm_cmpeq_epi16(v, amp)),
+            _mm_or_si128(_mm_cmpeq_epi16(v, apos), _mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt))));
+        const __m128i clean = _mm_andnot_si128(_mm_or_si128(control, special), ascii);
+        if (fHighSurrogate || _mm_movemask_epi8(clean) != 0xFFFF) {
+            for (qsizetype k = i; k < i + 8; ++k)
+                putUnit(k);
+        } else {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+            o += 8;
+        }
+        i += 8;
+    }
+#endif
+    for (; i < n; ++i)
+        putUnit(i);
+    return o;
+}
+
+QByteArray TXMLSerializerParserToXml::encodeName(QStringView name)
+{
+    QByteArray bytes(name.size() * 3 + 4, Qt::Uninitialized);
+    char16_t pending = 0;
+    char* o = TvyxDOMtools::Utf8Append(name, bytes.data(), pending);
+    if (pending) {
+        // As putName: a high surrogate ending a name has no partner.
+        *o++ = char(0xEF);
+        *o++ = char(0xBF);
+        *o++ = char(0xBD);
+    }
+    bytes.truncate(o - bytes.constData());
+    return bytes;
+}
+
 void TXMLSerializerParserToXml::Run(QObject* root)
 {
     const TxsXMLSettings& settings = fSerializer.XMLSettings();
+    fLight = fUtf8 && !fDotNetExport && !fSerializer.OnStartObjectSave && !fSerializer.OnEndObjectSaved;
     write(u"<?xml version=\"1.0\" encoding=\"");
     writeText(settings.Encoding());
     write(u"\"");
@@ -173,7 +347,7 @@ void TXMLSerializerParserToXml::Run(QObject* root)
         fSerializer.fXMLDoc->set_documentElement(wrapper);
         stackPushNode(wrapper, 0);
     }
-    saveObjectLow(wrapper, root, true, QString(), 0);
+    saveObjectLow(wrapper, root, true, -1, 0);
     if (wrapper)
         stackPopNode();
     if (!fXmlStack.empty())
@@ -181,12 +355,100 @@ void TXMLSerializerParserToXml::Run(QObject* root)
     flush();
 }
 
+const TXMLSerializerParserToXml::TClassOut& TXMLSerializerParserToXml::classOut(const QObject* object)
+{
+    const QMetaObject* cls = object->metaObject();
+    if (cls == fLastClass)
+        return *fLastClassOut;
+    auto found = fClasses.find(cls);
+    if (found == fClasses.end()) {
+        // Throws for a class that cannot be written, every time it comes.
+        const QString elementName = fSerializer.ClassNameForInstance(object, fSerializer.OnlyRegistered());
+        auto out = std::make_unique<TClassOut>();
+        out->cache = &TRttiCache::Get(cls);
+        out->elementName = elementName;
+        const bool bytes = fUtf8 && !fDotNetExport;
+        if (bytes)
+            out->nameBytes = encodeName(elementName);
+        for (const TRttiItem& item : out->cache->PropsForRead()) {
+            TPropOut prop;
+            prop.name = fAddType ? elementName + QLatin1Char('.') + item.propName : item.propName;
+            prop.index = item.propInfo.propertyIndex();
+            prop.relativeIndex = item.propInfo.relativePropertyIndex();
+            prop.call = item.propInfo.enclosingMetaObject()->d.static_metacall;
+            const char* word = fixedTypeWord(item.kind);
+            if (word)
+                prop.typeWord = QString::fromLatin1(word);
+            if (bytes) {
+                prop.bytes = true;
+                prop.nameBytes = encodeName(prop.name);
+                prop.leafOpen = '<' + prop.nameBytes;
+                if (fAddType && word)
+                    prop.leafOpen += QByteArray(" type=\"") + word + '"';
+                prop.leafClose = "</" + prop.nameBytes + ">\n";
+            }
+            const QMetaType type = item.propInfo.metaType();
+            switch (item.kind) {
+            case TPropKind::Bool:
+                prop.read = TRead::Bool;
+                break;
+            case TPropKind::Enum:
+            case TPropKind::Flags:
+                if (type.sizeOf() > 0 && type.sizeOf() <= 8)
+                    prop.read = TRead::Enum;
+                break;
+            case TPropKind::Integer:
+                if (type == QMetaType::fromType<int>())
+                    prop.read = TRead::Int;
+                else if (type == QMetaType::fromType<uint>())
+                    prop.read = TRead::UInt;
+                break;
+            case TPropKind::Int64:
+                if (type == QMetaType::fromType<qlonglong>())
+                    prop.read = TRead::LongLong;
+                else if (type == QMetaType::fromType<qulonglong>())
+                    prop.read = TRead::ULongLong;
+                break;
+            case TPropKind::Float:
+                if (type == QMetaType::fromType<double>())
+                    prop.read = TRead::Double;
+                else if (type == QMetaType::fromType<float>())
+                    prop.read = TRead::Float;
+                break;
+            case TPropKind::Currency:
+                if (type == QMetaType::fromType<Currency>())
+                    prop.read = TRead::Currency;
+                break;
+            case TPropKind::String:
+                prop.read = TRead::String;
+                break;
+            case TPropKind::Object:
+            case TPropKind::XSObject:
+                if (type.flags() & QMetaType::PointerToQObject)
+                    prop.read = TRead::Object;
+                break;
+            default:
+                break;
+            }
+            out->props.push_back(std::move(prop));
+        }
+        found = fClasses.emplace(cls, std::move(out)).first;
+    }
+    fLastClass = cls;
+    fLastClassOut = found->second.get();
+    return *fLastClassOut;
+}
+
 void TXMLSerializerParserToXml::saveObjectLow(const TvyxElementRef& parent, QObject* object, bool newElement,
-                                              const QString& objectName, int column)
+                                              int index, int column)
 {
     if (!object)
         return;
-    if (fSerializer.OnStartObjectSave) {
+    // The name attribute: an array item's index.
+    QString objectName;
+    if (!fLight && index >= 0)
+        objectName = QString::number(index);
+    if (!fLight && fSerializer.OnStartObjectSave) {
         TvyxElementRef result;
         bool skip = false;
         fSerializer.OnStartObjectSave(fSerializer, object, objectName, parent, result, skip);
@@ -194,14 +456,20 @@ void TXMLSerializerParserToXml::saveObjectLow(const TvyxElementRef& parent, QObj
         if (skip)
             return;
     }
-    const QString elementName = fSerializer.ClassNameForInstance(object, fSerializer.OnlyRegistered());
+    const TClassOut& cls = classOut(object);
     TvyxElementRef node;
     int propColumn = column + 2;
     if (newElement) {
-        node = fSerializer.fXMLDoc->createElement(elementName);
-        if (fAddType && !objectName.isEmpty())
-            node->setAttribute(kNameAttr, objectName);
-        stackPushNode(node, column);
+        if (fLight) {
+            char number[16];
+            const int size = fAddType && index >= 0 ? int(std::to_chars(number, number + 16, index).ptr - number) : 0;
+            stackPushLight(cls.nameBytes, size ? "name" : nullptr, number, size, column);
+        } else {
+            node = fSerializer.fXMLDoc->createElement(cls.elementName);
+            if (fAddType && !objectName.isEmpty())
+                node->setAttribute(kNameAttr, objectName);
+            stackPushNode(node, column);
+        }
     } else {
         // Export variant: the held object's properties go straight into the
         // property element, which is the top of the stack.
@@ -210,22 +478,13 @@ void TXMLSerializerParserToXml::saveObjectLow(const TvyxElementRef& parent, QObj
     }
 
     const auto* serializable = static_cast<const TXMLSerializable*>(object);
-    const TRttiCache& cache = TRttiCache::Get(object->metaObject());
-    const auto& props = cache.PropsForRead();
-    // The property element names ("Class.Property"), made once per class and element name.
-    TPropNames& names = fPropNames[&cache];
-    if (names.names.size() != size_t(props.size()) || names.elementName != elementName) {
-        names.elementName = elementName;
-        names.names.clear();
-        for (const TRttiItem& item : props)
-            names.names.push_back(fAddType ? elementName + QLatin1Char('.') + item.propName : item.propName);
-    }
+    const auto& props = cls.cache->PropsForRead();
     for (qsizetype i = 0; i < qsizetype(props.size()); ++i) {
         const TRttiItem& item = props[i];
         if (!item.propInfo.isStored() || !serializable->IsPropertyStored(item.propInfo))
             continue;
         try {
-            saveProperty(object, names.names[size_t(i)], item, propColumn);
+            saveProperty(object, cls.props[size_t(i)], item, propColumn);
         } catch (const EXSSetPropertyException&) {
             throw;
         } catch (const std::exception&) {
@@ -236,19 +495,87 @@ void TXMLSerializerParserToXml::saveObjectLow(const TvyxElementRef& parent, QObj
             throw failure;
         }
     }
-    if (fSerializer.OnEndObjectSaved)
+    if (!fLight && fSerializer.OnEndObjectSaved)
         fSerializer.OnEndObjectSaved(fSerializer, object, objectName, node);
     if (newElement)
         stackPopNode();
 }
 
-void TXMLSerializerParserToXml::saveProperty(QObject* object, const QString& name, const TRttiItem& cached,
+void TXMLSerializerParserToXml::saveProperty(QObject* object, const TPropOut& out, const TRttiItem& cached,
                                              int column)
 {
+    char number[40];
+    const TPropReader reader{object, out.call, out.call ? out.relativeIndex : out.index};
+    switch (out.read) {
+    case TRead::Bool:
+        if (readAs<bool>(reader))
+            writeLeafAscii(out, "true", 4, column);
+        else
+            writeLeafAscii(out, "false", 5, column);
+        return;
+    case TRead::Int:
+        writeLeafAscii(out, number, std::to_chars(number, number + 40, readAs<int>(reader)).ptr - number,
+                       column);
+        return;
+    case TRead::UInt:
+        writeLeafAscii(out, number, std::to_chars(number, number + 40, readAs<uint>(reader)).ptr - number,
+                       column);
+        return;
+    case TRead::LongLong:
+        writeLeafAscii(out, number,
+                       std::to_chars(number, number + 40, readAs<qlonglong>(reader)).ptr - number, column);
+        return;
+    case TRead::ULongLong:
+        writeLeafAscii(out, number,
+                       std::to_chars(number, number + 40, readAs<qulonglong>(reader)).ptr - number, column);
+        return;
+    case TRead::Double:
+        writeLeafAscii(out, number, floatToChars(readAs<double>(reader), number) - number, column);
+        return;
+    case TRead::Float:
+        writeLeafAscii(out, number, floatToChars(double(readAs<float>(reader)), number) - number, column);
+        return;
+    case TRead::Currency:
+        writeLeafAscii(out, number, readAs<Currency>(reader).toChars(number) - number, column);
+        return;
+    case TRead::String:
+        writeLeafString(out, readAs<QString>(reader), column);
+        return;
+    case TRead::Enum: {
+        alignas(8) unsigned char raw[8] = {};
+        QVariant direct;
+        int status;
+        readInto(reader, raw, direct, status);
+        const qint64 value = status != -1 ? enumValueOf(direct)
+                                          : enumValueOf(raw, int(cached.propInfo.metaType().sizeOf()));
+        if (cached.kind == TPropKind::Flags) {
+            writeLeafAscii(out, number, std::to_chars(number, number + 40, value).ptr - number, column);
+            return;
+        }
+        const char* key = cached.enumInfo.valueToKey(int(value));
+        if (!key)
+            raiseNoEnumValue(cached.enumInfo, value);
+        const size_t size = std::strlen(key);
+        if (isAscii(key, size))
+            writeLeafAscii(out, key, qsizetype(size), column);
+        else
+            writeLeaf(out.name, out.typeWord, QString::fromLatin1(key, qsizetype(size)), column);
+        return;
+    }
+    case TRead::Object: {
+        QObject* held = readAs<QObject*>(reader);
+        saveObjectProperty(held, out, column);
+        return;
+    }
+    case TRead::Variant:
+        break;
+    }
+
     // An array type made known after the cache entry was built.
     TRttiItem reclassified;
     const TRttiItem& item =
         cached.kind == TPropKind::Unsupported ? (reclassified = TRttiCache::Classify(cached.propInfo)) : cached;
+    const QString& name = out.name;
     const QVariant value = item.propInfo.read(object);
     switch (item.kind) {
     case TPropKind::Bool:
@@ -312,10 +639,10 @@ void TXMLSerializerParserToXml::saveProperty(QObject* object, const QString& nam
     }
     case TPropKind::XSObject:
     case TPropKind::Object:
-        saveObjectProperty(objectOf(value), name, item, column);
+        saveObjectProperty(objectOf(value), out, column);
         return;
     case TPropKind::ObjectArray:
-        saveObjectArray(object, name, item, column);
+        saveObjectArray(value, out, column);
         return;
     case TPropKind::EnumArray: {
         const QSequentialIterable items = value.value<QSequentialIterable>();
@@ -353,7 +680,7 @@ void TXMLSerializerParserToXml::saveProperty(QObject* object, const QString& nam
     case TPropKind::StringArray: {
         const QStringList items = value.toStringList();
         if (!items.isEmpty())
-            saveStringArray(items, name, column);
+            saveStringArray(items, out, column);
         return;
     }
     case TPropKind::Unsupported:
@@ -362,45 +689,56 @@ void TXMLSerializerParserToXml::saveProperty(QObject* object, const QString& nam
     raiseUnknownType(item.propInfo.metaType());
 }
 
-void TXMLSerializerParserToXml::saveObjectProperty(QObject* held, const QString& propElementName,
-                                                   const TRttiItem& item, int column)
+void TXMLSerializerParserToXml::saveObjectProperty(QObject* held, const TPropOut& out, int column)
 {
     if (!held) {
-        writeLeaf(propElementName, QStringLiteral("Object"), QString(), column);
+        if (out.typeWord == QLatin1String("Object"))
+            writeLeafAscii(out, "", 0, column);
+        else
+            writeLeaf(out.name, QStringLiteral("Object"), QString(), column);
         return;
     }
     if (const auto* xs = qobject_cast<const TRemotableXS*>(held)) {
-        writeLeaf(propElementName, QStringLiteral("XS:") + fSerializer.ClassName(held->metaObject(), false),
-                  xs->NativeToXS(), column);
+        writeLeaf(out.name, QStringLiteral("XS:") + fSerializer.ClassName(held->metaObject(), false), xs->NativeToXS(),
+                  column);
         return;
     }
-    stackPushNode(propertyNode(propElementName, QStringLiteral("Object")), column);
-    saveObjectLow(fXmlStack.back().node, held, !fDotNetExport, QString(), column + 4);
+    stackPushProperty(out, "Object", column);
+    saveObjectLow(fXmlStack.back().node, held, !fDotNetExport, -1, column + 4);
     stackPopNode();
 }
 
-void TXMLSerializerParserToXml::saveObjectArray(QObject* object, const QString& propElementName,
-                                                const TRttiItem& item, int column)
+void TXMLSerializerParserToXml::saveObjectArray(const QVariant& value, const TPropOut& out, int column)
 {
-    const QVariant value = item.propInfo.read(object);
     const QSequentialIterable items = value.value<QSequentialIterable>();
-    if (items.size() == 0)
+    const QMetaSequence sequence = items.metaContainer();
+    const void* container = items.constIterable();
+    const bool indexed = sequence.canGetValueAtIndex() && sequence.hasSize();
+    const qsizetype size = indexed ? sequence.size(container) : items.size();
+    if (size == 0)
         return;
-    stackPushNode(propertyNode(propElementName, QStringLiteral("Array")), column);
+    stackPushProperty(out, "Array", column);
     const TvyxElementRef propNode = fXmlStack.back().node;
-    int index = 0;
-    for (const QVariant& v : items) {
-        // Nil items are left out; the names keep the indices of all items.
-        saveObjectLow(propNode, objectOf(v), true, QString::number(index), column + 4);
-        ++index;
+    // Nil items are left out; the names keep the indices of all items.
+    if (indexed) {
+        for (qsizetype index = 0; index < size; ++index) {
+            QObject* item = nullptr;
+            sequence.valueAtIndex(container, index, &item);
+            saveObjectLow(propNode, item, true, int(index), column + 4);
+        }
+    } else {
+        int index = 0;
+        for (const QVariant& v : items) {
+            saveObjectLow(propNode, objectOf(v), true, index, column + 4);
+            ++index;
+        }
     }
     stackPopNode();
 }
 
-void TXMLSerializerParserToXml::saveStringArray(const QStringList& items, const QString& propElementName,
-                                                int column)
+void TXMLSerializerParserToXml::saveStringArray(const QStringList& items, const TPropOut& out, int column)
 {
-    stackPushNode(propertyNode(propElementName, QStringLiteral("ArrayOfString")), column);
+    stackPushProperty(out, "ArrayOfString", column);
     stackFlushNodeHeaders();
     for (qsizetype i = 0; i < items.size(); ++i) {
         writeIndent(column + 4);
@@ -490,33 +828,69 @@ void TXMLSerializerParserToXml::stackPushNode(const TvyxElementRef& node, int co
 {
     if (!node)
         throw EappBase(QStringLiteral("TXMLSerializerParserToXml.stackPushNode: unexpected ctx"));
-    fXmlStack.push_back(TStackItem{node, column, false});
+    TStackItem item;
+    item.node = node;
+    item.column = column;
+    fXmlStack.push_back(std::move(item));
+}
+
+void TXMLSerializerParserToXml::stackPushLight(const QByteArray& name, const char* attrName, const char* value,
+                                               int valueLen, int column)
+{
+    TStackItem& item = fXmlStack.emplace_back();
+    item.name = &name;
+    item.column = column;
+    if (attrName) {
+        item.attrName = attrName;
+        item.attrLen = std::min(valueLen, int(sizeof item.attrValue));
+        std::memcpy(item.attrValue, value, size_t(item.attrLen));
+    }
+}
+
+void TXMLSerializerParserToXml::stackPushProperty(const TPropOut& out, const char* typeWord, int column)
+{
+    if (fLight && out.bytes)
+        stackPushLight(out.nameBytes, fAddType ? "type" : nullptr, typeWord, int(std::strlen(typeWord)), column);
+    else
+        stackPushNode(propertyNode(out.name, QString::fromLatin1(typeWord)), column);
 }
 
 void TXMLSerializerParserToXml::stackPopNode()
 {
     if (fXmlStack.empty())
         throw EappBase(QStringLiteral("TXMLSerializerParserToXml.stackPopNode: unexpected ctx"));
-    const TStackItem item = fXmlStack.back();
+    const TStackItem item = std::move(fXmlStack.back());
     fXmlStack.pop_back();
-    if (item.headerWritten) {
+    fHeadersWritten = std::min(fHeadersWritten, fXmlStack.size());
+    if (!item.headerWritten) {
+        // Nothing was written below it: the whole element is one empty tag.
+        stackFlushNodeHeaders();
+        writeStartTag(item, true);
+    } else if (!item.node) {
+        char* o = room(item.column + item.name->size() + 8);
+        std::memset(o, ' ', size_t(std::max(item.column, 0)));
+        o += std::max(item.column, 0);
+        *o++ = '<';
+        *o++ = '/';
+        o = putBytes(o, *item.name);
+        *o++ = '>';
+        *o++ = '\n';
+        fBytesUsed = o - fBytesData;
+        if (fBytesUsed >= kFlushChars)
+            flush();
+    } else {
         writeIndent(item.column);
         write(u"</");
         write(exportName(item.node->nodeName()));
         write(u">\n");
-    } else {
-        // Nothing was written below it: the whole element is one empty tag.
-        stackFlushNodeHeaders();
-        writeStartTag(item.node, item.column, true);
     }
 }
 
 void TXMLSerializerParserToXml::stackFlushNodeHeaders()
 {
-    for (TStackItem& item : fXmlStack) {
-        if (item.headerWritten)
-            continue;
-        writeStartTag(item.node, item.column, false);
+    for (; fHeadersWritten < fXmlStack.size(); ++fHeadersWritten) {
+        TStackItem& item = fXmlStack[fHeadersWritten];
+        writeStartTag(item, false);
         item.headerWritten = true;
     }
 }
@@ -547,7 +921,7 @@ void TXMLSerializerParserToXml::writeDomElement(const TvyxElementRef& element, i
     for (const TvyxNodeRef& child : element->children())
         hasElements = hasElements || child->isElement();
     if (!element->hasChildNodes()) {
-        writeStartTag(element, column, true);
+        writeDomStartTag(element, column, true);
         return;
     }
     if (!hasElements) {
@@ -562,7 +936,7 @@ void TXMLSerializerParserToXml::writeDomElement(const TvyxElementRef& element, i
         write(u">\n");
         return;
     }
-    writeStartTag(element, column, false);
+    writeDomStartTag(element, column, false);
     for (const TvyxNodeRef& child : element->children()) {
         if (child->isElement()) {
             writeDomElement(toElement(child), column + 2);
@@ -638,7 +1012,88 @@ void TXMLSerializerParserToXml::writeLeaf(const QString& name, const QString& ty
     write(u">\n");
 }
 
-void TXMLSerializerParserToXml::writeStartTag(const TvyxElementRef& node, int column, bool selfClosed)
+void TXMLSerializerParserToXml::writeLeafAscii(const TPropOut& out, const char* text, qsizetype size, int column)
+{
+    if (!out.bytes || fHighSurrogate) {
+        writeLeaf(out.name, out.typeWord, QString::fromLatin1(text, size), column);
+        return;
+    }
+    stackFlushNodeHeaders();
+    const int indent = std::max(column, 0);
+    char* o = room(indent + out.leafOpen.size() + out.leafClose.size() + size + 8);
+    std::memset(o, ' ', size_t(indent));
+    o = putBytes(o + indent, out.leafOpen);
+    if (size == 0) {
+        std::memcpy(o, "/>\n", 3);
+        o += 3;
+    } else {
+        *o++ = '>';
+        std::memcpy(o, text, size_t(size));
+        o = putBytes(o + size, out.leafClose);
+    }
+    fBytesUsed = o - fBytesData;
+    if (fBytesUsed >= kFlushChars)
+        flush();
+}
+
+void TXMLSerializerParserToXml::writeLeafString(const TPropOut& out, const QString& text, int column)
+{
+    // (A text that may be all blanks takes the general path, which keeps it readable.)
+    if (!out.bytes || fHighSurrogate || text.size() > 4096 || (!text.isEmpty() && text.at(0).isSpace())) {
+        writeLeaf(out.name, out.typeWord, text, column);
+        return;
+    }
+    if (text.isEmpty()) {
+        writeLeafAscii(out, "", 0, column);
+        return;
+    }
+    stackFlushNodeHeaders();
+    const int indent = std::max(column, 0);
+    char* o = room(indent + out.leafOpen.size() + out.leafClose.size() + 8 * text.size() + 16);
+    std::memset(o, ' ', size_t(indent));
+    o = putBytes(o + indent, out.leafOpen);
+    *o++ = '>';
+    o = putEscaped(o, text);
+    if (fHighSurrogate)
+        o = putName(o, QStringView());
+    o = putBytes(o, out.leafClose);
+    fBytesUsed = o - fBytesData;
+    if (fBytesUsed >= kFlushChars)
+        flush();
+}
+
+void TXMLSerializerParserToXml::writeStartTag(const TStackItem& item, bool selfClosed)
+{
+    if (item.node) {
+        writeDomStartTag(item.node, item.column, selfClosed);
+        return;
+    }
+    char* o = room(item.column + item.name->size() + 40);
+    std::memset(o, ' ', size_t(std::max(item.column, 0)));
+    o += std::max(item.column, 0);
+    *o++ = '<';
+    o = putBytes(o, *item.name);
+    if (item.attrName) {
+        *o++ = ' ';
+        const size_t nameLen = std::strlen(item.attrName);
+        std::memcpy(o, item.attrName, nameLen);
+        o += nameLen;
+        *o++ = '=';
+        *o++ = '"';
+        std::memcpy(o, item.attrValue, size_t(item.attrLen));
+        o += item.attrLen;
+        *o++ = '"';
+    }
+    if (selfClosed)
+        *o++ = '/';
+    *o++ = '>';
+    *o++ = '\n';
+    fBytesUsed = o - fBytesData;
+    if (fBytesUsed >= kFlushChars)
+        flush();
+}
+
+void TXMLSerializerParserToXml::writeDomStartTag(const TvyxElementRef& node, int column, bool selfClosed)
 {
     writeIndent(column);
     write(u"<");
