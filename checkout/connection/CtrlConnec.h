@@ -18,12 +18,16 @@
 
 class ICtrlConnecNotif;
 class Photographe2;
+class TLangText;
+class TShopInfo;
+struct TShopConnectionReport;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class TXSDateTime;
 namespace platform {
 class TNaviTabControl;
 }
@@ -62,7 +66,29 @@ public:
     void goNextProc();
     void LabelChangeConnectClick();
 
+    // ---- Connecting and the catalogue refresh (CtrlConnecConnect.cpp) ------
+    // The progress bar at value * 100 / total per cent and the status text
+    // formatted with value and total; hides it. Any thread: the running
+    // task's cancel check comes first, the widgets change on the main thread.
+    void updateProgressBar(int value, int total, const TLangText& text);
+    void hideProgressBar();
+    // A service date-time for the trace ("nil" when absent).
+    static QString dtToStr(const TXSDateTime* dateTime);
+    // Data-initialising launch: the frame layouts of every template, and the
+    // dictionaries of every language the service offers (task).
+    void loadAllTemplatesFrames(double stamp);
+    void loadAllLanguages();
+
+signals:
+    // Every status text the step shows, in order (the step's own record of
+    // its progress, which tests follow).
+    void statusShown(const QString& text);
+
 private:
+    TShopConnectionReport connectReport();
+    void loadAllForInitData(const std::shared_ptr<TShopInfo>& root);
+    void privacyPolicyAsk();
+
     void buildForm();
     void bindForm();
     void connectForm();
