@@ -545,6 +545,12 @@ int main(int argc, char** argv)
             runMoves(window);
             window.waitingIndicatorUpdate();
             ok &= save(&window, outDir, prefix + QStringLiteral("toolbar"));
+            // The privacy policy opened from the menu, for reading.
+            window.popupOpenByClass(QStringLiteral("TCtrlPopupWebBrowserPrivacyPolicy"));
+            runMoves(window);
+            ok &= save(&window, outDir, prefix + QStringLiteral("privacy-policy-read"));
+            window.popupCloseAll();
+            runMoves(window);
             if (design.useMode != TKDUseMode::Mobile)
                 ok &= saveMenus(window, outDir, prefix + QStringLiteral("menu"));
             ok &= savePlaceholders(window, outDir, prefix + QStringLiteral("placeholders"), design.size);
@@ -565,7 +571,11 @@ int main(int argc, char** argv)
             change->click();
         window.waitingIndicatorUpdate();
         ok &= save(&window, outDir, prefix + QStringLiteral("connection-login"));
-        // Connecting: the status line and the progress bar of a long load.
+        // Connecting on the login form: the status line and the progress bar
+        // of a long load.
+        if (auto* login = window.findChild<QWidget*>(QStringLiteral("EditLogin")); login && !login->isVisible())
+            if (auto* change = window.findChild<QPushButton*>(QStringLiteral("LabelChangeConnect")))
+                change->click();
         if (auto step = std::dynamic_pointer_cast<TCtrlConnec>(window.ActiveStep())) {
             step->updateProgressBar(3, 8, ltxtLoadingTemplatesFrames);
             ok &= save(&window, outDir, prefix + QStringLiteral("connection-progress"));
