@@ -27,7 +27,7 @@ if [ -z "${QUINDRA_SERVER_URL:-}" ]; then
   # The settings take the server address for this run from it.
   export QUINDRA_SERVER_URL="http://127.0.0.1:$(cat "$port_dir/port")/"
   rm -rf "$port_dir"
-  echo "Demo shop: $QUINDRA_SERVER_URL (customer claire.martin@example.org, password demo1234, shop code DEMO-1042)"
+  echo "Demo shop: $QUINDRA_SERVER_URL (customer claire.martin@example.org, password demo1234, shop code DM-1042)"
 fi
 
 exec "$BUILD_DIR/app/quindra" "$@"

@@ -96,6 +96,9 @@ int main(int argc, char** argv)
             };
             options.draggedFilesFactory = makeDraggedFilesSet;
             TWorkflowStepClasses::Register<TCtrlConnec>();
+            // The shop on this computer that ./run.sh starts answers to the
+            // shop codes of server "DM".
+            TCtrlConnec::AddDemoShopServer(qEnvironmentVariable(TConfig::ServerUrlEnv));
             TMainNavi window(options);
             installAppHandlers(&window);
             // The shop's privacy policy in the embedded browser: asked when it

@@ -43,6 +43,8 @@
 #include "shell/popups/CtrlPopupInfo.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
@@ -99,6 +101,56 @@ bool save(QWidget* window, const QDir& dir, const QString& name)
     }
     QTextStream(stdout) << path << '\n';
     return true;
+}
+
+// The enrolment wizard after a valid shop code, filled as a new customer
+// would: personal details, delivery address (marked fields first), invoice
+// address, the suggested login and password.
+bool shootEnrolmentWizard(TMainNavi& window, const QDir& dir, const QString& prefix)
+{
+    auto connec = std::dynamic_pointer_cast<TCtrlConnec>(window.ActiveStep());
+    if (!connec) {
+        std::fprintf(stderr, "the connection step is not active\n");
+        return false;
+    }
+    const auto edit = [&window](const char* name, const QString& text) {
+        if (auto* field = window.findChild<QLineEdit*>(QLatin1String(name)))
+            field->setText(text);
+    };
+    const auto click = [&window](const char* name) {
+        if (auto* button = window.findChild<QAbstractButton*>(QLatin1String(name)))
+            button->click();
+    };
+    bool ok = true;
+    connec->goNextProc();
+    if (auto* titles = window.findChild<QComboBox*>(QStringLiteral("ComboBoxCivilite")))
+        titles->setCurrentIndex(0);
+    edit("EditLastname", QStringLiteral("Martin"));
+    edit("EditFirstname", QStringLiteral("Claire"));
+    edit("EditEmail", QStringLiteral("claire.martin@example.org"));
+    ok &= save(&window, dir, prefix + QStringLiteral("connection-step2"));
+    click("btnConnectStepNext");
+    click("RadioSameNo");
+    click("btnConnectStepNext");
+    ok &= save(&window, dir, prefix + QStringLiteral("connection-step3-check"));
+    edit("EditStreet", QStringLiteral("14 rue des Tanneurs"));
+    edit("EditPostcode", QStringLiteral("67000"));
+    edit("EditCity", QStringLiteral("Strasbourg"));
+    edit("EditCountry", QStringLiteral("France"));
+    edit("EditPhone", QStringLiteral("03 88 00 00 00"));
+    connec->goStep(2);
+    ok &= save(&window, dir, prefix + QStringLiteral("connection-step3"));
+    click("btnConnectStepNext");
+    edit("EditInvoiceRecipient", QStringLiteral("Atelier Martin"));
+    edit("EditInvoiceStreet", QStringLiteral("2 place Kl\u00e9ber"));
+    edit("EditInvoicePostcode", QStringLiteral("67000"));
+    edit("EditInvoiceCity", QStringLiteral("Strasbourg"));
+    edit("EditInvoiceCountry", QStringLiteral("France"));
+    ok &= save(&window, dir, prefix + QStringLiteral("connection-step4"));
+    click("btnConnectStepNext");
+    ok &= save(&window, dir, prefix + QStringLiteral("connection-step5"));
+    connec->clearFields();
+    return ok;
 }
 
 // The application menu and its two sub-menus, each opened as the customer
@@ -571,6 +623,7 @@ int main(int argc, char** argv)
             change->click();
         window.waitingIndicatorUpdate();
         ok &= save(&window, outDir, prefix + QStringLiteral("connection-login"));
+        ok &= shootEnrolmentWizard(window, outDir, prefix);
         // Connecting on the login form: the status line and the progress bar
         // of a long load.
         if (auto* login = window.findChild<QWidget*>(QStringLiteral("EditLogin")); login && !login->isVisible())

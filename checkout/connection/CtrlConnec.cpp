@@ -2,13 +2,18 @@
 
 #include "foundation/core/AppException.h"
 #include "foundation/lang/LangTexts.h"
+#include "foundation/tools/AppTools.h"
 #include "foundation/trace/Trace.h"
 #include "interfaces/main/CtrlConnecNotif.h"
+#include "interfaces/records/Adresse2.h"
+#include "interfaces/records/Consommateur2.h"
+#include "interfaces/records/Demandeur2.h"
 #include "interfaces/records/Photographe2.h"
 #include "interfaces/service/VXTLabService.h"
 #include "platform/gui/NaviTabControl.h"
 #include "platform/gui/StyleLookup.h"
 #include "service/catalog/ShopConnection.h"
+#include "service/net/NetHttp.h"
 #include "service/soap/WebSvcAsker.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "service/tasks/ThreadTaskWebSvcQueue.h"
@@ -21,7 +26,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <mutex>
@@ -40,6 +47,30 @@ TLangText ltxtUseModeFull(QStringLiteral(u"Full Screen"));
 TLangText ltxtUseModeFullTouch(QStringLiteral(u"Full Touch Screen"));
 TLangText ltxtUseModeKiosk(QStringLiteral(u"Public Kiosk"));
 TLangText ltxtUseModeMobile(QStringLiteral(u"Mobile"));
+TLangText ltxtCivMrs(QStringLiteral(u"Mrs"));
+TLangText ltxtCivMr(QStringLiteral(u"Mr"));
+TLangText ltxtCivMiss(QStringLiteral(u"Miss"));
+TLangText ltxtConnecTitle(QStringLiteral(u"Title"));
+TLangText ltxtConnecLastName(QStringLiteral(u"Last name *"));
+TLangText ltxtConnecFirstName(QStringLiteral(u"First name *"));
+TLangText ltxtConnecEmail(QStringLiteral(u"E-mail *"));
+TLangText ltxtConnecRecipient(QStringLiteral(u"Recipient *"));
+TLangText ltxtConnecStreet(QStringLiteral(u"Street *"));
+TLangText ltxtConnecAddress1(QStringLiteral(u"Address line 1"));
+TLangText ltxtConnecAddress2(QStringLiteral(u"Address line 2"));
+TLangText ltxtConnecPostcode(QStringLiteral(u"Postcode *"));
+TLangText ltxtConnecPostbox(QStringLiteral(u"Post box"));
+TLangText ltxtConnecCity(QStringLiteral(u"City *"));
+TLangText ltxtConnecCountry(QStringLiteral(u"Country *"));
+TLangText ltxtConnecPhoneRequired(QStringLiteral(u"Phone *"));
+TLangText ltxtConnecPhoneOptional(QStringLiteral(u"Phone"));
+TLangText ltxtHaveYouSameBillingAddr(QStringLiteral(u"Have you same billing and invoice address?"));
+TLangText ltxtYourConnexionParameters(QStringLiteral(u"Your connexion parameters :"));
+TLangText ltxtConnecStep5Explanation(
+    QStringLiteral(u"Keep this login and this password: you will need them to connect again. "
+                   u"We suggest both; you may type your own."));
+TLangText ltxtConnecCreateLogin(QStringLiteral(u"Login *"));
+TLangText ltxtConnecCreatePassword(QStringLiteral(u"Password *"));
 
 namespace {
 
@@ -76,6 +107,29 @@ void keepPlaceFor(QGridLayout* grid, int row, QLabel* label, QWidget* field)
     label->setWordWrap(true);
     grid->addWidget(label, row, 0);
     grid->addWidget(field, row, 1);
+}
+
+QLabel* newLabel(QWidget* parent, const char* name, const QString& text = QString())
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    platform::setStyleLookup(label, QStringLiteral("lblFieldStyle"));
+    return label;
+}
+
+QLineEdit* newEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    platform::setStyleLookup(edit, QStringLiteral("editFieldStyle"));
+    return edit;
+}
+
+QComboBox* newCombo(QWidget* parent, const char* name)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    return combo;
 }
 
 } // namespace
@@ -164,23 +218,6 @@ void TCtrlConnec::buildForm()
     TabControlStepLogin->setObjectName(QStringLiteral("TabControlStepLogin"));
     inner->addWidget(TabControlStepLogin, 1);
 
-    auto newLabel = [](QWidget* parent, const char* name, const QString& text) {
-        auto* label = new QLabel(text, parent);
-        label->setObjectName(QLatin1String(name));
-        platform::setStyleLookup(label, QStringLiteral("lblFieldStyle"));
-        return label;
-    };
-    auto newEdit = [](QWidget* parent, const char* name) {
-        auto* edit = new QLineEdit(parent);
-        edit->setObjectName(QLatin1String(name));
-        platform::setStyleLookup(edit, QStringLiteral("editFieldStyle"));
-        return edit;
-    };
-    auto newCombo = [](QWidget* parent, const char* name) {
-        auto* combo = new QComboBox(parent);
-        combo->setObjectName(QLatin1String(name));
-        return combo;
-    };
     auto fillUseModes = [](QComboBox* list) {
         const std::pair<TLangText*, TKDUseMode> modes[] = {
             {&ltxtUseModeStd, TKDUseMode::Std},           {&ltxtUseModeTouch, TKDUseMode::TouchScreen},
@@ -240,10 +277,7 @@ void TCtrlConnec::buildForm()
     keyGrid->setRowStretch(4, 1);
     TabControlStepLogin->addTab(TabItemConnectStep1);
 
-    // The personal-details tab the wizard moves on to.
-    TabItemConnectStep2 = new QWidget;
-    TabItemConnectStep2->setObjectName(QStringLiteral("TabItemConnectStep2"));
-    TabControlStepLogin->addTab(TabItemConnectStep2);
+    buildWizardTabs();
 
     lblConnecStatus = newLabel(gbConnecSteps, "lblConnecStatus", QString());
     lblConnecStatus->setWordWrap(true);
@@ -277,6 +311,7 @@ void TCtrlConnec::buildForm()
     LabelChangeConnect->setFlat(true);
     platform::setStyleLookup(LabelChangeConnect, QStringLiteral("ConnecChangeLink"));
     inner->addWidget(LabelChangeConnect, 0, Qt::AlignHCenter);
+    translateForm();
     gbConnecSteps->show();
 
     connectForm();
@@ -321,6 +356,7 @@ void TCtrlConnec::bindForm()
     QUINDRA_BIND(LabelServer);
     QUINDRA_BIND(LabelUseMode);
 #undef QUINDRA_BIND
+    bindWizardTabs();
 }
 
 void TCtrlConnec::connectForm()
@@ -439,15 +475,18 @@ void TCtrlConnec::OnOpen(IMainFrame* mainFrame)
     debugModeApply();
     fAcceptedPrivacyPolicy = false;
     connecServerCbFeed();
-    if (!fMain->GetDevMode()) {
-        EditKey1->clear();
-        EditKey2->clear();
-    }
+    translateForm();
+    missRuleApply();
+    if (!fMain->GetDevMode())
+        clearFields();
     StartStepInit();
     TabControlStepLogin->setActiveTab(TabItemConnectLogin);
     goStep(2);
-    if (ICtrlConnecNotif* n = notif()) {
+    if (ICtrlConnecNotif* n = notif())
         n->onCtrlDisconnected();
+    if (const std::shared_ptr<IMainObserver> observer = asObserver())
+        fMain->EventObserverRegister(observer, moe_debugMode);
+    if (ICtrlConnecNotif* n = notif()) {
         if (n->onCtrlConnecAutoGet()) {
             n->onCtrlConnecAutoSet(false);
             if (!EditLogin->text().isEmpty() && !EditPassword->text().isEmpty() && !EditConnecServer->text().isEmpty())
@@ -462,6 +501,8 @@ void TCtrlConnec::OnOpen(IMainFrame* mainFrame)
 
 void TCtrlConnec::OnClose()
 {
+    if (const std::shared_ptr<IMainObserver> observer = asObserver())
+        fMain->EventObserverUnregister(observer, moe_debugMode);
     fConnecTask.reset();
     fphotActivKey.reset();
     TCtrlStepBase::OnClose();
@@ -518,11 +559,23 @@ void TCtrlConnec::StartStepInit()
 void TCtrlConnec::goStep(int direction)
 {
     fieldCheckClear();
+    // The marks of the last check go with it.
+    for (QWidget* widget : TabControlStepLogin->findChildren<QWidget*>()) {
+        const QString style = platform::styleLookup(widget);
+        if (style == QLatin1String("lblFieldRequiredStyle"))
+            platform::setStyleLookup(widget, QStringLiteral("lblFieldStyle"));
+        else if (style == QLatin1String("editFieldRequiredStyle"))
+            platform::setStyleLookup(widget, QStringLiteral("editFieldStyle"));
+    }
     lblConnecStatus->clear();
     LabelChangeConnect->setText(QString());
+    if (auto* config = dynamic_cast<TConfig*>(fMain->Config()))
+        config->SoftCrashDetectionEnd();
     QWidget* tab = TabControlStepLogin->activeTab();
     if (tab == TabItemConnectLogin) {
-        gbConnecSteps->setTitle(ltxtConnection.Text());
+        gbConnecSteps->setTitle(fMain->GetLaunchMode() == TLaunchMode::InitData
+                                    ? ltxtPleaseWaitWhileDownloadingInstallationDatas.Text()
+                                    : ltxtConnection.Text());
         btnConnectStepPrevious->hide();
         btnConnectStepNext->setText(ltxtGo.Text());
         LabelChangeConnect->setText(ltxtConnectionWithActivationKey.Text());
@@ -565,17 +618,12 @@ void TCtrlConnec::goStep(int direction)
         StartConnectStep1();
         return;
     }
-    if (tab == TabItemConnectStep2) {
-        btnConnectStepPrevious->show();
-        btnConnectStepNext->setText(ltxtNextArrow.Text());
-        gbConnecSteps->setTitle(ltxtStep24YourPersonalInfos.Text());
-        if (direction == 1) {
-            TabControlStepLogin->setActiveTab(TabItemConnectStep1, true);
-            goStep(2);
-        }
+    if (tab == TabItemConnectStep2 || tab == TabItemConnectStep3 || tab == TabItemConnectStep4
+        || tab == TabItemConnectStep5) {
+        goWizardStep(tab, direction);
         return;
     }
-    throw std::runtime_error("Invalid step on connection wizard");
+    throw EappBase(QStringLiteral("Invalid step on connection wizard"));
 }
 
 void TCtrlConnec::LabelChangeConnectClick()
@@ -601,6 +649,8 @@ void TCtrlConnec::StartConnectStep1()
         status(ltxtCheckingKey.Text());
         if (ICtrlConnecNotif* n = notif())
             n->OnCtrlConnecOtherInfo(EditConnecServerStep1->text(), chosenUseMode(cbConnecModeStep1));
+        if (auto* config = dynamic_cast<TConfig*>(fMain->Config()))
+            config->SoftCrashDetectionStart();
         const QString key = GetActivationKey();
         std::weak_ptr<TCtrlScreenBase> self = weak_from_this();
         fConnecTask = fMain->WebSvcAddCall([self, key]() {
@@ -694,4 +744,519 @@ void TCtrlConnec::StartConnect()
     } catch (const std::exception& e) {
         waitEndEx(e, EditLogin);
     }
+}
+
+// ---- Enrolment wizard after the shop code ----------------------------------
+
+namespace {
+
+// The rows of an address tab, in the order of their fields' names.
+enum TAddressField { afRecipient, afStreet, afAddress1, afAddress2, afPostcode, afPostbox, afCity, afCountry, afPhone };
+constexpr int AddressFieldCount = 9;
+const char* const AddressFieldNames[AddressFieldCount] = {"Recipient", "Street", "Address1", "Address2", "Postcode",
+                                                          "Postbox",   "City",   "Country",  "Phone"};
+// Row order of the usual layout and of the Japanese one (postcode and city
+// before the street; no country, which is Japan).
+const TAddressField UsualOrder[] = {afRecipient, afStreet, afAddress1, afAddress2, afPostbox,
+                                    afPostcode,  afCity,   afCountry,  afPhone};
+const TAddressField JapanOrder[] = {afRecipient, afPostcode, afCity, afStreet, afAddress1, afAddress2, afPostbox, afPhone};
+
+// The recipient follows the customer's name until the customer types another.
+const char* const AutoRecipientProperty = "connecAutoRecipient";
+
+} // namespace
+
+struct TCtrlConnec::TAccountForm {
+    QString key;
+    qint32 shopId = 0;
+    QString privacyDate; // the shop's policy date (schema text), empty when none
+    int civilite = -1;
+    QString lastName, firstName, email, login, password;
+    QString delivery[AddressFieldCount];
+    bool withInvoice = false;
+    QString invoice[AddressFieldCount];
+};
+
+// Empty while the step is not held by a shared pointer (being destroyed).
+std::shared_ptr<IMainObserver> TCtrlConnec::asObserver()
+{
+    return std::dynamic_pointer_cast<IMainObserver>(weak_from_this().lock());
+}
+
+bool TCtrlConnec::AddDemoShopServer(const QString& url)
+{
+    const QUrl parsed(url);
+    const bool web = parsed.scheme() == QLatin1String("http") || parsed.scheme() == QLatin1String("https");
+    if (!parsed.isValid() || !web || !TNetHttp::IsLoopbackHost(parsed.host()))
+        return false;
+    AddActivServer(QStringLiteral("DM"), QStringLiteral("Demo shop (this computer)"),
+                   url.endsWith(QLatin1Char('/')) ? url : url + QLatin1Char('/'));
+    return true;
+}
+
+void TCtrlConnec::buildWizardTabs()
+{
+    // Step 2: personal details.
+    TabItemConnectStep2 = new QWidget;
+    TabItemConnectStep2->setObjectName(QStringLiteral("TabItemConnectStep2"));
+    auto* personGrid = new QGridLayout(TabItemConnectStep2);
+    LabelCivilite = newLabel(TabItemConnectStep2, "LabelCivilite");
+    ComboBoxCivilite = newCombo(TabItemConnectStep2, "ComboBoxCivilite");
+    LabelLastname = newLabel(TabItemConnectStep2, "LabelLastname");
+    EditLastname = newEdit(TabItemConnectStep2, "EditLastname");
+    LabelFirstname = newLabel(TabItemConnectStep2, "LabelFirstname");
+    EditFirstname = newEdit(TabItemConnectStep2, "EditFirstname");
+    LabelEmail = newLabel(TabItemConnectStep2, "LabelEmail");
+    EditEmail = newEdit(TabItemConnectStep2, "EditEmail");
+    EditEmail->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    keepPlaceFor(personGrid, 0, LabelCivilite, ComboBoxCivilite);
+    keepPlaceFor(personGrid, 1, LabelLastname, EditLastname);
+    keepPlaceFor(personGrid, 2, LabelFirstname, EditFirstname);
+    keepPlaceFor(personGrid, 3, LabelEmail, EditEmail);
+    personGrid->setRowStretch(4, 1);
+    TabControlStepLogin->addTab(TabItemConnectStep2);
+
+    // Steps 3 and 4: delivery and invoice addresses; their rows are placed
+    // at each pass (the order depends on the address style).
+    auto buildAddress = [this](TAddressTab& address, const char* tabName, const char* prefix) {
+        address.tab = new QWidget;
+        address.tab->setObjectName(QLatin1String(tabName));
+        address.grid = new QGridLayout(address.tab);
+        for (int i = 0; i < AddressFieldCount; ++i) {
+            const QByteArray field = QByteArray(prefix) + AddressFieldNames[i];
+            address.label[i] = newLabel(address.tab, ("Label" + field).constData());
+            address.edit[i] = newEdit(address.tab, ("Edit" + field).constData());
+        }
+        address.edit[afPhone]->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    };
+    buildAddress(fDelivery, "TabItemConnectStep3", "");
+    TabItemConnectStep3 = fDelivery.tab;
+    LabelConnecHaveYouSameBillingAddr = newLabel(TabItemConnectStep3, "LabelConnecHaveYouSameBillingAddr");
+    LabelConnecHaveYouSameBillingAddr->setWordWrap(true);
+    auto* same = new QWidget(TabItemConnectStep3);
+    same->setObjectName(QStringLiteral("LayoutConnecSameBillingAddr"));
+    auto* sameRow = new QHBoxLayout(same);
+    sameRow->setContentsMargins(0, 0, 0, 0);
+    RadioSameYes = new QRadioButton(same);
+    RadioSameYes->setObjectName(QStringLiteral("RadioSameYes"));
+    RadioSameNo = new QRadioButton(same);
+    RadioSameNo->setObjectName(QStringLiteral("RadioSameNo"));
+    sameRow->addWidget(RadioSameYes);
+    sameRow->addWidget(RadioSameNo);
+    sameRow->addStretch(1);
+    RadioSameYes->setChecked(true);
+    TabControlStepLogin->addTab(TabItemConnectStep3);
+    buildAddress(fInvoice, "TabItemConnectStep4", "Invoice");
+    TabItemConnectStep4 = fInvoice.tab;
+    TabControlStepLogin->addTab(TabItemConnectStep4, false);
+    for (TAddressTab* address : {&fDelivery, &fInvoice})
+        addressTabPass(*address);
+
+    // Step 5: the new account's login and password.
+    TabItemConnectStep5 = new QWidget;
+    TabItemConnectStep5->setObjectName(QStringLiteral("TabItemConnectStep5"));
+    auto* accountGrid = new QGridLayout(TabItemConnectStep5);
+    LabelConnectStep5title = newLabel(TabItemConnectStep5, "LabelConnectStep5title");
+    LabelConnectStep5title->setWordWrap(true);
+    labelCreateLogin = newLabel(TabItemConnectStep5, "labelCreateLogin");
+    EditCreateLogin = newEdit(TabItemConnectStep5, "EditCreateLogin");
+    labelCreatePassword = newLabel(TabItemConnectStep5, "labelCreatePassword");
+    EditCreatePassword = newEdit(TabItemConnectStep5, "EditCreatePassword");
+    LabelConnectStep5explanation = newLabel(TabItemConnectStep5, "LabelConnectStep5explanation");
+    LabelConnectStep5explanation->setWordWrap(true);
+    accountGrid->addWidget(LabelConnectStep5title, 0, 0, 1, 2);
+    keepPlaceFor(accountGrid, 1, labelCreateLogin, EditCreateLogin);
+    keepPlaceFor(accountGrid, 2, labelCreatePassword, EditCreatePassword);
+    accountGrid->addWidget(LabelConnectStep5explanation, 3, 0, 1, 2);
+    accountGrid->setRowStretch(4, 1);
+    // Two short labels: a narrow window must not break "Password *".
+    labelCreateLogin->setWordWrap(false);
+    labelCreatePassword->setWordWrap(false);
+    TabControlStepLogin->addTab(TabItemConnectStep5);
+}
+
+void TCtrlConnec::bindWizardTabs()
+{
+    QWidget* tab = fStepTabItem;
+    auto find = [tab](auto*& field, const QString& name) {
+        field = tab->findChild<std::remove_reference_t<decltype(*field)>*>(name);
+        if (!field)
+            throw std::runtime_error("TCtrlConnec: component missing: " + name.toStdString());
+    };
+#define QUINDRA_BIND(name) find(name, QStringLiteral(#name))
+    QUINDRA_BIND(TabItemConnectStep3);
+    QUINDRA_BIND(TabItemConnectStep4);
+    QUINDRA_BIND(TabItemConnectStep5);
+    QUINDRA_BIND(ComboBoxCivilite);
+    QUINDRA_BIND(EditLastname);
+    QUINDRA_BIND(EditFirstname);
+    QUINDRA_BIND(EditEmail);
+    QUINDRA_BIND(LabelCivilite);
+    QUINDRA_BIND(LabelLastname);
+    QUINDRA_BIND(LabelFirstname);
+    QUINDRA_BIND(LabelEmail);
+    QUINDRA_BIND(LabelConnecHaveYouSameBillingAddr);
+    QUINDRA_BIND(RadioSameYes);
+    QUINDRA_BIND(RadioSameNo);
+    QUINDRA_BIND(LabelConnectStep5title);
+    QUINDRA_BIND(LabelConnectStep5explanation);
+    QUINDRA_BIND(labelCreateLogin);
+    QUINDRA_BIND(labelCreatePassword);
+    QUINDRA_BIND(EditCreateLogin);
+    QUINDRA_BIND(EditCreatePassword);
+#undef QUINDRA_BIND
+    fDelivery.tab = TabItemConnectStep3;
+    fInvoice.tab = TabItemConnectStep4;
+    for (auto [address, prefix] : {std::pair{&fDelivery, ""}, std::pair{&fInvoice, "Invoice"}}) {
+        address->grid = qobject_cast<QGridLayout*>(address->tab->layout());
+        for (int i = 0; i < AddressFieldCount; ++i) {
+            const QString field = QLatin1String(prefix) + QLatin1String(AddressFieldNames[i]);
+            find(address->label[i], QStringLiteral("Label") + field);
+            find(address->edit[i], QStringLiteral("Edit") + field);
+        }
+    }
+}
+
+// Every text of the form in the current language.
+void TCtrlConnec::translateForm()
+{
+    const std::pair<QWidget*, const TLangText*> labels[] = {
+        {lblLogin, &ltxtConnecLogin},
+        {lblPassword, &ltxtConnecPassword},
+        {lblConnecMode, &ltxtConnecUseMode},
+        {lblConnecServer, &ltxtConnecServer},
+        {LabelKey, &ltxtActivationKeyStar},
+        {LabelUseMode, &ltxtConnecUseMode},
+        {LabelServer, &ltxtConnecServer},
+        {LabelCivilite, &ltxtConnecTitle},
+        {LabelLastname, &ltxtConnecLastName},
+        {LabelFirstname, &ltxtConnecFirstName},
+        {LabelEmail, &ltxtConnecEmail},
+        {LabelConnecHaveYouSameBillingAddr, &ltxtHaveYouSameBillingAddr},
+        {LabelConnectStep5title, &ltxtYourConnexionParameters},
+        {LabelConnectStep5explanation, &ltxtConnecStep5Explanation},
+        {labelCreateLogin, &ltxtConnecCreateLogin},
+        {labelCreatePassword, &ltxtConnecCreatePassword},
+    };
+    for (const auto& [label, text] : labels)
+        static_cast<QLabel*>(label)->setText(text->Text());
+    const TLangText* addressTexts[AddressFieldCount] = {
+        &ltxtConnecRecipient, &ltxtConnecStreet, &ltxtConnecAddress1, &ltxtConnecAddress2,      &ltxtConnecPostcode,
+        &ltxtConnecPostbox,   &ltxtConnecCity,   &ltxtConnecCountry,  &ltxtConnecPhoneRequired,
+    };
+    for (int i = 0; i < AddressFieldCount; ++i) {
+        fDelivery.label[i]->setText(addressTexts[i]->Text());
+        fInvoice.label[i]->setText(addressTexts[i]->Text());
+    }
+    fInvoice.label[afPhone]->setText(ltxtConnecPhoneOptional.Text());
+    RadioSameYes->setText(ltxtYes.Text());
+    RadioSameNo->setText(ltxtNo.Text());
+    btnConnectStepPrevious->setText(ltxtPreviousArrow.Text());
+    const TLangText* modes[] = {&ltxtUseModeStd,       &ltxtUseModeTouch, &ltxtUseModeFull,
+                                &ltxtUseModeFullTouch, &ltxtUseModeKiosk, &ltxtUseModeMobile};
+    for (QComboBox* list : {cbConnecMode, cbConnecModeStep1})
+        for (int i = 0; i < list->count() && i < int(std::size(modes)); ++i)
+            list->setItemText(i, modes[i]->Text());
+    for (QComboBox* list : {cbConnecServer, cbConnecServerStep1})
+        if (list->count() > 0 && list->itemData(0).toString() == QLatin1String("https://"))
+            list->setItemText(0, ltxtCustomAddress.Text());
+}
+
+// "Miss" is offered only where the language tells it from "Mrs"; a title
+// that is no longer offered is no longer chosen.
+void TCtrlConnec::missRuleApply()
+{
+    const QString mrs = ltxtCivMrs.Text();
+    const QString miss = ltxtCivMiss.Text();
+    const bool withMiss = !miss.isEmpty() && miss != mrs;
+    const QSignalBlocker block(ComboBoxCivilite);
+    const int chosen = ComboBoxCivilite->currentIndex();
+    const QStringList names{QStringLiteral("ListBoxItemConnectCivMrs"), QStringLiteral("ListBoxItemConnectCivMr"),
+                            QStringLiteral("ListBoxItemConnectCivMiss")};
+    const QStringList texts{mrs, ltxtCivMr.Text(), miss};
+    const int wanted = withMiss ? 3 : 2;
+    while (ComboBoxCivilite->count() > wanted)
+        ComboBoxCivilite->removeItem(ComboBoxCivilite->count() - 1);
+    while (ComboBoxCivilite->count() < wanted) {
+        const int i = ComboBoxCivilite->count();
+        ComboBoxCivilite->addItem(texts[i], names[i]);
+    }
+    for (int i = 0; i < wanted; ++i)
+        ComboBoxCivilite->setItemText(i, texts[i]);
+    ComboBoxCivilite->setCurrentIndex(chosen < wanted ? chosen : -1);
+}
+
+bool TCtrlConnec::OnLangChanged()
+{
+    translateForm();
+    missRuleApply();
+    if (!isWaiting())
+        goStep(2);
+    return true;
+}
+
+void TCtrlConnec::OnObservedEventRaised(TMainObservedEvent event, const TMainEventParam&)
+{
+    if (event == moe_debugMode)
+        debugModeApply();
+}
+
+void TCtrlConnec::clearFields()
+{
+    std::vector<QLineEdit*> edits{EditKey1,      EditKey2,        EditLastname,      EditFirstname,
+                                  EditEmail,     EditCreateLogin, EditCreatePassword};
+    for (const TAddressTab* address : {&fDelivery, &fInvoice})
+        edits.insert(edits.end(), std::begin(address->edit), std::end(address->edit));
+    for (QLineEdit* edit : edits)
+        edit->clear();
+    for (const TAddressTab* address : {&fDelivery, &fInvoice})
+        address->edit[afRecipient]->setProperty(AutoRecipientProperty, QString());
+    ComboBoxCivilite->setCurrentIndex(-1);
+    RadioSameYes->setChecked(true);
+    TabControlStepLogin->setTabVisible(TabItemConnectStep4, false);
+}
+
+bool TCtrlConnec::isJapanAddressStyle()
+{
+    return fMain->isJapanAddressStyle();
+}
+
+// Fills the recipient from the name and places the rows in the address style
+// of the shop's country.
+void TCtrlConnec::addressTabPass(TAddressTab& address)
+{
+    QLineEdit* recipient = address.edit[afRecipient];
+    const QString name = (EditLastname->text() + QLatin1Char(' ') + EditFirstname->text()).trimmed();
+    const QString lastAuto = recipient->property(AutoRecipientProperty).toString();
+    if (recipient->text().isEmpty() || recipient->text() == lastAuto) {
+        recipient->setText(name);
+        recipient->setProperty(AutoRecipientProperty, name);
+    }
+
+    const bool japan = fMain != nullptr && isJapanAddressStyle();
+    for (int i = 0; i < AddressFieldCount; ++i) {
+        address.grid->removeWidget(address.label[i]);
+        address.grid->removeWidget(address.edit[i]);
+    }
+    const bool delivery = &address == &fDelivery;
+    if (delivery) {
+        address.grid->removeWidget(LabelConnecHaveYouSameBillingAddr);
+        address.grid->removeWidget(RadioSameYes->parentWidget());
+    }
+    int row = 0;
+    const auto place = [&](const auto& order) {
+        for (TAddressField field : order)
+            keepPlaceFor(address.grid, row++, address.label[field], address.edit[field]);
+    };
+    if (japan)
+        place(JapanOrder);
+    else
+        place(UsualOrder);
+    address.label[afCountry]->setVisible(!japan);
+    address.edit[afCountry]->setVisible(!japan);
+    if (japan)
+        address.edit[afCountry]->setText(QStringLiteral("JAPAN"));
+    if (delivery) {
+        address.grid->addWidget(LabelConnecHaveYouSameBillingAddr, row++, 0, 1, 2);
+        address.grid->addWidget(RadioSameYes->parentWidget(), row++, 0, 1, 2);
+    }
+    for (int r = 0; r < address.grid->rowCount(); ++r)
+        address.grid->setRowStretch(r, 0);
+    address.grid->setRowStretch(row, 1);
+}
+
+void TCtrlConnec::goWizardStep(QWidget* tab, int direction)
+{
+    btnConnectStepPrevious->show();
+    int number = 2;
+    const TLangText* title = &ltxtStep24YourPersonalInfos;
+    const TLangText* next = &ltxtNextArrow;
+    QWidget* focus = ComboBoxCivilite;
+    if (tab == TabItemConnectStep2) {
+        missRuleApply();
+    } else if (tab == TabItemConnectStep3) {
+        number = 3;
+        title = &ltxtStep34YourDeliveryAddress;
+        focus = fDelivery.edit[afRecipient];
+        addressTabPass(fDelivery);
+        TabControlStepLogin->setTabVisible(TabItemConnectStep4, RadioSameNo->isChecked());
+    } else if (tab == TabItemConnectStep4) {
+        number = 4;
+        title = &ltxtYourInvoiceAddress;
+        focus = fInvoice.edit[afRecipient];
+        addressTabPass(fInvoice);
+    } else {
+        number = 5;
+        title = &ltxtStep44YourLoginAndPassword;
+        next = &ltxtGo;
+        focus = EditCreateLogin;
+        for (QLineEdit* edit : {EditCreateLogin, EditCreatePassword})
+            if (edit->text().isEmpty())
+                edit->setText(TAppTools::GenerateRandomString(10, 12));
+    }
+    gbConnecSteps->setTitle(title->Text());
+    btnConnectStepNext->setText(next->Text());
+    if (direction != 0)
+        debugTrace(QStringLiteral("Connection: activation wizard step %d (ram: %s)"),
+                   {number, AppMemoryUsageStrReleaseFast()});
+    if (direction == 2) {
+        focus->setFocus();
+        return;
+    }
+    if (direction == 1) {
+        if (QWidget* previous = TabControlStepLogin->previousVisibleTab()) {
+            TabControlStepLogin->setActiveTab(previous, true);
+            goStep(2);
+        }
+        return;
+    }
+
+    if (tab == TabItemConnectStep2) {
+        fieldCheck(LabelLastname, EditLastname, 50, 1, QString(), false);
+        fieldCheck(LabelFirstname, EditFirstname, 50, 1, QString(), false);
+        fieldCheck(LabelEmail, EditEmail, 50, 1, QStringLiteral("[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,6}$"), false);
+    } else if (tab == TabItemConnectStep3 || tab == TabItemConnectStep4) {
+        const TAddressTab& address = tab == TabItemConnectStep3 ? fDelivery : fInvoice;
+        const struct {
+            TAddressField field;
+            int minLen, maxLen;
+        } checks[] = {
+            {afRecipient, 1, 38}, {afStreet, 1, 38}, {afAddress1, 0, 38}, {afAddress2, 0, 38}, {afPostcode, 1, 20},
+            {afPostbox, 0, 38},   {afCity, 1, 32},   {afCountry, 1, 38},
+            {afPhone, tab == TabItemConnectStep3 ? 1 : 0, 20},
+        };
+        for (const auto& check : checks)
+            fieldCheck(address.label[check.field], address.edit[check.field], check.maxLen, check.minLen, QString(),
+                       false);
+    } else {
+        fieldCheck(labelCreateLogin, EditCreateLogin, 20, 1, QString(), false);
+        fieldCheck(labelCreatePassword, EditCreatePassword, 50, 1, QString(), false);
+    }
+    if (!fieldCheckOk())
+        return;
+    if (tab == TabItemConnectStep5) {
+        StartConnectFinalStep();
+        return;
+    }
+    if (QWidget* following = TabControlStepLogin->nextVisibleTab()) {
+        TabControlStepLogin->setActiveTab(following, true);
+        goStep(2);
+    }
+}
+
+void TCtrlConnec::StartConnectFinalStep()
+{
+    waitStart();
+    try {
+        status(ltxtCheckingLogin.Text());
+        auto form = std::make_shared<TAccountForm>();
+        form->key = GetActivationKey();
+        if (fphotActivKey) {
+            form->shopId = fphotActivKey->Id();
+            if (fphotActivKey->PolitiqueConfidentialiteDateMaj() && !fphotActivKey->PolitiqueConfidentialiteUrl().isEmpty())
+                form->privacyDate = fphotActivKey->PolitiqueConfidentialiteDateMaj()->NativeToXS();
+        }
+        form->civilite = ComboBoxCivilite->currentIndex();
+        form->lastName = EditLastname->text();
+        form->firstName = EditFirstname->text();
+        form->email = EditEmail->text();
+        form->login = EditCreateLogin->text();
+        form->password = EditCreatePassword->text();
+        for (int i = 0; i < AddressFieldCount; ++i) {
+            form->delivery[i] = fDelivery.edit[i]->text();
+            form->invoice[i] = fInvoice.edit[i]->text();
+        }
+        form->withInvoice = RadioSameNo->isChecked();
+        if (auto* config = dynamic_cast<TConfig*>(fMain->Config()))
+            config->SoftCrashDetectionStart();
+        std::weak_ptr<TCtrlScreenBase> self = weak_from_this();
+        fConnecTask = fMain->WebSvcAddCall([self, form]() {
+            if (auto alive = std::static_pointer_cast<TCtrlConnec>(self.lock()))
+                alive->AsyncConnectFinalStep(form);
+        });
+    } catch (...) {
+        status(QString());
+        waitEnd();
+        throw;
+    }
+}
+
+void TCtrlConnec::AsyncConnectFinalStep(const std::shared_ptr<TAccountForm>& form)
+{
+    try {
+        debugTrace(QStringLiteral("Connection: activation wizard end - creation of account (ram: %s)"),
+                   {AppMemoryUsageStrReleaseFast()});
+        // The account is made for the application, as the shop-code check.
+        const std::unique_ptr<Demandeur2> asker = TWebSvcAsker::Create(EnrolmentLogin(), QString());
+        const std::shared_ptr<IVXTLabService> service = webSvcFrame()->GetWebSvcVXT();
+        if (!service)
+            throw EUser(ltxtConsumerAccountCreationFailed);
+        if (service->ExistLogin(asker.get(), form->login))
+            throw EUser(ltxtLoginAlreadyUsedPleaseChooseAnotherOne);
+        generateConsumerAccount(service.get(), asker.get(), *form);
+        TThreadTaskQueueWithoutThread::MainThreadSynchro([this, form]() {
+            fMain->SetWebSvcAskerClearLogin(form->login);
+            fMain->SetWebSvcAskerClearPassword(form->password);
+            if (auto* config = dynamic_cast<TConfig*>(fMain->Config()))
+                config->SetAutoLogin(true);
+            StartStepInit();
+            StartConnect();
+            waitEnd();
+        });
+        debugTrace(QStringLiteral("Connection: activation wizard end (ram: %s)"), {AppMemoryUsageStrReleaseFast()});
+    } catch (const ECancel&) {
+        waitEnd();
+    } catch (const std::exception& e) {
+        waitEndEx(e, EditCreateLogin);
+    }
+}
+
+int TCtrlConnec::generateConsumerAccount(IVXTLabService* service, Demandeur2* asker, const TAccountForm& form)
+{
+    const auto makeAddress = [](const QString (&fields)[AddressFieldCount], const QString& type, const QString& label) {
+        auto address = std::make_unique<Adresse2>();
+        address->SetType_(type);
+        address->SetLibelle(label);
+        address->SetIdentite(fields[afRecipient]);
+        address->SetComplementAdresse1(fields[afAddress1]);
+        address->SetComplementAdresse2(fields[afAddress2]);
+        address->SetRue(fields[afStreet]);
+        address->SetCodePostal(fields[afPostcode]);
+        address->SetBoitePostale(fields[afPostbox]);
+        address->SetVille(fields[afCity]);
+        address->SetPays(fields[afCountry]);
+        address->SetTelephone(fields[afPhone]);
+        return address;
+    };
+    const std::unique_ptr<Adresse2> delivery = makeAddress(form.delivery, QStringLiteral("COUR"), ltxtHome.Text());
+    std::unique_ptr<Adresse2> invoice;
+    if (form.withInvoice)
+        invoice = makeAddress(form.invoice, QStringLiteral("FACT"), ltxtInvoicing.Text());
+    service->AddAddress(asker, delivery.get());
+    if (invoice)
+        service->AddAddress(asker, invoice.get());
+
+    Consommateur2 consumer;
+    consumer.SetPhotographeId(form.shopId);
+    if (form.civilite >= 0)
+        consumer.SetCivilite(form.civilite + 1);
+    consumer.SetTypeCons('C');
+    consumer.SetPrenom(form.firstName);
+    consumer.SetNom(form.lastName);
+    consumer.SetEmail(form.email);
+    consumer.SetLogin(form.login);
+    consumer.SetPassword(form.password);
+    consumer.SetCompteActif(true);
+    consumer.SetNumero(QStringLiteral("-1"));
+    consumer.SetComiteEntrepriseId(-1);
+    if (!form.privacyDate.isEmpty()) {
+        auto* date = new TXSDateTime;
+        date->XSToNative(form.privacyDate);
+        consumer.SetPrivacyPolicyAcceptDate(date);
+    }
+    const int id = service->AddConsumerByCodeAssistantCD(asker, form.key, &consumer, delivery.get(), invoice.get());
+    // The shop answers -1 when it refuses; no account has an id of 0 or less.
+    if (id <= 0)
+        throw EUser(ltxtConsumerAccountCreationFailed);
+    return id;
 }

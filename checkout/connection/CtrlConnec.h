@@ -9,6 +9,7 @@
 // find them as a customer's clicks would.
 
 #include "foundation/settings/Config.h"
+#include "interfaces/main/MainObserver.h"
 #include "shell/controllers/CtrlScreenBase.h"
 
 #include <QMap>
@@ -16,7 +17,9 @@
 
 #include <memory>
 
+class Demandeur2;
 class ICtrlConnecNotif;
+class IVXTLabService;
 class Photographe2;
 class TLangText;
 class TShopInfo;
@@ -25,14 +28,16 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QGridLayout;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 class TXSDateTime;
 namespace platform {
 class TNaviTabControl;
 }
 
-class TCtrlConnec : public TCtrlStepBase {
+class TCtrlConnec : public TCtrlStepBase, public IMainObserver {
     Q_OBJECT
 public:
     TCtrlConnec(IMainFrame* mainFrame, QWidget* tabItem);
@@ -66,6 +71,15 @@ public:
     void goNextProc();
     void LabelChangeConnectClick();
 
+    // Enrolment wizard after the shop code: personal details, delivery and
+    // invoice addresses, the new account's login, its creation.
+    bool OnLangChanged() override;
+    void OnObservedEventRaised(TMainObservedEvent event, const TMainEventParam& param) override;
+    void clearFields();
+    void StartConnectFinalStep();
+    // "DM": the demo shop on this computer, when url is a loopback address.
+    static bool AddDemoShopServer(const QString& url);
+
     // ---- Connecting and the catalogue refresh (CtrlConnecConnect.cpp) ------
     // The progress bar at value * 100 / total per cent and the status text
     // formatted with value and total; hides it. Any thread: the running
@@ -88,6 +102,24 @@ private:
     TShopConnectionReport connectReport();
     void loadAllForInitData(const std::shared_ptr<TShopInfo>& root);
     void privacyPolicyAsk();
+
+    struct TAccountForm;
+    struct TAddressTab {
+        QWidget* tab = nullptr;
+        QGridLayout* grid = nullptr;
+        QLabel* label[9] = {};
+        QLineEdit* edit[9] = {};
+    };
+    void buildWizardTabs();
+    void bindWizardTabs();
+    void translateForm();
+    void missRuleApply();
+    void goWizardStep(QWidget* tab, int direction);
+    void addressTabPass(TAddressTab& address);
+    bool isJapanAddressStyle();
+    void AsyncConnectFinalStep(const std::shared_ptr<TAccountForm>& form);
+    int generateConsumerAccount(IVXTLabService* service, Demandeur2* asker, const TAccountForm& form);
+    std::shared_ptr<IMainObserver> asObserver();
 
     void buildForm();
     void bindForm();
@@ -139,4 +171,27 @@ private:
     QLabel* LabelKey = nullptr;
     QLabel* LabelServer = nullptr;
     QLabel* LabelUseMode = nullptr;
+
+    QWidget* TabItemConnectStep3 = nullptr;
+    QWidget* TabItemConnectStep4 = nullptr;
+    QWidget* TabItemConnectStep5 = nullptr;
+    QComboBox* ComboBoxCivilite = nullptr;
+    QLineEdit* EditLastname = nullptr;
+    QLineEdit* EditFirstname = nullptr;
+    QLineEdit* EditEmail = nullptr;
+    QLabel* LabelCivilite = nullptr;
+    QLabel* LabelLastname = nullptr;
+    QLabel* LabelFirstname = nullptr;
+    QLabel* LabelEmail = nullptr;
+    TAddressTab fDelivery;
+    TAddressTab fInvoice;
+    QLabel* LabelConnecHaveYouSameBillingAddr = nullptr;
+    QRadioButton* RadioSameYes = nullptr;
+    QRadioButton* RadioSameNo = nullptr;
+    QLabel* LabelConnectStep5title = nullptr;
+    QLabel* LabelConnectStep5explanation = nullptr;
+    QLabel* labelCreateLogin = nullptr;
+    QLabel* labelCreatePassword = nullptr;
+    QLineEdit* EditCreateLogin = nullptr;
+    QLineEdit* EditCreatePassword = nullptr;
 };

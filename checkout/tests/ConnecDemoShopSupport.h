@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 
-class ConnecDemoShopTest : public ShopLinkTest {
+class ConnecShopWindowTest : public ShopLinkTest {
 protected:
     static inline const QString Login = QStringLiteral("claire.martin@example.org");
     static inline const QString Password = QStringLiteral("demo1234");

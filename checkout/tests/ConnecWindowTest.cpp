@@ -2,11 +2,13 @@
 // the window opens it from its step table and shows its messages in the
 // window's own message box.
 #include "checkout/connection/CtrlConnec.h"
+#include "foundation/settings/Config.h"
 #include "platform/gui/NaviTabControl.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "shell/main/MainNavi.h"
 #include "shell/navigation/WorkflowTable.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,8 +70,9 @@ TEST_F(ConnecWindowTest, WrongServerCodeGivesTheStepsMessageInTheWindow)
     ASSERT_EQ(window->WorkflowStep(), TWorkflowStepClasses::Step(QStringLiteral("TCtrlConnec")));
     auto* key1 = get<QLineEdit>("EditKey1");
     ASSERT_TRUE(key1->isVisible()) << "a first start asks for the shop code";
-    QTest::keyClicks(key1, QStringLiteral("DEMO-1042"));
-    EXPECT_EQ(key1->text(), QStringLiteral("DE"));
+    // A server code no server of the table has ("DM-1042" is the demo shop's).
+    QTest::keyClicks(key1, QStringLiteral("XY-1042"));
+    EXPECT_EQ(key1->text(), QStringLiteral("XY"));
     QTest::keyClicks(get<QLineEdit>("EditKey2"), QStringLiteral("1042"));
     get<QLineEdit>("EditConnecServerStep1")->setText(QStringLiteral("https://shop.example/"));
     QTest::mouseClick(get<QPushButton>("btnConnectStepNext"), Qt::LeftButton);
@@ -85,6 +88,25 @@ TEST_F(ConnecWindowTest, LoginFormShowsTheConnectionFace)
     EXPECT_TRUE(get<QLineEdit>("EditLogin")->isVisible());
     EXPECT_EQ(get<QPushButton>("btnConnectStepNext")->text(), QStringLiteral("Go >"));
     EXPECT_EQ(get<QPushButton>("LabelChangeConnect")->text(), QStringLiteral("Connection with activation key"));
+}
+
+// The debug mode switched while the step is open shows or hides the server
+// and use-mode controls at once; closing the step leaves no observer behind.
+TEST_F(ConnecWindowTest, DebugModeSwitchShowsTheServerControls)
+{
+    window->goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlConnec")), false);
+    runQueue();
+    auto* config = dynamic_cast<TConfig*>(window->Config());
+    ASSERT_NE(config, nullptr);
+    const bool before = config->DebugMode();
+    auto* server = get<QLineEdit>("EditConnecServerStep1");
+    EXPECT_EQ(server->isVisible(), before);
+    for (const bool debug : {!before, before}) {
+        config->SetDebugMode(debug);
+        window->EventObservedRaise(moe_debugMode, nullptr);
+        EXPECT_EQ(server->isVisible(), debug);
+        EXPECT_EQ(get<QComboBox>("cbConnecModeStep1")->isVisible(), debug);
+    }
 }
 
 } // namespace

@@ -27,7 +27,7 @@ std::string text(const QStringList& list)
 
 } // namespace
 
-class ConnectingDemoShopTest : public ConnecDemoShopTest {
+class ConnectingDemoShopTest : public ConnecShopWindowTest {
 protected:
     // Logs in from the form of a first start; answers the statuses shown.
     QStringList connectOnce(const QString& login = Login)

@@ -2,8 +2,11 @@
 // checks that run before any call to the shop, and what a connection asks of
 // the main window.
 #include "checkout/connection/CtrlConnec.h"
+#include "foundation/core/AppException.h"
+#include "foundation/lang/LangText.h"
 #include "interfaces/main/CtrlConnecNotif.h"
 #include "platform/gui/NaviTabControl.h"
+#include "platform/gui/StyleLookup.h"
 #include "shell/main/MainFrameNeutral.h"
 
 #include <QComboBox>
@@ -11,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -23,6 +28,7 @@ public:
     int disconnected = 0;
     QString login, password, otherUrl;
     bool debug = true;
+    bool japan = false;
 
     void ShowError(const QString& text, const TThreadProc&) override { errors << text; }
     void ShowEx(const std::exception& e, const TThreadProc&) override { errors << QString::fromUtf8(e.what()); }
@@ -32,6 +38,7 @@ public:
         return nullptr;
     }
     bool GetDebugMode() override { return debug; }
+    bool isJapanAddressStyle() override { return japan; }
     QString GetWebSvcAskerClearLogin() override { return login; }
     QString GetWebSvcAskerClearPassword() override { return password; }
     void SetWebSvcAskerClearLogin(const QString& value) override { login = value; }
@@ -78,6 +85,22 @@ protected:
     }
 
     void clickNext() { QTest::mouseClick(get<QPushButton>("btnConnectStepNext"), Qt::LeftButton); }
+    QString activeTab() { return get<platform::TNaviTabControl>("TabControlStepLogin")->activeTab()->objectName(); }
+
+    // As after a valid shop code: the personal details.
+    void openAtPersonalDetails()
+    {
+        open();
+        step->goNextProc();
+        ASSERT_EQ(activeTab(), QStringLiteral("TabItemConnectStep2"));
+    }
+
+    void fillPersonalDetails()
+    {
+        typeInto("EditLastname", QStringLiteral("Durand"));
+        typeInto("EditFirstname", QStringLiteral("Paul"));
+        typeInto("EditEmail", QStringLiteral("paul@example.org"));
+    }
 
     TConnecFrame frame;
     std::unique_ptr<QWidget> tab;
@@ -200,6 +223,188 @@ TEST_F(CtrlConnecTest, ReopenedStepWorksOnTheSameComponents)
     typeInto("EditKey1", QStringLiteral("eu9"));
     EXPECT_EQ(get<QLineEdit>("EditKey1")->text(), QStringLiteral("eu"));
     EXPECT_FALSE(get<QLineEdit>("EditConnecServerStep1")->text().isEmpty());
+}
+
+TEST_F(CtrlConnecTest, EmailIsCheckedAgainstTheShopsPattern)
+{
+    openAtPersonalDetails();
+    typeInto("EditLastname", QStringLiteral("Durand"));
+    typeInto("EditFirstname", QStringLiteral("Paul"));
+    // The pattern is anchored at its end only: text in front passes.
+    const std::pair<const char*, bool> cases[] = {
+        {"a@b", false},      {"a@b.CoM", true}, {"x y@a.fr", true},       {"a@b.c", false},
+        {"a@b.museums", false}, {"", false},     {"paul@example.org", true},
+    };
+    for (const auto& [email, passes] : cases) {
+        auto* edit = get<QLineEdit>("EditEmail");
+        edit->setText(QString::fromUtf8(email));
+        clickNext();
+        EXPECT_EQ(activeTab() == QStringLiteral("TabItemConnectStep3"), passes) << email;
+        if (activeTab() != QStringLiteral("TabItemConnectStep2"))
+            QTest::mouseClick(get<QPushButton>("btnConnectStepPrevious"), Qt::LeftButton);
+    }
+    EXPECT_TRUE(frame.errors.isEmpty()) << "field checks only mark the fields";
+}
+
+TEST_F(CtrlConnecTest, AddressChecksFollowTheTabsLimits)
+{
+    openAtPersonalDetails();
+    fillPersonalDetails();
+    clickNext();
+    ASSERT_EQ(activeTab(), QStringLiteral("TabItemConnectStep3"));
+    typeInto("EditStreet", QStringLiteral("1 Main street"));
+    typeInto("EditPostcode", QStringLiteral("1000"));
+    typeInto("EditCity", QString(33, QLatin1Char('c')));
+    typeInto("EditCountry", QStringLiteral("Belgium"));
+    typeInto("EditPhone", QStringLiteral("0102"));
+    clickNext();
+    EXPECT_EQ(activeTab(), QStringLiteral("TabItemConnectStep3")) << "a city of 33 characters";
+    EXPECT_EQ(platform::styleLookup(get<QLabel>("LabelCity")), QStringLiteral("lblFieldRequiredStyle"));
+    EXPECT_EQ(platform::styleLookup(get<QLabel>("LabelStreet")), QStringLiteral("lblFieldStyle"));
+    // Shown again, the tab no longer carries the marks of the last check.
+    QTest::mouseClick(get<QPushButton>("btnConnectStepPrevious"), Qt::LeftButton);
+    clickNext();
+    EXPECT_EQ(platform::styleLookup(get<QLabel>("LabelCity")), QStringLiteral("lblFieldStyle"));
+    get<QLineEdit>("EditCity")->setText(QString(32, QLatin1Char('c')));
+    get<QLineEdit>("EditPhone")->clear();
+    clickNext();
+    EXPECT_EQ(activeTab(), QStringLiteral("TabItemConnectStep3")) << "the delivery phone is required";
+    typeInto("EditPhone", QStringLiteral("0102"));
+    QTest::mouseClick(get<QRadioButton>("RadioSameNo"), Qt::LeftButton);
+    clickNext();
+    ASSERT_EQ(activeTab(), QStringLiteral("TabItemConnectStep4"));
+    for (const char* name : {"EditInvoiceStreet", "EditInvoicePostcode", "EditInvoiceCity", "EditInvoiceCountry"})
+        typeInto(name, QStringLiteral("x"));
+    clickNext();
+    EXPECT_EQ(activeTab(), QStringLiteral("TabItemConnectStep5")) << "the invoice phone may stay empty";
+}
+
+TEST_F(CtrlConnecTest, RecipientFollowsTheNameUntilTheCustomerTypesAnother)
+{
+    openAtPersonalDetails();
+    fillPersonalDetails();
+    clickNext();
+    auto* recipient = get<QLineEdit>("EditRecipient");
+    EXPECT_EQ(recipient->text(), QStringLiteral("Durand Paul"));
+    QTest::mouseClick(get<QPushButton>("btnConnectStepPrevious"), Qt::LeftButton);
+    get<QLineEdit>("EditFirstname")->setText(QStringLiteral("Pauline"));
+    clickNext();
+    EXPECT_EQ(recipient->text(), QStringLiteral("Durand Pauline"));
+    recipient->setText(QStringLiteral("Atelier Durand"));
+    QTest::mouseClick(get<QPushButton>("btnConnectStepPrevious"), Qt::LeftButton);
+    clickNext();
+    EXPECT_EQ(recipient->text(), QStringLiteral("Atelier Durand"));
+}
+
+TEST_F(CtrlConnecTest, EmptyLoginAndPasswordOfTheNewAccountAreSuggested)
+{
+    openAtPersonalDetails();
+    fillPersonalDetails();
+    clickNext();
+    for (const char* name : {"EditStreet", "EditPostcode", "EditCity", "EditCountry", "EditPhone"})
+        typeInto(name, QStringLiteral("1"));
+    clickNext();
+    ASSERT_EQ(activeTab(), QStringLiteral("TabItemConnectStep5"));
+    const QRegularExpression generated(QStringLiteral("^[A-Za-z0-9]{10,11}$"));
+    const QString login = get<QLineEdit>("EditCreateLogin")->text();
+    const QString password = get<QLineEdit>("EditCreatePassword")->text();
+    EXPECT_TRUE(generated.match(login).hasMatch()) << login.toStdString();
+    EXPECT_TRUE(generated.match(password).hasMatch()) << password.toStdString();
+    EXPECT_NE(login, password);
+
+    // Emptied again, they are suggested again before the check: Go creates.
+    get<QLineEdit>("EditCreateLogin")->clear();
+    clickNext();
+    EXPECT_TRUE(generated.match(get<QLineEdit>("EditCreateLogin")->text()).hasMatch());
+    EXPECT_EQ(frame.calls, 1);
+    EXPECT_EQ(get<QLabel>("lblConnecStatus")->text(), QStringLiteral("Checking login"));
+}
+
+TEST_F(CtrlConnecTest, JapaneseAddressesPutThePostcodeFirstAndNeedNoCountry)
+{
+    frame.japan = true;
+    openAtPersonalDetails();
+    fillPersonalDetails();
+    clickNext();
+    auto* postcode = get<QLineEdit>("EditPostcode");
+    auto* street = get<QLineEdit>("EditStreet");
+    tab->grab(); // lays the tab out
+    EXPECT_LT(postcode->y(), street->y());
+    EXPECT_FALSE(get<QLineEdit>("EditCountry")->isVisible());
+    EXPECT_EQ(get<QLineEdit>("EditCountry")->text(), QStringLiteral("JAPAN"));
+
+    frame.japan = false;
+    QTest::mouseClick(get<QPushButton>("btnConnectStepPrevious"), Qt::LeftButton);
+    clickNext();
+    tab->grab();
+    EXPECT_GT(postcode->y(), street->y());
+    EXPECT_TRUE(get<QLineEdit>("EditCountry")->isVisible());
+}
+
+TEST_F(CtrlConnecTest, MissIsOfferedOnlyWhereTheLanguageTellsItFromMrs)
+{
+    openAtPersonalDetails();
+    auto* titles = get<QComboBox>("ComboBoxCivilite");
+    ASSERT_EQ(titles->count(), 3);
+    titles->setCurrentIndex(2);
+    setLangTranslateHook([](const QString& text) {
+        if (text == QLatin1String("Mrs") || text == QLatin1String("Miss"))
+            return QStringLiteral("Mme");
+        if (text == QLatin1String("Title"))
+            return QStringLiteral("Civilit\u00e9");
+        return QString();
+    });
+    TLangTextBase::CollectConstTranslate();
+    EXPECT_TRUE(step->OnLangChanged());
+    // Back to English: the texts are passed in creation order, "Mrs" first.
+    int seen = 0;
+    setLangTranslateHook([&seen](const QString& text) {
+        if (text == QLatin1String("Mme"))
+            return seen++ == 0 ? QStringLiteral("Mrs") : QStringLiteral("Miss");
+        if (text == QStringLiteral("Civilit\u00e9"))
+            return QStringLiteral("Title");
+        return QString();
+    });
+    TLangTextBase::CollectConstTranslate();
+    setLangTranslateHook({});
+    EXPECT_EQ(titles->count(), 2);
+    EXPECT_EQ(titles->currentIndex(), -1) << "the title no longer offered is no longer chosen";
+    EXPECT_EQ(titles->itemText(0), QStringLiteral("Mme"));
+    EXPECT_EQ(get<QLabel>("LabelCivilite")->text(), QStringLiteral("Civilit\u00e9"));
+    EXPECT_EQ(activeTab(), QStringLiteral("TabItemConnectStep2"));
+
+    step->OnLangChanged();
+    EXPECT_EQ(titles->count(), 3);
+    EXPECT_EQ(titles->itemText(2), QStringLiteral("Miss"));
+}
+
+TEST_F(CtrlConnecTest, UnknownTabIsAnInvalidStep)
+{
+    open();
+    auto* tabs = get<platform::TNaviTabControl>("TabControlStepLogin");
+    auto* stray = new QWidget;
+    tabs->addTab(stray);
+    tabs->setActiveTab(stray);
+    try {
+        step->goStep(2);
+        FAIL() << "no error";
+    } catch (const EappBase& e) {
+        EXPECT_STREQ(e.what(), "Invalid step on connection wizard");
+    }
+}
+
+TEST_F(CtrlConnecTest, ReopeningClearsTheWizard)
+{
+    openAtPersonalDetails();
+    fillPersonalDetails();
+    get<QComboBox>("ComboBoxCivilite")->setCurrentIndex(0);
+    QTest::mouseClick(get<QRadioButton>("RadioSameNo"), Qt::LeftButton);
+    step->OnClose();
+    step.reset();
+    open();
+    EXPECT_TRUE(get<QLineEdit>("EditLastname")->text().isEmpty());
+    EXPECT_EQ(get<QComboBox>("ComboBoxCivilite")->currentIndex(), -1);
+    EXPECT_TRUE(get<QRadioButton>("RadioSameYes")->isChecked());
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // A customer's first road through the real main window against the demo
-// shop: the first start on the connection step, the login, the shop's
-// privacy policy accepted in its popup, the step after the connection; a
-// restart that goes straight on from the cache; an offline start with the
-// shop stopped.
+// shop: the first start on the connection step, the shop code "DM-1042"
+// (server "DM" is the demo shop on this computer) and the shop's privacy
+// policy accepted in its popup, the login of the customer who has an
+// account, the step after the connection; a restart that goes straight on
+// from the cache; an offline start with the shop stopped.
 #include "ConnecDemoShopSupport.h"
 
 #include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
@@ -14,11 +15,12 @@
 #include <QJsonObject>
 #include <QLabel>
 
-class FirstStartEndToEndTest : public ConnecDemoShopTest {
+class FirstStartEndToEndTest : public ConnecShopWindowTest {
 protected:
     void SetUp() override
     {
-        ConnecDemoShopTest::SetUp();
+        ConnecShopWindowTest::SetUp();
+        ASSERT_TRUE(TCtrlConnec::AddDemoShopServer(fShop->BaseUrl()));
         setBrowserEngineFactory([this]() -> IBrowserEnginePtr {
             auto engine = std::make_shared<TFakeBrowserEngine>();
             engine->autoLoad = true;
@@ -29,7 +31,7 @@ protected:
 
     void TearDown() override
     {
-        ConnecDemoShopTest::TearDown();
+        ConnecShopWindowTest::TearDown();
         setBrowserEngineFactory({});
     }
 
@@ -56,25 +58,39 @@ protected:
 
 TEST_F(FirstStartEndToEndTest, FirstStartLoginPrivacyThenRestartAndOfflineStart)
 {
-    // First start: nothing is known, the step asks for the shop code; the
-    // customer who has an account logs in instead.
+    // First start: nothing is known, the step asks for the shop code.
     start();
     ASSERT_EQ(fWindow->WorkflowStep(), connecStep());
-    EXPECT_TRUE(get<QLineEdit>("EditKey1")->isVisible());
+    ASSERT_TRUE(get<QLineEdit>("EditKey1")->isVisible());
+    typeInto("EditKey1", QStringLiteral("DM-1042"));
+    typeInto("EditKey2", QStringLiteral("1042"));
+    QTest::mouseClick(get<QPushButton>("btnConnectStepNext"), Qt::LeftButton);
+
+    // The shop's privacy policy, on the shop's page, accepted.
+    ASSERT_TRUE(testsupport::waitFor([&]() { return policyAsked() || !shownMessage().isEmpty(); }, 30000))
+        << shownMessage().toStdString();
+    ASSERT_FALSE(engines.empty());
+    EXPECT_EQ(engines.back()->url().toString(), fShop->BaseUrl() + QStringLiteral("privacy.html"));
+    EXPECT_TRUE(get<QLabel>("TextPopUpWebBrowserExplanatory")->isVisible());
+    QTest::mouseClick(get<QPushButton>("btnPopUpWebBrowserAccept"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(get<QWidget>("PanelPopUpWebBrowser")->isVisible());
+    EXPECT_TRUE(get<QWidget>("TabItemConnectStep2")->isVisible()) << "the enrolment goes on";
+
+    // The customer has an account already: the login form.
     loginWith(Login, Password);
     ASSERT_TRUE(waitConnected());
     EXPECT_EQ(fWindow->WorkflowStep(), homeStep());
     EXPECT_TRUE(fWindow->IsOnline());
     EXPECT_EQ(get<QLabel>("lblConnecStatus")->text(), QStringLiteral("Connected"));
 
-    // The shop greets its customers; then, as the customer accepted an older
-    // policy, the new one is asked in the browser popup, on the shop's page.
+    // The shop greets its customers; then, as the shop's record of this
+    // customer's acceptance is older than the policy's last change, the
+    // window asks it again through the same popup.
     ASSERT_TRUE(testsupport::waitFor([&]() { return !shownMessage().isEmpty(); }, 60000));
     EXPECT_TRUE(shownMessage().contains(QStringLiteral("Welcome to the demo shop"))) << shownMessage().toStdString();
     closeMessage();
     ASSERT_TRUE(testsupport::waitFor([&]() { return policyAsked(); }, 60000));
-    ASSERT_FALSE(engines.empty());
-    EXPECT_EQ(engines.back()->url().toString(), fShop->BaseUrl() + QStringLiteral("privacy.html"));
     QTest::mouseClick(get<QPushButton>("btnPopUpWebBrowserAccept"), Qt::LeftButton);
     ASSERT_TRUE(testsupport::waitFor([&]() { return shopCalls(QStringLiteral("ModifyConsumerPrivacyPolicyDate")) == 1; },
                                      30000));

@@ -19,9 +19,8 @@ public:
     virtual void onCtrlConnecAutoSet(bool autoLogin) = 0;
     // The settings of another server were confirmed (EUser for a bad URL).
     virtual void OnCtrlConnecOtherInfo(const QString& url, TKDUseMode useMode) = 0;
-    // Once connected: the kiosk's own preparations (the local order folders
-    // of a local or offline kiosk; nothing in other connection modes).
-    // Called from the connection task; a window without them does nothing.
+    // Once connected: a local or offline kiosk prepares its local order
+    // folders and drops the old ones. Never raises; nothing elsewhere.
     virtual void kioskInit() {}
     // Shows the shop's message (in the kiosk design not at all when
     // checkPopups is set).

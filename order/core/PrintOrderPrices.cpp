@@ -12,6 +12,7 @@
 
 #include "interfaces/main/MainFrame.h"
 #include "interfaces/records/AlbumPhotographe2.h"
+#include "interfaces/records/Photographe2.h"
 #include "interfaces/records/Tirage2.h"
 
 TProductPrice TPrintOrder::calcPrintPrice(TTirageProduct* TirageSel, TReceiptOutput* receiptOut)
@@ -70,7 +71,12 @@ void TPrintOrder::SetReceipt(std::unique_ptr<TReceiptOutput> receipt)
 TOrderPricing TPrintOrder::describePricing(TPriceRounder& rounder)
 {
     TOrderPricing pricing;
+    // Without a shop record (not connected yet, or the shop was left) the
+    // order is priced as in a shop with no taxes and no fees.
+    static const Photographe2 noShop;
     pricing.shop = fMainFrame->GetWebSvcPhotographer();
+    if (!pricing.shop)
+        pricing.shop = &noShop;
     pricing.payerType = TPrintOrderPricing::payerType(fMainFrame);
     pricing.rounder = &rounder;
     pricing.expressOrder = fExpressOrder;

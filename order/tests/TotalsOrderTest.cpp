@@ -236,3 +236,20 @@ TEST(TotalsOrder, FeeTaxesBeyondWhatTheLinesCanGiveBackStandAsTheyAre)
     EXPECT_EQ(order.getTaxFees(), order.getTaxFeesFromRaw());
     EXPECT_EQ(order.getTirageTaxFeesComp(false), money("0"));
 }
+
+// Before the shop is reached (or after it was left) there is no shop record;
+// the cart's totals are asked all the same.
+TEST(TotalsOrder, WithoutShopRecordNoTaxesAndNoFeesAreAdded)
+{
+    TOrderFixture f;
+    f.main.fPrintPrices.AddTarifs({tier(11, 1, 99, 0.35)});
+    f.order->SetExpressOrder(true);
+    TTirageProduct* product = f.order->TirageProductAdd(f.lab, 1);
+    product->ImageUsedSet(f.makeImage(QStringLiteral("a")), 2);
+    f.main.fPhotographer.reset();
+    EXPECT_FALSE(f.order->taxModeEnabled());
+    EXPECT_EQ(f.order->taxRate(), 0.0);
+    EXPECT_EQ(f.order->totalPrice().price, money("0.70"));
+    EXPECT_EQ(f.order->getExpressFees(), Currency());
+    EXPECT_EQ(f.order->totalPriceWithFees().price, money("0.70"));
+}

@@ -38,7 +38,7 @@ namespace {
 
 const QString CustomerLogin = QStringLiteral("claire.martin@example.org");
 const QString CustomerPassword = QStringLiteral("demo1234");
-const QString EnrolLogin = QStringLiteral("quindra-enrol");
+const QString EnrolLogin = QStringLiteral("PROFILE_HELPER_XY_ZQ");
 constexpr int ShopId = 1042;
 constexpr int CustomerId = 9001;
 

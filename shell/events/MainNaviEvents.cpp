@@ -315,10 +315,11 @@ bool TMainNavi::isAppInUse()
         return true;
     if (TPrintOrder* order = GetOrder(); order != nullptr && order->isUsed())
         return true;
-    // The home step is the product tiles; the kiosk settings of a customer
-    // come with the kiosk screens.
+    // The home step is the product tiles.
     auto* step = dynamic_cast<TCtrlScreenBase*>(fActiveStep.get());
-    return step != nullptr && step->ClassName() != QLatin1String("TCtrlTileChoiceHomeProducts");
+    if (step != nullptr && step->ClassName() != QLatin1String("TCtrlTileChoiceHomeProducts"))
+        return true;
+    return kioskUserSettingsDirty();
 }
 
 bool TMainNavi::LockIdleResetToHome()

@@ -43,7 +43,9 @@ void TMainNavi::SetZoomFactor(float factor)
         fZoomFactor = ZoomMax;
     action(QStringLiteral("ActionZoomInc"))->setEnabled(factor < ZoomMax);
     platform::applyScale(fWindowHostWidget, fZoomFactor / 100.0);
-    if (fCfg != nullptr && !(IsKiosk() && IsOnline()))
+    // A kiosk customer's zoom stays with the customer, whether the kiosk
+    // reaches the shop's server or works from its local catalogue.
+    if (fCfg != nullptr && !(ShopInfoLoaded() && IsKiosk()))
         fCfg->SetZoomFactor(fZoomFactor);
     popupResize();
 }

@@ -15,6 +15,7 @@
 #include "interfaces/fs/DriveList.h"
 #include "interfaces/fs/KDfsRoot.h"
 #include "interfaces/main/CtrlConnecNotif.h"
+#include "interfaces/main/CtrlOrderRecapNotif.h"
 #include "interfaces/sources/DataSourceImg.h"
 #include "interfaces/sources/BluetoothService.h"
 #include "interfaces/main/DragOrderImage.h"
@@ -23,6 +24,7 @@
 #include "shell/controllers/MainFieldRegistry.h"
 #include "order/backup/PictureRoots.h"
 #include "shell/main/MainFrameNeutral.h"
+#include "shell/kiosk/KioskUse.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -104,10 +106,16 @@ struct TMainNaviOptions {
     // Makes the wrapper of files dragged in from the system (none: drags of
     // files are not pictures).
     std::function<IDraggedFilesSetPtr(IMainFrame*)> draggedFilesFactory;
+
+    // Kiosk use (MainNaviKiosk.cpp): the clock of the old order folders'
+    // clean-up and when a folder was made (none: the system's).
+    std::function<QDateTime()> kioskNow;
+    TKioskUse::TFolderAge kioskFolderAge;
 };
 
 class TMainNavi : public QMainWindow, public TMainFrameNeutral, public IMainFieldRegistry,
-                  public IKDfsRootContainer, public ICtrlConnecNotif, public ICtrlImgSendNotif {
+                  public IKDfsRootContainer, public ICtrlConnecNotif, public ICtrlImgSendNotif,
+                  public ICtrlOrderRecapNotif {
     Q_OBJECT
 public:
     explicit TMainNavi(TMainNaviOptions options = TMainNaviOptions(), QWidget* parent = nullptr);
@@ -336,6 +344,24 @@ public:
     bool FilesToCrypt() override;
     void imageInitAdditionalCodecs() {}
     void cleanImagesFilesCache();
+
+    // ---- Kiosk use (MainNaviKiosk.cpp) ----------------------------------
+    // A local or offline kiosk's order folders, made and cleaned of the old
+    // ones (connection modes 21 and 22 only); failures are traced.
+    void kioskInit() override;
+    // The display preferences and language a kiosk customer changed, back
+    // to the settings' (kiosk use with a shop, not while closing).
+    void kioskUserSettingsReset();
+    bool kioskUserSettingsDirty();
+    QString PasswordForDirectPrintOrBurn() override;
+    bool IsDirectPrintAvailable() override;
+    // Takes the self-print authorisation a sibling kiosk program handed
+    // over into the customer record and saves it.
+    void updateKioskSelfPrintAuth();
+    quint8 customerDetailMode() override;
+    bool isCalibrationEnabledForDevice() override;
+    QString calibrationImagePath() override;
+    void showCalibrationPopup() override;
 
     // ---- Menus and tool-bar actions (MainNaviMenus.cpp) ------------------
     // Builds the application menu bar; raises when it exists already.

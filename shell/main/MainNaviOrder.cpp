@@ -187,11 +187,13 @@ void TMainNavi::orderReset(bool loadBackup)
     if (fOrder == nullptr) {
         if (!fOrderLoadAsking) {
             // A finished customer leaves nothing behind for the next one.
-            if (KDUseMode() == TKDUseMode::Kiosk && fRoot != nullptr) {
-                try {
-                    fRoot->SessionClear();
-                } catch (const std::exception& e) {
-                    errorTrace(QStringLiteral("TMainNavi.orderReset / SessionClear"), &e);
+            if (KDUseMode() == TKDUseMode::Kiosk) {
+                if (fRoot != nullptr) {
+                    try {
+                        fRoot->SessionClear();
+                    } catch (const std::exception& e) {
+                        errorTrace(QStringLiteral("TMainNavi.orderReset / SessionClear"), &e);
+                    }
                 }
                 TCtrlPopupWebBrowserBase::ClearCacheNoThrow();
             }
@@ -364,8 +366,8 @@ void TMainNavi::orderCancel()
 void TMainNavi::orderCancelAndUserPrefReset()
 {
     orderCancel();
-    // The kiosk customer's own settings (language, zoom) are reset with the
-    // kiosk screens.
+    // The next kiosk customer finds the kiosk's own zoom, thumbnails and language.
+    kioskUserSettingsReset();
 }
 
 void TMainNavi::orderReload()

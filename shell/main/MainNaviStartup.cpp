@@ -213,6 +213,11 @@ void TMainNavi::FormClose()
     debugTrace(QStringLiteral("TMainNavi.FormClose called"));
     guarded("TMainNavi.FormClose/navigation", [this]() { naviTaskCancel(); });
     guarded("TMainNavi.FormClose/popups", [this]() { popupCloseAll(); });
+    // The reception thread stops here; the service itself goes with the window.
+    guarded("TMainNavi.FormClose/bluetooth", [this]() {
+        if (fBluetooth)
+            fBluetooth->stopBluetoothService();
+    });
     guarded("TMainNavi.FormClose/step", [this]() { controllerClose(); });
     fFields.clear();
 }

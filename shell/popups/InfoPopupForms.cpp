@@ -367,6 +367,12 @@ void buildCalibration(QWidget* panel)
     auto* contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(0, 0, 0, 0);
     contentColumn->setSpacing(14);
+    // The shop's calibration picture, put in by the window when it opens the popup.
+    auto* picture = new QLabel(content);
+    picture->setObjectName(QStringLiteral("ImagePopUpCalibration"));
+    picture->setAlignment(Qt::AlignCenter);
+    picture->hide();
+    contentColumn->addWidget(picture);
     contentColumn->addWidget(label(content, QStringLiteral("TextPopUpCalibration"),
                                    QStringLiteral("Colours differ from one screen to another. To see how your prints "
                                                   "will look, order the free calibration chart with your prints: "

@@ -33,7 +33,7 @@ from tlsca import make_test_ca  # noqa: E402
 # own built-in defaults; both sides can override them.
 DEFAULT_PASSWORD_PREFIX = "kQ7"
 DEFAULT_PASSWORD_SUFFIX = "7Qk"
-DEFAULT_ENROL_LOGIN = "quindra-enrol"
+DEFAULT_ENROL_LOGIN = "PROFILE_HELPER_XY_ZQ"
 
 MAX_BODY = 512 * 1024 * 1024
 MAX_LOG = 20000

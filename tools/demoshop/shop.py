@@ -27,7 +27,13 @@ PUBLIC_OPERATIONS = {"GetLangChoices", "GetLangDico"}
 # Operations of the shop-code check and the account creation: the
 # application's enrolment login or a customer may call them.
 ENROLMENT_OPERATIONS = {"IsCodeAssistantCDValid", "GetPhotographerByCodeAssistantCD",
-                        "AddConsumerByCodeAssistantCD", "ExistLogin"}
+                        "AddConsumerByCodeAssistantCD", "ExistLogin", "AddAddress"}
+# Separators a customer may type inside a shop code ("DM-1042", "dm 1042").
+RE_CODE_SEPARATORS = re.compile(r"[-\s:.]")
+
+
+def _shop_code_key(code):
+    return RE_CODE_SEPARATORS.sub("", code or "").upper()
 
 RE_MD5 = re.compile(r"^[0-9a-f]{32}$")
 RE_VERSION = re.compile(r"^d.{1,17}osx$", re.DOTALL)
@@ -239,7 +245,12 @@ class Shop:
         return self._photographer() if p["id"] == self.shop_id() else None
 
     def op_IsCodeAssistantCDValid(self, req, p):
-        return (p["clefActivation"] or "").strip().upper() == self.fixture["shop"]["shopCode"]
+        # The code is compared without separators or case; a code the shop
+        # had before still names it.
+        shop = self.fixture["shop"]
+        known = [shop["shopCode"]] + list(shop.get("formerShopCodes", []))
+        given = _shop_code_key(p["clefActivation"])
+        return bool(given) and given in {_shop_code_key(code) for code in known}
 
     def op_GetPhotographerByCodeAssistantCD(self, req, p):
         return self._photographer() if self.op_IsCodeAssistantCDValid(req, p) else None
@@ -372,7 +383,10 @@ class Shop:
             return 0
         with self._lock:
             address_id = self._add_address_locked(p["adresse"])
-            req.account.setdefault("ownAddresses", []).append(address_id)
+            # An address sent while an account is being made belongs to no
+            # customer yet (the account brings its own copies).
+            if req.account is not None:
+                req.account.setdefault("ownAddresses", []).append(address_id)
             self._save_state()
         return address_id
 

@@ -1,6 +1,9 @@
 // The real engine against the demo shop's privacy page on loopback: a
 // web-browser popup loads it, its page scan reads a value from it, values
-// with quotes reach scripts as plain text, and other schemes never load.
+// with quotes reach scripts as plain text, other schemes never load, and a
+// kiosk customer's cookies go with the customer.
+#include "foundation/settings/Config.h"
+#include "foundation/tests/MemoryCredentialStore.h"
 #include "shell/browser/CtrlPopupWebBrowserBase.h"
 #include "shell/main/MainNavi.h"
 #include "shell/webengine/WebEngineBrowser.h"
@@ -189,4 +192,41 @@ TEST(Shell4151WebEngine, OnlyHttpAddressesLoadAndTheProfileIsOffTheRecord)
     EXPECT_THROW(engine.setUrl(QUrl(QStringLiteral("javascript:alert(1)"))), EappBase);
     // The text forms cannot answer at once from an asynchronous engine.
     EXPECT_THROW(engine.EvaluateJavaScriptGet(QStringLiteral("1")), EappBase);
+}
+
+TEST(KioskWebEngine, AFinishedKioskCustomersCookiesAreForgottenForTheNext)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    platform::TNaviTabControl::setAnimationsEnabled(false);
+    TDemoShop shop;
+    ASSERT_GT(shop.port(), 0);
+    QTemporaryDir dir;
+    TConfig config(QString(),
+                   TConfigFolders{dir.filePath(QStringLiteral("data")), dir.filePath(QStringLiteral("cache")),
+                                  dir.filePath(QStringLiteral("tmp"))},
+                   std::make_shared<TMemoryCredentialStore>());
+    config.SetKDuseMode(TKDUseMode::Kiosk);
+    TMainNaviOptions options;
+    options.startLanguageLoad = false;
+    options.withWebSvcQueue = false;
+    options.config = &config;
+    // The window clears the browsers as the application sets it up.
+    installWebEngineBrowser();
+    TMainNavi window(options);
+
+    // The customer's page left a cookie in the browser still open.
+    TWebEngineBrowser engine;
+    ASSERT_TRUE(loadAndWait(engine, shop.url(QStringLiteral("privacy.html"))));
+    evaluate(engine, QStringLiteral("document.cookie = 'customer=ana; max-age=3600'"));
+    ASSERT_TRUE(evaluate(engine, QStringLiteral("document.cookie")).contains(QStringLiteral("customer=ana")));
+
+    window.orderCancelAndUserPrefReset();
+
+    // The cookie store forgets in the background: the page sees it gone.
+    EXPECT_TRUE(testsupport::waitFor(
+        [&engine]() { return !evaluate(engine, QStringLiteral("document.cookie")).contains(QStringLiteral("customer=ana")); },
+        30000));
+    window.ForceClose();
+    setBrowserEngineFactory({});
+    setBrowserClearAll({});
 }

@@ -178,9 +178,14 @@ class DemoShopTest(unittest.TestCase):
         choices = self.result("GetLangChoices", "<appId>4</appId>", anonymous)
         self.assertIn("fr", [c.find("a:IsoCode", NS).text for c in choices])
         enrol = requester(login="enrol-test", password="")
-        valid = self.result("IsCodeAssistantCDValid",
-                            "<clefActivation>DEMO-1042</clefActivation>", enrol)
-        self.assertEqual(valid.text, "true")
+        # The code as the application sends it (no separators), as printed,
+        # in lower case, and the shop's former code; another shop's is refused.
+        for code, expected in (("DM1042", "true"), ("DM-1042", "true"), ("dm 10.42", "true"),
+                               ("DEMO-1042", "true"), ("DM1043", "false"), ("", "false")):
+            with self.subTest(code):
+                valid = self.result("IsCodeAssistantCDValid",
+                                    "<clefActivation>%s</clefActivation>" % code, enrol)
+                self.assertEqual(valid.text, expected)
         self.assertIn("Access denied", self.fault_text(
             "GetChannels", "<photographeId>1042</photographeId>", enrol))
 
@@ -193,7 +198,11 @@ class DemoShopTest(unittest.TestCase):
         address = ('<adresseCourante xmlns:a="%s"><a:CodePostal>1000</a:CodePostal><a:Rue>Main street 1'
                    '</a:Rue><a:Type>C</a:Type><a:Ville>Town</a:Ville></adresseCourante>'
                    '<adresseFacturation xmlns:i="%s" i:nil="true"/>' % (schema.NS_DATA, schema.NS_XSI))
-        params = "<key>DEMO-1042</key>" + consumer + address
+        # The addresses sent before the account exists belong to nobody.
+        loose = ('<adresse xmlns:a="%s"><a:CodePostal>1000</a:CodePostal><a:Type>COUR</a:Type>'
+                 '</adresse>' % schema.NS_DATA)
+        self.assertGreater(int(self.result("AddAddress", loose, enrol).text), 0)
+        params = "<key>DM1042</key>" + consumer + address
         new_id = int(self.result("AddConsumerByCodeAssistantCD", params, enrol).text)
         self.assertGreater(new_id, 0)
         self.assertEqual(self.result("AddConsumerByCodeAssistantCD", params, enrol).text, "-1")
