@@ -130,6 +130,14 @@ void TCtrlPopupWebBrowserPrivacyPolicy::startBrowser()
     }
     const QString url = PolicyUrl(fPhotographeActivKey->PolitiqueConfidentialiteUrl(), fMain->Lang());
     debugTrace(QStringLiteral("TCtrlPopupWebBrowserPrivacyPolicy.startBrowser: url=%s"), {url});
+    // The address comes from the shop's record: only a web page is opened.
+    // Anything else shows as a page that did not load; the customer can
+    // still answer.
+    if (!browserUrlAllowed(QUrl(url))) {
+        errorTrace(QStringLiteral("TCtrlPopupWebBrowserPrivacyPolicy.startBrowser: not a web address: %s"), {url});
+        lblPopUpWebBrowserStatus->setText(ltxtPageLoadError.Text());
+        return;
+    }
     if (WebBrowser() != nullptr && WebBrowser()->Service() != nullptr)
         WebBrowser()->Service()->setUrl(QUrl(url));
 }

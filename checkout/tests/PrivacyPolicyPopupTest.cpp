@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 
 #include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
+#include "foundation/lang/LangTexts.h"
 #include "interfaces/records/Photographe2.h"
 #include "shell/browser/FakeBrowserEngine.h"
 
@@ -178,6 +179,24 @@ TEST_F(PrivacyPolicyPopupTest, ClosingAsksWhereToReturnAndNoKeepsThePolicy)
         answer(QStringLiteral("Yes"));
         EXPECT_EQ(refused, 1);
         EXPECT_EQ(accepted, 0);
+        EXPECT_FALSE(popup->IsOpened());
+    }
+}
+
+TEST_F(PrivacyPolicyPopupTest, AnAddressThatIsNoWebPageIsNotOpenedButCanStillBeAnswered)
+{
+    for (const char* address : {"javascript:alert(1)", "file:///etc/passwd", "data:text/html,<b>x</b>"}) {
+        SCOPED_TRACE(address);
+        accepted = 0;
+        shop.SetPolitiqueConfidentialiteUrl(QLatin1String(address));
+        open(true);
+        ASSERT_TRUE(popup->IsOpened());
+        ASSERT_TRUE(engine);
+        EXPECT_TRUE(engine->urls.isEmpty());
+        EXPECT_EQ(get<QLabel>("lblPopUpWebBrowserStatus")->text(), ltxtPageLoadError.Text());
+        QTest::mouseClick(get<QPushButton>("btnPopUpWebBrowserAccept"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(accepted, 1);
         EXPECT_FALSE(popup->IsOpened());
     }
 }
