@@ -7,6 +7,7 @@
 // the stop line is written. A failure that reaches the entry is a FATAL trace
 // "main", and also goes to the standard error (it may come before the log).
 #include "checkout/connection/CtrlConnec.h"
+#include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
 #include "foundation/settings/Config.h"
 #include "foundation/tools/AppTools.h"
 #include "foundation/trace/LogFile.h"
@@ -102,6 +103,9 @@ int main(int argc, char** argv)
             StepsScreensRegister();
             TMainNavi window(options);
             installAppHandlers(&window);
+            // The shop's privacy policy in the embedded browser: asked when it
+            // changed since the customer accepted it, read from the menu.
+            installPrivacyPolicyPopup(window);
             window.show();
             // The customer starts on the connection step, once the start-up
             // calls queued before it (the language load) have run.

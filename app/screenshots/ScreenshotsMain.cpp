@@ -3,6 +3,8 @@
 // 414x896, so that the look can be checked without a display.
 // Usage: quindra_screenshots OUTDIR (tools/screenshots.sh sets up the rest).
 #include "checkout/connection/CtrlConnec.h"
+#include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
+#include "foundation/lang/LangTexts.h"
 #include "foundation/settings/Config.h"
 #include "foundation/trace/LogFile.h"
 #include "platform/gui/ActionBinder.h"
@@ -344,6 +346,11 @@ public:
     QDRconsumer2 boot;
 };
 
+const QString PrivacyPageHtml = QStringLiteral(
+    "<h1>Privacy policy</h1><p>The demo shop keeps your photos only as long as it needs them to "
+    "make your prints, and shares them with no one.</p><p>You may ask the shop to delete your "
+    "account and your orders at any time.</p>");
+
 // A page in the web-browser popup (the scripted engine shows its HTML).
 class TShotBrowserPopup : public TCtrlPopupWebBrowserBase {
 public:
@@ -352,10 +359,7 @@ public:
     {
         TCtrlPopupWebBrowserBase::startBrowser();
         if (auto* engine = dynamic_cast<TFakeBrowserEngineBasic*>(WebBrowser()->Service())) {
-            engine->setHtml(QStringLiteral(
-                "<h1>Privacy policy</h1><p>The demo shop keeps your photos only as long as it needs them to "
-                "make your prints, and shares them with no one.</p><p>You may ask the shop to delete your "
-                "account and your orders at any time.</p>"));
+            engine->setHtml(PrivacyPageHtml);
             engine->autoLoad = true;
             engine->setUrl(QUrl(QStringLiteral("http://127.0.0.1/privacy.html")));
         }
@@ -553,7 +557,13 @@ int main(int argc, char** argv)
     platform::TGuardedApplication app(argc, argv);
     installAppLook(app);
     platform::TNaviTabControl::setAnimationsEnabled(false);
-    setBrowserEngineFactory([]() -> IBrowserEnginePtr { return std::make_shared<TFakeBrowserEngine>(); });
+    // The scripted engine shows the shop's privacy page wherever a page is opened.
+    setBrowserEngineFactory([]() -> IBrowserEnginePtr {
+        auto engine = std::make_shared<TFakeBrowserEngine>();
+        engine->setHtml(PrivacyPageHtml);
+        engine->autoLoad = true;
+        return engine;
+    });
     setSoundPlayerFactory([](const QString&, const QString&) -> ISoundPlayerPtr { return nullptr; });
     TConfig& config = TConfig::Instance();
     config.CredentialStoreReady();
@@ -617,6 +627,7 @@ int main(int argc, char** argv)
         // shop's logo, the tool bar, the menu and the placeholders.
         window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlConnec")), false);
         runMoves(window);
+        installPrivacyPolicyPopup(window);
         // (Both are told once: the second design's connection shows neither.)
         if (connectToShop(window)) {
             runMoves(window);
@@ -627,7 +638,7 @@ int main(int argc, char** argv)
             }
             if (window.popupShownGet(0)) {
                 ok &= save(&window, outDir, prefix + QStringLiteral("privacy-policy"));
-                if (auto* agree = window.findChild<QAbstractButton*>(QStringLiteral("ButtonPopUpMsgBox2")))
+                if (auto* agree = window.findChild<QAbstractButton*>(QStringLiteral("btnPopUpWebBrowserAccept")))
                     agree->click();
                 runMoves(window);
             }
@@ -648,6 +659,12 @@ int main(int argc, char** argv)
             runMoves(window);
             window.waitingIndicatorUpdate();
             ok &= save(&window, outDir, prefix + QStringLiteral("toolbar"));
+            // The privacy policy opened from the menu, for reading.
+            window.popupOpenByClass(QStringLiteral("TCtrlPopupWebBrowserPrivacyPolicy"));
+            runMoves(window);
+            ok &= save(&window, outDir, prefix + QStringLiteral("privacy-policy-read"));
+            window.popupCloseAll();
+            runMoves(window);
             if (design.useMode != TKDUseMode::Mobile)
                 ok &= saveMenus(window, outDir, prefix + QStringLiteral("menu"));
             ok &= savePlaceholders(window, outDir, prefix + QStringLiteral("placeholders"), design.size);
@@ -669,6 +686,17 @@ int main(int argc, char** argv)
         window.waitingIndicatorUpdate();
         ok &= save(&window, outDir, prefix + QStringLiteral("connection-login"));
         ok &= shootEnrolmentWizard(window, outDir, prefix);
+        // Connecting on the login form: the status line and the progress bar
+        // of a long load.
+        if (auto* login = window.findChild<QWidget*>(QStringLiteral("EditLogin")); login && !login->isVisible())
+            if (auto* change = window.findChild<QPushButton*>(QStringLiteral("LabelChangeConnect")))
+                change->click();
+        if (auto step = std::dynamic_pointer_cast<TCtrlConnec>(window.ActiveStep())) {
+            step->updateProgressBar(3, 8, ltxtLoadingTemplatesFrames);
+            ok &= save(&window, outDir, prefix + QStringLiteral("connection-progress"));
+            step->hideProgressBar();
+            step->status(QString());
+        }
         window.ForceClose();
     }
     // The bar in a narrow window of the home design (the mobile design

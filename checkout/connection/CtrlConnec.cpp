@@ -524,6 +524,7 @@ bool TCtrlConnec::OnTaskCancelAsked()
 void TCtrlConnec::OnStatusText(const QString& text)
 {
     lblConnecStatus->setText(text);
+    emit statusShown(text);
 }
 
 void TCtrlConnec::OnWaitStart()
@@ -694,19 +695,7 @@ void TCtrlConnec::AsyncConnectStep1(const QString& key)
         TThreadTaskQueueWithoutThread::MainThreadSynchro([this, &shop]() {
             fphotActivKey = std::move(shop);
             if (!fAcceptedPrivacyPolicy && !fphotActivKey->PolitiqueConfidentialiteUrl().isEmpty()) {
-                std::weak_ptr<TCtrlScreenBase> self = weak_from_this();
-                fMain->ConfirmYesNo(
-                    ltxtIfYouHaveReadAndAgreeThePrivacy.Text() + QStringLiteral("\n") + fphotActivKey->PolitiqueConfidentialiteUrl(),
-                    [self]() {
-                        if (auto alive = std::static_pointer_cast<TCtrlConnec>(self.lock()))
-                            alive->goNextProc();
-                    },
-                    [self]() {
-                        if (auto alive = std::static_pointer_cast<TCtrlConnec>(self.lock())) {
-                            alive->status(QString());
-                            alive->waitEnd();
-                        }
-                    });
+                privacyPolicyAsk();
             } else {
                 goNextProc();
             }
@@ -752,24 +741,6 @@ void TCtrlConnec::StartConnect()
             if (auto alive = std::static_pointer_cast<TCtrlConnec>(self.lock()))
                 alive->AsyncConnect();
         });
-    } catch (const std::exception& e) {
-        waitEndEx(e, EditLogin);
-    }
-}
-
-void TCtrlConnec::AsyncConnect()
-{
-    try {
-        status(ltxtLoadingShopInformation.Text());
-        TShopConnection::AsyncConnect(webSvcFrame());
-        status(ltxtConnected.Text());
-        TThreadTaskQueueWithoutThread::MainThreadSynchro([this]() {
-            if (ICtrlConnecNotif* n = notif())
-                n->onCtrlConnected();
-            waitEnd();
-        });
-    } catch (const ECancel&) {
-        waitEnd();
     } catch (const std::exception& e) {
         waitEndEx(e, EditLogin);
     }

@@ -21,6 +21,9 @@ class Demandeur2;
 class ICtrlConnecNotif;
 class IVXTLabService;
 class Photographe2;
+class TLangText;
+class TShopInfo;
+struct TShopConnectionReport;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -29,6 +32,7 @@ class QGridLayout;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class TXSDateTime;
 namespace platform {
 class TNaviTabControl;
 }
@@ -76,7 +80,29 @@ public:
     // "DM": the demo shop on this computer, when url is a loopback address.
     static bool AddDemoShopServer(const QString& url);
 
+    // ---- Connecting and the catalogue refresh (CtrlConnecConnect.cpp) ------
+    // The progress bar at value * 100 / total per cent and the status text
+    // formatted with value and total; hides it. Any thread: the running
+    // task's cancel check comes first, the widgets change on the main thread.
+    void updateProgressBar(int value, int total, const TLangText& text);
+    void hideProgressBar();
+    // A service date-time for the trace ("nil" when absent).
+    static QString dtToStr(const TXSDateTime* dateTime);
+    // Data-initialising launch: the frame layouts of every template, and the
+    // dictionaries of every language the service offers (task).
+    void loadAllTemplatesFrames(double stamp);
+    void loadAllLanguages();
+
+signals:
+    // Every status text the step shows, in order (the step's own record of
+    // its progress, which tests follow).
+    void statusShown(const QString& text);
+
 private:
+    TShopConnectionReport connectReport();
+    void loadAllForInitData(const std::shared_ptr<TShopInfo>& root);
+    void privacyPolicyAsk();
+
     struct TAccountForm;
     struct TAddressTab {
         QWidget* tab = nullptr;

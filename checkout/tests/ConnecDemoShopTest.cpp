@@ -133,9 +133,17 @@ protected:
         click("btnConnectStepNext");
     }
 
+    // The message shown unless it is the shop's greeting, which a
+    // connection shows once the window has the catalogue.
+    QString shownError()
+    {
+        const QString message = shownMessage();
+        return message.startsWith(QStringLiteral("Message from ")) ? QString() : message;
+    }
+
     bool waitConnectedOrMessage()
     {
-        return testsupport::waitFor([&]() { return fWindow->ConnecStatus() == 17 || !shownMessage().isEmpty(); },
+        return testsupport::waitFor([&]() { return fWindow->ConnecStatus() == 17 || !shownError().isEmpty(); },
                                     60000);
     }
 
@@ -239,7 +247,7 @@ TEST_F(ConnecDemoShopTest, NewAccountIsCreatedAndConnects)
 
     // The new account's login fills the login form, which connects with it.
     ASSERT_TRUE(waitConnectedOrMessage());
-    EXPECT_EQ(shownMessage(), QString());
+    EXPECT_EQ(shownError(), QString());
     EXPECT_EQ(get<QLineEdit>("EditLogin")->text(), login);
     EXPECT_EQ(fWindow->GetWebSvcAskerClearLogin(), login);
     EXPECT_TRUE(fSettings->AutoLogin());
@@ -258,7 +266,7 @@ TEST_F(ConnecDemoShopTest, LoginAlreadyUsedIsRefused)
     walkToAccountTab();
     createAccount(login);
     ASSERT_TRUE(waitConnectedOrMessage());
-    ASSERT_EQ(shownMessage(), QString());
+    ASSERT_EQ(shownError(), QString());
 
     // Another first start on this computer, the same login chosen.
     fWindow->ForceClose();

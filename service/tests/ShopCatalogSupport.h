@@ -75,6 +75,8 @@ public:
     QDRtemplateTervaloFrameInfo* GetWebSvcTemplateTervaloInfo(const QDRtemplateTervalo2* tpl) override;
     QString Lang() override { return fLanguage; }
     QString fLanguage = QStringLiteral("en");
+    TLaunchMode GetLaunchMode() override { return fLaunchMode; }
+    std::atomic<TLaunchMode> fLaunchMode{TLaunchMode::Normal};
 
 private:
     TConfig* fSettings;

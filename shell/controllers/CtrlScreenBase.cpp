@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QMetaProperty>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QWidget>
 
 #include <stdexcept>
@@ -151,6 +152,20 @@ void TCtrlCommonBase::waitEnd()
         TThreadTaskQueueWithoutThread::MainThreadSynchro(body);
 }
 
+// The message box takes the keyboard while it is open and leaves none when
+// it closes: the faulty field gets it back once the box is gone.
+TThreadProc TCtrlCommonBase::focusAfterMessage(const QPointer<QWidget>& focus)
+{
+    if (!focus)
+        return {};
+    return [focus]() {
+        QTimer::singleShot(0, focus.data(), [focus]() {
+            if (focus && focus->isVisible())
+                focus->setFocus();
+        });
+    };
+}
+
 void TCtrlCommonBase::waitEndError(const QString& errorText, QWidget* focusControl)
 {
     QPointer<QWidget> focus(focusControl);
@@ -160,7 +175,7 @@ void TCtrlCommonBase::waitEndError(const QString& errorText, QWidget* focusContr
         if (focus)
             focus->setFocus();
         if (!errorText.isEmpty() && fMain != nullptr)
-            fMain->ShowError(errorText);
+            fMain->ShowError(errorText, focusAfterMessage(focus));
         status(QString());
     };
     if (isMainThread())
@@ -181,7 +196,7 @@ void TCtrlCommonBase::waitEndEx(const std::exception& e, QWidget* focusControl)
         } catch (...) {
         }
         if (fMain != nullptr)
-            fMain->ShowEx(e);
+            fMain->ShowEx(e, focusAfterMessage(focus));
         status(QString());
     };
     if (isMainThread())

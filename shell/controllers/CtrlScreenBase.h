@@ -131,6 +131,9 @@ public:
     QString AppMemoryUsageStrReleaseFast() const;
 
 protected:
+    // What a message box runs when it closes: the field gets the focus back.
+    static TThreadProc focusAfterMessage(const QPointer<QWidget>& focus);
+
     int fWaitLck = 0;
     bool fFieldCheckOk = true;
 
