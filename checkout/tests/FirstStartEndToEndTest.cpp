@@ -2,12 +2,15 @@
 // shop: the first start on the connection step, the shop code "DM-1042"
 // (server "DM" is the demo shop on this computer) and the shop's privacy
 // policy accepted in its popup, the login of the customer who has an
-// account, the step after the connection; a restart that goes straight on
-// from the cache; an offline start with the shop stopped.
+// account, the home screen with the shop's product families as tiles; a
+// restart that goes straight on from the cache; an offline start with the
+// shop stopped; a wrong password.
 #include "ConnecDemoShopSupport.h"
 
 #include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
 #include "shell/browser/FakeBrowserEngine.h"
+#include "steps/StepsScreens.h"
+#include "steps/home/HomeButton.h"
 
 #include <QAction>
 #include <QJsonArray>
@@ -20,6 +23,7 @@ protected:
     void SetUp() override
     {
         ConnecShopWindowTest::SetUp();
+        StepsScreensRegister();
         ASSERT_TRUE(TCtrlConnec::AddDemoShopServer(fShop->BaseUrl()));
         setBrowserEngineFactory([this]() -> IBrowserEnginePtr {
             auto engine = std::make_shared<TFakeBrowserEngine>();
@@ -51,6 +55,26 @@ protected:
     {
         auto* agree = fWindow->findChild<QPushButton*>(QStringLiteral("btnPopUpWebBrowserAccept"));
         return agree != nullptr && agree->isVisible();
+    }
+
+    // The home screen shows the five families the demo shop offers, each
+    // with its picture once its catalogue part is in.
+    bool homeShowsFamilies()
+    {
+        for (const char* name : {"ButtonHomePrints", "ButtonHomePhotoBooks", "ButtonHomeCalendars", "ButtonHomeCards",
+                                 "ButtonHomeDesignerPrints"}) {
+            auto* tile = fWindow->findChild<THomeButton*>(QLatin1String(name));
+            if (!tile || !tile->isVisible() || tile->getVisibilityMode() != pvm_visible)
+                return false;
+        }
+        return true;
+    }
+
+    void expectHomeWithFamilies()
+    {
+        EXPECT_EQ(fWindow->WorkflowStep(), homeStep());
+        EXPECT_TRUE(testsupport::waitFor([&]() { return homeShowsFamilies(); }, 60000))
+            << "the home screen shows the shop's five families as tiles";
     }
 
     std::vector<std::shared_ptr<TFakeBrowserEngine>> engines;
@@ -95,7 +119,7 @@ TEST_F(FirstStartEndToEndTest, FirstStartLoginPrivacyThenRestartAndOfflineStart)
     ASSERT_TRUE(testsupport::waitFor([&]() { return shopCalls(QStringLiteral("ModifyConsumerPrivacyPolicyDate")) == 1; },
                                      30000));
     EXPECT_FALSE(get<QWidget>("PanelPopUpWebBrowser")->isVisible());
-    EXPECT_EQ(fWindow->WorkflowStep(), homeStep());
+    expectHomeWithFamilies();
 
     // The menu shows the policy for reading only.
     QAction* menu = get<QAction>("ActionPrivacyPolicy");
@@ -118,7 +142,7 @@ TEST_F(FirstStartEndToEndTest, FirstStartLoginPrivacyThenRestartAndOfflineStart)
     EXPECT_TRUE(fWindow->IsOnline());
     EXPECT_EQ(shopCalls(QStringLiteral("GetQDRconsumerByLogin")), 1);
     EXPECT_EQ(shopCalls(QStringLiteral("GetConsumerPrints")), 0) << "the catalogue came from the cache";
-    QTest::qWait(200);
+    expectHomeWithFamilies();
     EXPECT_FALSE(policyAsked());
     closeWindow();
 
@@ -130,4 +154,18 @@ TEST_F(FirstStartEndToEndTest, FirstStartLoginPrivacyThenRestartAndOfflineStart)
     EXPECT_FALSE(fWindow->IsOnline());
     EXPECT_EQ(get<QLabel>("lblConnecStatus")->text(), QStringLiteral("Offline mode"));
     EXPECT_EQ(shownMessage(), QString());
+    expectHomeWithFamilies();
+}
+
+// A wrong password is an unknown login to the shop: the customer stays on
+// the login form, told so, and nothing starts offline.
+TEST_F(FirstStartEndToEndTest, WrongPasswordIsRefusedWithTheLoginMessage)
+{
+    start();
+    loginWith(Login, QStringLiteral("not-the-password"));
+    ASSERT_TRUE(waitConnected());
+    EXPECT_EQ(shownMessage(), QStringLiteral("Login is invalid"));
+    EXPECT_EQ(fWindow->WorkflowStep(), connecStep());
+    EXPECT_TRUE(get<QLineEdit>("EditLogin")->isVisible());
+    EXPECT_EQ(fWindow->GetWebSvcShopInfo(), nullptr);
 }

@@ -23,7 +23,10 @@ FIXTURE_FILES = ("shop", "prints", "templates", "books", "pictures", "languages"
 
 # Operations that any requester may call: the language popup runs before
 # the customer has an account.
-PUBLIC_OPERATIONS = {"GetLangChoices", "GetLangDico"}
+# The customer record by login is asked with the customer's own login and
+# password: it answers no record when they do not match, so that a wrong
+# password reads as an unknown login, not as a service that is down.
+PUBLIC_OPERATIONS = {"GetLangChoices", "GetLangDico", "GetQDRconsumerByLogin"}
 # Operations of the shop-code check and the account creation: the
 # application's enrolment login or a customer may call them.
 ENROLMENT_OPERATIONS = {"IsCodeAssistantCDValid", "GetPhotographerByCodeAssistantCD",

@@ -167,6 +167,15 @@ class DemoShopTest(unittest.TestCase):
                 self.assertIn(expected, self.fault_text(
                     "GetChannels", "<photographeId>1042</photographeId>", demandeur))
 
+    def test_customer_record_answers_nil_to_a_wrong_password(self):
+        for name, demandeur in [("wrong password", requester(password="nope")),
+                                ("unknown login", requester(login="nobody@example.org"))]:
+            with self.subTest(name):
+                boot = self.result("GetQDRconsumerByLogin", "<login>%s</login>" % CUSTOMER, demandeur)
+                self.assertEqual(boot.get("{%s}nil" % schema.NS_XSI), "true")
+        self.assertIn("Access denied", self.fault_text(
+            "GetConsumerByLogin", "<login>%s</login>" % CUSTOMER, requester(password="nope")))
+
     def test_namespaces_are_matched_by_uri_not_prefix(self):
         other = requester().replace("xmlns:q=", "xmlns:zz=").replace("<q:", "<zz:").replace(
             "</q:", "</zz:")
