@@ -8,9 +8,16 @@ TvyxDOMCharacterData::TvyxDOMCharacterData(TvyxDOMDocument* ownerDoc, const QStr
 {
 }
 
+void TvyxDOMCharacterData::settleData() const
+{
+    fData = TvyxDOMtools::Utf8ToString(fRaw, fRawSize);
+    fRaw = nullptr;
+    fRawSize = 0;
+}
+
 QString TvyxDOMCharacterData::substringData(int offset, int count) const
 {
-    return fData.mid(offset, count);
+    return data().mid(offset, count);
 }
 
 void TvyxDOMCharacterData::insertData(int, const QString&)
@@ -35,7 +42,7 @@ TvyxNodeRef TvyxDOMText::splitText(int)
 
 void TvyxDOMText::writeOuterToXml(IvyxDomToXmlOutput* out) const
 {
-    out->writeEscapedString(fData);
+    out->writeEscapedString(data());
 }
 
 void TvyxDOMCDATASection::writeOuterToXml(IvyxDomToXmlOutput* out) const
@@ -43,7 +50,7 @@ void TvyxDOMCDATASection::writeOuterToXml(IvyxDomToXmlOutput* out) const
     // A section cannot hold "]]>" nor characters the reader refuses: the data
     // is cut there. "]]>" becomes "]]" closing one section and ">" opening the
     // next; a refused character goes between two sections as a character reference.
-    const QStringView data(fData);
+    const QStringView data(TvyxDOMCharacterData::data());
     qsizetype start = 0;
     bool open = false;
     auto openSection = [&] {

@@ -1,5 +1,6 @@
 #include "foundation/xml/DOMNodePool.h"
 
+#include <algorithm>
 #include <new>
 
 TvyxNodePool::~TvyxNodePool()
@@ -9,6 +10,41 @@ TvyxNodePool::~TvyxNodePool()
         ::operator delete(fChunks);
         fChunks = next;
     }
+}
+
+char* TvyxNodePool::newChunk(std::size_t size)
+{
+    // Called under the lock.
+    const std::size_t bytes = std::max(kChunk, size + sizeof(Chunk));
+    auto* chunk = static_cast<Chunk*>(::operator new(bytes));
+    chunk->next = fChunks;
+    fChunks = chunk;
+    return reinterpret_cast<char*>(chunk + 1);
+}
+
+char* TvyxNodePool::allocateBytes(std::size_t size)
+{
+    if (std::size_t(fByteEnd - fByteCur) >= size) {
+        char* p = fByteCur;
+        fByteCur += size;
+        return p;
+    }
+    lock();
+    char* start = nullptr;
+    try {
+        start = newChunk(size);
+    } catch (...) {
+        unlock();
+        throw;
+    }
+    unlock();
+    const std::size_t room = std::max(kChunk, size + sizeof(Chunk)) - sizeof(Chunk);
+    if (room - size > std::size_t(fByteEnd - fByteCur)) {
+        // The new chunk keeps more room than the old one: later runs go there.
+        fByteCur = start + size;
+        fByteEnd = start + room;
+    }
+    return start;
 }
 
 void* TvyxNodePool::allocate(std::size_t size)
@@ -29,17 +65,13 @@ void* TvyxNodePool::allocate(std::size_t size)
     } else {
         const std::size_t bytes = cls * kGrain;
         if (std::size_t(fEnd - fCur) < bytes) {
-            Chunk* chunk = nullptr;
             try {
-                chunk = static_cast<Chunk*>(::operator new(kChunk));
+                fCur = newChunk(0);
             } catch (...) {
                 unlock();
                 throw;
             }
-            chunk->next = fChunks;
-            fChunks = chunk;
-            fCur = reinterpret_cast<char*>(chunk + 1);
-            fEnd = reinterpret_cast<char*>(chunk) + kChunk;
+            fEnd = fCur + (kChunk - sizeof(Chunk));
         }
         p = fCur;
         fCur += bytes;

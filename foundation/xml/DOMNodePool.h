@@ -7,6 +7,10 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
+#include <new>
+
+class TvyxDOMNodeBase;
 
 class TvyxNodePool {
 public:
@@ -16,6 +20,13 @@ public:
 
     void* allocate(std::size_t size);
     void deallocate(void* p, std::size_t size) noexcept;
+    // Room for size bytes of text that stays until the pool goes (the reader's
+    // values and texts, kept as UTF-8 until someone reads them). Only the
+    // reader filling the document asks for it.
+    char* allocateBytes(std::size_t size);
+    // The document the nodes belong to, while it lives.
+    void setOwner(std::weak_ptr<TvyxDOMNodeBase> owner) { fOwner = std::move(owner); }
+    const std::weak_ptr<TvyxDOMNodeBase>& owner() const { return fOwner; }
     // The document is gone: the pool goes with its last block.
     void release() noexcept;
 
@@ -34,6 +45,9 @@ private:
         std::size_t pad; // keeps blocks 16-byte aligned
     };
 
+    // A fresh chunk of kChunk bytes (or more for a large byte run), linked for release.
+    char* newChunk(std::size_t size);
+
     void lock() noexcept
     {
         while (fLock.test_and_set(std::memory_order_acquire)) {
@@ -50,6 +64,9 @@ private:
     char* fCur = nullptr;
     char* fEnd = nullptr;
     Chunk* fChunks = nullptr;
+    char* fByteCur = nullptr;
+    char* fByteEnd = nullptr;
+    std::weak_ptr<TvyxDOMNodeBase> fOwner;
 };
 
 // The allocator handed to std::allocate_shared for a document's nodes.
@@ -64,8 +81,18 @@ public:
     {
     }
 
-    T* allocate(std::size_t n) { return static_cast<T*>(fPool->allocate(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { fPool->deallocate(p, n * sizeof(T)); }
+    // Without a pool (a node made outside any document) the general allocator serves.
+    T* allocate(std::size_t n)
+    {
+        return static_cast<T*>(fPool ? fPool->allocate(n * sizeof(T)) : ::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (fPool)
+            fPool->deallocate(p, n * sizeof(T));
+        else
+            ::operator delete(p);
+    }
     TvyxNodePool* pool() const noexcept { return fPool; }
 
     template <class U>

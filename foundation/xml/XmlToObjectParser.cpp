@@ -2,6 +2,7 @@
 
 #include "foundation/trace/Trace.h"
 #include "foundation/xml/DOMException.h"
+#include "foundation/xml/DOMtools.h"
 
 #include <algorithm>
 #include <array>
@@ -50,13 +51,34 @@ constexpr std::array<quint8, 256> makeClasses()
 
 constexpr std::array<quint8, 256> kClass = makeClasses();
 
+// Eight bytes at a time: quoted values (paths, labels) are scanned a word at
+// a time up to the first byte that needs a look of its own. (Texts between
+// tags are mostly a line break and a few spaces: a byte loop serves them best.)
+constexpr quint64 kOnes = 0x0101010101010101ull;
+constexpr quint64 kHighBits = 0x8080808080808080ull;
+constexpr quint64 kQuoteBytes = kOnes * '"';
+
+inline quint64 load8(const quint8* p)
+{
+    quint64 x;
+    std::memcpy(&x, p, 8);
+    return x;
+}
+
+// False only when no byte of x is below 0x20, at or above 0x80, or equal to
+// the byte repeated in stopBytes (it may answer true for a byte above such a
+// one, never false for a word that holds one).
+inline bool mayStop(quint64 x, quint64 stopBytes)
+{
+    const quint64 y = x ^ stopBytes;
+    return (((x - kOnes * 0x20) | x | ((y - kOnes) & ~y)) & kHighBits) != 0;
+}
+
 // QString::fromUtf8 drops a byte-order mark at the start of its input: a
 // U+FEFF that opens a word is part of the text and is kept.
 QString utf8ToString(QByteArrayView w)
 {
-    if (w.size() >= 3 && quint8(w[0]) == 0xEF && quint8(w[1]) == 0xBB && quint8(w[2]) == 0xBF)
-        return QString(QChar(0xFEFF)) + utf8ToString(w.sliced(3));
-    return QString::fromUtf8(w);
+    return TvyxDOMtools::Utf8ToString(w.data(), w.size());
 }
 
 // Names, and short values and texts such as type="Integer" or "true", repeat
@@ -66,10 +88,13 @@ class WordCache {
 public:
     static constexpr qsizetype kMaxKey = 40;
 
-    QString get(const char* p, qsizetype n)
+    // The string for the word; the reference holds until the next call.
+    const QString& get(const char* p, qsizetype n)
     {
-        if (n > kMaxKey)
-            return utf8ToString(QByteArrayView(p, n));
+        if (n > kMaxKey) {
+            fLong = utf8ToString(QByteArrayView(p, n));
+            return fLong;
+        }
         // Hash of the length and the first and last eight bytes: cheap, and
         // enough to tell apart the words of one document.
         quint64 head = 0;
@@ -77,25 +102,36 @@ public:
         const size_t k = size_t(std::min<qsizetype>(n, 8));
         std::memcpy(&head, p, k);
         std::memcpy(&tail, p + n - qsizetype(k), k);
-        quint64 h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ quint64(n);
-        h ^= h >> 29;
-        Slot& slot = fSlots[h & (kSlots - 1)];
-        if (slot.size == n && std::memcmp(slot.key, p, size_t(n)) == 0)
+        // The slot comes from the top bits of a product, which depend on every
+        // input byte (the low bits of a product only on the low input bytes,
+        // so names sharing a prefix would share a slot and evict each other).
+        const quint64 mixed = head ^ ((tail << 29) | (tail >> 35)) ^ (quint64(n) << 56);
+        const quint64 h = (mixed * 0x9E3779B97F4A7C15ull) ^ ((mixed >> 32) * 0xC2B2AE3D27D4EB4Full);
+        Slot& slot = fSlots[(h * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
+        // Up to 16 bytes, the first and last eight are the whole word.
+        if (slot.size == n && slot.head == head && slot.tail == tail
+            && (n <= 16 || std::memcmp(slot.key + 8, p + 8, size_t(n - 16)) == 0))
             return slot.value;
         std::memcpy(slot.key, p, size_t(n));
         slot.size = int(n);
+        slot.head = head;
+        slot.tail = tail;
         slot.value = utf8ToString(QByteArrayView(p, n));
         return slot.value;
     }
 
 private:
-    static constexpr int kSlots = 2048;
+    static constexpr int kSlotBits = 11;
+    static constexpr int kSlots = 1 << kSlotBits;
     struct Slot {
+        quint64 head = 0;
+        quint64 tail = 0;
         char key[kMaxKey];
         int size = -1;
         QString value;
     };
     std::array<Slot, kSlots> fSlots;
+    QString fLong;
 };
 
 // One cache per thread, kept from read to read: a cache per reader cost a
@@ -159,7 +195,7 @@ struct TvyxXmlToObjectParser::Impl {
 
     // The attribute being collected.
     QString fTagName;
-    QString fTagValue;
+    QByteArrayView fTagValue; // the value word, reported as soon as it ends
     bool fTagAllowed = false;
     bool fTagNameSpecified = false;
     bool fTagValueSpecified = false;
@@ -187,7 +223,7 @@ struct TvyxXmlToObjectParser::Impl {
     void clearTag()
     {
         fTagName.clear();
-        fTagValue.clear();
+        fTagValue = QByteArrayView();
         fTagAllowed = false;
         fTagNameSpecified = false;
         fTagValueSpecified = false;
@@ -290,11 +326,11 @@ struct TvyxXmlToObjectParser::Impl {
         if (!fTagNameSpecified && !fTagValueSpecified)
             return;
         const bool drop = fTagName == QLatin1String("?") && !fTagValueSpecified;
-        const QString name = fTagName;
-        const QString value = fTagValue;
+        const QString name = std::move(fTagName);
+        fTagName = QString();
+        const QByteArrayView value = fTagValue;
         const bool valueSpecified = fTagValueSpecified && !value.isEmpty();
-        fTagName.clear();
-        fTagValue.clear();
+        fTagValue = QByteArrayView();
         fTagNameSpecified = false;
         fTagValueSpecified = false;
         if (drop)
@@ -331,7 +367,7 @@ struct TvyxXmlToObjectParser::Impl {
         case TvyxPS_Noop:
             if (q->fReportBlankText || hasNonBlank(w.data(), w.size())) {
                 setProcessing();
-                q->onAddText(fNames.get(w.data(), w.size()));
+                q->onAddText(w);
                 clearProcessing();
             }
             break;
@@ -356,7 +392,7 @@ struct TvyxXmlToObjectParser::Impl {
                 fTagNameSpecified = true;
                 copyPos(fTagNamePos, fWordPos);
             }
-            fTagValue = fNames.get(w.data(), w.size());
+            fTagValue = w;
             fTagValueSpecified = true;
             copyPos(fTagValuePos, fWordPos);
             closePendingTag();
@@ -436,10 +472,8 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
                 openWord(i);
             // Text runs are the bulk of a document: scan them in a tight loop.
             while (i < n) {
-                const quint8 c = p[i];
-                const quint8 cls = kClass[c];
-                if (cls == BC_Plain || cls == BC_Gt || cls == BC_Slash || cls == BC_Eq || cls == BC_Quote
-                    || cls == BC_Space) {
+                const quint8 cls = kClass[p[i]];
+                if (cls <= BC_Space && cls != BC_Lt) {
                     ++i;
                     continue;
                 }
@@ -630,6 +664,10 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
             if (!fWordOpen && p[i] != '"')
                 openWord(i);
             while (i < n) {
+                if (i + 8 <= n && !mayStop(load8(p + i), kQuoteBytes)) {
+                    i += 8;
+                    continue;
+                }
                 const quint8 cls = kClass[p[i]];
                 if (cls == BC_Quote)
                     break;
@@ -796,13 +834,13 @@ void TvyxXmlToObjectParser::onParseErrorTrace(const std::exception& e)
     errorTrace(QStringLiteral("XML parser"), &e);
 }
 
-void TvyxXmlToObjectParser::onAddText(const QString&) {}
+void TvyxXmlToObjectParser::onAddText(QByteArrayView) {}
 void TvyxXmlToObjectParser::onAddDataBlock(const QString&) {}
 void TvyxXmlToObjectParser::onAddCommentBlock(const QString&) {}
 void TvyxXmlToObjectParser::onAddSection(const QString&) {}
 void TvyxXmlToObjectParser::onAddSectionStop(const QString&) {}
 void TvyxXmlToObjectParser::onAddSectionParseEnd(bool) {}
 void TvyxXmlToObjectParser::onAddSectionTag(const QString&, const TvyxParseLocation&, const TvyxParseLocation&,
-                                            const QString&, bool)
+                                            QByteArrayView, bool)
 {
 }
