@@ -128,7 +128,7 @@ void TvyxDOMAttr::writeOuterToXml(IvyxDomToXmlOutput* out) const
 // ---------------------------------------------------------------- TvyxDOMElement
 
 TvyxDOMElement::TvyxDOMElement(TvyxDOMDocument* ownerDoc, const QString& namespaceURI, const QString& name)
-    : TvyxDOMNodeComplex(ownerDoc, namespaceURI), fNodeName(name), fAttrSlots(TvyxPoolAllocator<TAttrSlot>(fPool))
+    : TvyxDOMNodeComplex(ownerDoc, namespaceURI), fNodeName(name)
 {
 }
 
@@ -204,7 +204,7 @@ void TvyxDOMElement::makeAttrNodes() const
         attr->fParentNode = self;
         fAttrList.push_back(std::move(attr));
     }
-    TAttrSlots(fAttrSlots.get_allocator()).swap(fAttrSlots);
+    fAttrSlots.clear();
 }
 
 int TvyxDOMElement::findSlot(const QString& name) const
@@ -217,9 +217,33 @@ int TvyxDOMElement::findSlot(const QString& name) const
     return -1;
 }
 
+TvyxDOMElement::TAttrSlot& TvyxDOMElement::TAttrSlots::append(TvyxNodePool* pool)
+{
+    if (fSize == fCapacity) {
+        const quint32 capacity = fCapacity ? fCapacity * 2 : 2;
+        auto* data = static_cast<TAttrSlot*>(pool->allocateAligned(capacity * sizeof(TAttrSlot)));
+        for (quint32 i = 0; i < fSize; ++i) {
+            new (data + i) TAttrSlot(std::move(fData[i]));
+            fData[i].~TAttrSlot();
+        }
+        // The old room stays in the pool until it goes.
+        fData = data;
+        fCapacity = capacity;
+    }
+    return *new (fData + fSize++) TAttrSlot();
+}
+
+void TvyxDOMElement::TAttrSlots::clear()
+{
+    for (quint32 i = 0; i < fSize; ++i)
+        fData[i].~TAttrSlot();
+    fData = nullptr;
+    fSize = fCapacity = 0;
+}
+
 TvyxDOMElement::TAttrSlot* TvyxDOMElement::parsedSlot(const QString& name)
 {
-    if (!fAttrList.empty())
+    if (!fAttrList.empty() || !fPool)
         return nullptr;
     const int i = findSlot(name);
     if (i >= 0)
@@ -229,9 +253,7 @@ TvyxDOMElement::TAttrSlot* TvyxDOMElement::parsedSlot(const QString& name)
         makeAttrNodes();
         return nullptr;
     }
-    if (fAttrSlots.size() == fAttrSlots.capacity())
-        fAttrSlots.reserve(fAttrSlots.empty() ? 2 : fAttrSlots.size() * 2);
-    TAttrSlot& slot = fAttrSlots.emplace_back();
+    TAttrSlot& slot = fAttrSlots.append(fPool);
     slot.name = name;
     return &slot;
 }

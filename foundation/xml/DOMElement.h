@@ -164,7 +164,28 @@ protected:
     QString fNodeName;
     mutable std::vector<TvyxAttrRef> fAttrList;
     // The reader's attributes while no node of them was asked for (then fAttrList is empty).
-    using TAttrSlots = std::vector<TAttrSlot, TvyxPoolAllocator<TAttrSlot>>;
+    // The slots live in the pool's byte memory, taken by the reader without
+    // a lock and given back with the pool; an element destroys its slots.
+    class TAttrSlots {
+    public:
+        TAttrSlots() = default;
+        TAttrSlots(const TAttrSlots&) = delete;
+        TAttrSlots& operator=(const TAttrSlots&) = delete;
+        ~TAttrSlots() { clear(); }
+        bool empty() const { return fSize == 0; }
+        size_t size() const { return fSize; }
+        TAttrSlot& operator[](size_t i) const { return fData[i]; }
+        TAttrSlot* begin() const { return fData; }
+        TAttrSlot* end() const { return fData + fSize; }
+        // A new empty slot at the end; room comes from pool.
+        TAttrSlot& append(TvyxNodePool* pool);
+        void clear();
+
+    private:
+        TAttrSlot* fData = nullptr;
+        quint32 fSize = 0;
+        quint32 fCapacity = 0;
+    };
     mutable TAttrSlots fAttrSlots;
     mutable std::unique_ptr<QMultiHash<QString, int>> fAttrIndex;
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -24,6 +25,14 @@ public:
     // values and texts, kept as UTF-8 until someone reads them). Only the
     // reader filling the document asks for it.
     char* allocateBytes(std::size_t size);
+    // The same, aligned for any object (the reader's small arrays).
+    void* allocateAligned(std::size_t size)
+    {
+        const std::size_t skip = (kGrain - reinterpret_cast<std::uintptr_t>(fByteCur) % kGrain) % kGrain;
+        if (std::size_t(fByteEnd - fByteCur) >= skip)
+            fByteCur += skip;
+        return allocateBytes((size + kGrain - 1) / kGrain * kGrain);
+    }
     // The document the nodes belong to, while it lives.
     void setOwner(std::weak_ptr<TvyxDOMNodeBase> owner) { fOwner = std::move(owner); }
     const std::weak_ptr<TvyxDOMNodeBase>& owner() const { return fOwner; }

@@ -81,9 +81,10 @@ QString utf8ToString(QByteArrayView w)
     return TvyxDOMtools::Utf8ToString(w.data(), w.size());
 }
 
-// Names, and short values and texts such as type="Integer" or "true", repeat
-// all through a document: one QString per distinct word spares an allocation
-// and a conversion for each. Keys live in the slots, so a miss allocates only the QString.
+// Element and attribute names repeat all through a document: one QString per
+// distinct name spares an allocation and a conversion for each. Keys live in
+// the slots, so a miss allocates only the QString. (Texts and values are
+// reported as bytes and kept so by the tree builder.)
 class WordCache {
 public:
     static constexpr qsizetype kMaxKey = 40;
@@ -99,9 +100,14 @@ public:
         // enough to tell apart the words of one document.
         quint64 head = 0;
         quint64 tail = 0;
-        const size_t k = size_t(std::min<qsizetype>(n, 8));
-        std::memcpy(&head, p, k);
-        std::memcpy(&tail, p + n - qsizetype(k), k);
+        if (n >= 8) {
+            std::memcpy(&head, p, 8);
+            std::memcpy(&tail, p + n - 8, 8);
+        } else {
+            for (qsizetype i = 0; i < n; ++i)
+                head |= quint64(quint8(p[i])) << (8 * i);
+            tail = head;
+        }
         // The slot comes from the top bits of a product, which depend on every
         // input byte (the low bits of a product only on the low input bytes,
         // so names sharing a prefix would share a slot and evict each other).
@@ -109,8 +115,7 @@ public:
         const quint64 h = (mixed * 0x9E3779B97F4A7C15ull) ^ ((mixed >> 32) * 0xC2B2AE3D27D4EB4Full);
         Slot& slot = fSlots[(h * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
         // Up to 16 bytes, the first and last eight are the whole word.
-        if (slot.size == n && slot.head == head && slot.tail == tail
-            && (n <= 16 || std::memcmp(slot.key + 8, p + 8, size_t(n - 16)) == 0))
+        if (slot.size == n && slot.head == head && slot.tail == tail && sameMiddle(slot.key, p, n))
             return slot.value;
         std::memcpy(slot.key, p, size_t(n));
         slot.size = int(n);
@@ -121,7 +126,23 @@ public:
     }
 
 private:
-    static constexpr int kSlotBits = 11;
+    // Whether a and b, n bytes each, agree between their first and last eight bytes.
+    static bool sameMiddle(const char* a, const char* b, qsizetype n)
+    {
+        for (qsizetype off = 8; off < n - 8; off += 8) {
+            const qsizetype at = std::min(off, n - 16);
+            quint64 x;
+            quint64 y;
+            std::memcpy(&x, a + at, 8);
+            std::memcpy(&y, b + at, 8);
+            if (x != y)
+                return false;
+        }
+        return true;
+    }
+
+    // Only names go through the cache: a document uses a few hundred at most.
+    static constexpr int kSlotBits = 9;
     static constexpr int kSlots = 1 << kSlotBits;
     struct Slot {
         quint64 head = 0;
