@@ -485,260 +485,284 @@ struct TvyxXmlToObjectParser::Impl {
 void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
 {
     qsizetype i = 0;
+    // Each step goes on to the next state's code from where it ends, by its
+    // own jump: one shared dispatch would be one hard-to-predict branch for
+    // every markup character of the document.
+    static void* const kStep[] = {
+        &&Noop,
+        &&InSectionDetected,
+        &&InSectionStart,
+        &&InSectionStop,
+        &&InSectionStartTagWaiting,
+        &&InSectionStartClose,
+        &&InTagName,
+        &&InTagValue,
+        &&InTagQuotedValue,
+        &&InBodyStopSearch,
+        &&InBodyStopSearch,
+    };
+    static_assert(sizeof(kStep) / sizeof(kStep[0]) == TvyxPS_InCommentStopSearch + 1);
+#define QUINDRA_XML_NEXT()                                                                                              \
+    do {                                                                                                               \
+        if (i >= n)                                                                                                    \
+            goto chunkEnd;                                                                                             \
+        if (q->fMachState > TvyxPS_InCommentStopSearch)                                                                \
+            goto badState;                                                                                             \
+        goto* kStep[q->fMachState];                                                                                    \
+    } while (0)
     try {
-    while (i < n) {
-        switch (q->fMachState) {
-        case TvyxPS_Noop: {
-            if (!fWordOpen && p[i] != '<')
-                openWord(i);
-            // Text runs are the bulk of a document: scan them in a tight loop.
-            while (i < n) {
-                const quint8 cls = kClass[p[i]];
-                if (cls <= BC_Space && cls != BC_Lt) {
-                    ++i;
-                    continue;
-                }
-                if (cls == BC_Lt)
-                    break;
-                special(p, n, i, cls);
+        QUINDRA_XML_NEXT();
+    badState:
+        throw DOMException(QStringLiteral("TvyxXmlToDomParser.parseText: unexpected parser state"));
+
+    Noop: {
+        if (!fWordOpen && p[i] != '<')
+            openWord(i);
+        // Text runs are the bulk of a document: scan them in a tight loop.
+        while (i < n) {
+            const quint8 cls = kClass[p[i]];
+            if (cls <= BC_Space && cls != BC_Lt) {
                 ++i;
+                continue;
             }
-            if (i >= n)
+            if (cls == BC_Lt)
                 break;
-            endWord(p, i);
-            q->fMachState = TvyxPS_InSectionDetected;
+            special(p, n, i, cls);
             ++i;
-            break;
         }
-        case TvyxPS_InSectionDetected: {
-            const quint8 cls = kClass[p[i]];
-            if (cls == BC_Space || cls == BC_Lf) {
-                special(p, n, i, cls);
-                ++i;
-            } else if (cls == BC_Slash) {
-                ++i;
-                openWord(i);
-                q->fMachState = TvyxPS_InSectionStop;
-            } else if (cls == BC_Eq || cls == BC_Quote) {
-                fail(i);
-            } else {
-                openWord(i);
-                special(p, n, i, cls);
-                q->fMachState = TvyxPS_InSectionStart;
-                ++i;
-            }
-            break;
+        if (i >= n)
+            goto chunkEnd;
+        endWord(p, i);
+        q->fMachState = TvyxPS_InSectionDetected;
+        ++i;
+        QUINDRA_XML_NEXT();
+    }
+    InSectionDetected: {
+        const quint8 cls = kClass[p[i]];
+        if (cls == BC_Space || cls == BC_Lf) {
+            special(p, n, i, cls);
+            ++i;
+        } else if (cls == BC_Slash) {
+            ++i;
+            openWord(i);
+            q->fMachState = TvyxPS_InSectionStop;
+        } else if (cls == BC_Eq || cls == BC_Quote) {
+            fail(i);
+        } else {
+            openWord(i);
+            special(p, n, i, cls);
+            q->fMachState = TvyxPS_InSectionStart;
+            ++i;
         }
-        case TvyxPS_InSectionStart: {
-            while (i < n && kClass[p[i]] == BC_Plain)
-                ++i;
-            if (i >= n)
-                break;
-            const quint8 cls = kClass[p[i]];
-            if (cls == BC_Gt || cls == BC_Space || cls == BC_Lf || cls == BC_Slash) {
-                if (endSectionName(p, i, cls == BC_Gt))
-                    break; // body opened: read the character again
-                special(p, n, i, cls);
-                ++i;
-                if (cls == BC_Gt) {
-                    q->fMachState = TvyxPS_Noop;
-                    endStartTag(false);
-                } else if (cls == BC_Slash) {
-                    q->fMachState = TvyxPS_InSectionStartClose;
-                } else {
-                    q->fMachState = TvyxPS_InSectionStartTagWaiting;
-                }
-            } else {
-                special(p, n, i, cls);
-                ++i;
-            }
-            break;
-        }
-        case TvyxPS_InSectionStop: {
-            while (i < n && kClass[p[i]] == BC_Plain)
-                ++i;
-            if (i >= n)
-                break;
-            const quint8 cls = kClass[p[i]];
+        QUINDRA_XML_NEXT();
+    }
+    InSectionStart: {
+        while (i < n && kClass[p[i]] == BC_Plain)
+            ++i;
+        if (i >= n)
+            goto chunkEnd;
+        const quint8 cls = kClass[p[i]];
+        if (cls == BC_Gt || cls == BC_Space || cls == BC_Lf || cls == BC_Slash) {
+            if (endSectionName(p, i, cls == BC_Gt))
+                QUINDRA_XML_NEXT(); // body opened: read the character again
+            special(p, n, i, cls);
+            ++i;
             if (cls == BC_Gt) {
-                endWord(p, i);
-                q->fMachState = TvyxPS_Noop;
-                ++i;
-            } else if (cls == BC_Space || cls == BC_Lf || cls == BC_Slash) {
-                fail(i);
-            } else {
-                special(p, n, i, cls);
-                ++i;
-            }
-            break;
-        }
-        case TvyxPS_InSectionStartTagWaiting: {
-            const quint8 cls = kClass[p[i]];
-            if (cls == BC_Space || cls == BC_Lf) {
-                special(p, n, i, cls);
-                ++i;
-            } else if (cls == BC_Gt) {
-                ++i;
                 q->fMachState = TvyxPS_Noop;
                 endStartTag(false);
             } else if (cls == BC_Slash) {
-                ++i;
                 q->fMachState = TvyxPS_InSectionStartClose;
-            } else if (cls == BC_Eq || cls == BC_Quote) {
-                fail(i);
             } else {
-                openWord(i);
-                special(p, n, i, cls);
-                q->fMachState = TvyxPS_InTagName;
-                ++i;
-            }
-            break;
-        }
-        case TvyxPS_InSectionStartClose: {
-            const quint8 cls = kClass[p[i]];
-            if (cls == BC_Space || cls == BC_Lf) {
-                special(p, n, i, cls);
-                ++i;
-            } else if (cls == BC_Gt) {
-                ++i;
-                q->fMachState = TvyxPS_Noop;
-                endStartTag(true);
-            } else {
-                fail(i);
-            }
-            break;
-        }
-        case TvyxPS_InTagName: {
-            while (i < n && kClass[p[i]] == BC_Plain)
-                ++i;
-            if (i >= n)
-                break;
-            const quint8 cls = kClass[p[i]];
-            switch (cls) {
-            case BC_Gt:
-                endWord(p, i);
-                ++i;
-                q->fMachState = TvyxPS_Noop;
-                endStartTag(false);
-                break;
-            case BC_Slash:
-                endWord(p, i);
-                ++i;
-                q->fMachState = TvyxPS_InSectionStartClose;
-                break;
-            case BC_Eq:
-                endWord(p, i);
-                ++i;
-                q->fMachState = TvyxPS_InTagValue;
-                break;
-            case BC_Space:
-            case BC_Lf:
-                endWord(p, i);
-                special(p, n, i, cls);
-                ++i;
                 q->fMachState = TvyxPS_InSectionStartTagWaiting;
-                break;
-            case BC_Quote:
-                fail(i);
-            default:
-                special(p, n, i, cls);
-                ++i;
             }
-            break;
+        } else {
+            special(p, n, i, cls);
+            ++i;
         }
-        case TvyxPS_InTagValue: {
-            const quint8 cls = kClass[p[i]];
-            switch (cls) {
-            case BC_Gt:
-                endWord(p, i);
-                ++i;
-                q->fMachState = TvyxPS_Noop;
-                endStartTag(false);
-                break;
-            case BC_Slash:
-                endWord(p, i);
-                ++i;
-                q->fMachState = TvyxPS_InSectionStartClose;
-                break;
-            case BC_Quote:
-                ++i;
-                q->fMachState = TvyxPS_InTagQuotedValue;
-                break;
-            case BC_Space:
-            case BC_Lf:
-                if (fWordOpen) {
-                    endWord(p, i);
-                    q->fMachState = TvyxPS_InSectionStartTagWaiting;
-                }
-                special(p, n, i, cls);
-                ++i;
-                break;
-            default:
-                if (!fWordOpen)
-                    openWord(i);
-                special(p, n, i, cls);
-                ++i;
-            }
-            break;
-        }
-        case TvyxPS_InTagQuotedValue: {
-            if (!fWordOpen && p[i] != '"')
-                openWord(i);
-            while (i < n) {
-                if (i + 8 <= n && !mayStop(load8(p + i), kQuoteBytes)) {
-                    i += 8;
-                    continue;
-                }
-                const quint8 cls = kClass[p[i]];
-                if (cls == BC_Quote)
-                    break;
-                if (cls >= BC_Lf)
-                    special(p, n, i, cls);
-                ++i;
-            }
-            if (i >= n)
-                break;
+        QUINDRA_XML_NEXT();
+    }
+    InSectionStop: {
+        while (i < n && kClass[p[i]] == BC_Plain)
+            ++i;
+        if (i >= n)
+            goto chunkEnd;
+        const quint8 cls = kClass[p[i]];
+        if (cls == BC_Gt) {
             endWord(p, i);
+            q->fMachState = TvyxPS_Noop;
+            ++i;
+        } else if (cls == BC_Space || cls == BC_Lf || cls == BC_Slash) {
+            fail(i);
+        } else {
+            special(p, n, i, cls);
+            ++i;
+        }
+        QUINDRA_XML_NEXT();
+    }
+    InSectionStartTagWaiting: {
+        const quint8 cls = kClass[p[i]];
+        if (cls == BC_Space || cls == BC_Lf) {
+            special(p, n, i, cls);
+            ++i;
+        } else if (cls == BC_Gt) {
+            ++i;
+            q->fMachState = TvyxPS_Noop;
+            endStartTag(false);
+        } else if (cls == BC_Slash) {
+            ++i;
+            q->fMachState = TvyxPS_InSectionStartClose;
+        } else if (cls == BC_Eq || cls == BC_Quote) {
+            fail(i);
+        } else {
+            openWord(i);
+            special(p, n, i, cls);
+            q->fMachState = TvyxPS_InTagName;
+            ++i;
+        }
+        QUINDRA_XML_NEXT();
+    }
+    InSectionStartClose: {
+        const quint8 cls = kClass[p[i]];
+        if (cls == BC_Space || cls == BC_Lf) {
+            special(p, n, i, cls);
+            ++i;
+        } else if (cls == BC_Gt) {
+            ++i;
+            q->fMachState = TvyxPS_Noop;
+            endStartTag(true);
+        } else {
+            fail(i);
+        }
+        QUINDRA_XML_NEXT();
+    }
+    InTagName: {
+        while (i < n && kClass[p[i]] == BC_Plain)
+            ++i;
+        if (i >= n)
+            goto chunkEnd;
+        const quint8 cls = kClass[p[i]];
+        switch (cls) {
+        case BC_Gt:
+            endWord(p, i);
+            ++i;
+            q->fMachState = TvyxPS_Noop;
+            endStartTag(false);
+            break;
+        case BC_Slash:
+            endWord(p, i);
+            ++i;
+            q->fMachState = TvyxPS_InSectionStartClose;
+            break;
+        case BC_Eq:
+            endWord(p, i);
+            ++i;
+            q->fMachState = TvyxPS_InTagValue;
+            break;
+        case BC_Space:
+        case BC_Lf:
+            endWord(p, i);
+            special(p, n, i, cls);
             ++i;
             q->fMachState = TvyxPS_InSectionStartTagWaiting;
             break;
+        case BC_Quote:
+            fail(i);
+        default:
+            special(p, n, i, cls);
+            ++i;
         }
-        case TvyxPS_InDataStopSearch:
-        case TvyxPS_InCommentStopSearch: {
-            if (!fWordOpen)
-                throw DOMException(QStringLiteral("TvyxXmlToDomParser.parseWordAdd: unexpected state"));
-            while (i < n) {
-                const quint8 cls = kClass[p[i]];
-                if (cls == BC_Gt) {
-                    const char m = q->fMachState == TvyxPS_InDataStopSearch ? ']' : '-';
-                    if (wordSize(i) - fBodyPrefix >= 2 && wordByteFromEnd(p, i, 1) == m
-                        && wordByteFromEnd(p, i, 2) == m)
-                        break;
-                } else if (cls >= BC_Lf) {
-                    special(p, n, i, cls);
-                }
-                ++i;
-            }
-            if (i >= n)
-                break;
-            const QByteArrayView w = wordBytes(p, i);
-            const TvyxXmlToObjectParserState bodyState = q->fMachState;
-            fWordOpen = false;
+        QUINDRA_XML_NEXT();
+    }
+    InTagValue: {
+        const quint8 cls = kClass[p[i]];
+        switch (cls) {
+        case BC_Gt:
+            endWord(p, i);
+            ++i;
             q->fMachState = TvyxPS_Noop;
-            reportBody(bodyState, w.sliced(fBodyPrefix, w.size() - fBodyPrefix - 2));
-            fWordCarry.clear();
+            endStartTag(false);
+            break;
+        case BC_Slash:
+            endWord(p, i);
+            ++i;
+            q->fMachState = TvyxPS_InSectionStartClose;
+            break;
+        case BC_Quote:
+            ++i;
+            q->fMachState = TvyxPS_InTagQuotedValue;
+            break;
+        case BC_Space:
+        case BC_Lf:
+            if (fWordOpen) {
+                endWord(p, i);
+                q->fMachState = TvyxPS_InSectionStartTagWaiting;
+            }
+            special(p, n, i, cls);
             ++i;
             break;
-        }
         default:
-            throw DOMException(QStringLiteral("TvyxXmlToDomParser.parseText: unexpected parser state"));
+            if (!fWordOpen)
+                openWord(i);
+            special(p, n, i, cls);
+            ++i;
         }
+        QUINDRA_XML_NEXT();
     }
+    InTagQuotedValue: {
+        if (!fWordOpen && p[i] != '"')
+            openWord(i);
+        while (i < n) {
+            if (i + 8 <= n && !mayStop(load8(p + i), kQuoteBytes)) {
+                i += 8;
+                continue;
+            }
+            const quint8 cls = kClass[p[i]];
+            if (cls == BC_Quote)
+                break;
+            if (cls >= BC_Lf)
+                special(p, n, i, cls);
+            ++i;
+        }
+        if (i >= n)
+            goto chunkEnd;
+        endWord(p, i);
+        ++i;
+        q->fMachState = TvyxPS_InSectionStartTagWaiting;
+        QUINDRA_XML_NEXT();
+    }
+    InBodyStopSearch: {
+        if (!fWordOpen)
+            throw DOMException(QStringLiteral("TvyxXmlToDomParser.parseWordAdd: unexpected state"));
+        while (i < n) {
+            const quint8 cls = kClass[p[i]];
+            if (cls == BC_Gt) {
+                const char m = q->fMachState == TvyxPS_InDataStopSearch ? ']' : '-';
+                if (wordSize(i) - fBodyPrefix >= 2 && wordByteFromEnd(p, i, 1) == m
+                    && wordByteFromEnd(p, i, 2) == m)
+                    break;
+            } else if (cls >= BC_Lf) {
+                special(p, n, i, cls);
+            }
+            ++i;
+        }
+        if (i >= n)
+            goto chunkEnd;
+        const QByteArrayView w = wordBytes(p, i);
+        const TvyxXmlToObjectParserState bodyState = q->fMachState;
+        fWordOpen = false;
+        q->fMachState = TvyxPS_Noop;
+        reportBody(bodyState, w.sliced(fBodyPrefix, w.size() - fBodyPrefix - 2));
+        fWordCarry.clear();
+        ++i;
+        QUINDRA_XML_NEXT();
+    }
+    chunkEnd:;
     } catch (...) {
         // The reading position of a failure is the byte being read.
         fCurAbs = fChunkBase + i;
         throw;
     }
+#undef QUINDRA_XML_NEXT
     // The chunk ends: a word still open keeps its bytes for the next chunk.
     if (fWordOpen) {
         fWordCarry.append(reinterpret_cast<const char*>(p) + fWordStart, n - fWordStart);
