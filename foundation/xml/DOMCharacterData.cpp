@@ -1,5 +1,6 @@
 #include "foundation/xml/DOMCharacterData.h"
 
+#include "foundation/xml/DOMNodePool.h"
 #include "foundation/xml/DOMtools.h"
 #include "foundation/xml/DomToXmlParser.h"
 
@@ -8,11 +9,23 @@ TvyxDOMCharacterData::TvyxDOMCharacterData(TvyxDOMDocument* ownerDoc, const QStr
 {
 }
 
+TvyxDOMCharacterData::~TvyxDOMCharacterData()
+{
+    if (fRaw)
+        dropRaw();
+}
+
+void TvyxDOMCharacterData::dropRaw() const
+{
+    fPool->deallocate(const_cast<char*>(fRaw), size_t(fRawSize));
+    fRaw = nullptr;
+    fRawSize = 0;
+}
+
 void TvyxDOMCharacterData::settleData() const
 {
     fData = TvyxDOMtools::Utf8ToString(fRaw, fRawSize);
-    fRaw = nullptr;
-    fRawSize = 0;
+    dropRaw();
 }
 
 QString TvyxDOMCharacterData::substringData(int offset, int count) const

@@ -22,7 +22,8 @@ public:
     }
     void set_data(const QString& data)
     {
-        fRaw = nullptr;
+        if (fRaw)
+            dropRaw();
         fData = data;
     }
     int get_length() const { return int(data().size()); }
@@ -32,10 +33,12 @@ public:
             settleData();
         fData += data;
     }
-    // The reader's path: the text as UTF-8 in memory that lives as long as the
-    // node (its document's pool), made a string when first asked for.
+    // The reader's path: the text as UTF-8 in a block of the document's pool
+    // (allocate(n)), which the node then owns; made a string when first asked for.
     void setUtf8Data(const char* p, qsizetype n)
     {
+        if (fRaw)
+            dropRaw();
         fData.clear();
         fRaw = p;
         fRawSize = n;
@@ -45,8 +48,12 @@ public:
     void deleteData(int offset, int count);
     void replaceData(int offset, int count, const QString& data);
 
+    ~TvyxDOMCharacterData() override;
+
 protected:
     void settleData() const;
+    // Gives the kept UTF-8 back to the pool.
+    void dropRaw() const;
 
     mutable QString fData;
     mutable const char* fRaw = nullptr;

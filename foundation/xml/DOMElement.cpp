@@ -190,6 +190,12 @@ const QMultiHash<QString, int>* TvyxDOMElement::attrIndex() const
 void TvyxDOMElement::TAttrSlot::settle() const
 {
     text = TvyxDOMtools::Utf8ToString(raw, rawSize);
+    dropRaw();
+}
+
+void TvyxDOMElement::TAttrSlot::dropRaw() const
+{
+    pool->deallocate(const_cast<char*>(raw), size_t(rawSize));
     raw = nullptr;
     rawSize = 0;
 }
@@ -221,22 +227,28 @@ TvyxDOMElement::TAttrSlot& TvyxDOMElement::TAttrSlots::append(TvyxNodePool* pool
 {
     if (fSize == fCapacity) {
         const quint32 capacity = fCapacity ? fCapacity * 2 : 2;
-        auto* data = static_cast<TAttrSlot*>(pool->allocateAligned(capacity * sizeof(TAttrSlot)));
+        auto* data = static_cast<TAttrSlot*>(pool->allocate(capacity * sizeof(TAttrSlot)));
         for (quint32 i = 0; i < fSize; ++i) {
             new (data + i) TAttrSlot(std::move(fData[i]));
             fData[i].~TAttrSlot();
         }
-        // The old room stays in the pool until it goes.
+        if (fData)
+            fPool->deallocate(fData, fCapacity * sizeof(TAttrSlot));
+        fPool = pool;
         fData = data;
         fCapacity = capacity;
     }
-    return *new (fData + fSize++) TAttrSlot();
+    TAttrSlot* slot = new (fData + fSize++) TAttrSlot();
+    slot->pool = pool;
+    return *slot;
 }
 
 void TvyxDOMElement::TAttrSlots::clear()
 {
     for (quint32 i = 0; i < fSize; ++i)
         fData[i].~TAttrSlot();
+    if (fData)
+        fPool->deallocate(fData, fCapacity * sizeof(TAttrSlot));
     fData = nullptr;
     fSize = fCapacity = 0;
 }
@@ -366,25 +378,33 @@ void TvyxDOMElement::setAttribute(const QString& name, const QString& value)
 
 void TvyxDOMElement::setParsedAttributeUtf8(const QString& name, const char* p, qsizetype n)
 {
-    if (n == 0) {
-        setParsedAttribute(name, QString());
-        return;
+    // The element owns the block from here on.
+    TAttrSlot* slot = nullptr;
+    try {
+        slot = parsedSlot(name);
+    } catch (...) {
+        fPool->deallocate(const_cast<char*>(p), size_t(n));
+        throw;
     }
-    if (TAttrSlot* slot = parsedSlot(name)) {
+    if (slot) {
+        if (slot->raw)
+            slot->dropRaw();
         slot->text.clear();
         slot->raw = p;
         slot->rawSize = n;
         return;
     }
-    setParsedAttribute(name, TvyxDOMtools::Utf8ToString(p, n));
+    const QString value = TvyxDOMtools::Utf8ToString(p, n);
+    fPool->deallocate(const_cast<char*>(p), size_t(n));
+    setParsedAttribute(name, value);
 }
 
 void TvyxDOMElement::setParsedAttribute(const QString& name, const QString& value)
 {
     if (TAttrSlot* slot = parsedSlot(name)) {
+        if (slot->raw)
+            slot->dropRaw();
         slot->text = value;
-        slot->raw = nullptr;
-        slot->rawSize = 0;
         return;
     }
     const int i = findAttribute(name);

@@ -114,7 +114,8 @@ protected:
     // nowhere, without a namespace URI: the attach checks cannot fail for them.
     void appendFreshChild(TvyxNodeRef child);
     void setParsedAttribute(const QString& name, const QString& value);
-    // The same for a value kept as UTF-8 (without references) in the document's pool.
+    // The same for a value kept as UTF-8 (references resolved) in a block of
+    // the document's pool (allocate(n), n > 0), which the element then owns.
     void setParsedAttributeUtf8(const QString& name, const char* p, qsizetype n);
 
     int findAttribute(const QString& name) const;
@@ -138,8 +139,24 @@ protected:
     struct TAttrSlot {
         QString name;
         mutable QString text;
-        mutable const char* raw = nullptr; // UTF-8 in the pool, until made text
+        mutable const char* raw = nullptr; // UTF-8 in a block of pool, until made text
         mutable qsizetype rawSize = 0;
+        TvyxNodePool* pool = nullptr;
+
+        TAttrSlot() = default;
+        TAttrSlot(TAttrSlot&& other) noexcept
+            : name(std::move(other.name)), text(std::move(other.text)), raw(other.raw), rawSize(other.rawSize),
+              pool(other.pool)
+        {
+            other.raw = nullptr;
+            other.rawSize = 0;
+        }
+        TAttrSlot& operator=(TAttrSlot&&) = delete;
+        ~TAttrSlot()
+        {
+            if (raw)
+                dropRaw();
+        }
         const QString& value() const
         {
             if (raw)
@@ -147,6 +164,8 @@ protected:
             return text;
         }
         void settle() const;
+        // Gives the kept UTF-8 back to the pool.
+        void dropRaw() const;
     };
     // Makes the nodes of the attributes kept by the reader; from then on fAttrList holds them.
     void ensureAttrNodes() const
@@ -164,8 +183,7 @@ protected:
     QString fNodeName;
     mutable std::vector<TvyxAttrRef> fAttrList;
     // The reader's attributes while no node of them was asked for (then fAttrList is empty).
-    // The slots live in the pool's byte memory, taken by the reader without
-    // a lock and given back with the pool; an element destroys its slots.
+    // The slots live in a block of the element's pool.
     class TAttrSlots {
     public:
         TAttrSlots() = default;
@@ -182,6 +200,7 @@ protected:
         void clear();
 
     private:
+        TvyxNodePool* fPool = nullptr;
         TAttrSlot* fData = nullptr;
         quint32 fSize = 0;
         quint32 fCapacity = 0;

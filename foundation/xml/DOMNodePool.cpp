@@ -1,6 +1,5 @@
 #include "foundation/xml/DOMNodePool.h"
 
-#include <algorithm>
 #include <new>
 
 TvyxNodePool::~TvyxNodePool()
@@ -12,39 +11,13 @@ TvyxNodePool::~TvyxNodePool()
     }
 }
 
-char* TvyxNodePool::newChunk(std::size_t size)
+char* TvyxNodePool::newChunk()
 {
     // Called under the lock.
-    const std::size_t bytes = std::max(kChunk, size + sizeof(Chunk));
-    auto* chunk = static_cast<Chunk*>(::operator new(bytes));
+    auto* chunk = static_cast<Chunk*>(::operator new(kChunk));
     chunk->next = fChunks;
     fChunks = chunk;
     return reinterpret_cast<char*>(chunk + 1);
-}
-
-char* TvyxNodePool::allocateBytes(std::size_t size)
-{
-    if (std::size_t(fByteEnd - fByteCur) >= size) {
-        char* p = fByteCur;
-        fByteCur += size;
-        return p;
-    }
-    lock();
-    char* start = nullptr;
-    try {
-        start = newChunk(size);
-    } catch (...) {
-        unlock();
-        throw;
-    }
-    unlock();
-    const std::size_t room = std::max(kChunk, size + sizeof(Chunk)) - sizeof(Chunk);
-    if (room - size > std::size_t(fByteEnd - fByteCur)) {
-        // The new chunk keeps more room than the old one: later runs go there.
-        fByteCur = start + size;
-        fByteEnd = start + room;
-    }
-    return start;
 }
 
 void* TvyxNodePool::allocate(std::size_t size)
@@ -66,7 +39,7 @@ void* TvyxNodePool::allocate(std::size_t size)
         const std::size_t bytes = cls * kGrain;
         if (std::size_t(fEnd - fCur) < bytes) {
             try {
-                fCur = newChunk(0);
+                fCur = newChunk();
             } catch (...) {
                 unlock();
                 throw;

@@ -1,13 +1,13 @@
 #pragma once
-// Memory for the nodes of one document. A read makes nodes by the hundred
-// thousand and a document drops them all at once: size classes with free
-// lists over large chunks serve both without the general allocator's work.
+// Memory for the nodes of one document, and for the texts and attribute
+// slots its reader keeps. A read makes nodes by the hundred thousand and a
+// document drops them all at once: size classes with free lists over large
+// chunks serve both without the general allocator's work.
 // The pool lives while its document or any node made in it lives; memory
 // freed by a node is reused by the next node of the same size.
 
 #include <atomic>
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -21,18 +21,6 @@ public:
 
     void* allocate(std::size_t size);
     void deallocate(void* p, std::size_t size) noexcept;
-    // Room for size bytes of text that stays until the pool goes (the reader's
-    // values and texts, kept as UTF-8 until someone reads them). Only the
-    // reader filling the document asks for it.
-    char* allocateBytes(std::size_t size);
-    // The same, aligned for any object (the reader's small arrays).
-    void* allocateAligned(std::size_t size)
-    {
-        const std::size_t skip = (kGrain - reinterpret_cast<std::uintptr_t>(fByteCur) % kGrain) % kGrain;
-        if (std::size_t(fByteEnd - fByteCur) >= skip)
-            fByteCur += skip;
-        return allocateBytes((size + kGrain - 1) / kGrain * kGrain);
-    }
     // The document the nodes belong to, while it lives.
     void setOwner(std::weak_ptr<TvyxDOMNodeBase> owner) { fOwner = std::move(owner); }
     const std::weak_ptr<TvyxDOMNodeBase>& owner() const { return fOwner; }
@@ -54,8 +42,8 @@ private:
         std::size_t pad; // keeps blocks 16-byte aligned
     };
 
-    // A fresh chunk of kChunk bytes (or more for a large byte run), linked for release.
-    char* newChunk(std::size_t size);
+    // A fresh chunk of kChunk bytes, linked for release.
+    char* newChunk();
 
     void lock() noexcept
     {
@@ -73,8 +61,6 @@ private:
     char* fCur = nullptr;
     char* fEnd = nullptr;
     Chunk* fChunks = nullptr;
-    char* fByteCur = nullptr;
-    char* fByteEnd = nullptr;
     std::weak_ptr<TvyxDOMNodeBase> fOwner;
 };
 

@@ -4,6 +4,7 @@
 #include "foundation/xml/DOMDocument.h"
 #include "foundation/xml/DOMElement.h"
 #include "foundation/xml/DOMException.h"
+#include "foundation/xml/DOMNodePool.h"
 #include "foundation/xml/DOMtools.h"
 
 #include <QIODevice>
@@ -538,26 +539,33 @@ void TvyxXmlToDomParser::onAddText(QByteArrayView text)
     TvyxDOMElement& parent = *fStack.back().fNode;
     if (parent.ownerDocument() != fDoc.get()) {
         parent.appendChild(fDoc->createTextNode(unescapedUtf8(text)));
-    } else if (const QByteArrayView kept = keptUnescaped(text); kept.data()) {
-        // Kept as UTF-8 until read: most texts of a large document never are.
-        auto node = fDoc->makeNode<TvyxDOMText>(fDoc.get(), QString());
-        node->setUtf8Data(kept.data(), kept.size());
-        parent.appendFreshChild(std::move(node));
     } else {
-        parent.appendFreshChild(fDoc->createTextNode(unescapedUtf8(text)));
+        auto node = fDoc->makeNode<TvyxDOMText>(fDoc.get(), QString());
+        // Kept as UTF-8 until read: most texts of a large document never are.
+        if (const QByteArrayView kept = keptUnescaped(text); kept.data())
+            node->setUtf8Data(kept.data(), kept.size());
+        else
+            node->set_data(unescapedUtf8(text));
+        parent.appendFreshChild(std::move(node));
     }
 }
 
 QByteArrayView TvyxXmlToDomParser::keptUnescaped(QByteArrayView bytes)
 {
     const qsizetype n = bytes.size();
-    char* p = fDoc->nodePool()->allocateBytes(size_t(n));
+    TvyxNodePool* pool = fDoc->nodePool();
     if (!std::memchr(bytes.data(), '&', size_t(n))) {
+        char* p = static_cast<char*>(pool->allocate(size_t(n)));
         std::memcpy(p, bytes.data(), size_t(n));
         return QByteArrayView(p, n);
     }
-    const qsizetype written = unescapePredefinedUtf8(bytes, p);
-    return written < 0 ? QByteArrayView() : QByteArrayView(p, written);
+    fScratch.resize(n);
+    const qsizetype written = unescapePredefinedUtf8(bytes, fScratch.data());
+    if (written < 0)
+        return QByteArrayView();
+    char* p = static_cast<char*>(pool->allocate(size_t(written)));
+    std::memcpy(p, fScratch.constData(), size_t(written));
+    return QByteArrayView(p, written);
 }
 
 void TvyxXmlToDomParser::onAddDataBlock(const QString& text)

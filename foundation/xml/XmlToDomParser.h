@@ -92,14 +92,15 @@ private:
     QString scopeLookup(const QString& prefix) const;
 
     void feedStreamBytes(const QByteArray& bytes);
-    // A copy of bytes (not empty) in the document's pool, where it lives as long
-    // as the nodes, with the five predefined entities resolved; a null view when
-    // bytes hold another reference.
+    // A copy of bytes (not empty) in a block of the document's pool, for a node
+    // to own, with the five predefined entities resolved; a null view (and no
+    // block) when bytes hold another reference.
     QByteArrayView keptUnescaped(QByteArrayView bytes);
     bool recorded(const std::function<void()>& read, TvyxParseErrorInfo& errorInfo);
 
     QHash<QString, std::vector<TScopeEntry>> fScope;
     std::vector<std::pair<size_t, QString>> fScopeUndo;
+    QByteArray fScratch;
     bool fStartedOnElement = false;
     bool fRunning = false;
     QString fEncoding;
