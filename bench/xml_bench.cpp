@@ -5,6 +5,7 @@
 #include "foundation/xml/DOMElement.h"
 #include "foundation/xml/XmlToObjectParser.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -119,15 +120,40 @@ void BM_ParsePugixml(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+// Both writers write into one buffer made large enough once and reused, so
+// that the comparison is of the writing, not of growing a buffer.
+class ReusedBuffer {
+public:
+    explicit ReusedBuffer(qsizetype capacity)
+    {
+        fBytes.reserve(capacity);
+        fDevice.setBuffer(&fBytes);
+        fDevice.open(QIODevice::WriteOnly);
+    }
+    // Writes the document from the start of the buffer; answers the bytes written.
+    qint64 write(const TvyxDocumentRef& doc)
+    {
+        fDevice.seek(0);
+        fBytes.resize(0);
+        doc->saveToStream(&fDevice);
+        return fDevice.pos();
+    }
+    const char* data() const { return fBytes.constData(); }
+
+private:
+    QByteArray fBytes;
+    QBuffer fDevice;
+};
+
 void BM_WriteOurs(benchmark::State& state)
 {
     auto doc = TvyxDOMDocument::Create();
     doc->loadFromBytes(document());
+    ReusedBuffer out(document().size() * 2);
     qint64 written = 0;
     for (auto _ : state) {
-        const QByteArray out = doc->saveToBytes();
-        written += out.size();
-        benchmark::DoNotOptimize(out.constData());
+        written += out.write(doc);
+        benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(written);
 }
@@ -141,9 +167,11 @@ void BM_WritePugixml(benchmark::State& state)
 {
     pugi::xml_document doc;
     doc.load_buffer(document().constData(), size_t(document().size()));
+    StringWriter writer;
+    writer.out.reserve(size_t(document().size()) * 2);
     qint64 written = 0;
     for (auto _ : state) {
-        StringWriter writer;
+        writer.out.clear();
         doc.save(writer, "  ");
         written += qint64(writer.out.size());
         benchmark::DoNotOptimize(writer.out.data());
@@ -210,9 +238,12 @@ void printRatios()
     doc->loadFromBytes(bytes);
     pugi::xml_document pdoc;
     pdoc.load_buffer(bytes.constData(), size_t(bytes.size()));
-    const double oursWrite = bestOf(5, [&] { doc->saveToBytes(); });
+    ReusedBuffer out(bytes.size() * 2);
+    const double oursWrite = bestOf(5, [&] { out.write(doc); });
+    StringWriter writer;
+    writer.out.reserve(size_t(bytes.size()) * 2);
     const double pugiWrite = bestOf(5, [&] {
-        StringWriter writer;
+        writer.out.clear();
         pdoc.save(writer, "  ");
     });
     const QByteArray& small = smallDocument();
@@ -227,7 +258,7 @@ void printRatios()
     std::printf("\n%.1f MB document\n", mb);
     std::printf("parse: ours %.0f MB/s, pugixml %.0f MB/s, ratio %.2fx pugixml's time\n", mb / ours, mb / pugi,
                 ours / pugi);
-    std::printf("write: ours %.0f MB/s, pugixml %.0f MB/s, ratio %.2fx pugixml's time\n", mb / oursWrite,
+    std::printf("write (into a reused buffer): ours %.0f MB/s, pugixml %.0f MB/s, ratio %.2fx pugixml's time\n", mb / oursWrite,
                 mb / pugiWrite, oursWrite / pugiWrite);
 }
 

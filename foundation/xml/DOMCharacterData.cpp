@@ -1,5 +1,6 @@
 #include "foundation/xml/DOMCharacterData.h"
 
+#include "foundation/xml/DOMNodePool.h"
 #include "foundation/xml/DOMtools.h"
 #include "foundation/xml/DomToXmlParser.h"
 
@@ -8,9 +9,28 @@ TvyxDOMCharacterData::TvyxDOMCharacterData(TvyxDOMDocument* ownerDoc, const QStr
 {
 }
 
+TvyxDOMCharacterData::~TvyxDOMCharacterData()
+{
+    if (fRaw)
+        dropRaw();
+}
+
+void TvyxDOMCharacterData::dropRaw() const
+{
+    fPool->deallocate(const_cast<char*>(fRaw), size_t(fRawSize));
+    fRaw = nullptr;
+    fRawSize = 0;
+}
+
+void TvyxDOMCharacterData::settleData() const
+{
+    fData = TvyxDOMtools::Utf8ToString(fRaw, fRawSize);
+    dropRaw();
+}
+
 QString TvyxDOMCharacterData::substringData(int offset, int count) const
 {
-    return fData.mid(offset, count);
+    return data().mid(offset, count);
 }
 
 void TvyxDOMCharacterData::insertData(int, const QString&)
@@ -35,7 +55,7 @@ TvyxNodeRef TvyxDOMText::splitText(int)
 
 void TvyxDOMText::writeOuterToXml(IvyxDomToXmlOutput* out) const
 {
-    out->writeEscapedString(fData);
+    out->writeEscapedString(data());
 }
 
 void TvyxDOMCDATASection::writeOuterToXml(IvyxDomToXmlOutput* out) const
@@ -43,7 +63,7 @@ void TvyxDOMCDATASection::writeOuterToXml(IvyxDomToXmlOutput* out) const
     // A section cannot hold "]]>" nor characters the reader refuses: the data
     // is cut there. "]]>" becomes "]]" closing one section and ">" opening the
     // next; a refused character goes between two sections as a character reference.
-    const QStringView data(fData);
+    const QStringView data(TvyxDOMCharacterData::data());
     qsizetype start = 0;
     bool open = false;
     auto openSection = [&] {

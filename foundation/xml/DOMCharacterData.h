@@ -10,21 +10,54 @@ class TvyxDOMCharacterData : public TvyxDOMNode {
 public:
     TvyxDOMCharacterData(TvyxDOMDocument* ownerDoc, const QString& data);
 
-    QString get_nodeValue() const override { return fData; }
-    void set_nodeValue(const QString& value) override { fData = value; }
+    QString get_nodeValue() const override { return data(); }
+    void set_nodeValue(const QString& value) override { set_data(value); }
 
-    QString get_data() const { return fData; }
-    const QString& data() const { return fData; }
-    void set_data(const QString& data) { fData = data; }
-    int get_length() const { return int(fData.size()); }
-    void appendData(const QString& data) { fData += data; }
+    QString get_data() const { return data(); }
+    const QString& data() const
+    {
+        if (fRaw)
+            settleData();
+        return fData;
+    }
+    void set_data(const QString& data)
+    {
+        if (fRaw)
+            dropRaw();
+        fData = data;
+    }
+    int get_length() const { return int(data().size()); }
+    void appendData(const QString& data)
+    {
+        if (fRaw)
+            settleData();
+        fData += data;
+    }
+    // The reader's path: the text as UTF-8 in a block of the document's pool
+    // (allocate(n)), which the node then owns; made a string when first asked for.
+    void setUtf8Data(const char* p, qsizetype n)
+    {
+        if (fRaw)
+            dropRaw();
+        fData.clear();
+        fRaw = p;
+        fRawSize = n;
+    }
     QString substringData(int offset, int count) const;
     void insertData(int offset, const QString& data);
     void deleteData(int offset, int count);
     void replaceData(int offset, int count, const QString& data);
 
+    ~TvyxDOMCharacterData() override;
+
 protected:
-    QString fData;
+    void settleData() const;
+    // Gives the kept UTF-8 back to the pool.
+    void dropRaw() const;
+
+    mutable QString fData;
+    mutable const char* fRaw = nullptr;
+    mutable qsizetype fRawSize = 0;
 };
 
 class TvyxDOMText : public TvyxDOMCharacterData {

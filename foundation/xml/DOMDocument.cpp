@@ -32,6 +32,15 @@ TvyxDOMDocument::~TvyxDOMDocument()
     fPool->release();
 }
 
+void TvyxDOMDocument::bindPool()
+{
+    std::weak_ptr<TvyxDOMNodeBase> self = weak_from_this();
+    if (self.expired())
+        return;
+    fPool->setOwner(std::move(self));
+    fPoolBound = true;
+}
+
 TvyxDocumentRef TvyxDOMDocument::get_ownerDocument() const
 {
     return std::static_pointer_cast<TvyxDOMDocument>(std::const_pointer_cast<TvyxDOMNodeBase>(shared_from_this()));

@@ -105,8 +105,13 @@ public:
     template <class T, class... Args>
     std::shared_ptr<T> makeNode(Args&&... args)
     {
+        if (!fPoolBound)
+            bindPool();
         return std::allocate_shared<T>(TvyxPoolAllocator<T>(fPool), std::forward<Args>(args)...);
     }
+
+    // The memory of this document's nodes (and of the texts the reader keeps).
+    TvyxNodePool* nodePool() const { return fPool; }
 
     // Not supported.
     TvyxNodeRef get_doctype() const;
@@ -125,4 +130,8 @@ private:
     QString fParserEncoding = QStringLiteral("UTF-8");
     std::shared_ptr<TvyxDOMxmlDclType> fXmlDeclNode;
     TvyxNodePool* fPool;
+    bool fPoolBound = false;
+
+    // Tells the pool which document its nodes belong to, once the document is held.
+    void bindPool();
 };

@@ -3,6 +3,7 @@
 #include "foundation/xml/DOMCharacterData.h"
 #include "foundation/xml/DOMDocument.h"
 #include "foundation/xml/DOMException.h"
+#include "foundation/xml/DOMtools.h"
 #include "foundation/xml/DomToXmlParser.h"
 
 namespace {
@@ -93,6 +94,11 @@ TvyxDOMAttr::TvyxDOMAttr(TvyxDOMDocument* ownerDoc, const QString& namespaceURI,
 {
 }
 
+TvyxDOMAttr::TvyxDOMAttr(TvyxNodePool* pool, TvyxDOMDocument* ownerDoc, const QString& name, const QString& value)
+    : TvyxDOMNode(pool, ownerDoc, QString()), fNodeName(name), fNodeValue(value)
+{
+}
+
 void TvyxDOMAttr::DocAttach(TvyxDOMDocument* doc, TvyxDOMNodeBase* parent)
 {
     // Checked before the link is set, so that a refused attribute leaves the tree as it was.
@@ -155,7 +161,7 @@ QString TvyxDOMElement::lookupNamespaceURI(const QString& prefix) const
     const QString declName = prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix;
     const int i = findDeclaration(declName);
     if (i >= 0)
-        return fAttrList[size_t(i)]->fNodeValue;
+        return attributeValueAt(i);
     return TvyxDOMNodeBase::lookupNamespaceURI(prefix);
 }
 
@@ -169,6 +175,7 @@ QString TvyxDOMElement::get_xml() const
 
 const QMultiHash<QString, int>* TvyxDOMElement::attrIndex() const
 {
+    ensureAttrNodes();
     if (fAttrList.size() < kIndexFrom)
         return nullptr;
     if (!fAttrIndex) {
@@ -180,6 +187,89 @@ const QMultiHash<QString, int>* TvyxDOMElement::attrIndex() const
     return fAttrIndex.get();
 }
 
+void TvyxDOMElement::TAttrSlot::settle() const
+{
+    text = TvyxDOMtools::Utf8ToString(raw, rawSize);
+    dropRaw();
+}
+
+void TvyxDOMElement::TAttrSlot::dropRaw() const
+{
+    pool->deallocate(const_cast<char*>(raw), size_t(rawSize));
+    raw = nullptr;
+    rawSize = 0;
+}
+
+void TvyxDOMElement::makeAttrNodes() const
+{
+    auto* self = const_cast<TvyxDOMElement*>(this);
+    fAttrList.reserve(fAttrSlots.size());
+    for (const TAttrSlot& slot : fAttrSlots) {
+        auto attr = std::allocate_shared<TvyxDOMAttr>(TvyxPoolAllocator<TvyxDOMAttr>(fPool), fPool, fOwnerDocument,
+                                                      slot.name, slot.value());
+        attr->fParentNode = self;
+        fAttrList.push_back(std::move(attr));
+    }
+    fAttrSlots.clear();
+}
+
+int TvyxDOMElement::findSlot(const QString& name) const
+{
+    for (size_t i = 0; i < fAttrSlots.size(); ++i) {
+        ++tNameComparisons;
+        if (sameName(fAttrSlots[i].name, name))
+            return int(i);
+    }
+    return -1;
+}
+
+TvyxDOMElement::TAttrSlot& TvyxDOMElement::TAttrSlots::append(TvyxNodePool* pool)
+{
+    if (fSize == fCapacity) {
+        const quint32 capacity = fCapacity ? fCapacity * 2 : 2;
+        auto* data = static_cast<TAttrSlot*>(pool->allocate(capacity * sizeof(TAttrSlot)));
+        for (quint32 i = 0; i < fSize; ++i) {
+            new (data + i) TAttrSlot(std::move(fData[i]));
+            fData[i].~TAttrSlot();
+        }
+        if (fData)
+            fPool->deallocate(fData, fCapacity * sizeof(TAttrSlot));
+        fPool = pool;
+        fData = data;
+        fCapacity = capacity;
+    }
+    TAttrSlot* slot = new (fData + fSize++) TAttrSlot();
+    slot->pool = pool;
+    return *slot;
+}
+
+void TvyxDOMElement::TAttrSlots::clear()
+{
+    for (quint32 i = 0; i < fSize; ++i)
+        fData[i].~TAttrSlot();
+    if (fData)
+        fPool->deallocate(fData, fCapacity * sizeof(TAttrSlot));
+    fData = nullptr;
+    fSize = fCapacity = 0;
+}
+
+TvyxDOMElement::TAttrSlot* TvyxDOMElement::parsedSlot(const QString& name)
+{
+    if (!fAttrList.empty() || !fPool)
+        return nullptr;
+    const int i = findSlot(name);
+    if (i >= 0)
+        return &fAttrSlots[size_t(i)];
+    // Many attributes are looked up through the nodes' index instead.
+    if (fAttrSlots.size() >= kIndexFrom) {
+        makeAttrNodes();
+        return nullptr;
+    }
+    TAttrSlot& slot = fAttrSlots.append(fPool);
+    slot.name = name;
+    return &slot;
+}
+
 quint64 TvyxDOMElement::nameComparisons()
 {
     return tNameComparisons;
@@ -188,6 +278,7 @@ quint64 TvyxDOMElement::nameComparisons()
 template <class Match>
 int TvyxDOMElement::findByName(const QString& name, Match match) const
 {
+    ensureAttrNodes();
     if (const QMultiHash<QString, int>* index = attrIndex()) {
         int found = -1;
         const auto range = index->equal_range(foldedName(name));
@@ -217,6 +308,14 @@ int TvyxDOMElement::findAttribute(const QString& name) const
 int TvyxDOMElement::findDeclaration(const QString& declName) const
 {
     // Only the exact spelling declares a namespace: "Xmlns:p" is a plain attribute.
+    if (!fAttrSlots.empty()) {
+        for (size_t i = 0; i < fAttrSlots.size(); ++i) {
+            ++tNameComparisons;
+            if (fAttrSlots[i].name == declName && !fAttrSlots[i].value().isEmpty())
+                return int(i);
+        }
+        return -1;
+    }
     return findByName(declName, [&](const TvyxDOMAttr& attr) {
         return attr.fNodeName == declName && !attr.fNodeValue.isEmpty();
     });
@@ -224,6 +323,7 @@ int TvyxDOMElement::findDeclaration(const QString& declName) const
 
 int TvyxDOMElement::findAttributeNS(const QString& namespaceURI, const QString& localName) const
 {
+    ensureAttrNodes();
     for (size_t i = 0; i < fAttrList.size(); ++i) {
         const TvyxDOMAttr& attr = *fAttrList[i];
         if (attr.fNamespaceURI == namespaceURI && localPart(attr.fNodeName) == localName)
@@ -236,6 +336,7 @@ void TvyxDOMElement::attachAttribute(const TvyxAttrRef& attr)
 {
     if (!attr)
         throw DOMException(QStringLiteral("TvyxDOMElement.setAttributeNode: invalid node"));
+    ensureAttrNodes();
     if (fAttrList.size() == fAttrList.capacity())
         fAttrList.reserve(fAttrList.empty() ? 4 : fAttrList.size() * 2);
     attr->DocAttach(fOwnerDocument, this);
@@ -246,6 +347,7 @@ void TvyxDOMElement::attachAttribute(const TvyxAttrRef& attr)
 
 void TvyxDOMElement::detachAttribute(int index)
 {
+    ensureAttrNodes();
     const TvyxAttrRef attr = fAttrList[size_t(index)];
     attr->DocDetach(fOwnerDocument, this);
     fAttrList.erase(fAttrList.begin() + index);
@@ -254,6 +356,10 @@ void TvyxDOMElement::detachAttribute(int index)
 
 QString TvyxDOMElement::getAttribute(const QString& name) const
 {
+    if (!fAttrSlots.empty()) {
+        const int i = findSlot(name);
+        return i < 0 ? QString() : fAttrSlots[size_t(i)].value();
+    }
     const int i = findAttribute(name);
     return i < 0 ? QString() : fAttrList[size_t(i)]->fNodeValue;
 }
@@ -270,8 +376,37 @@ void TvyxDOMElement::setAttribute(const QString& name, const QString& value)
     attachAttribute(attr);
 }
 
+void TvyxDOMElement::setParsedAttributeUtf8(const QString& name, const char* p, qsizetype n)
+{
+    // The element owns the block from here on.
+    TAttrSlot* slot = nullptr;
+    try {
+        slot = parsedSlot(name);
+    } catch (...) {
+        fPool->deallocate(const_cast<char*>(p), size_t(n));
+        throw;
+    }
+    if (slot) {
+        if (slot->raw)
+            slot->dropRaw();
+        slot->text.clear();
+        slot->raw = p;
+        slot->rawSize = n;
+        return;
+    }
+    const QString value = TvyxDOMtools::Utf8ToString(p, n);
+    fPool->deallocate(const_cast<char*>(p), size_t(n));
+    setParsedAttribute(name, value);
+}
+
 void TvyxDOMElement::setParsedAttribute(const QString& name, const QString& value)
 {
+    if (TAttrSlot* slot = parsedSlot(name)) {
+        if (slot->raw)
+            slot->dropRaw();
+        slot->text = value;
+        return;
+    }
     const int i = findAttribute(name);
     if (i >= 0) {
         fAttrList[size_t(i)]->fNodeValue = value;
@@ -289,14 +424,17 @@ void TvyxDOMElement::setParsedAttribute(const QString& name, const QString& valu
 
 void TvyxDOMElement::appendFreshChild(TvyxNodeRef child)
 {
+    // Most elements read hold one text: room for one first.
     if (fChildren.size() == fChildren.capacity())
-        fChildren.reserve(fChildren.empty() ? 4 : fChildren.size() * 2);
+        fChildren.reserve(fChildren.empty() ? 1 : fChildren.size() < 4 ? 4 : fChildren.size() * 2);
     child->fParentNode = this;
     fChildren.push_back(std::move(child));
 }
 
 bool TvyxDOMElement::hasAttribute(const QString& name) const
 {
+    if (!fAttrSlots.empty())
+        return findSlot(name) >= 0;
     return findAttribute(name) >= 0;
 }
 
@@ -340,6 +478,7 @@ TvyxAttrRef TvyxDOMElement::setAttributeNode(const TvyxAttrRef& attr)
 
 TvyxAttrRef TvyxDOMElement::removeAttributeNode(const TvyxAttrRef& attr)
 {
+    ensureAttrNodes();
     for (size_t i = 0; i < fAttrList.size(); ++i) {
         if (fAttrList[i] == attr) {
             detachAttribute(int(i));
@@ -435,8 +574,8 @@ void TvyxDOMElement::writeHeaderToXml(IvyxDomToXmlOutput* out, bool selfClosed) 
 {
     out->writeLineStart(u"<");
     out->writeString(fNodeName);
-    for (const TvyxAttrRef& attr : fAttrList)
-        out->writeAttribute(attr->fNodeName, attr->fNodeValue);
+    for (int i = 0, n = attributeCount(); i < n; ++i)
+        out->writeAttribute(attributeNameAt(i), attributeValueAt(i));
     if (selfClosed)
         out->writeLineEnd(u"/>");
     else
@@ -467,7 +606,7 @@ void TvyxDOMxmlDclType::writeOuterToXml(IvyxDomToXmlOutput* out) const
 {
     out->writeLineStart(u"<");
     out->writeString(fNodeName);
-    for (const TvyxAttrRef& attr : fAttrList)
-        out->writeAttribute(attr->name(), attr->value());
+    for (int i = 0, n = attributeCount(); i < n; ++i)
+        out->writeAttribute(attributeNameAt(i), attributeValueAt(i));
     out->writeLineEnd(u"?>");
 }

@@ -2,6 +2,7 @@
 // Elements, their attributes and the XML declaration node.
 
 #include "foundation/xml/DOMNode.h"
+#include "foundation/xml/DOMNodePool.h"
 
 #include <QMultiHash>
 #include <QString>
@@ -11,6 +12,9 @@
 class TvyxDOMAttr : public TvyxDOMNode {
 public:
     TvyxDOMAttr(TvyxDOMDocument* ownerDoc, const QString& namespaceURI, const QString& name);
+    // An attribute the reader kept in its element, made a node when first asked
+    // for; pool is the element's (the document itself may be gone by then).
+    TvyxDOMAttr(TvyxNodePool* pool, TvyxDOMDocument* ownerDoc, const QString& name, const QString& value);
 
     void DocAttach(TvyxDOMDocument* doc, TvyxDOMNodeBase* parent) override;
     QString get_nodeName() const override { return fNodeName; }
@@ -76,9 +80,27 @@ public:
     static quint64 nameComparisons();
 
     // Direct access to the attributes, in list order, for fast walks.
-    const std::vector<TvyxAttrRef>& attributeList() const { return fAttrList; }
-    int attributeCount() const { return int(fAttrList.size()); }
-    const TvyxAttrRef& attributeAt(int index) const { return fAttrList[size_t(index)]; }
+    const std::vector<TvyxAttrRef>& attributeList() const
+    {
+        ensureAttrNodes();
+        return fAttrList;
+    }
+    int attributeCount() const { return int(fAttrSlots.empty() ? fAttrList.size() : fAttrSlots.size()); }
+    const TvyxAttrRef& attributeAt(int index) const
+    {
+        ensureAttrNodes();
+        return fAttrList[size_t(index)];
+    }
+    // The name and value of attribute index, in list order, without making
+    // attribute nodes of what the reader kept.
+    const QString& attributeNameAt(int index) const
+    {
+        return fAttrSlots.empty() ? fAttrList[size_t(index)]->fNodeName : fAttrSlots[size_t(index)].name;
+    }
+    const QString& attributeValueAt(int index) const
+    {
+        return fAttrSlots.empty() ? fAttrList[size_t(index)]->fNodeValue : fAttrSlots[size_t(index)].value();
+    }
 
     // Output through the writer: the whole element, its start tag (closed with
     // "/>" when selfClosed, else ">"), its children, its end tag.
@@ -92,6 +114,9 @@ protected:
     // nowhere, without a namespace URI: the attach checks cannot fail for them.
     void appendFreshChild(TvyxNodeRef child);
     void setParsedAttribute(const QString& name, const QString& value);
+    // The same for a value kept as UTF-8 (references resolved) in a block of
+    // the document's pool (allocate(n), n > 0), which the element then owns.
+    void setParsedAttributeUtf8(const QString& name, const char* p, qsizetype n);
 
     int findAttribute(const QString& name) const;
     int findAttributeNS(const QString& namespaceURI, const QString& localName) const;
@@ -109,12 +134,83 @@ protected:
     // attributes so that reading one stays linear in their number.
     const QMultiHash<QString, int>* attrIndex() const;
 
+    // An attribute as the reader keeps it: few attributes per element, read
+    // rarely, so nodes and strings are made only when asked for.
+    struct TAttrSlot {
+        QString name;
+        mutable QString text;
+        mutable const char* raw = nullptr; // UTF-8 in a block of pool, until made text
+        mutable qsizetype rawSize = 0;
+        TvyxNodePool* pool = nullptr;
+
+        TAttrSlot() = default;
+        TAttrSlot(TAttrSlot&& other) noexcept
+            : name(std::move(other.name)), text(std::move(other.text)), raw(other.raw), rawSize(other.rawSize),
+              pool(other.pool)
+        {
+            other.raw = nullptr;
+            other.rawSize = 0;
+        }
+        TAttrSlot& operator=(TAttrSlot&&) = delete;
+        ~TAttrSlot()
+        {
+            if (raw)
+                dropRaw();
+        }
+        const QString& value() const
+        {
+            if (raw)
+                settle();
+            return text;
+        }
+        void settle() const;
+        // Gives the kept UTF-8 back to the pool.
+        void dropRaw() const;
+    };
+    // Makes the nodes of the attributes kept by the reader; from then on fAttrList holds them.
+    void ensureAttrNodes() const
+    {
+        if (!fAttrSlots.empty())
+            makeAttrNodes();
+    }
+    void makeAttrNodes() const;
+    // The reader's attribute named name without regard to letter case, -1 when none.
+    int findSlot(const QString& name) const;
+    // The slot for a parsed attribute (a new one or the one of the same name),
+    // nullptr when the element holds attribute nodes instead.
+    TAttrSlot* parsedSlot(const QString& name);
+
     QString fNodeName;
-    std::vector<TvyxAttrRef> fAttrList;
+    mutable std::vector<TvyxAttrRef> fAttrList;
+    // The reader's attributes while no node of them was asked for (then fAttrList is empty).
+    // The slots live in a block of the element's pool.
+    class TAttrSlots {
+    public:
+        TAttrSlots() = default;
+        TAttrSlots(const TAttrSlots&) = delete;
+        TAttrSlots& operator=(const TAttrSlots&) = delete;
+        ~TAttrSlots() { clear(); }
+        bool empty() const { return fSize == 0; }
+        size_t size() const { return fSize; }
+        TAttrSlot& operator[](size_t i) const { return fData[i]; }
+        TAttrSlot* begin() const { return fData; }
+        TAttrSlot* end() const { return fData + fSize; }
+        // A new empty slot at the end; room comes from pool.
+        TAttrSlot& append(TvyxNodePool* pool);
+        void clear();
+
+    private:
+        TvyxNodePool* fPool = nullptr;
+        TAttrSlot* fData = nullptr;
+        quint32 fSize = 0;
+        quint32 fCapacity = 0;
+    };
+    mutable TAttrSlots fAttrSlots;
     mutable std::unique_ptr<QMultiHash<QString, int>> fAttrIndex;
 
     friend class TvyxDOMNamedNodeMap;
     friend class TvyxXmlToDomParser;
+    friend class TvyxDomToXmlParser;
 };
 
 // The XML declaration: an element named "?xml" whose attributes are

@@ -194,12 +194,12 @@ TvyxDOMNode::TvyxDOMNode(TvyxDOMDocument* ownerDoc, const QString& namespaceURI)
     : fOwnerDocument(ownerDoc), fNamespaceURI(namespaceURI)
 {
     if (ownerDoc)
-        fOwnerRef = ownerDoc->weak_from_this();
+        fPool = ownerDoc->nodePool();
 }
 
 TvyxDocumentRef TvyxDOMNode::get_ownerDocument() const
 {
-    return std::static_pointer_cast<TvyxDOMDocument>(fOwnerRef.lock());
+    return fPool ? std::static_pointer_cast<TvyxDOMDocument>(fPool->owner().lock()) : nullptr;
 }
 
 // ---------------------------------------------------------------- TvyxDOMNodeComplex

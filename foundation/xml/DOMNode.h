@@ -28,6 +28,7 @@ class TvyxDOMProcessingInstruction;
 class TvyxDOMDocument;
 class TvyxDOMImplementation;
 class IvyxDomToXmlOutput;
+class TvyxNodePool;
 
 // The model has one implementation; the DOM interface names are its classes.
 using IDOMNode = TvyxDOMNodeBase;
@@ -147,10 +148,17 @@ public:
     virtual void set_namespaceURI(const QString& uri) { fNamespaceURI = uri; }
 
 protected:
+    // For a node made in pool, which may outlive ownerDoc.
+    TvyxDOMNode(TvyxNodePool* pool, TvyxDOMDocument* ownerDoc, const QString& namespaceURI)
+        : fOwnerDocument(ownerDoc), fPool(pool), fNamespaceURI(namespaceURI)
+    {
+    }
+
     // Plain link: the document outlives its nodes only while something holds it;
-    // fOwnerRef answers get_ownerDocument safely after that.
+    // the pool, which lives as long as its nodes, answers get_ownerDocument
+    // safely after that (one weak reference for all the nodes).
     TvyxDOMDocument* fOwnerDocument;
-    std::weak_ptr<TvyxDOMNodeBase> fOwnerRef;
+    TvyxNodePool* fPool = nullptr;
     QString fNamespaceURI;
 };
 

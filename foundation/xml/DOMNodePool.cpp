@@ -11,6 +11,15 @@ TvyxNodePool::~TvyxNodePool()
     }
 }
 
+char* TvyxNodePool::newChunk()
+{
+    // Called under the lock.
+    auto* chunk = static_cast<Chunk*>(::operator new(kChunk));
+    chunk->next = fChunks;
+    fChunks = chunk;
+    return reinterpret_cast<char*>(chunk + 1);
+}
+
 void* TvyxNodePool::allocate(std::size_t size)
 {
     const std::size_t cls = (size + kGrain - 1) / kGrain;
@@ -29,17 +38,13 @@ void* TvyxNodePool::allocate(std::size_t size)
     } else {
         const std::size_t bytes = cls * kGrain;
         if (std::size_t(fEnd - fCur) < bytes) {
-            Chunk* chunk = nullptr;
             try {
-                chunk = static_cast<Chunk*>(::operator new(kChunk));
+                fCur = newChunk();
             } catch (...) {
                 unlock();
                 throw;
             }
-            chunk->next = fChunks;
-            fChunks = chunk;
-            fCur = reinterpret_cast<char*>(chunk + 1);
-            fEnd = reinterpret_cast<char*>(chunk) + kChunk;
+            fEnd = fCur + (kChunk - sizeof(Chunk));
         }
         p = fCur;
         fCur += bytes;

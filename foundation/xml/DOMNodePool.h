@@ -1,12 +1,17 @@
 #pragma once
-// Memory for the nodes of one document. A read makes nodes by the hundred
-// thousand and a document drops them all at once: size classes with free
-// lists over large chunks serve both without the general allocator's work.
+// Memory for the nodes of one document, and for the texts and attribute
+// slots its reader keeps. A read makes nodes by the hundred thousand and a
+// document drops them all at once: size classes with free lists over large
+// chunks serve both without the general allocator's work.
 // The pool lives while its document or any node made in it lives; memory
 // freed by a node is reused by the next node of the same size.
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
+#include <new>
+
+class TvyxDOMNodeBase;
 
 class TvyxNodePool {
 public:
@@ -16,6 +21,9 @@ public:
 
     void* allocate(std::size_t size);
     void deallocate(void* p, std::size_t size) noexcept;
+    // The document the nodes belong to, while it lives.
+    void setOwner(std::weak_ptr<TvyxDOMNodeBase> owner) { fOwner = std::move(owner); }
+    const std::weak_ptr<TvyxDOMNodeBase>& owner() const { return fOwner; }
     // The document is gone: the pool goes with its last block.
     void release() noexcept;
 
@@ -34,6 +42,9 @@ private:
         std::size_t pad; // keeps blocks 16-byte aligned
     };
 
+    // A fresh chunk of kChunk bytes, linked for release.
+    char* newChunk();
+
     void lock() noexcept
     {
         while (fLock.test_and_set(std::memory_order_acquire)) {
@@ -50,6 +61,7 @@ private:
     char* fCur = nullptr;
     char* fEnd = nullptr;
     Chunk* fChunks = nullptr;
+    std::weak_ptr<TvyxDOMNodeBase> fOwner;
 };
 
 // The allocator handed to std::allocate_shared for a document's nodes.
@@ -64,8 +76,18 @@ public:
     {
     }
 
-    T* allocate(std::size_t n) { return static_cast<T*>(fPool->allocate(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { fPool->deallocate(p, n * sizeof(T)); }
+    // Without a pool (a node made outside any document) the general allocator serves.
+    T* allocate(std::size_t n)
+    {
+        return static_cast<T*>(fPool ? fPool->allocate(n * sizeof(T)) : ::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (fPool)
+            fPool->deallocate(p, n * sizeof(T));
+        else
+            ::operator delete(p);
+    }
     TvyxNodePool* pool() const noexcept { return fPool; }
 
     template <class U>

@@ -235,6 +235,13 @@ char* TvyxDOMtools::Utf8AppendEscaped(QStringView s, char* out, char16_t& pendin
     return reinterpret_cast<char*>(o);
 }
 
+QString TvyxDOMtools::Utf8ToString(const char* p, qsizetype n)
+{
+    if (n >= 3 && quint8(p[0]) == 0xEF && quint8(p[1]) == 0xBB && quint8(p[2]) == 0xBF)
+        return QString(QChar(0xFEFF)) + Utf8ToString(p + 3, n - 3);
+    return QString::fromUtf8(p, n);
+}
+
 QString TvyxDOMtools::XmlEscape(QStringView s)
 {
     QString out;

@@ -27,6 +27,9 @@ public:
     // The same for the escaped form of s (as XmlEscapeAppend); out needs room
     // for 8 bytes per unit of s plus 4.
     static char* Utf8AppendEscaped(QStringView s, char* out, char16_t& pendingHigh);
+    // UTF-8 as a string, as QString::fromUtf8 reads it, except that a U+FEFF
+    // opening the bytes is kept (it is part of the text, not a byte-order mark).
+    static QString Utf8ToString(const char* p, qsizetype n);
     // Resolves the five entities and character references; other entity names stay as written.
     static QString XmlUnescape(const QString& s);
 

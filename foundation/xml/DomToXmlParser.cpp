@@ -297,12 +297,12 @@ void TvyxDomToXmlParser::writeElementUtf8(const TvyxDOMElement* element)
 {
     const std::vector<TvyxNodeRef>& children = element->children();
     const QString& name = element->nodeName();
-    const std::vector<TvyxAttrRef>& attrs = element->attributeList();
+    const int attrCount = element->attributeCount();
 
     // The start tag: writeLineStart("<"), the name, the attributes.
     qsizetype need = 3 * name.size() + 16 + (fInline ? 0 : qsizetype(std::max(fLevel - 1, 0)) * fIndentSpcCount + 1);
-    for (const TvyxAttrRef& attr : attrs)
-        need += 3 * attr->name().size() + 8 * attr->value().size() + 8;
+    for (int i = 0; i < attrCount; ++i)
+        need += 3 * element->attributeNameAt(i).size() + 8 * element->attributeValueAt(i).size() + 8;
     if (need > (1 << 20)) {
         element->writeOuterToXml(this);
         return;
@@ -328,12 +328,12 @@ void TvyxDomToXmlParser::writeElementUtf8(const TvyxDOMElement* element)
     }
     *o++ = '<';
     o = settleSurrogate(TvyxDOMtools::Utf8Append(name, o, fHighSurrogate));
-    for (const TvyxAttrRef& attr : attrs) {
+    for (int i = 0; i < attrCount; ++i) {
         *o++ = ' ';
-        o = settleSurrogate(TvyxDOMtools::Utf8Append(attr->name(), o, fHighSurrogate));
+        o = settleSurrogate(TvyxDOMtools::Utf8Append(element->attributeNameAt(i), o, fHighSurrogate));
         *o++ = '=';
         *o++ = '"';
-        o = settleSurrogate(TvyxDOMtools::Utf8AppendEscaped(attr->value(), o, fHighSurrogate));
+        o = settleSurrogate(TvyxDOMtools::Utf8AppendEscaped(element->attributeValueAt(i), o, fHighSurrogate));
         *o++ = '"';
     }
     if (children.empty()) {

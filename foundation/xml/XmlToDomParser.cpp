@@ -4,6 +4,7 @@
 #include "foundation/xml/DOMDocument.h"
 #include "foundation/xml/DOMElement.h"
 #include "foundation/xml/DOMException.h"
+#include "foundation/xml/DOMNodePool.h"
 #include "foundation/xml/DOMtools.h"
 
 #include <QIODevice>
@@ -14,6 +15,22 @@
 namespace {
 
 // Names are trimmed of blanks and control characters at both ends.
+QString trimName(const QString& s);
+
+bool needsTrim(const QString& s)
+{
+    return !s.isEmpty() && (s.front().unicode() <= 0x20 || s.back().unicode() <= 0x20);
+}
+
+// The name as it stands when it needs no trimming (nearly always), else trimmed into store.
+const QString& trimmedName(const QString& s, QString& store)
+{
+    if (!needsTrim(s))
+        return s;
+    store = trimName(s);
+    return store;
+}
+
 QString trimName(const QString& s)
 {
     qsizetype b = 0;
@@ -50,19 +67,55 @@ bool mayDeclareNamespace(const QString& name)
 
 const qint64 kStreamBlock = 1 << 16;
 
+bool hasReference(QByteArrayView bytes)
+{
+    return !bytes.isEmpty() && std::memchr(bytes.data(), '&', size_t(bytes.size())) != nullptr;
+}
+
+// Resolves the five predefined entities of in into out (room for in.size()
+// bytes: each becomes shorter) and answers the length written, or -1 when in
+// holds any other reference (left to the full unescaping, with its checks).
+qsizetype unescapePredefinedUtf8(QByteArrayView in, char* out)
+{
+    const char* p = in.data();
+    const char* end = p + in.size();
+    char* o = out;
+    while (p < end) {
+        const char* amp = static_cast<const char*>(std::memchr(p, '&', size_t(end - p)));
+        const char* runEnd = amp ? amp : end;
+        std::memcpy(o, p, size_t(runEnd - p));
+        o += runEnd - p;
+        if (!amp)
+            break;
+        const QByteArrayView rest(amp, end - amp);
+        if (rest.startsWith("&amp;")) {
+            *o++ = '&';
+            p = amp + 5;
+        } else if (rest.startsWith("&lt;")) {
+            *o++ = '<';
+            p = amp + 4;
+        } else if (rest.startsWith("&gt;")) {
+            *o++ = '>';
+            p = amp + 4;
+        } else if (rest.startsWith("&quot;")) {
+            *o++ = '"';
+            p = amp + 6;
+        } else if (rest.startsWith("&apos;")) {
+            *o++ = '\'';
+            p = amp + 6;
+        } else {
+            return -1;
+        }
+    }
+    return o - out;
+}
+
 // The tokenizer has already refused every character that is not allowed, so
 // only text holding a reference needs the full unescaping.
-QString unescaped(const QString& s)
+QString unescapedUtf8(QByteArrayView bytes)
 {
-    const auto* p = reinterpret_cast<const char16_t*>(s.constData());
-    const qsizetype n = s.size();
-    if (n > 64)
-        return QStringView(s).contains(u'&') ? TvyxDOMtools::XmlUnescape(s) : s;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] == u'&')
-            return TvyxDOMtools::XmlUnescape(s);
-    }
-    return s;
+    const QString s = TvyxDOMtools::Utf8ToString(bytes.data(), bytes.size());
+    return hasReference(bytes) ? TvyxDOMtools::XmlUnescape(s) : s;
 }
 
 } // namespace
@@ -284,7 +337,7 @@ void TvyxXmlToDomParser::onStackPush(TStackLevel&) {}
 void TvyxXmlToDomParser::onStackPop(TStackLevel&) {}
 void TvyxXmlToDomParser::onParseXmlHeader() {}
 
-void TvyxXmlToDomParser::stackPush(const TvyxElementRef& node)
+void TvyxXmlToDomParser::stackPush(TvyxElementRef&& node)
 {
     if (!node)
         throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPush: invalid node"));
@@ -292,7 +345,7 @@ void TvyxXmlToDomParser::stackPush(const TvyxElementRef& node)
     // file of ours is refused rather than let it exhaust the stack later.
     if (fStack.size() >= size_t(kMaxDepth))
         throw DOMException(QStringLiteral("XML elements are nested too deep"));
-    fStack.push_back(TStackLevel{node, nullptr, 0});
+    fStack.push_back(TStackLevel{std::move(node), nullptr, 0});
     onStackPush(fStack.back());
 }
 
@@ -309,8 +362,8 @@ void TvyxXmlToDomParser::stackPop()
 
 void TvyxXmlToDomParser::scopeDeclare(const TvyxDOMElement& element, size_t level)
 {
-    for (const TvyxAttrRef& attr : element.attributeList()) {
-        const QString& name = attr->name();
+    for (int i = 0, n = element.attributeCount(); i < n; ++i) {
+        const QString& name = element.attributeNameAt(i);
         if (!mayDeclareNamespace(name))
             continue;
         QString prefix;
@@ -320,13 +373,14 @@ void TvyxXmlToDomParser::scopeDeclare(const TvyxDOMElement& element, size_t leve
             prefix = name.mid(6);
         else
             continue;
-        if (attr->value().isEmpty())
+        const QString& value = element.attributeValueAt(i);
+        if (value.isEmpty())
             continue;
         std::vector<TScopeEntry>& entries = fScope[prefix];
         // An element declares a prefix once: its first declaration holds.
         if (!entries.empty() && entries.back().level == level)
             continue;
-        entries.push_back(TScopeEntry{level, attr->value()});
+        entries.push_back(TScopeEntry{level, value});
         fScopeUndo.emplace_back(level, prefix);
     }
 }
@@ -363,26 +417,31 @@ QString TvyxXmlToDomParser::lookupNamespaceURI(const QString& prefix) const
 
 void TvyxXmlToDomParser::onAddSection(const QString& rawName)
 {
-    QString name = trimName(rawName);
+    // The name is used before any derived reader hears of the element
+    // (rawName may not outlive the next word).
+    QString trimStore;
+    const QString& name = trimmedName(rawName, trimStore);
     if (name.startsWith(u'?')) {
         // In "<?xml?>" the closing '?' sticks to the name; the writer adds it back.
-        if (name.size() > 1 && name.endsWith(u'?'))
-            name.chop(1);
+        QString declName = name;
+        if (declName.size() > 1 && declName.endsWith(u'?'))
+            declName.chop(1);
         if (!fStack.empty() || fDoc->get_xmlDeclNode() || fDoc->get_documentElement())
             throw DOMException(QStringLiteral("Unexpected Xml declaration node"));
-        fXmlHeader = fDoc->createXmlDclType(name);
+        fXmlHeader = fDoc->createXmlDclType(declName);
         fDoc->set_xmlDeclNode(fXmlHeader);
         stackPush(fXmlHeader);
         return;
     }
     TvyxElementRef element;
-    if (fDoc->manageNamespaces()) {
-        const QString prefix = prefixOf(name);
+    if (fDoc->manageNamespaces() && colonIn(name) > 0) {
+        const QString qualifiedName = name; // kept across the lookup below
+        const QString prefix = prefixOf(qualifiedName);
         const QString uri = prefix.isEmpty() ? QString() : lookupNamespaceURI(prefix);
         if (!uri.isEmpty()) {
-            element = fDoc->createElementNS(uri, name);
+            element = fDoc->createElementNS(uri, qualifiedName);
         } else {
-            element = fDoc->createElement(name);
+            element = fDoc->createElement(qualifiedName);
             if (!prefix.isEmpty())
                 fXmlNsToSolve = element;
         }
@@ -400,27 +459,37 @@ void TvyxXmlToDomParser::onAddSection(const QString& rawName)
             throw DOMException(QStringLiteral("Invalid XML file"));
         fDoc->set_documentElement(element);
     }
-    stackPush(element);
+    stackPush(std::move(element));
 }
 
 void TvyxXmlToDomParser::onAddSectionTag(const QString& name, const TvyxParseLocation&, const TvyxParseLocation&,
-                                         const QString& value, bool valueSpecified)
+                                         QByteArrayView value, bool valueSpecified)
 {
     if (fStack.empty())
         throw DOMException(QStringLiteral("Invalid XML file"));
     TvyxDOMElement& element = *fStack.back().fNode;
-    if (element.ownerDocument() == fDoc.get())
-        element.setParsedAttribute(trimName(name), valueSpecified ? unescaped(value) : QString());
-    else
-        element.setAttribute(trimName(name), valueSpecified ? unescaped(value) : QString());
+    QString trimStore;
+    const QString& attrName = trimmedName(name, trimStore);
+    if (element.ownerDocument() != fDoc.get()) {
+        element.setAttribute(attrName, valueSpecified ? unescapedUtf8(value) : QString());
+    } else if (!valueSpecified) {
+        element.setParsedAttribute(attrName, QString());
+    } else {
+        const QByteArrayView kept = keptUnescaped(value);
+        if (kept.data())
+            element.setParsedAttributeUtf8(attrName, kept.data(), kept.size());
+        else // resolved now: a bad reference fails the read here, at its place
+            element.setParsedAttribute(attrName, unescapedUtf8(value));
+    }
 }
 
 void TvyxXmlToDomParser::onAddSectionParseEnd(bool closed)
 {
     if (fStack.empty())
         return;
-    const TvyxElementRef top = fStack.back().fNode;
-    if (fXmlHeader && top.get() == fXmlHeader.get()) {
+    // The stack's reference keeps the element while it is used here.
+    TvyxDOMElement* const top = fStack.back().fNode.get();
+    if (fXmlHeader && top == fXmlHeader.get()) {
         stackPop();
         onParseXmlHeader();
         fXmlHeader.reset();
@@ -428,7 +497,7 @@ void TvyxXmlToDomParser::onAddSectionParseEnd(bool closed)
     }
     if (fDoc->manageNamespaces()) {
         scopeDeclare(*top, fStack.size() - 1);
-        if (fXmlNsToSolve == top) {
+        if (fXmlNsToSolve.get() == top) {
             const QString uri = scopeLookup(prefixOf(top->nodeName()));
             if (uri.isEmpty())
                 fXmlNsToSolve.reset();
@@ -436,15 +505,16 @@ void TvyxXmlToDomParser::onAddSectionParseEnd(bool closed)
                 top->set_namespaceURI(uri);
             fXmlNsToSolve.reset();
         }
-        for (const TvyxAttrRef& attr : top->attributeList()) {
-            if (colonIn(attr->name()) <= 0)
+        for (int i = 0, n = top->attributeCount(); i < n; ++i) {
+            const QString& name = top->attributeNameAt(i);
+            if (colonIn(name) <= 0)
                 continue;
-            const QString prefix = prefixOf(attr->name());
+            const QString prefix = prefixOf(name);
             if (prefix == QLatin1String("xmlns"))
                 continue;
             const QString uri = scopeLookup(prefix);
             if (!uri.isEmpty())
-                attr->set_namespaceURI(uri);
+                top->attributeAt(i)->set_namespaceURI(uri);
         }
     }
     if (closed)
@@ -455,21 +525,47 @@ void TvyxXmlToDomParser::onAddSectionStop(const QString& rawName)
 {
     if (fStack.empty() || (fStartedOnElement && fStack.size() == 1))
         throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: unexpected section closed"));
-    if (fStack.back().fNode->nodeName() != trimName(rawName))
+    QString trimStore;
+    if (fStack.back().fNode->nodeName() != trimmedName(rawName, trimStore))
         throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: unexpected section closed"));
     stackPop();
 }
 
-void TvyxXmlToDomParser::onAddText(const QString& text)
+void TvyxXmlToDomParser::onAddText(QByteArrayView text)
 {
     // Whitespace-only text never reaches here (the tokenizer drops it for us).
     if (fStack.empty())
         throw DOMException(QStringLiteral("Invalid XML file"));
     TvyxDOMElement& parent = *fStack.back().fNode;
-    if (parent.ownerDocument() == fDoc.get())
-        parent.appendFreshChild(fDoc->createTextNode(unescaped(text)));
-    else
-        parent.appendChild(fDoc->createTextNode(unescaped(text)));
+    if (parent.ownerDocument() != fDoc.get()) {
+        parent.appendChild(fDoc->createTextNode(unescapedUtf8(text)));
+    } else {
+        auto node = fDoc->makeNode<TvyxDOMText>(fDoc.get(), QString());
+        // Kept as UTF-8 until read: most texts of a large document never are.
+        if (const QByteArrayView kept = keptUnescaped(text); kept.data())
+            node->setUtf8Data(kept.data(), kept.size());
+        else
+            node->set_data(unescapedUtf8(text));
+        parent.appendFreshChild(std::move(node));
+    }
+}
+
+QByteArrayView TvyxXmlToDomParser::keptUnescaped(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    TvyxNodePool* pool = fDoc->nodePool();
+    if (!std::memchr(bytes.data(), '&', size_t(n))) {
+        char* p = static_cast<char*>(pool->allocate(size_t(n)));
+        std::memcpy(p, bytes.data(), size_t(n));
+        return QByteArrayView(p, n);
+    }
+    fScratch.resize(n);
+    const qsizetype written = unescapePredefinedUtf8(bytes, fScratch.data());
+    if (written < 0)
+        return QByteArrayView();
+    char* p = static_cast<char*>(pool->allocate(size_t(written)));
+    std::memcpy(p, fScratch.constData(), size_t(written));
+    return QByteArrayView(p, written);
 }
 
 void TvyxXmlToDomParser::onAddDataBlock(const QString& text)

@@ -60,18 +60,19 @@ protected:
     virtual void onParseXmlHeader();
     virtual QString lookupNamespaceURI(const QString& prefix) const;
 
-    void stackPush(const TvyxElementRef& node);
+    void stackPush(const TvyxElementRef& node) { stackPush(TvyxElementRef(node)); }
+    void stackPush(TvyxElementRef&& node);
     void stackPop();
     TStackLevel* stackTop() { return fStack.empty() ? nullptr : &fStack.back(); }
 
-    void onAddText(const QString& text) override;
+    void onAddText(QByteArrayView text) override;
     void onAddDataBlock(const QString& text) override;
     void onAddCommentBlock(const QString& text) override;
     void onAddSection(const QString& name) override;
     void onAddSectionStop(const QString& name) override;
     void onAddSectionParseEnd(bool closed) override;
     void onAddSectionTag(const QString& name, const TvyxParseLocation& namePos,
-                         const TvyxParseLocation& valuePos, const QString& value, bool valueSpecified) override;
+                         const TvyxParseLocation& valuePos, QByteArrayView value, bool valueSpecified) override;
 
     TvyxDocumentRef fDoc;
     std::vector<TStackLevel> fStack;
@@ -91,10 +92,15 @@ private:
     QString scopeLookup(const QString& prefix) const;
 
     void feedStreamBytes(const QByteArray& bytes);
+    // A copy of bytes (not empty) in a block of the document's pool, for a node
+    // to own, with the five predefined entities resolved; a null view (and no
+    // block) when bytes hold another reference.
+    QByteArrayView keptUnescaped(QByteArrayView bytes);
     bool recorded(const std::function<void()>& read, TvyxParseErrorInfo& errorInfo);
 
     QHash<QString, std::vector<TScopeEntry>> fScope;
     std::vector<std::pair<size_t, QString>> fScopeUndo;
+    QByteArray fScratch;
     bool fStartedOnElement = false;
     bool fRunning = false;
     QString fEncoding;

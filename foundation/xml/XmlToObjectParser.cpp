@@ -2,6 +2,7 @@
 
 #include "foundation/trace/Trace.h"
 #include "foundation/xml/DOMException.h"
+#include "foundation/xml/DOMtools.h"
 
 #include <algorithm>
 #include <array>
@@ -50,52 +51,108 @@ constexpr std::array<quint8, 256> makeClasses()
 
 constexpr std::array<quint8, 256> kClass = makeClasses();
 
+// Eight bytes at a time: quoted values (paths, labels) are scanned a word at
+// a time up to the first byte that needs a look of its own. (Texts between
+// tags are mostly a line break and a few spaces: a byte loop serves them best.)
+constexpr quint64 kOnes = 0x0101010101010101ull;
+constexpr quint64 kHighBits = 0x8080808080808080ull;
+constexpr quint64 kQuoteBytes = kOnes * '"';
+
+inline quint64 load8(const quint8* p)
+{
+    quint64 x;
+    std::memcpy(&x, p, 8);
+    return x;
+}
+
+// False only when no byte of x is below 0x20, at or above 0x80, or equal to
+// the byte repeated in stopBytes (it may answer true for a byte above such a
+// one, never false for a word that holds one).
+inline bool mayStop(quint64 x, quint64 stopBytes)
+{
+    const quint64 y = x ^ stopBytes;
+    return (((x - kOnes * 0x20) | x | ((y - kOnes) & ~y)) & kHighBits) != 0;
+}
+
 // QString::fromUtf8 drops a byte-order mark at the start of its input: a
 // U+FEFF that opens a word is part of the text and is kept.
 QString utf8ToString(QByteArrayView w)
 {
-    if (w.size() >= 3 && quint8(w[0]) == 0xEF && quint8(w[1]) == 0xBB && quint8(w[2]) == 0xBF)
-        return QString(QChar(0xFEFF)) + utf8ToString(w.sliced(3));
-    return QString::fromUtf8(w);
+    return TvyxDOMtools::Utf8ToString(w.data(), w.size());
 }
 
-// Names, and short values and texts such as type="Integer" or "true", repeat
-// all through a document: one QString per distinct word spares an allocation
-// and a conversion for each. Keys live in the slots, so a miss allocates only the QString.
+// Element and attribute names repeat all through a document: one QString per
+// distinct name spares an allocation and a conversion for each. Keys live in
+// the slots, so a miss allocates only the QString. (Texts and values are
+// reported as bytes and kept so by the tree builder.)
 class WordCache {
 public:
     static constexpr qsizetype kMaxKey = 40;
 
-    QString get(const char* p, qsizetype n)
+    // The string for the word; the reference holds until the next call.
+    const QString& get(const char* p, qsizetype n)
     {
-        if (n > kMaxKey)
-            return utf8ToString(QByteArrayView(p, n));
+        if (n > kMaxKey) {
+            fLong = utf8ToString(QByteArrayView(p, n));
+            return fLong;
+        }
         // Hash of the length and the first and last eight bytes: cheap, and
         // enough to tell apart the words of one document.
         quint64 head = 0;
         quint64 tail = 0;
-        const size_t k = size_t(std::min<qsizetype>(n, 8));
-        std::memcpy(&head, p, k);
-        std::memcpy(&tail, p + n - qsizetype(k), k);
-        quint64 h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ quint64(n);
-        h ^= h >> 29;
-        Slot& slot = fSlots[h & (kSlots - 1)];
-        if (slot.size == n && std::memcmp(slot.key, p, size_t(n)) == 0)
+        if (n >= 8) {
+            std::memcpy(&head, p, 8);
+            std::memcpy(&tail, p + n - 8, 8);
+        } else {
+            for (qsizetype i = 0; i < n; ++i)
+                head |= quint64(quint8(p[i])) << (8 * i);
+            tail = head;
+        }
+        // The slot comes from the top bits of a product, which depend on every
+        // input byte (the low bits of a product only on the low input bytes,
+        // so names sharing a prefix would share a slot and evict each other).
+        const quint64 mixed = head ^ ((tail << 29) | (tail >> 35)) ^ (quint64(n) << 56);
+        const quint64 h = (mixed * 0x9E3779B97F4A7C15ull) ^ ((mixed >> 32) * 0xC2B2AE3D27D4EB4Full);
+        Slot& slot = fSlots[(h * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
+        // Up to 16 bytes, the first and last eight are the whole word.
+        if (slot.size == n && slot.head == head && slot.tail == tail && sameMiddle(slot.key, p, n))
             return slot.value;
         std::memcpy(slot.key, p, size_t(n));
         slot.size = int(n);
+        slot.head = head;
+        slot.tail = tail;
         slot.value = utf8ToString(QByteArrayView(p, n));
         return slot.value;
     }
 
 private:
-    static constexpr int kSlots = 2048;
+    // Whether a and b, n bytes each, agree between their first and last eight bytes.
+    static bool sameMiddle(const char* a, const char* b, qsizetype n)
+    {
+        for (qsizetype off = 8; off < n - 8; off += 8) {
+            const qsizetype at = std::min(off, n - 16);
+            quint64 x;
+            quint64 y;
+            std::memcpy(&x, a + at, 8);
+            std::memcpy(&y, b + at, 8);
+            if (x != y)
+                return false;
+        }
+        return true;
+    }
+
+    // Only names go through the cache: a document uses a few hundred at most.
+    static constexpr int kSlotBits = 9;
+    static constexpr int kSlots = 1 << kSlotBits;
     struct Slot {
+        quint64 head = 0;
+        quint64 tail = 0;
         char key[kMaxKey];
         int size = -1;
         QString value;
     };
     std::array<Slot, kSlots> fSlots;
+    QString fLong;
 };
 
 // One cache per thread, kept from read to read: a cache per reader cost a
@@ -159,7 +216,7 @@ struct TvyxXmlToObjectParser::Impl {
 
     // The attribute being collected.
     QString fTagName;
-    QString fTagValue;
+    QByteArrayView fTagValue; // the value word, reported as soon as it ends
     bool fTagAllowed = false;
     bool fTagNameSpecified = false;
     bool fTagValueSpecified = false;
@@ -187,7 +244,7 @@ struct TvyxXmlToObjectParser::Impl {
     void clearTag()
     {
         fTagName.clear();
-        fTagValue.clear();
+        fTagValue = QByteArrayView();
         fTagAllowed = false;
         fTagNameSpecified = false;
         fTagValueSpecified = false;
@@ -290,11 +347,11 @@ struct TvyxXmlToObjectParser::Impl {
         if (!fTagNameSpecified && !fTagValueSpecified)
             return;
         const bool drop = fTagName == QLatin1String("?") && !fTagValueSpecified;
-        const QString name = fTagName;
-        const QString value = fTagValue;
+        const QString name = std::move(fTagName);
+        fTagName = QString();
+        const QByteArrayView value = fTagValue;
         const bool valueSpecified = fTagValueSpecified && !value.isEmpty();
-        fTagName.clear();
-        fTagValue.clear();
+        fTagValue = QByteArrayView();
         fTagNameSpecified = false;
         fTagValueSpecified = false;
         if (drop)
@@ -331,7 +388,7 @@ struct TvyxXmlToObjectParser::Impl {
         case TvyxPS_Noop:
             if (q->fReportBlankText || hasNonBlank(w.data(), w.size())) {
                 setProcessing();
-                q->onAddText(fNames.get(w.data(), w.size()));
+                q->onAddText(w);
                 clearProcessing();
             }
             break;
@@ -356,7 +413,7 @@ struct TvyxXmlToObjectParser::Impl {
                 fTagNameSpecified = true;
                 copyPos(fTagNamePos, fWordPos);
             }
-            fTagValue = fNames.get(w.data(), w.size());
+            fTagValue = w;
             fTagValueSpecified = true;
             copyPos(fTagValuePos, fWordPos);
             closePendingTag();
@@ -428,258 +485,284 @@ struct TvyxXmlToObjectParser::Impl {
 void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
 {
     qsizetype i = 0;
+    // Each step goes on to the next state's code from where it ends, by its
+    // own jump: one shared dispatch would be one hard-to-predict branch for
+    // every markup character of the document.
+    static void* const kStep[] = {
+        &&Noop,
+        &&InSectionDetected,
+        &&InSectionStart,
+        &&InSectionStop,
+        &&InSectionStartTagWaiting,
+        &&InSectionStartClose,
+        &&InTagName,
+        &&InTagValue,
+        &&InTagQuotedValue,
+        &&InBodyStopSearch,
+        &&InBodyStopSearch,
+    };
+    static_assert(sizeof(kStep) / sizeof(kStep[0]) == TvyxPS_InCommentStopSearch + 1);
+#define QUINDRA_XML_NEXT()                                                                                              \
+    do {                                                                                                               \
+        if (i >= n)                                                                                                    \
+            goto chunkEnd;                                                                                             \
+        if (q->fMachState > TvyxPS_InCommentStopSearch)                                                                \
+            goto badState;                                                                                             \
+        goto* kStep[q->fMachState];                                                                                    \
+    } while (0)
     try {
-    while (i < n) {
-        switch (q->fMachState) {
-        case TvyxPS_Noop: {
-            if (!fWordOpen && p[i] != '<')
-                openWord(i);
-            // Text runs are the bulk of a document: scan them in a tight loop.
-            while (i < n) {
-                const quint8 c = p[i];
-                const quint8 cls = kClass[c];
-                if (cls == BC_Plain || cls == BC_Gt || cls == BC_Slash || cls == BC_Eq || cls == BC_Quote
-                    || cls == BC_Space) {
-                    ++i;
-                    continue;
-                }
-                if (cls == BC_Lt)
-                    break;
-                special(p, n, i, cls);
+        QUINDRA_XML_NEXT();
+    badState:
+        throw DOMException(QStringLiteral("TvyxXmlToDomParser.parseText: unexpected parser state"));
+
+    Noop: {
+        if (!fWordOpen && p[i] != '<')
+            openWord(i);
+        // Text runs are the bulk of a document: scan them in a tight loop.
+        while (i < n) {
+            const quint8 cls = kClass[p[i]];
+            if (cls <= BC_Space && cls != BC_Lt) {
                 ++i;
+                continue;
             }
-            if (i >= n)
+            if (cls == BC_Lt)
                 break;
-            endWord(p, i);
-            q->fMachState = TvyxPS_InSectionDetected;
+            special(p, n, i, cls);
             ++i;
-            break;
         }
-        case TvyxPS_InSectionDetected: {
-            const quint8 cls = kClass[p[i]];
-            if (cls == BC_Space || cls == BC_Lf) {
-                special(p, n, i, cls);
-                ++i;
-            } else if (cls == BC_Slash) {
-                ++i;
-                openWord(i);
-                q->fMachState = TvyxPS_InSectionStop;
-            } else if (cls == BC_Eq || cls == BC_Quote) {
-                fail(i);
-            } else {
-                openWord(i);
-                special(p, n, i, cls);
-                q->fMachState = TvyxPS_InSectionStart;
-                ++i;
-            }
-            break;
+        if (i >= n)
+            goto chunkEnd;
+        endWord(p, i);
+        q->fMachState = TvyxPS_InSectionDetected;
+        ++i;
+        QUINDRA_XML_NEXT();
+    }
+    InSectionDetected: {
+        const quint8 cls = kClass[p[i]];
+        if (cls == BC_Space || cls == BC_Lf) {
+            special(p, n, i, cls);
+            ++i;
+        } else if (cls == BC_Slash) {
+            ++i;
+            openWord(i);
+            q->fMachState = TvyxPS_InSectionStop;
+        } else if (cls == BC_Eq || cls == BC_Quote) {
+            fail(i);
+        } else {
+            openWord(i);
+            special(p, n, i, cls);
+            q->fMachState = TvyxPS_InSectionStart;
+            ++i;
         }
-        case TvyxPS_InSectionStart: {
-            while (i < n && kClass[p[i]] == BC_Plain)
-                ++i;
-            if (i >= n)
-                break;
-            const quint8 cls = kClass[p[i]];
-            if (cls == BC_Gt || cls == BC_Space || cls == BC_Lf || cls == BC_Slash) {
-                if (endSectionName(p, i, cls == BC_Gt))
-                    break; // body opened: read the character again
-                special(p, n, i, cls);
-                ++i;
-                if (cls == BC_Gt) {
-                    q->fMachState = TvyxPS_Noop;
-                    endStartTag(false);
-                } else if (cls == BC_Slash) {
-                    q->fMachState = TvyxPS_InSectionStartClose;
-                } else {
-                    q->fMachState = TvyxPS_InSectionStartTagWaiting;
-                }
-            } else {
-                special(p, n, i, cls);
-                ++i;
-            }
-            break;
-        }
-        case TvyxPS_InSectionStop: {
-            while (i < n && kClass[p[i]] == BC_Plain)
-                ++i;
-            if (i >= n)
-                break;
-            const quint8 cls = kClass[p[i]];
+        QUINDRA_XML_NEXT();
+    }
+    InSectionStart: {
+        while (i < n && kClass[p[i]] == BC_Plain)
+            ++i;
+        if (i >= n)
+            goto chunkEnd;
+        const quint8 cls = kClass[p[i]];
+        if (cls == BC_Gt || cls == BC_Space || cls == BC_Lf || cls == BC_Slash) {
+            if (endSectionName(p, i, cls == BC_Gt))
+                QUINDRA_XML_NEXT(); // body opened: read the character again
+            special(p, n, i, cls);
+            ++i;
             if (cls == BC_Gt) {
-                endWord(p, i);
-                q->fMachState = TvyxPS_Noop;
-                ++i;
-            } else if (cls == BC_Space || cls == BC_Lf || cls == BC_Slash) {
-                fail(i);
-            } else {
-                special(p, n, i, cls);
-                ++i;
-            }
-            break;
-        }
-        case TvyxPS_InSectionStartTagWaiting: {
-            const quint8 cls = kClass[p[i]];
-            if (cls == BC_Space || cls == BC_Lf) {
-                special(p, n, i, cls);
-                ++i;
-            } else if (cls == BC_Gt) {
-                ++i;
                 q->fMachState = TvyxPS_Noop;
                 endStartTag(false);
             } else if (cls == BC_Slash) {
-                ++i;
                 q->fMachState = TvyxPS_InSectionStartClose;
-            } else if (cls == BC_Eq || cls == BC_Quote) {
-                fail(i);
             } else {
-                openWord(i);
-                special(p, n, i, cls);
-                q->fMachState = TvyxPS_InTagName;
-                ++i;
-            }
-            break;
-        }
-        case TvyxPS_InSectionStartClose: {
-            const quint8 cls = kClass[p[i]];
-            if (cls == BC_Space || cls == BC_Lf) {
-                special(p, n, i, cls);
-                ++i;
-            } else if (cls == BC_Gt) {
-                ++i;
-                q->fMachState = TvyxPS_Noop;
-                endStartTag(true);
-            } else {
-                fail(i);
-            }
-            break;
-        }
-        case TvyxPS_InTagName: {
-            while (i < n && kClass[p[i]] == BC_Plain)
-                ++i;
-            if (i >= n)
-                break;
-            const quint8 cls = kClass[p[i]];
-            switch (cls) {
-            case BC_Gt:
-                endWord(p, i);
-                ++i;
-                q->fMachState = TvyxPS_Noop;
-                endStartTag(false);
-                break;
-            case BC_Slash:
-                endWord(p, i);
-                ++i;
-                q->fMachState = TvyxPS_InSectionStartClose;
-                break;
-            case BC_Eq:
-                endWord(p, i);
-                ++i;
-                q->fMachState = TvyxPS_InTagValue;
-                break;
-            case BC_Space:
-            case BC_Lf:
-                endWord(p, i);
-                special(p, n, i, cls);
-                ++i;
                 q->fMachState = TvyxPS_InSectionStartTagWaiting;
-                break;
-            case BC_Quote:
-                fail(i);
-            default:
-                special(p, n, i, cls);
-                ++i;
             }
-            break;
+        } else {
+            special(p, n, i, cls);
+            ++i;
         }
-        case TvyxPS_InTagValue: {
-            const quint8 cls = kClass[p[i]];
-            switch (cls) {
-            case BC_Gt:
-                endWord(p, i);
-                ++i;
-                q->fMachState = TvyxPS_Noop;
-                endStartTag(false);
-                break;
-            case BC_Slash:
-                endWord(p, i);
-                ++i;
-                q->fMachState = TvyxPS_InSectionStartClose;
-                break;
-            case BC_Quote:
-                ++i;
-                q->fMachState = TvyxPS_InTagQuotedValue;
-                break;
-            case BC_Space:
-            case BC_Lf:
-                if (fWordOpen) {
-                    endWord(p, i);
-                    q->fMachState = TvyxPS_InSectionStartTagWaiting;
-                }
-                special(p, n, i, cls);
-                ++i;
-                break;
-            default:
-                if (!fWordOpen)
-                    openWord(i);
-                special(p, n, i, cls);
-                ++i;
-            }
-            break;
-        }
-        case TvyxPS_InTagQuotedValue: {
-            if (!fWordOpen && p[i] != '"')
-                openWord(i);
-            while (i < n) {
-                const quint8 cls = kClass[p[i]];
-                if (cls == BC_Quote)
-                    break;
-                if (cls >= BC_Lf)
-                    special(p, n, i, cls);
-                ++i;
-            }
-            if (i >= n)
-                break;
+        QUINDRA_XML_NEXT();
+    }
+    InSectionStop: {
+        while (i < n && kClass[p[i]] == BC_Plain)
+            ++i;
+        if (i >= n)
+            goto chunkEnd;
+        const quint8 cls = kClass[p[i]];
+        if (cls == BC_Gt) {
             endWord(p, i);
+            q->fMachState = TvyxPS_Noop;
+            ++i;
+        } else if (cls == BC_Space || cls == BC_Lf || cls == BC_Slash) {
+            fail(i);
+        } else {
+            special(p, n, i, cls);
+            ++i;
+        }
+        QUINDRA_XML_NEXT();
+    }
+    InSectionStartTagWaiting: {
+        const quint8 cls = kClass[p[i]];
+        if (cls == BC_Space || cls == BC_Lf) {
+            special(p, n, i, cls);
+            ++i;
+        } else if (cls == BC_Gt) {
+            ++i;
+            q->fMachState = TvyxPS_Noop;
+            endStartTag(false);
+        } else if (cls == BC_Slash) {
+            ++i;
+            q->fMachState = TvyxPS_InSectionStartClose;
+        } else if (cls == BC_Eq || cls == BC_Quote) {
+            fail(i);
+        } else {
+            openWord(i);
+            special(p, n, i, cls);
+            q->fMachState = TvyxPS_InTagName;
+            ++i;
+        }
+        QUINDRA_XML_NEXT();
+    }
+    InSectionStartClose: {
+        const quint8 cls = kClass[p[i]];
+        if (cls == BC_Space || cls == BC_Lf) {
+            special(p, n, i, cls);
+            ++i;
+        } else if (cls == BC_Gt) {
+            ++i;
+            q->fMachState = TvyxPS_Noop;
+            endStartTag(true);
+        } else {
+            fail(i);
+        }
+        QUINDRA_XML_NEXT();
+    }
+    InTagName: {
+        while (i < n && kClass[p[i]] == BC_Plain)
+            ++i;
+        if (i >= n)
+            goto chunkEnd;
+        const quint8 cls = kClass[p[i]];
+        switch (cls) {
+        case BC_Gt:
+            endWord(p, i);
+            ++i;
+            q->fMachState = TvyxPS_Noop;
+            endStartTag(false);
+            break;
+        case BC_Slash:
+            endWord(p, i);
+            ++i;
+            q->fMachState = TvyxPS_InSectionStartClose;
+            break;
+        case BC_Eq:
+            endWord(p, i);
+            ++i;
+            q->fMachState = TvyxPS_InTagValue;
+            break;
+        case BC_Space:
+        case BC_Lf:
+            endWord(p, i);
+            special(p, n, i, cls);
             ++i;
             q->fMachState = TvyxPS_InSectionStartTagWaiting;
             break;
+        case BC_Quote:
+            fail(i);
+        default:
+            special(p, n, i, cls);
+            ++i;
         }
-        case TvyxPS_InDataStopSearch:
-        case TvyxPS_InCommentStopSearch: {
-            if (!fWordOpen)
-                throw DOMException(QStringLiteral("TvyxXmlToDomParser.parseWordAdd: unexpected state"));
-            while (i < n) {
-                const quint8 cls = kClass[p[i]];
-                if (cls == BC_Gt) {
-                    const char m = q->fMachState == TvyxPS_InDataStopSearch ? ']' : '-';
-                    if (wordSize(i) - fBodyPrefix >= 2 && wordByteFromEnd(p, i, 1) == m
-                        && wordByteFromEnd(p, i, 2) == m)
-                        break;
-                } else if (cls >= BC_Lf) {
-                    special(p, n, i, cls);
-                }
-                ++i;
-            }
-            if (i >= n)
-                break;
-            const QByteArrayView w = wordBytes(p, i);
-            const TvyxXmlToObjectParserState bodyState = q->fMachState;
-            fWordOpen = false;
+        QUINDRA_XML_NEXT();
+    }
+    InTagValue: {
+        const quint8 cls = kClass[p[i]];
+        switch (cls) {
+        case BC_Gt:
+            endWord(p, i);
+            ++i;
             q->fMachState = TvyxPS_Noop;
-            reportBody(bodyState, w.sliced(fBodyPrefix, w.size() - fBodyPrefix - 2));
-            fWordCarry.clear();
+            endStartTag(false);
+            break;
+        case BC_Slash:
+            endWord(p, i);
+            ++i;
+            q->fMachState = TvyxPS_InSectionStartClose;
+            break;
+        case BC_Quote:
+            ++i;
+            q->fMachState = TvyxPS_InTagQuotedValue;
+            break;
+        case BC_Space:
+        case BC_Lf:
+            if (fWordOpen) {
+                endWord(p, i);
+                q->fMachState = TvyxPS_InSectionStartTagWaiting;
+            }
+            special(p, n, i, cls);
             ++i;
             break;
-        }
         default:
-            throw DOMException(QStringLiteral("TvyxXmlToDomParser.parseText: unexpected parser state"));
+            if (!fWordOpen)
+                openWord(i);
+            special(p, n, i, cls);
+            ++i;
         }
+        QUINDRA_XML_NEXT();
     }
+    InTagQuotedValue: {
+        if (!fWordOpen && p[i] != '"')
+            openWord(i);
+        while (i < n) {
+            if (i + 8 <= n && !mayStop(load8(p + i), kQuoteBytes)) {
+                i += 8;
+                continue;
+            }
+            const quint8 cls = kClass[p[i]];
+            if (cls == BC_Quote)
+                break;
+            if (cls >= BC_Lf)
+                special(p, n, i, cls);
+            ++i;
+        }
+        if (i >= n)
+            goto chunkEnd;
+        endWord(p, i);
+        ++i;
+        q->fMachState = TvyxPS_InSectionStartTagWaiting;
+        QUINDRA_XML_NEXT();
+    }
+    InBodyStopSearch: {
+        if (!fWordOpen)
+            throw DOMException(QStringLiteral("TvyxXmlToDomParser.parseWordAdd: unexpected state"));
+        while (i < n) {
+            const quint8 cls = kClass[p[i]];
+            if (cls == BC_Gt) {
+                const char m = q->fMachState == TvyxPS_InDataStopSearch ? ']' : '-';
+                if (wordSize(i) - fBodyPrefix >= 2 && wordByteFromEnd(p, i, 1) == m
+                    && wordByteFromEnd(p, i, 2) == m)
+                    break;
+            } else if (cls >= BC_Lf) {
+                special(p, n, i, cls);
+            }
+            ++i;
+        }
+        if (i >= n)
+            goto chunkEnd;
+        const QByteArrayView w = wordBytes(p, i);
+        const TvyxXmlToObjectParserState bodyState = q->fMachState;
+        fWordOpen = false;
+        q->fMachState = TvyxPS_Noop;
+        reportBody(bodyState, w.sliced(fBodyPrefix, w.size() - fBodyPrefix - 2));
+        fWordCarry.clear();
+        ++i;
+        QUINDRA_XML_NEXT();
+    }
+    chunkEnd:;
     } catch (...) {
         // The reading position of a failure is the byte being read.
         fCurAbs = fChunkBase + i;
         throw;
     }
+#undef QUINDRA_XML_NEXT
     // The chunk ends: a word still open keeps its bytes for the next chunk.
     if (fWordOpen) {
         fWordCarry.append(reinterpret_cast<const char*>(p) + fWordStart, n - fWordStart);
@@ -796,13 +879,13 @@ void TvyxXmlToObjectParser::onParseErrorTrace(const std::exception& e)
     errorTrace(QStringLiteral("XML parser"), &e);
 }
 
-void TvyxXmlToObjectParser::onAddText(const QString&) {}
+void TvyxXmlToObjectParser::onAddText(QByteArrayView) {}
 void TvyxXmlToObjectParser::onAddDataBlock(const QString&) {}
 void TvyxXmlToObjectParser::onAddCommentBlock(const QString&) {}
 void TvyxXmlToObjectParser::onAddSection(const QString&) {}
 void TvyxXmlToObjectParser::onAddSectionStop(const QString&) {}
 void TvyxXmlToObjectParser::onAddSectionParseEnd(bool) {}
 void TvyxXmlToObjectParser::onAddSectionTag(const QString&, const TvyxParseLocation&, const TvyxParseLocation&,
-                                            const QString&, bool)
+                                            QByteArrayView, bool)
 {
 }

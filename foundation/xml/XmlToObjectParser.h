@@ -69,14 +69,16 @@ protected:
 
     // Writes the failure to the trace log ("XML parser").
     virtual void onParseErrorTrace(const std::exception& e);
-    virtual void onAddText(const QString& text);
+    // Text and attribute values come as the UTF-8 bytes read (references not
+    // resolved), valid only during the call.
+    virtual void onAddText(QByteArrayView text);
     virtual void onAddDataBlock(const QString& text);
     virtual void onAddCommentBlock(const QString& text);
     virtual void onAddSection(const QString& name);
     virtual void onAddSectionStop(const QString& name);
     virtual void onAddSectionParseEnd(bool closed);
     virtual void onAddSectionTag(const QString& name, const TvyxParseLocation& namePos,
-                                 const TvyxParseLocation& valuePos, const QString& value, bool valueSpecified);
+                                 const TvyxParseLocation& valuePos, QByteArrayView value, bool valueSpecified);
 
     // True when whitespace-only text is to be reported through onAddText (the
     // tree builder drops it anyway, so it turns this off).

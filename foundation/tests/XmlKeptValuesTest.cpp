@@ -1,0 +1,103 @@
+// The reader keeps texts and attribute values as the bytes read, and an
+// element's attributes without nodes, until someone asks for them: what the
+// document answers must not depend on when or how it is asked.
+
+#include "foundation/tests/XmlTestSupport.h"
+#include "foundation/xml/DOMCharacterData.h"
+#include "foundation/xml/DOMDocument.h"
+#include "foundation/xml/DOMElement.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TvyxDocumentRef read(const QByteArray& bytes)
+{
+    auto doc = TvyxDOMDocument::Create();
+    EXPECT_TRUE(doc->loadFromBytes(bytes)) << doc->get_reason().toStdString();
+    return doc;
+}
+
+} // namespace
+
+TEST(XmlKeptValues, ValuesReadTheSameThroughEveryAccess)
+{
+    const QByteArray text = "<r a=\"x &amp; &lt;y&gt; &quot;z&apos;\" B=\"\xC3\xA9t\xC3\xA9\" c=\"&#65;\" a=\"again\">"
+                            "d&apos;\xC3\xA9t\xC3\xA9 &amp; plage<e>&#x42;c</e><f>\xEF\xBB\xBFkept</f></r>";
+    // Through the attribute API first, then through the nodes.
+    {
+        auto doc = read(text);
+        const TvyxElementRef r = doc->get_documentElement();
+        EXPECT_EQ(r->attributeCount(), 3); // the second "a" replaced the first
+        EXPECT_EQ(r->getAttribute(QStringLiteral("A")), QStringLiteral("again"));
+        EXPECT_EQ(r->getAttribute(QStringLiteral("b")), QStringLiteral(u"\u00E9t\u00E9"));
+        EXPECT_EQ(r->getAttribute(QStringLiteral("c")), QStringLiteral("A"));
+        EXPECT_TRUE(r->hasAttribute(QStringLiteral("C")));
+        EXPECT_FALSE(r->hasAttribute(QStringLiteral("d")));
+        EXPECT_EQ(xmltest::dump(r), QStringLiteral(u"r[a=again,B=\u00E9t\u00E9,c=A](\"d'\u00E9t\u00E9 & plage\" "
+                                                   u"e(\"Bc\") f(\"\uFEFFkept\"))"));
+    }
+    {
+        auto doc = read("<r a=\"x &amp; &lt;y&gt; &quot;z&apos;\"/>");
+        const TvyxElementRef r = doc->get_documentElement();
+        const TvyxAttrRef a = r->getAttributeNode(QStringLiteral("a"));
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->value(), QStringLiteral("x & <y> \"z'"));
+        EXPECT_EQ(a->get_ownerElement().get(), r.get());
+        // A change through the node is what the element answers from then on.
+        a->set_value(QStringLiteral("changed"));
+        EXPECT_EQ(r->getAttribute(QStringLiteral("a")), QStringLiteral("changed"));
+        r->setAttribute(QStringLiteral("n"), QStringLiteral("new"));
+        EXPECT_EQ(r->attributeCount(), 2);
+        EXPECT_EQ(r->get_attributes()->get_length(), 2);
+        r->removeAttribute(QStringLiteral("A"));
+        EXPECT_EQ(xmltest::dump(r), QStringLiteral("r[n=new]"));
+    }
+    // Text changed before and after it was first read.
+    {
+        auto doc = read("<r><t>one</t><u>two &amp; more</u></r>");
+        const auto t = std::static_pointer_cast<TvyxDOMText>(doc->get_documentElement()->childAt(0)->get_firstChild());
+        const auto u = std::static_pointer_cast<TvyxDOMText>(doc->get_documentElement()->childAt(1)->get_firstChild());
+        t->appendData(QStringLiteral("+"));
+        EXPECT_EQ(t->get_data(), QStringLiteral("one+"));
+        EXPECT_EQ(u->get_length(), 10);
+        u->set_data(QStringLiteral("set"));
+        EXPECT_EQ(u->get_nodeValue(), QStringLiteral("set"));
+    }
+}
+
+TEST(XmlKeptValues, NodesOutliveTheirDocumentWithTheirValues)
+{
+    TvyxElementRef element;
+    TvyxNodeRef text;
+    {
+        auto doc = read("<r><e a=\"1\" b=\"two\">kept text</e></r>");
+        element = toElement(doc->get_documentElement()->childAt(0));
+        text = element->get_firstChild();
+    }
+    // The document is gone: what it read stays readable through the nodes held.
+    EXPECT_EQ(element->get_ownerDocument(), nullptr);
+    EXPECT_EQ(std::static_pointer_cast<TvyxDOMText>(text)->data(), QStringLiteral("kept text"));
+    EXPECT_EQ(element->getAttribute(QStringLiteral("b")), QStringLiteral("two"));
+    ASSERT_EQ(element->attributeList().size(), 2u);
+    EXPECT_EQ(element->attributeAt(0)->value(), QStringLiteral("1"));
+    EXPECT_EQ(element->attributeAt(1)->get_ownerDocument(), nullptr);
+}
+
+TEST(XmlKeptValues, ManyAttributesAndWritingGiveWhatWasRead)
+{
+    QByteArray text = "<r";
+    for (int i = 0; i < 20; ++i)
+        text += " a" + QByteArray::number(i) + "=\"v" + QByteArray::number(i) + "&amp;\"";
+    text += " A3=\"last\"><c x=\"1\"/></r>";
+    auto doc = read(text);
+    const TvyxElementRef r = doc->get_documentElement();
+    EXPECT_EQ(r->attributeCount(), 20);
+    EXPECT_EQ(r->getAttribute(QStringLiteral("a3")), QStringLiteral("last"));
+    EXPECT_EQ(r->getAttribute(QStringLiteral("a19")), QStringLiteral("v19&"));
+    // Written without the nodes ever being asked for, then read back.
+    auto again = read(doc->saveToBytes());
+    EXPECT_EQ(xmltest::dump(again), xmltest::dump(doc));
+    EXPECT_EQ(again->saveToBytes(), doc->saveToBytes());
+    EXPECT_EQ(again->get_xml(), doc->get_xml());
+}
