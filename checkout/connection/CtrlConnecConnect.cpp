@@ -101,9 +101,13 @@ void TCtrlConnec::loadAllForInitData(const std::shared_ptr<TShopInfo>& root)
         root->ProdTplLoadForce(main, scrapNeeded);
     if (boot->HasBook())
         root->ProdBookLoadForce(main, scrapNeeded);
-    root->loadVisualsDatas(main);
+    const TShopInfo::TPictureProgress progress = [this](int done, int total, const TLangText& text) {
+        updateProgressBar(done, total, text);
+    };
+    root->loadVisualsDatas(main, progress);
     if (scrapNeeded)
-        root->loadScrapDatas(main);
+        root->loadScrapDatas(main, progress);
+    hideProgressBar();
     status(ltxtLoadingFrontPrintImages.Text());
     root->loadFrontPrint(main);
     if (templates)

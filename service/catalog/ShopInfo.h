@@ -22,9 +22,12 @@
 #include <QStringList>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+class TLangText;
 
 class IMainFrame;
 class TConfigInfo;
@@ -110,9 +113,12 @@ public:
     // The front-print pictures (queue worker).
     void loadFrontPrint(IMainFrame* main);
     // Keep the thumbnail and decoration lists in step with the shop's
-    // checksums (queue worker, online).
-    void loadVisualsDatas(IMainFrame* main);
-    void loadScrapDatas(IMainFrame* main);
+    // checksums (queue worker, online). Whoever shows the progress of a
+    // whole load hears of each picture renewed ("Updating visuals images :
+    // %0:d / %1:d"); the text goes with the counts.
+    using TPictureProgress = std::function<void(int done, int total, const TLangText& text)>;
+    void loadVisualsDatas(IMainFrame* main, const TPictureProgress& progress = {});
+    void loadScrapDatas(IMainFrame* main, const TPictureProgress& progress = {});
 
     // Pixel size of a print of sizeMm (step of the shop's resolution and the
     // channel's reduction; at least 50 pixels, within the device's bitmap

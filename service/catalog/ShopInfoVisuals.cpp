@@ -4,6 +4,7 @@
 #include "service/catalog/ShopInfo.h"
 
 #include "foundation/core/AppException.h"
+#include "foundation/lang/LangTexts.h"
 #include "foundation/files/FileTools.h"
 #include "foundation/trace/Trace.h"
 #include "interfaces/main/MainFrame.h"
@@ -49,7 +50,8 @@ void deletePicture(const QString& path)
 // The update of a list against what the shop wants; List is a thumbnail or
 // decoration list, K its key type.
 template <class List, class Item, class K>
-void updatePictures(IMainFrame* main, List& list, const TWanted<K>& wanted)
+void updatePictures(IMainFrame* main, List& list, const TWanted<K>& wanted, const TShopInfo::TPictureProgress& progress,
+                    const TLangText& text)
 {
     QHash<K, Item*> byKey;
     for (Item* item : list.Items())
@@ -78,8 +80,14 @@ void updatePictures(IMainFrame* main, List& list, const TWanted<K>& wanted)
         list.Remove(item);
         list.SetDirty();
     }
+    const int total = int(wanted.keys.size());
+    int done = 0;
+    if (progress)
+        progress(done, total, text);
     for (const K& key : wanted.keys) {
         TThreadTaskQueueWithoutThread::CheckCancel();
+        if (progress)
+            progress(++done, total, text);
         const QString checksum = wanted.md5.value(key);
         Item* item = byKey.value(key);
         if (item && item->Md5() == checksum)
@@ -98,7 +106,7 @@ void updatePictures(IMainFrame* main, List& list, const TWanted<K>& wanted)
 
 } // namespace
 
-void TShopInfo::loadVisualsDatas(IMainFrame* main)
+void TShopInfo::loadVisualsDatas(IMainFrame* main, const TPictureProgress& progress)
 {
     TWanted<int> wanted;
     if (fProdTpl) {
@@ -127,7 +135,7 @@ void TShopInfo::loadVisualsDatas(IMainFrame* main)
     if (!list)
         list = std::make_unique<TVisualsInfosList>();
     try {
-        updatePictures<TVisualsInfosList, TVisualsInfos>(main, *list, wanted);
+        updatePictures<TVisualsInfosList, TVisualsInfos>(main, *list, wanted, progress, ltxtUpdatingVisualsImages);
     } catch (...) {
         list->SaveToXmlFile(main);
         throw;
@@ -135,7 +143,7 @@ void TShopInfo::loadVisualsDatas(IMainFrame* main)
     list->SaveToXmlFile(main);
 }
 
-void TShopInfo::loadScrapDatas(IMainFrame* main)
+void TShopInfo::loadScrapDatas(IMainFrame* main, const TPictureProgress& progress)
 {
     TWanted<QString> wanted;
     TRecordList<KeyValueOfstringstring> pairs =
@@ -152,7 +160,7 @@ void TShopInfo::loadScrapDatas(IMainFrame* main)
     if (!list)
         list = std::make_unique<TScrapInfosList>();
     try {
-        updatePictures<TScrapInfosList, TScrapInfos>(main, *list, wanted);
+        updatePictures<TScrapInfosList, TScrapInfos>(main, *list, wanted, progress, ltxtUpdatingDecoratingImages);
         try {
             list->SetFrames(main->GetWebSvcVXT()->GetScrapFrames(main->GetWebSvcAsker()).Take());
             list->SetDirty();

@@ -3,6 +3,7 @@
 #include "ShopCatalogSupport.h"
 
 #include "service/catalog/VisualsInfos.h"
+#include "foundation/lang/LangTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,4 +110,35 @@ TEST_F(VisualsScrapTest, DecorationNamesThatAreNoPlainFileNameAreRefused)
     EXPECT_FALSE(scrap->findById(QStringLiteral("../x")));
     EXPECT_TRUE(scrap->findById(QStringLiteral("heart.png")));
     EXPECT_TRUE(QFileInfo::exists(outside));
+}
+
+// A whole load shows its progress: each renewed thumbnail and decoration is
+// counted against the shop's list, under its own text.
+TEST_F(VisualsScrapTest, PictureUpdatesReportTheirProgress)
+{
+    std::shared_ptr<TShopInfo> root = connectAndLoad();
+    ASSERT_TRUE(root);
+    QFile::remove(TVisualsInfosList::XmlPath(main.get()));
+    struct TReport {
+        int done;
+        int total;
+        QString text;
+    };
+    std::vector<TReport> reports;
+    const TShopInfo::TPictureProgress progress = [&](int done, int total, const TLangText& text) {
+        reports.push_back({done, total, text.Text()});
+    };
+    root->loadVisualsDatas(main.get(), progress);
+    ASSERT_FALSE(reports.empty());
+    const int total = reports.front().total;
+    EXPECT_GT(total, 20);
+    EXPECT_EQ(reports.front().done, 0);
+    EXPECT_EQ(reports.back().done, total);
+    EXPECT_EQ(int(reports.size()), total + 1);
+    EXPECT_EQ(reports.back().text, ltxtUpdatingVisualsImages.Text());
+
+    // Nothing to renew: nothing to report.
+    reports.clear();
+    root->loadVisualsDatas(main.get(), progress);
+    EXPECT_TRUE(reports.empty());
 }
