@@ -106,6 +106,17 @@ bool save(QWidget* window, const QDir& dir, const QString& name)
     return true;
 }
 
+// Shows the connection step's face named by tabName (the login form or the
+// shop code), as the customer does with the link under the buttons.
+void showConnecFace(TMainNavi& window, const QString& tabName)
+{
+    auto* tabs = window.findChild<platform::TNaviTabControl*>(QStringLiteral("TabControlStepLogin"));
+    if (!tabs || !tabs->activeTab() || tabs->activeTab()->objectName() == tabName)
+        return;
+    if (auto* change = window.findChild<QPushButton*>(QStringLiteral("LabelChangeConnect")))
+        change->click();
+}
+
 // The enrolment wizard after a valid shop code, filled as a new customer
 // would: personal details, delivery address (marked fields first), invoice
 // address, the suggested login and password.
@@ -679,12 +690,13 @@ int main(int argc, char** argv)
         runMoves(window);
         window.popupCloseAll();
         runMoves(window);
+        showConnecFace(window, QStringLiteral("TabItemConnectStep1"));
         window.waitingIndicatorUpdate();
         ok &= save(&window, outDir, prefix + QStringLiteral("connection-key"));
-        if (auto* change = window.findChild<QPushButton*>(QStringLiteral("LabelChangeConnect")))
-            change->click();
+        showConnecFace(window, QStringLiteral("TabItemConnectLogin"));
         window.waitingIndicatorUpdate();
         ok &= save(&window, outDir, prefix + QStringLiteral("connection-login"));
+        showConnecFace(window, QStringLiteral("TabItemConnectStep1"));
         ok &= shootEnrolmentWizard(window, outDir, prefix);
         // Connecting on the login form: the status line and the progress bar
         // of a long load.

@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -108,6 +109,56 @@ void keepPlaceFor(QGridLayout* grid, int row, QLabel* label, QWidget* field)
     grid->addWidget(label, row, 0);
     grid->addWidget(field, row, 1);
 }
+
+// The card is as tall as the tab it shows, so the login face and the shop
+// code do not carry the empty room of the long address tabs. The hidden tabs
+// give up their height; as a stack still asks every tab for its height at a
+// width (the wrapped labels), the stack is also held to the shown tab's
+// height at its own width, again whenever that width or the tab's content
+// (a field shown or hidden) changes.
+class TCardFitter : public QObject {
+public:
+    explicit TCardFitter(platform::TNaviTabControl* tabs)
+        : QObject(tabs), fTabs(tabs)
+    {
+        tabs->installEventFilter(this);
+        for (int i = 0; i < tabs->tabCount(); ++i)
+            tabs->tab(i)->installEventFilter(this);
+        connect(tabs, &platform::TNaviTabControl::activeTabChanged, this, [this]() { fit(); });
+        fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == fTabs && event->type() == QEvent::Resize
+            && static_cast<QResizeEvent*>(event)->oldSize().width() != fTabs->width())
+            fit();
+        else if (event->type() == QEvent::LayoutRequest && watched != fTabs && watched == fTabs->activeTab())
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        QWidget* active = fTabs->activeTab();
+        for (int i = 0; i < fTabs->tabCount(); ++i) {
+            QWidget* page = fTabs->tab(i);
+            QSizePolicy policy = page->sizePolicy();
+            policy.setVerticalPolicy(page == active ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+            page->setSizePolicy(policy);
+        }
+        if (!active)
+            return;
+        int height = active->sizeHint().height();
+        if (active->hasHeightForWidth())
+            height = active->heightForWidth(fTabs->width());
+        fTabs->setMaximumHeight(std::max(height, active->minimumSizeHint().height()));
+        fTabs->updateGeometry();
+    }
+
+    platform::TNaviTabControl* fTabs;
+};
 
 QLabel* newLabel(QWidget* parent, const char* name, const QString& text = QString())
 {
@@ -278,6 +329,7 @@ void TCtrlConnec::buildForm()
     TabControlStepLogin->addTab(TabItemConnectStep1);
 
     buildWizardTabs();
+    new TCardFitter(TabControlStepLogin);
 
     lblConnecStatus = newLabel(gbConnecSteps, "lblConnecStatus", QString());
     lblConnecStatus->setWordWrap(true);

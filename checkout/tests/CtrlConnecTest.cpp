@@ -408,3 +408,26 @@ TEST_F(CtrlConnecTest, ReopeningClearsTheWizard)
 }
 
 } // namespace
+
+// The card is as tall as the face it shows: the shop code and the login form
+// do not keep the room of the long address tab.
+TEST_F(CtrlConnecTest, CardHeightFollowsTheShownTab)
+{
+    tab->resize(1280, 1400);
+    openAtPersonalDetails();
+    auto* card = get<QGroupBox>("gbConnecSteps");
+    fillPersonalDetails();
+    clickNext();
+    ASSERT_EQ(activeTab(), QStringLiteral("TabItemConnectStep3"));
+    QApplication::sendPostedEvents();
+    const int addressHeight = card->height();
+
+    QTest::mouseClick(get<QPushButton>("btnConnectStepPrevious"), Qt::LeftButton);
+    QTest::mouseClick(get<QPushButton>("btnConnectStepPrevious"), Qt::LeftButton);
+    ASSERT_EQ(activeTab(), QStringLiteral("TabItemConnectStep1"));
+    QApplication::sendPostedEvents();
+    EXPECT_LT(card->height() + 100, addressHeight);
+    // The fields of the shown face keep their room.
+    EXPECT_GE(get<QWidget>("TabItemConnectStep1")->height(), get<QWidget>("TabItemConnectStep1")->sizeHint().height());
+}
+
