@@ -80,18 +80,7 @@ void TCtrlPopupTileChoiceBase::OnClose()
 {
     delete fResizeWatch.data();
     fResizeWatch = nullptr;
-    for (TTileButton* button : fButtonList)
-        if (button != nullptr)
-            QObject::disconnect(button, &TFloatingButtonImage::clicked, nullptr, nullptr);
-    fButtonList.clear();
-    fButtonListBuilt = false;
-    fLayoutContainer = nullptr;
-    if (fVertScrollBoxContainer) {
-        fVertScrollBoxContainer->hide();
-        fVertScrollBoxContainer->setParent(nullptr);
-        fVertScrollBoxContainer->deleteLater();
-        fVertScrollBoxContainer = nullptr;
-    }
+    TileChoiceRelease(fButtonList, fButtonListBuilt, fVertScrollBoxContainer, fLayoutContainer);
     TCtrlPopupHard::OnClose();
 }
 

@@ -97,24 +97,28 @@ void TCtrlTileChoiceBase::OnOpen(IMainFrame* mainFrame)
         fResizeWatch = new TTabResizeWatch(fStepTabItem, this);
 }
 
+void TileChoiceRelease(std::vector<TTileButton*>& buttons, bool& built, QPointer<QScrollArea>& scroll,
+                       QPointer<QWidget>& container)
+{
+    for (TTileButton* button : buttons)
+        if (button != nullptr)
+            QObject::disconnect(button, &TFloatingButtonImage::clicked, nullptr, nullptr);
+    buttons.clear();
+    built = false;
+    container = nullptr;
+    if (scroll) {
+        scroll->hide();
+        scroll->setParent(nullptr);
+        scroll->deleteLater();
+        scroll = nullptr;
+    }
+}
+
 void TCtrlTileChoiceBase::OnClose()
 {
     delete fResizeWatch.data();
     fResizeWatch = nullptr;
-    for (TTileButton* button : fButtonList)
-        if (button != nullptr)
-            QObject::disconnect(button, &TFloatingButtonImage::clicked, nullptr, nullptr);
-    fButtonList.clear();
-    fButtonListBuilt = false;
-    fLayoutContainer = nullptr;
-    if (fVertScrollBoxContainer) {
-        // Out of the tab item at once (the next opening makes its own, of
-        // the same names); freed once the event that closed the step ends.
-        fVertScrollBoxContainer->hide();
-        fVertScrollBoxContainer->setParent(nullptr);
-        fVertScrollBoxContainer->deleteLater();
-        fVertScrollBoxContainer = nullptr;
-    }
+    TileChoiceRelease(fButtonList, fButtonListBuilt, fVertScrollBoxContainer, fLayoutContainer);
     removeTitle(fPageTitle);
     removeTitle(fPageSubtitle);
     fszFrm = QSizeF();

@@ -19,6 +19,13 @@
 
 #include <vector>
 
+// What a closing tile screen or tile popup lets go: the tiles' clicks, the
+// list, and its scroll area, taken out of its parent at once (the next
+// opening makes its own, of the same names) and freed once the event that
+// closed it ends.
+void TileChoiceRelease(std::vector<TTileButton*>& buttons, bool& built, QPointer<QScrollArea>& scroll,
+                       QPointer<QWidget>& container);
+
 class TCtrlTileChoiceBase : public TCtrlStepBase {
     Q_OBJECT
 public:

@@ -19,8 +19,9 @@ namespace {
 constexpr int PopupPadding = 5;
 constexpr int ItemHeight = 44;
 
-// An item of the drop-down: a full-width row with its text.
-void buildItemStyle(QWidget* root)
+// A row of the drop-down or the button: its picture and text on a styled
+// background, within the given margins.
+void buildRowStyle(QWidget* root, const QMargins& margins)
 {
     auto* outer = new QHBoxLayout(root);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -29,7 +30,7 @@ void buildItemStyle(QWidget* root)
     background->setAttribute(Qt::WA_StyledBackground);
     outer->addWidget(background);
     auto* row = new QHBoxLayout(background);
-    row->setContentsMargins(16, 0, 16, 0);
+    row->setContentsMargins(margins);
     auto* image = new TSvgImagePart(background);
     image->setObjectName(QStringLiteral("image"));
     image->setFixedSize(20, 20);
@@ -41,27 +42,11 @@ void buildItemStyle(QWidget* root)
     row->addWidget(text, 1);
 }
 
+// An item of the drop-down: a full-width row with its text.
+void buildItemStyle(QWidget* root) { buildRowStyle(root, QMargins(16, 0, 16, 0)); }
+
 // The "Options" button itself: its text with margins 20 left, 10 elsewhere.
-void buildOptionsStyle(QWidget* root)
-{
-    auto* outer = new QHBoxLayout(root);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* background = new QWidget(root);
-    background->setObjectName(QStringLiteral("background"));
-    background->setAttribute(Qt::WA_StyledBackground);
-    outer->addWidget(background);
-    auto* row = new QHBoxLayout(background);
-    row->setContentsMargins(20, 10, 10, 10);
-    auto* image = new TSvgImagePart(background);
-    image->setObjectName(QStringLiteral("image"));
-    image->setFixedSize(20, 20);
-    row->addWidget(image);
-    auto* text = new QLabel(background);
-    text->setObjectName(QStringLiteral("text"));
-    text->setTextFormat(Qt::PlainText);
-    text->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(text, 1);
-}
+void buildOptionsStyle(QWidget* root) { buildRowStyle(root, QMargins(20, 10, 10, 10)); }
 
 void registerStyles()
 {
