@@ -6,12 +6,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
-// Byte classes of the scanner. Ordinary bytes (class 0) need no work beyond
-// being part of a word; the others are looked at one by one.
+// Byte classes of the markup characters. Runs of ordinary bytes are skipped
+// by the scanners below; the byte a scanner stops at is classed here.
 enum ByteClass : quint8 {
     BC_Plain = 0,
     BC_Lt,        // '<'
@@ -22,8 +27,6 @@ enum ByteClass : quint8 {
     BC_Space,     // space, TAB
     BC_Lf,        // LF
     BC_Invalid,   // control characters other than TAB, LF, CR
-    BC_Cont,      // UTF-8 continuation byte
-    BC_Lead4,     // lead byte of a 4-byte sequence (one more UTF-16 unit)
     BC_Ef,        // lead byte that may start U+FFFE / U+FFFF
 };
 
@@ -41,39 +44,101 @@ constexpr std::array<quint8, 256> makeClasses()
     t['/'] = BC_Slash;
     t['='] = BC_Eq;
     t['"'] = BC_Quote;
-    for (int c = 0x80; c < 0xC0; ++c)
-        t[c] = BC_Cont;
-    for (int c = 0xF0; c < 0xF8; ++c)
-        t[c] = BC_Lead4;
     t[0xEF] = BC_Ef;
     return t;
 }
 
 constexpr std::array<quint8, 256> kClass = makeClasses();
 
-// Eight bytes at a time: quoted values (paths, labels) are scanned a word at
-// a time up to the first byte that needs a look of its own. (Texts between
-// tags are mostly a line break and a few spaces: a byte loop serves them best.)
-constexpr quint64 kOnes = 0x0101010101010101ull;
-constexpr quint64 kHighBits = 0x8080808080808080ull;
-constexpr quint64 kQuoteBytes = kOnes * '"';
+// What a scanner runs over: a text between tags, a quoted value, a name (an
+// element, end tag or attribute name) or a CDATA or comment body.
+enum ScanKind { SK_Text, SK_Quoted, SK_Name, SK_Body, SK_Count };
 
-inline quint64 load8(const quint8* p)
+constexpr bool isRefusedControl(int c)
 {
-    quint64 x;
-    std::memcpy(&x, p, 8);
-    return x;
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
 }
 
-// False only when no byte of x is below 0x20, at or above 0x80, or equal to
-// the byte repeated in stopBytes (it may answer true for a byte above such a
-// one, never false for a word that holds one).
-inline bool mayStop(quint64 x, quint64 stopBytes)
+// The bytes each scanner stops at: the byte that ends its run, a control
+// character that may not stand in a file, and 0xEF (U+FFFE and U+FFFF are
+// refused too). A name stops at every byte up to the double quote and at the
+// markup characters: the caller tells them apart.
+constexpr bool stopsScan(int kind, int c)
 {
-    const quint64 y = x ^ stopBytes;
-    return (((x - kOnes * 0x20) | x | ((y - kOnes) & ~y)) & kHighBits) != 0;
+    if (kind == SK_Name)
+        return c <= '"' || c == '/' || c == '=' || c == '>' || c == 0xEF;
+    const int end = kind == SK_Text ? '<' : kind == SK_Quoted ? '"' : '>';
+    return c == end || isRefusedControl(c) || c == 0xEF;
 }
 
+constexpr std::array<std::array<bool, 256>, SK_Count> makeStops()
+{
+    std::array<std::array<bool, 256>, SK_Count> t{};
+    for (int kind = 0; kind < SK_Count; ++kind)
+        for (int c = 0; c < 256; ++c)
+            t[kind][c] = stopsScan(kind, c);
+    return t;
+}
+
+constexpr std::array<std::array<bool, 256>, SK_Count> kStops = makeStops();
+
+#if defined(__SSE2__)
+inline __m128i load16(const quint8* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+inline __m128i bytesEqual(__m128i c, char k)
+{
+    return _mm_cmpeq_epi8(c, _mm_set1_epi8(k));
+}
+
+// Bytes at or below k, unsigned.
+inline __m128i bytesAtMost(__m128i c, char k)
+{
+    return _mm_cmpeq_epi8(_mm_min_epu8(c, _mm_set1_epi8(k)), c);
+}
+
+// One bit per byte of c that stopsScan(Kind, byte) answers true for.
+template <int Kind>
+inline unsigned stopMask(__m128i c)
+{
+    __m128i m;
+    if constexpr (Kind == SK_Name) {
+        m = _mm_or_si128(_mm_or_si128(bytesAtMost(c, '"'), bytesEqual(c, '/')),
+                         _mm_or_si128(_mm_or_si128(bytesEqual(c, '='), bytesEqual(c, '>')), bytesEqual(c, char(0xEF))));
+    } else {
+        constexpr char end = Kind == SK_Text ? '<' : Kind == SK_Quoted ? '"' : '>';
+        const __m128i allowed = _mm_or_si128(_mm_or_si128(bytesEqual(c, '\t'), bytesEqual(c, '\n')), bytesEqual(c, '\r'));
+        const __m128i refused = _mm_andnot_si128(allowed, bytesAtMost(c, 0x1F));
+        m = _mm_or_si128(_mm_or_si128(refused, bytesEqual(c, end)), bytesEqual(c, char(0xEF)));
+    }
+    return unsigned(_mm_movemask_epi8(m));
+}
+#endif
+
+// The index of the first byte from i on that stops the scan, n when none.
+template <int Kind>
+inline qsizetype scanTo(const quint8* p, qsizetype i, qsizetype n)
+{
+#if defined(__SSE2__)
+    while (i + 16 <= n) {
+        const unsigned m = stopMask<Kind>(load16(p + i));
+        if (m)
+            return i + std::countr_zero(m);
+        i += 16;
+    }
+    if (i < n && n >= 16) {
+        // The last bytes of the chunk: one load ending at its end, the bytes
+        // before i shifted out.
+        const unsigned m = stopMask<Kind>(load16(p + n - 16)) >> (16 - (n - i));
+        return m ? i + std::countr_zero(m) : n;
+    }
+#endif
+    while (i < n && !kStops[Kind][p[i]])
+        ++i;
+    return i;
+}
 // QString::fromUtf8 drops a byte-order mark at the start of its input: a
 // U+FEFF that opens a word is part of the text and is kept.
 QString utf8ToString(QByteArrayView w)
@@ -197,13 +262,17 @@ struct TvyxXmlToObjectParser::Impl {
 
     TvyxXmlToObjectParser* q;
 
-    // Reading position, kept in bytes; UTF-16 units = bytes + fDelta.
     qint64 fChunkBase = 0;   // absolute offset of the current chunk
-    qint64 fCurAbs = 0;      // absolute offset of the byte being read
-    qint64 fLine = 1;
-    qint64 fLineStart = 0;   // absolute offset where the current line starts
-    qint64 fDelta = 0;
-    qint64 fLineStartDelta = 0;
+    const quint8* fChunk = nullptr; // the chunk being read, during run()
+    qsizetype fChunkSize = 0;
+
+    // The reading position is counted when a position is asked for, from the
+    // last one counted: the bytes before fPosAbs are counted into its line,
+    // column (UTF-16 units since the line start) and UTF-16 units since the start.
+    qint64 fPosAbs = 0;
+    qint64 fPosLine = 1;
+    qint64 fPosCol = 0;
+    qint64 fPosUnits = 0;
 
     // The word being collected: a slice of the chunk, plus what earlier chunks held.
     bool fWordOpen = false;
@@ -214,8 +283,12 @@ struct TvyxXmlToObjectParser::Impl {
     bool fSectionIsBlock = false; // the "start tag" being ended was a whole CDATA or comment
     bool fBomChecked = false;
 
-    // The attribute being collected.
-    QString fTagName;
+    // The attribute being collected. Its name is the word cache's string
+    // (no copy, no reference count), held in fTagNameKept when a chunk ends
+    // before the attribute does.
+    const QString fNoName;
+    const QString* fTagName = &fNoName;
+    QString fTagNameKept;
     QByteArrayView fTagValue; // the value word, reported as soon as it ends
     bool fTagAllowed = false;
     bool fTagNameSpecified = false;
@@ -228,22 +301,24 @@ struct TvyxXmlToObjectParser::Impl {
 
     void reset()
     {
-        fChunkBase = fCurAbs = 0;
-        fLine = 1;
-        fLineStart = 0;
-        fDelta = fLineStartDelta = 0;
+        fChunkBase = 0;
+        fPosAbs = 0;
+        fPosLine = 1;
+        fPosCol = 0;
+        fPosUnits = 0;
         fWordOpen = false;
         fWordCarry.clear();
         fBodyPrefix = 0;
         fSectionIsBlock = false;
         fBomChecked = false;
         clearTag();
+        fTagNameKept.clear();
         fPending.clear();
     }
 
     void clearTag()
     {
-        fTagName.clear();
+        fTagName = &fNoName;
         fTagValue = QByteArrayView();
         fTagAllowed = false;
         fTagNameSpecified = false;
@@ -259,52 +334,126 @@ struct TvyxXmlToObjectParser::Impl {
         dst.filePos = src.filePos;
     }
 
-    void setPosAt(TvyxParseLocation& dst, qint64 abs) const
+    // Counts the bytes of the chunk from the last counted position up to
+    // index `to`: LF starts a line, a UTF-8 continuation byte adds no unit, a
+    // lead byte of a 4-byte sequence adds two (a surrogate pair).
+    inline void countTo(qsizetype to)
     {
-        dst.lineNo = fLine;
-        dst.colNo = (abs - fLineStart) + (fDelta - fLineStartDelta);
-        dst.filePos = abs + fDelta + 1;
+        qsizetype at = qsizetype(fPosAbs - fChunkBase);
+#if defined(__SSE2__)
+        // Mostly a few ASCII bytes on one line: one look at sixteen bytes.
+        if (to - at <= 16 && at + 16 <= fChunkSize) {
+            const qsizetype len = to - at;
+            const __m128i c = load16(fChunk + at);
+            const unsigned inSpan = (1u << len) - 1;
+            const unsigned lf = unsigned(_mm_movemask_epi8(bytesEqual(c, '\n'))) & inSpan;
+            const unsigned high = unsigned(_mm_movemask_epi8(c)) & inSpan;
+            if ((lf | high) == 0) {
+                fPosCol += len;
+                fPosUnits += len;
+                fPosAbs = fChunkBase + to;
+                return;
+            }
+        }
+#endif
+        countSpan(at, to);
     }
 
-    TvyxParseLocation locationAt(qint64 abs) const
+    // The bits set in a 16-bit mask, counted without the processor's
+    // instruction (which the build does not assume).
+    static int bitCount(unsigned m)
     {
-        TvyxParseLocation loc;
-        loc.lineNo = fLine;
-        loc.colNo = (abs - fLineStart) + (fDelta - fLineStartDelta);
-        loc.filePos = abs + fDelta + 1;
-        return loc;
+        m = m - ((m >> 1) & 0x5555u);
+        m = (m & 0x3333u) + ((m >> 2) & 0x3333u);
+        m = (m + (m >> 4)) & 0x0F0Fu;
+        return int((m + (m >> 8)) & 0x1Fu);
     }
 
-    [[noreturn]] void fail(qsizetype i)
+    void countSpan(qsizetype at, qsizetype to)
     {
-        fCurAbs = fChunkBase + i;
+        const quint8* p = fChunk;
+#if defined(__SSE2__)
+        while (at < to && at + 16 <= fChunkSize) {
+            const qsizetype len = std::min<qsizetype>(16, to - at);
+            const unsigned inSpan = (1u << len) - 1;
+            const __m128i c = load16(p + at);
+            const unsigned lf = unsigned(_mm_movemask_epi8(bytesEqual(c, '\n'))) & inSpan;
+            const unsigned high = unsigned(_mm_movemask_epi8(c)) & inSpan;
+            if (high == 0) {
+                fPosUnits += len;
+                if (lf == 0) {
+                    fPosCol += len;
+                } else {
+                    for (unsigned m = lf; m; m &= m - 1)
+                        ++fPosLine;
+                    fPosCol = len - (32 - std::countl_zero(lf));
+                }
+            } else {
+                // Continuation bytes are 0x80..0xBF, 4-byte leads 0xF0..0xF7 (as signed bytes).
+                const unsigned cont = unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(c, _mm_set1_epi8(char(0xC0))))) & inSpan;
+                const unsigned lead4 = unsigned(_mm_movemask_epi8(_mm_and_si128(
+                                           _mm_cmpgt_epi8(c, _mm_set1_epi8(char(0xEF))),
+                                           _mm_cmplt_epi8(c, _mm_set1_epi8(char(0xF8))))))
+                                       & inSpan;
+                fPosUnits += len - bitCount(cont) + bitCount(lead4);
+                if (lf) {
+                    fPosLine += bitCount(lf);
+                    const unsigned after = inSpan & ~((2u << (31 - std::countl_zero(lf))) - 1);
+                    fPosCol = bitCount(after) - bitCount(cont & after) + bitCount(lead4 & after);
+                } else {
+                    fPosCol += len - bitCount(cont) + bitCount(lead4);
+                }
+            }
+            at += len;
+        }
+#endif
+        for (; at < to; ++at) {
+            const quint8 c = p[at];
+            if (c == '\n') {
+                ++fPosLine;
+                fPosCol = 0;
+                ++fPosUnits;
+            } else if ((c & 0xC0) == 0x80) {
+                // no unit of its own
+            } else {
+                const int units = (c & 0xF8) == 0xF0 ? 2 : 1;
+                fPosCol += units;
+                fPosUnits += units;
+            }
+        }
+        fPosAbs = fChunkBase + to;
+    }
+
+    void counted(TvyxParseLocation& dst) const
+    {
+        dst.lineNo = fPosLine;
+        dst.colNo = fPosCol;
+        dst.filePos = fPosUnits + 1;
+    }
+
+    // The position of byte i of the chunk; positions are asked for in reading order.
+    void setPosAt(TvyxParseLocation& dst, qsizetype i)
+    {
+        countTo(i);
+        counted(dst);
+    }
+
+    [[noreturn]] void fail(qsizetype)
+    {
         throw DOMException(QStringLiteral("XML contains an invalid character. ")
                            + QLatin1String(stateTag(q->fMachState)));
     }
 
-    // Keeps the position for a byte that is not plain, or fails on a refused character.
-    inline void special(const quint8* p, qsizetype n, qsizetype i, quint8 cls)
+    // Fails on a character that may not stand in a file: a control character
+    // other than TAB, LF and CR, or U+FFFE / U+FFFF.
+    inline void check(const quint8* p, qsizetype n, qsizetype i)
     {
-        switch (cls) {
-        case BC_Lf:
-            ++fLine;
-            fLineStart = fChunkBase + i + 1;
-            fLineStartDelta = fDelta;
-            break;
-        case BC_Cont:
-            --fDelta;
-            break;
-        case BC_Lead4:
-            ++fDelta;
-            break;
-        case BC_Ef:
+        const quint8 c = p[i];
+        if (c == 0xEF) {
             if (i + 2 < n && p[i + 1] == 0xBF && (p[i + 2] == 0xBE || p[i + 2] == 0xBF))
                 fail(i);
-            break;
-        case BC_Invalid:
+        } else if (isRefusedControl(c)) {
             fail(i);
-        default:
-            break;
         }
     }
 
@@ -314,7 +463,7 @@ struct TvyxXmlToObjectParser::Impl {
         fWordStart = i;
         if (!fWordCarry.isEmpty())
             fWordCarry.clear();
-        setPosAt(fWordPos, fChunkBase + i);
+        setPosAt(fWordPos, i);
     }
 
     // The word's bytes up to (not including) i.
@@ -346,11 +495,11 @@ struct TvyxXmlToObjectParser::Impl {
     {
         if (!fTagNameSpecified && !fTagValueSpecified)
             return;
-        const bool drop = fTagName == QLatin1String("?") && !fTagValueSpecified;
-        const QString name = std::move(fTagName);
-        fTagName = QString();
+        const QString& name = *fTagName;
+        const bool drop = !fTagValueSpecified && name.size() == 1 && name.front() == u'?';
         const QByteArrayView value = fTagValue;
         const bool valueSpecified = fTagValueSpecified && !value.isEmpty();
+        fTagName = &fNoName;
         fTagValue = QByteArrayView();
         fTagNameSpecified = false;
         fTagValueSpecified = false;
@@ -401,7 +550,7 @@ struct TvyxXmlToObjectParser::Impl {
         case TvyxPS_InTagName:
             requireTagAllowed();
             closePendingTag();
-            fTagName = fNames.get(w.data(), w.size());
+            fTagName = &fNames.get(w.data(), w.size());
             fTagNameSpecified = true;
             copyPos(fTagNamePos, fWordPos);
             break;
@@ -409,7 +558,7 @@ struct TvyxXmlToObjectParser::Impl {
         case TvyxPS_InTagQuotedValue:
             requireTagAllowed();
             if (!fTagNameSpecified) {
-                fTagName.clear();
+                fTagName = &fNoName;
                 fTagNameSpecified = true;
                 copyPos(fTagNamePos, fWordPos);
             }
@@ -424,7 +573,6 @@ struct TvyxXmlToObjectParser::Impl {
         if (!fWordCarry.isEmpty())
             fWordCarry.clear();
     }
-
     // Word-end step for the element name. Answers true when the name opened a
     // CDATA or comment body: the word then stays open as that body, and the
     // character that ended the name is read again in the new state.
@@ -484,10 +632,14 @@ struct TvyxXmlToObjectParser::Impl {
 
 void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
 {
+    fChunk = p;
+    fChunkSize = n;
     qsizetype i = 0;
     // Each step goes on to the next state's code from where it ends, by its
     // own jump: one shared dispatch would be one hard-to-predict branch for
-    // every markup character of the document.
+    // every markup character of the document. Runs of ordinary bytes (texts,
+    // names, values, bodies) are skipped sixteen at a time up to the next byte
+    // that needs a look of its own.
     static void* const kStep[] = {
         &&Noop,
         &&InSectionDetected,
@@ -518,20 +670,15 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
     Noop: {
         if (!fWordOpen && p[i] != '<')
             openWord(i);
-        // Text runs are the bulk of a document: scan them in a tight loop.
-        while (i < n) {
-            const quint8 cls = kClass[p[i]];
-            if (cls <= BC_Space && cls != BC_Lt) {
-                ++i;
-                continue;
-            }
-            if (cls == BC_Lt)
+        for (;;) {
+            i = scanTo<SK_Text>(p, i, n);
+            if (i >= n)
+                goto chunkEnd;
+            if (p[i] == '<')
                 break;
-            special(p, n, i, cls);
+            check(p, n, i);
             ++i;
         }
-        if (i >= n)
-            goto chunkEnd;
         endWord(p, i);
         q->fMachState = TvyxPS_InSectionDetected;
         ++i;
@@ -540,7 +687,6 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
     InSectionDetected: {
         const quint8 cls = kClass[p[i]];
         if (cls == BC_Space || cls == BC_Lf) {
-            special(p, n, i, cls);
             ++i;
         } else if (cls == BC_Slash) {
             ++i;
@@ -550,59 +696,58 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
             fail(i);
         } else {
             openWord(i);
-            special(p, n, i, cls);
+            check(p, n, i);
             q->fMachState = TvyxPS_InSectionStart;
             ++i;
         }
         QUINDRA_XML_NEXT();
     }
     InSectionStart: {
-        while (i < n && kClass[p[i]] == BC_Plain)
+        quint8 cls;
+        for (;;) {
+            i = scanTo<SK_Name>(p, i, n);
+            if (i >= n)
+                goto chunkEnd;
+            cls = kClass[p[i]];
+            if (cls == BC_Gt || cls == BC_Space || cls == BC_Lf || cls == BC_Slash)
+                break;
+            check(p, n, i);
             ++i;
-        if (i >= n)
-            goto chunkEnd;
-        const quint8 cls = kClass[p[i]];
-        if (cls == BC_Gt || cls == BC_Space || cls == BC_Lf || cls == BC_Slash) {
-            if (endSectionName(p, i, cls == BC_Gt))
-                QUINDRA_XML_NEXT(); // body opened: read the character again
-            special(p, n, i, cls);
-            ++i;
-            if (cls == BC_Gt) {
-                q->fMachState = TvyxPS_Noop;
-                endStartTag(false);
-            } else if (cls == BC_Slash) {
-                q->fMachState = TvyxPS_InSectionStartClose;
-            } else {
-                q->fMachState = TvyxPS_InSectionStartTagWaiting;
-            }
+        }
+        if (endSectionName(p, i, cls == BC_Gt))
+            QUINDRA_XML_NEXT(); // body opened: read the character again
+        ++i;
+        if (cls == BC_Gt) {
+            q->fMachState = TvyxPS_Noop;
+            endStartTag(false);
+        } else if (cls == BC_Slash) {
+            q->fMachState = TvyxPS_InSectionStartClose;
         } else {
-            special(p, n, i, cls);
-            ++i;
+            q->fMachState = TvyxPS_InSectionStartTagWaiting;
         }
         QUINDRA_XML_NEXT();
     }
     InSectionStop: {
-        while (i < n && kClass[p[i]] == BC_Plain)
-            ++i;
-        if (i >= n)
-            goto chunkEnd;
-        const quint8 cls = kClass[p[i]];
-        if (cls == BC_Gt) {
-            endWord(p, i);
-            q->fMachState = TvyxPS_Noop;
-            ++i;
-        } else if (cls == BC_Space || cls == BC_Lf || cls == BC_Slash) {
-            fail(i);
-        } else {
-            special(p, n, i, cls);
+        for (;;) {
+            i = scanTo<SK_Name>(p, i, n);
+            if (i >= n)
+                goto chunkEnd;
+            const quint8 cls = kClass[p[i]];
+            if (cls == BC_Gt)
+                break;
+            if (cls == BC_Space || cls == BC_Lf || cls == BC_Slash)
+                fail(i);
+            check(p, n, i);
             ++i;
         }
+        endWord(p, i);
+        q->fMachState = TvyxPS_Noop;
+        ++i;
         QUINDRA_XML_NEXT();
     }
     InSectionStartTagWaiting: {
         const quint8 cls = kClass[p[i]];
         if (cls == BC_Space || cls == BC_Lf) {
-            special(p, n, i, cls);
             ++i;
         } else if (cls == BC_Gt) {
             ++i;
@@ -615,7 +760,7 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
             fail(i);
         } else {
             openWord(i);
-            special(p, n, i, cls);
+            check(p, n, i);
             q->fMachState = TvyxPS_InTagName;
             ++i;
         }
@@ -624,7 +769,6 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
     InSectionStartClose: {
         const quint8 cls = kClass[p[i]];
         if (cls == BC_Space || cls == BC_Lf) {
-            special(p, n, i, cls);
             ++i;
         } else if (cls == BC_Gt) {
             ++i;
@@ -636,40 +780,35 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
         QUINDRA_XML_NEXT();
     }
     InTagName: {
-        while (i < n && kClass[p[i]] == BC_Plain)
+        quint8 cls;
+        for (;;) {
+            i = scanTo<SK_Name>(p, i, n);
+            if (i >= n)
+                goto chunkEnd;
+            cls = kClass[p[i]];
+            if (cls == BC_Gt || cls == BC_Slash || cls == BC_Eq || cls == BC_Space || cls == BC_Lf)
+                break;
+            if (cls == BC_Quote)
+                fail(i);
+            check(p, n, i);
             ++i;
-        if (i >= n)
-            goto chunkEnd;
-        const quint8 cls = kClass[p[i]];
+        }
+        endWord(p, i);
+        ++i;
         switch (cls) {
         case BC_Gt:
-            endWord(p, i);
-            ++i;
             q->fMachState = TvyxPS_Noop;
             endStartTag(false);
             break;
         case BC_Slash:
-            endWord(p, i);
-            ++i;
             q->fMachState = TvyxPS_InSectionStartClose;
             break;
         case BC_Eq:
-            endWord(p, i);
-            ++i;
             q->fMachState = TvyxPS_InTagValue;
             break;
-        case BC_Space:
-        case BC_Lf:
-            endWord(p, i);
-            special(p, n, i, cls);
-            ++i;
+        default:
             q->fMachState = TvyxPS_InSectionStartTagWaiting;
             break;
-        case BC_Quote:
-            fail(i);
-        default:
-            special(p, n, i, cls);
-            ++i;
         }
         QUINDRA_XML_NEXT();
     }
@@ -697,13 +836,12 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
                 endWord(p, i);
                 q->fMachState = TvyxPS_InSectionStartTagWaiting;
             }
-            special(p, n, i, cls);
             ++i;
             break;
         default:
             if (!fWordOpen)
                 openWord(i);
-            special(p, n, i, cls);
+            check(p, n, i);
             ++i;
         }
         QUINDRA_XML_NEXT();
@@ -711,20 +849,15 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
     InTagQuotedValue: {
         if (!fWordOpen && p[i] != '"')
             openWord(i);
-        while (i < n) {
-            if (i + 8 <= n && !mayStop(load8(p + i), kQuoteBytes)) {
-                i += 8;
-                continue;
-            }
-            const quint8 cls = kClass[p[i]];
-            if (cls == BC_Quote)
+        for (;;) {
+            i = scanTo<SK_Quoted>(p, i, n);
+            if (i >= n)
+                goto chunkEnd;
+            if (p[i] == '"')
                 break;
-            if (cls >= BC_Lf)
-                special(p, n, i, cls);
+            check(p, n, i);
             ++i;
         }
-        if (i >= n)
-            goto chunkEnd;
         endWord(p, i);
         ++i;
         q->fMachState = TvyxPS_InSectionStartTagWaiting;
@@ -733,20 +866,20 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
     InBodyStopSearch: {
         if (!fWordOpen)
             throw DOMException(QStringLiteral("TvyxXmlToDomParser.parseWordAdd: unexpected state"));
-        while (i < n) {
-            const quint8 cls = kClass[p[i]];
-            if (cls == BC_Gt) {
+        for (;;) {
+            i = scanTo<SK_Body>(p, i, n);
+            if (i >= n)
+                goto chunkEnd;
+            if (p[i] == '>') {
                 const char m = q->fMachState == TvyxPS_InDataStopSearch ? ']' : '-';
                 if (wordSize(i) - fBodyPrefix >= 2 && wordByteFromEnd(p, i, 1) == m
                     && wordByteFromEnd(p, i, 2) == m)
                     break;
-            } else if (cls >= BC_Lf) {
-                special(p, n, i, cls);
+            } else {
+                check(p, n, i);
             }
             ++i;
         }
-        if (i >= n)
-            goto chunkEnd;
         const QByteArrayView w = wordBytes(p, i);
         const TvyxXmlToObjectParserState bodyState = q->fMachState;
         fWordOpen = false;
@@ -759,15 +892,23 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
     chunkEnd:;
     } catch (...) {
         // The reading position of a failure is the byte being read.
-        fCurAbs = fChunkBase + i;
+        countTo(i);
+        fChunk = nullptr;
         throw;
     }
 #undef QUINDRA_XML_NEXT
-    // The chunk ends: a word still open keeps its bytes for the next chunk.
+    // The chunk ends: a word still open keeps its bytes for the next chunk,
+    // an attribute name its string (the word cache is shared by the readers of the thread).
     if (fWordOpen) {
         fWordCarry.append(reinterpret_cast<const char*>(p) + fWordStart, n - fWordStart);
         fWordStart = 0;
     }
+    if (fTagName != &fNoName && fTagName != &fTagNameKept) {
+        fTagNameKept = *fTagName;
+        fTagName = &fTagNameKept;
+    }
+    countTo(n);
+    fChunk = nullptr;
 }
 
 // ---------------------------------------------------------------- TvyxXmlToObjectParser
@@ -842,7 +983,6 @@ void TvyxXmlToObjectParser::parseUtf8(const char* data, qsizetype size)
         d->fBomChecked = true;
     try {
         d->run(reinterpret_cast<const quint8*>(data), keep);
-        d->fCurAbs = d->fChunkBase + keep;
         d->fChunkBase += keep;
     } catch (const std::exception& e) {
         fInParseError = true;
@@ -853,9 +993,11 @@ void TvyxXmlToObjectParser::parseUtf8(const char* data, qsizetype size)
 
 TvyxParseLocation TvyxXmlToObjectParser::sourcePos() const
 {
-    return d->locationAt(d->fCurAbs);
+    // The position counted last: the end of the last chunk, or the byte a read failed at.
+    TvyxParseLocation loc;
+    d->counted(loc);
+    return loc;
 }
-
 void TvyxXmlToObjectParser::errorSet(const std::exception& e, TvyxParseErrorInfo& info) const
 {
     const TvyxParseLocation pos = fProcessingPos.filePos != -1 ? fProcessingPos : sourcePos();
