@@ -444,17 +444,20 @@ struct TvyxXmlToObjectParser::Impl {
                            + QLatin1String(stateTag(q->fMachState)));
     }
 
-    // Fails on a character that may not stand in a file: a control character
-    // other than TAB, LF and CR, or U+FFFE / U+FFFF.
-    inline void check(const quint8* p, qsizetype n, qsizetype i)
+    // Whether byte i starts a character that may not stand in a file: a
+    // control character other than TAB, LF and CR, or U+FFFE / U+FFFF.
+    static bool refused(const quint8* p, qsizetype n, qsizetype i)
     {
         const quint8 c = p[i];
-        if (c == 0xEF) {
-            if (i + 2 < n && p[i + 1] == 0xBF && (p[i + 2] == 0xBE || p[i + 2] == 0xBF))
-                fail(i);
-        } else if (isRefusedControl(c)) {
+        if (c == 0xEF)
+            return i + 2 < n && p[i + 1] == 0xBF && (p[i + 2] == 0xBE || p[i + 2] == 0xBF);
+        return isRefusedControl(c);
+    }
+
+    inline void check(const quint8* p, qsizetype n, qsizetype i)
+    {
+        if (refused(p, n, i))
             fail(i);
-        }
     }
 
     void openWord(qsizetype i)
@@ -668,6 +671,9 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
         throw DOMException(QStringLiteral("TvyxXmlToDomParser.parseText: unexpected parser state"));
 
     Noop: {
+        if (!fWordOpen)
+            goto wholeTags;
+    plainNoop:
         if (!fWordOpen && p[i] != '<')
             openWord(i);
         for (;;) {
@@ -683,6 +689,148 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
         q->fMachState = TvyxPS_InSectionDetected;
         ++i;
         QUINDRA_XML_NEXT();
+    }
+    wholeTags: {
+        // The common case read straight through: texts, end tags and start
+        // tags whose name and attributes (with quoted values) lie whole in the
+        // chunk, with the events, states and positions of the steps around.
+        // Anything else (a tag cut by the end of the chunk, a comment, a
+        // refused character, an unquoted value, a blank inside a tag) is left
+        // to those steps from a point where they take over as they are.
+        const char* const text = reinterpret_cast<const char*>(p);
+        for (;;) {
+            if (p[i] != '<') {
+                qsizetype j = i;
+                for (;;) {
+                    j = scanTo<SK_Text>(p, j, n);
+                    if (j >= n || p[j] == '<' || refused(p, n, j))
+                        break;
+                    ++j;
+                }
+                if (j >= n || p[j] != '<')
+                    goto plainNoop;
+                const QByteArrayView w(text + i, j - i);
+                if (q->fReportBlankText || hasNonBlank(w.data(), w.size())) {
+                    setPosAt(fWordPos, i);
+                    i = j;
+                    setProcessing();
+                    q->onAddText(w);
+                    clearProcessing();
+                }
+                i = j;
+            }
+            // At "<".
+            if (i + 2 >= n)
+                goto plainNoop;
+            const quint8 first = p[i + 1];
+            if (first == '/') {
+                const qsizetype start = i + 2;
+                const qsizetype end = scanTo<SK_Name>(p, start, n);
+                if (end >= n || p[end] != '>')
+                    goto plainNoop;
+                q->fMachState = TvyxPS_InSectionStop;
+                setPosAt(fWordPos, start);
+                i = end;
+                setProcessing();
+                q->onAddSectionStop(fNames.get(text + start, end - start));
+                clearProcessing();
+                clearTag();
+                q->fMachState = TvyxPS_Noop;
+                i = end + 1;
+            } else {
+                if (kStops[SK_Name][first])
+                    goto plainNoop;
+                const qsizetype start = i + 1;
+                const qsizetype end = scanTo<SK_Name>(p, start + 1, n);
+                if (end >= n)
+                    goto plainNoop;
+                const quint8 stop = p[end];
+                if (stop != ' ' && stop != '\n' && stop != '>' && stop != '/' && stop != '\t')
+                    goto plainNoop;
+                q->fMachState = TvyxPS_InSectionStart;
+                setPosAt(fWordPos, start);
+                i = end;
+                fSectionIsBlock = false;
+                setProcessing();
+                q->onAddSection(fNames.get(text + start, end - start));
+                clearProcessing();
+                fTagAllowed = true;
+                fTagNameSpecified = fTagValueSpecified = false;
+                i = end + 1;
+                if (stop == '>') {
+                    q->fMachState = TvyxPS_Noop;
+                    endStartTag(false);
+                } else if (stop == '/') {
+                    q->fMachState = TvyxPS_InSectionStartClose;
+                    if (i >= n || p[i] != '>')
+                        QUINDRA_XML_NEXT();
+                    ++i;
+                    q->fMachState = TvyxPS_Noop;
+                    endStartTag(true);
+                } else {
+                    q->fMachState = TvyxPS_InSectionStartTagWaiting;
+                    for (;;) {
+                        while (i < n && (p[i] == ' ' || p[i] == '\n' || p[i] == '\t'))
+                            ++i;
+                        if (i >= n)
+                            QUINDRA_XML_NEXT();
+                        const quint8 c = p[i];
+                        if (c == '>') {
+                            ++i;
+                            q->fMachState = TvyxPS_Noop;
+                            endStartTag(false);
+                            break;
+                        }
+                        if (c == '/') {
+                            if (i + 1 >= n || p[i + 1] != '>')
+                                QUINDRA_XML_NEXT();
+                            i += 2;
+                            q->fMachState = TvyxPS_Noop;
+                            endStartTag(true);
+                            break;
+                        }
+                        if (kStops[SK_Name][c])
+                            QUINDRA_XML_NEXT();
+                        // An attribute: name="value", whole in the chunk.
+                        const qsizetype nameStart = i;
+                        const qsizetype nameEnd = scanTo<SK_Name>(p, nameStart + 1, n);
+                        if (nameEnd + 1 >= n || p[nameEnd] != '=' || p[nameEnd + 1] != '"')
+                            QUINDRA_XML_NEXT();
+                        const qsizetype valueStart = nameEnd + 2;
+                        qsizetype valueEnd = valueStart;
+                        for (;;) {
+                            valueEnd = scanTo<SK_Quoted>(p, valueEnd, n);
+                            if (valueEnd >= n || p[valueEnd] == '"' || refused(p, n, valueEnd))
+                                break;
+                            ++valueEnd;
+                        }
+                        if (valueEnd >= n || p[valueEnd] != '"')
+                            QUINDRA_XML_NEXT();
+                        q->fMachState = TvyxPS_InTagName;
+                        i = nameEnd;
+                        closePendingTag();
+                        fTagName = &fNames.get(text + nameStart, nameEnd - nameStart);
+                        fTagNameSpecified = true;
+                        setPosAt(fTagNamePos, nameStart);
+                        // An empty value leaves the attribute pending, without a value.
+                        if (valueEnd > valueStart) {
+                            q->fMachState = TvyxPS_InTagQuotedValue;
+                            i = valueEnd;
+                            fTagValue = QByteArrayView(text + valueStart, valueEnd - valueStart);
+                            fTagValueSpecified = true;
+                            setPosAt(fTagValuePos, valueStart);
+                            closePendingTag();
+                        }
+                        q->fMachState = TvyxPS_InSectionStartTagWaiting;
+                        i = valueEnd + 1;
+                    }
+                }
+                if (q->fMachState != TvyxPS_Noop)
+                    QUINDRA_XML_NEXT();
+            }
+            if (i >= n)
+                goto chunkEnd;
+        }
     }
     InSectionDetected: {
         const quint8 cls = kClass[p[i]];
