@@ -155,22 +155,29 @@ public:
     static constexpr qsizetype kMaxKey = 40;
 
     // The string for the word; the reference holds until the next call.
-    const QString& get(const char* p, qsizetype n)
+    [[gnu::always_inline]] const QString& get(const char* p, qsizetype n)
     {
-        if (n > kMaxKey) {
-            fLong = utf8ToString(QByteArrayView(p, n));
-            return fLong;
-        }
+        if (n > kMaxKey) [[unlikely]]
+            return getLong(p, n);
         // Hash of the length and the first and last eight bytes: cheap, and
-        // enough to tell apart the words of one document.
+        // enough to tell apart the words of one document. A shorter word is
+        // read in two overlapping halves (or its first, middle and last
+        // byte), which with its length are the whole word.
         quint64 head = 0;
         quint64 tail = 0;
         if (n >= 8) {
             std::memcpy(&head, p, 8);
             std::memcpy(&tail, p + n - 8, 8);
         } else {
-            for (qsizetype i = 0; i < n; ++i)
-                head |= quint64(quint8(p[i])) << (8 * i);
+            if (n >= 4) {
+                quint32 lo;
+                quint32 hi;
+                std::memcpy(&lo, p, 4);
+                std::memcpy(&hi, p + n - 4, 4);
+                head = lo | (quint64(hi) << 32);
+            } else if (n > 0) {
+                head = quint8(p[0]) | (quint32(quint8(p[n / 2])) << 8) | (quint32(quint8(p[n - 1])) << 16);
+            }
             tail = head;
         }
         // The slot comes from the top bits of a product, which depend on every
@@ -180,8 +187,22 @@ public:
         const quint64 h = (mixed * 0x9E3779B97F4A7C15ull) ^ ((mixed >> 32) * 0xC2B2AE3D27D4EB4Full);
         Slot& slot = fSlots[(h * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
         // Up to 16 bytes, the first and last eight are the whole word.
-        if (slot.size == n && slot.head == head && slot.tail == tail && sameMiddle(slot.key, p, n))
-            return slot.value;
+        if (slot.size == n && slot.head == head && slot.tail == tail && (n <= 16 || sameMiddle(slot.key, p, n)))
+            [[likely]] return slot.value;
+        return fill(slot, p, n, head, tail);
+    }
+
+private:
+    struct Slot;
+
+    [[gnu::noinline]] const QString& getLong(const char* p, qsizetype n)
+    {
+        fLong = utf8ToString(QByteArrayView(p, n));
+        return fLong;
+    }
+
+    [[gnu::noinline]] static const QString& fill(Slot& slot, const char* p, qsizetype n, quint64 head, quint64 tail)
+    {
         std::memcpy(slot.key, p, size_t(n));
         slot.size = int(n);
         slot.head = head;
@@ -190,7 +211,6 @@ public:
         return slot.value;
     }
 
-private:
     // Whether a and b, n bytes each, agree between their first and last eight bytes.
     static bool sameMiddle(const char* a, const char* b, qsizetype n)
     {
@@ -262,14 +282,14 @@ struct TvyxXmlToObjectParser::Impl {
 
     TvyxXmlToObjectParser* q;
 
-    qint64 fChunkBase = 0;   // absolute offset of the current chunk
     const quint8* fChunk = nullptr; // the chunk being read, during run()
     qsizetype fChunkSize = 0;
 
     // The reading position is counted when a position is asked for, from the
-    // last one counted: the bytes before fPosAbs are counted into its line,
-    // column (UTF-16 units since the line start) and UTF-16 units since the start.
-    qint64 fPosAbs = 0;
+    // last one counted: the bytes of the chunk before fPosAt (and those of
+    // the chunks before) are counted into its line, column (UTF-16 units
+    // since the line start) and UTF-16 units since the start.
+    qsizetype fPosAt = 0;
     qint64 fPosLine = 1;
     qint64 fPosCol = 0;
     qint64 fPosUnits = 0;
@@ -301,8 +321,7 @@ struct TvyxXmlToObjectParser::Impl {
 
     void reset()
     {
-        fChunkBase = 0;
-        fPosAbs = 0;
+        fPosAt = 0;
         fPosLine = 1;
         fPosCol = 0;
         fPosUnits = 0;
@@ -337,21 +356,27 @@ struct TvyxXmlToObjectParser::Impl {
     // Counts the bytes of the chunk from the last counted position up to
     // index `to`: LF starts a line, a UTF-8 continuation byte adds no unit, a
     // lead byte of a 4-byte sequence adds two (a surrogate pair).
-    inline void countTo(qsizetype to)
+    [[gnu::always_inline]] inline void countTo(qsizetype to)
     {
-        qsizetype at = qsizetype(fPosAbs - fChunkBase);
+        const qsizetype at = fPosAt;
 #if defined(__SSE2__)
         // Mostly a few ASCII bytes on one line: one look at sixteen bytes.
         if (to - at <= 16 && at + 16 <= fChunkSize) {
             const qsizetype len = to - at;
             const __m128i c = load16(fChunk + at);
-            const unsigned inSpan = (1u << len) - 1;
+            const unsigned inSpan = 0xFFFFu >> (16 - len);
             const unsigned lf = unsigned(_mm_movemask_epi8(bytesEqual(c, '\n'))) & inSpan;
             const unsigned high = unsigned(_mm_movemask_epi8(c)) & inSpan;
-            if ((lf | high) == 0) {
-                fPosCol += len;
-                fPosUnits += len;
-                fPosAbs = fChunkBase + to;
+            if (high == 0) {
+                const qint64 units = fPosUnits + len;
+                if (lf == 0) {
+                    fPosCol += len;
+                } else {
+                    fPosLine += bitCount(lf);
+                    fPosCol = len - (32 - std::countl_zero(lf));
+                }
+                fPosUnits = units;
+                fPosAt = to;
                 return;
             }
         }
@@ -369,24 +394,29 @@ struct TvyxXmlToObjectParser::Impl {
         return int((m + (m >> 8)) & 0x1Fu);
     }
 
-    void countSpan(qsizetype at, qsizetype to)
+    [[gnu::noinline]] void countSpan(qsizetype at, qsizetype to)
     {
-        const quint8* p = fChunk;
+        // Kept in locals: the members would be reloaded after every store
+        // (a byte pointer may point anywhere).
+        const quint8* const p = fChunk;
+        const qsizetype size = fChunkSize;
+        qint64 line = fPosLine;
+        qint64 col = fPosCol;
+        qint64 units = fPosUnits;
 #if defined(__SSE2__)
-        while (at < to && at + 16 <= fChunkSize) {
+        while (at < to && at + 16 <= size) {
             const qsizetype len = std::min<qsizetype>(16, to - at);
-            const unsigned inSpan = (1u << len) - 1;
+            const unsigned inSpan = 0xFFFFu >> (16 - len);
             const __m128i c = load16(p + at);
             const unsigned lf = unsigned(_mm_movemask_epi8(bytesEqual(c, '\n'))) & inSpan;
             const unsigned high = unsigned(_mm_movemask_epi8(c)) & inSpan;
             if (high == 0) {
-                fPosUnits += len;
+                units += len;
                 if (lf == 0) {
-                    fPosCol += len;
+                    col += len;
                 } else {
-                    for (unsigned m = lf; m; m &= m - 1)
-                        ++fPosLine;
-                    fPosCol = len - (32 - std::countl_zero(lf));
+                    line += bitCount(lf);
+                    col = len - (32 - std::countl_zero(lf));
                 }
             } else {
                 // Continuation bytes are 0x80..0xBF, 4-byte leads 0xF0..0xF7 (as signed bytes).
@@ -395,13 +425,13 @@ struct TvyxXmlToObjectParser::Impl {
                                            _mm_cmpgt_epi8(c, _mm_set1_epi8(char(0xEF))),
                                            _mm_cmplt_epi8(c, _mm_set1_epi8(char(0xF8))))))
                                        & inSpan;
-                fPosUnits += len - bitCount(cont) + bitCount(lead4);
+                units += len - bitCount(cont) + bitCount(lead4);
                 if (lf) {
-                    fPosLine += bitCount(lf);
+                    line += bitCount(lf);
                     const unsigned after = inSpan & ~((2u << (31 - std::countl_zero(lf))) - 1);
-                    fPosCol = bitCount(after) - bitCount(cont & after) + bitCount(lead4 & after);
+                    col = bitCount(after) - bitCount(cont & after) + bitCount(lead4 & after);
                 } else {
-                    fPosCol += len - bitCount(cont) + bitCount(lead4);
+                    col += len - bitCount(cont) + bitCount(lead4);
                 }
             }
             at += len;
@@ -410,21 +440,24 @@ struct TvyxXmlToObjectParser::Impl {
         for (; at < to; ++at) {
             const quint8 c = p[at];
             if (c == '\n') {
-                ++fPosLine;
-                fPosCol = 0;
-                ++fPosUnits;
+                ++line;
+                col = 0;
+                ++units;
             } else if ((c & 0xC0) == 0x80) {
                 // no unit of its own
             } else {
-                const int units = (c & 0xF8) == 0xF0 ? 2 : 1;
-                fPosCol += units;
-                fPosUnits += units;
+                const int n = (c & 0xF8) == 0xF0 ? 2 : 1;
+                col += n;
+                units += n;
             }
         }
-        fPosAbs = fChunkBase + to;
+        fPosLine = line;
+        fPosCol = col;
+        fPosUnits = units;
+        fPosAt = to;
     }
 
-    void counted(TvyxParseLocation& dst) const
+    [[gnu::always_inline]] void counted(TvyxParseLocation& dst) const
     {
         dst.lineNo = fPosLine;
         dst.colNo = fPosCol;
@@ -432,7 +465,7 @@ struct TvyxXmlToObjectParser::Impl {
     }
 
     // The position of byte i of the chunk; positions are asked for in reading order.
-    void setPosAt(TvyxParseLocation& dst, qsizetype i)
+    [[gnu::always_inline]] void setPosAt(TvyxParseLocation& dst, qsizetype i)
     {
         countTo(i);
         counted(dst);
@@ -637,6 +670,7 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
 {
     fChunk = p;
     fChunkSize = n;
+    fPosAt = 0; // the last chunk was counted to its end
     qsizetype i = 0;
     // Each step goes on to the next state's code from where it ends, by its
     // own jump: one shared dispatch would be one hard-to-predict branch for
@@ -1131,7 +1165,6 @@ void TvyxXmlToObjectParser::parseUtf8(const char* data, qsizetype size)
         d->fBomChecked = true;
     try {
         d->run(reinterpret_cast<const quint8*>(data), keep);
-        d->fChunkBase += keep;
     } catch (const std::exception& e) {
         fInParseError = true;
         onParseErrorTrace(e);
