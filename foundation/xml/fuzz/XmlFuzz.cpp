@@ -1,5 +1,6 @@
 // libFuzzer target for the XML reader and writer (built by tools/fuzz-xml.sh).
-// Every input is read as bytes, as a string and in two chunks; a tree that
+// Every input is read as bytes, as a string, in two chunks and in small
+// chunks (same tree or same failure at the same place); a tree that
 // was read must be written and read back to the same text; text and attribute
 // values made from the input must survive a write and a read unchanged.
 
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -83,6 +85,47 @@ void checkValues(const QString& s)
         failure("CDATA changed");
 }
 
+// What a read gives: the tree written back, or the failure and its place.
+struct Outcome {
+    bool ok = true;
+    QByteArray tree;
+    QString reason;
+    qint64 line = 0;
+    qint64 column = 0;
+    qint64 filePos = 0;
+    bool operator==(const Outcome&) const = default;
+};
+
+// Reads the bytes fed in pieces cut at the given offsets (ascending).
+Outcome readInChunks(const QByteArray& bytes, const std::vector<qsizetype>& cuts)
+{
+    Outcome out;
+    auto doc = TvyxDOMDocument::Create();
+    TvyxXmlToDomParser reader;
+    try {
+        reader.parseStart(doc);
+        qsizetype from = 0;
+        for (qsizetype cut : cuts) {
+            reader.parseUtf8(bytes.constData() + from, cut - from);
+            from = cut;
+        }
+        reader.parseUtf8(bytes.constData() + from, bytes.size() - from);
+        out.ok = reader.parseEnd(doc);
+        out.reason = reader.endCheckFailure();
+        if (out.ok)
+            out.tree = doc->saveToBytes();
+    } catch (const std::exception& e) {
+        TvyxParseErrorInfo info;
+        reader.errorSet(e, info);
+        out.ok = false;
+        out.reason = info.reason;
+        out.line = info.line;
+        out.column = info.linePos;
+        out.filePos = info.filePos;
+    }
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
@@ -99,34 +142,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     auto docText = TvyxDOMDocument::Create();
     docText->loadxml(QString::fromUtf8(bytes));
 
-    // The same bytes in two chunks must give the same outcome as in one.
+    // The same bytes in two chunks, and in small chunks, must give the same
+    // outcome as in one: the same tree, or the same failure at the same place.
     if (size > 1) {
+        const Outcome whole = readInChunks(bytes, {});
         const qsizetype cut = qsizetype(data[0]) % qsizetype(size);
-        auto split = TvyxDOMDocument::Create();
-        auto whole = TvyxDOMDocument::Create();
-        TvyxXmlToDomParser a;
-        TvyxXmlToDomParser b;
-        bool okSplit = true;
-        bool okWhole = true;
-        try {
-            a.parseStart(split);
-            a.parseUtf8(bytes.constData(), cut);
-            a.parseUtf8(bytes.constData() + cut, bytes.size() - cut);
-            okSplit = a.parseEnd(split);
-        } catch (const std::exception&) {
-            okSplit = false;
-        }
-        try {
-            b.parseStart(whole);
-            b.parseUtf8(bytes);
-            okWhole = b.parseEnd(whole);
-        } catch (const std::exception&) {
-            okWhole = false;
-        }
-        if (okSplit != okWhole)
-            failure("chunked read differs");
-        if (okSplit && split->saveToBytes() != whole->saveToBytes())
-            failure("chunked tree differs");
+        if (readInChunks(bytes, {cut}) != whole)
+            failure("read in two chunks differs");
+        std::vector<qsizetype> cuts;
+        const qsizetype step = 1 + qsizetype(data[1]) % 7;
+        for (qsizetype at = step; at < bytes.size(); at += step)
+            cuts.push_back(at);
+        if (readInChunks(bytes, cuts) != whole)
+            failure("read in small chunks differs");
     }
 
     checkValues(QString::fromUtf8(bytes));

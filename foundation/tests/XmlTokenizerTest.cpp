@@ -1,0 +1,168 @@
+// The tokenizer reads long runs and whole tags in one go: what it reports, and
+// where it places a failure, must not depend on how the input is cut into
+// chunks, and positions count lines and characters (UTF-16 units) exactly.
+
+#include "foundation/xml/DOMDocument.h"
+#include "foundation/xml/XmlToDomParser.h"
+#include "XmlTestSupport.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray times(const QByteArray& piece, int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += piece;
+    return out;
+}
+
+// Cuts bytes into chunks of the given size (0: whole) and feeds them.
+template <typename Reader>
+void feed(Reader& reader, const QByteArray& bytes, qsizetype chunk)
+{
+    if (chunk <= 0) {
+        reader.parseUtf8(bytes);
+        return;
+    }
+    for (qsizetype at = 0; at < bytes.size(); at += chunk)
+        reader.parseUtf8(bytes.constData() + at, std::min(chunk, bytes.size() - at));
+}
+
+struct Failure {
+    QString reason;
+    qint64 line = 0;
+    qint64 column = 0;
+    qint64 filePos = 0;
+};
+
+// Reads into a fresh document; a failure raised while reading, or the end
+// check's failure at the end position.
+Failure readFailure(const QByteArray& bytes, qsizetype chunk)
+{
+    auto doc = TvyxDOMDocument::Create();
+    TvyxXmlToDomParser reader;
+    reader.parseStart(doc);
+    try {
+        feed(reader, bytes, chunk);
+    } catch (const std::exception& e) {
+        TvyxParseErrorInfo info;
+        reader.errorSet(e, info);
+        reader.parseEnd(doc);
+        return {info.reason, info.line, info.linePos, info.filePos};
+    }
+    const TvyxParseLocation end = reader.sourcePos();
+    reader.parseEnd(doc);
+    return {reader.endCheckFailure(), end.lineNo, end.colNo, end.filePos};
+}
+
+// The attributes as the tokenizer reports them, with their positions.
+class AttributeRecorder : public TvyxXmlToObjectParser {
+public:
+    QStringList seen;
+    void start() { parseReset(); }
+
+protected:
+    void onAddSectionTag(const QString& name, const TvyxParseLocation& namePos, const TvyxParseLocation& valuePos,
+                         QByteArrayView value, bool valueSpecified) override
+    {
+        QString s = name + QStringLiteral("@%1:%2").arg(namePos.lineNo).arg(namePos.colNo);
+        if (valueSpecified)
+            s += u'=' + QString::fromUtf8(value) + QStringLiteral("@%1:%2").arg(valuePos.lineNo).arg(valuePos.colNo);
+        seen << s;
+        files << namePos.filePos << (valueSpecified ? valuePos.filePos : -1);
+    }
+
+public:
+    QList<qint64> files;
+};
+
+} // namespace
+
+TEST(XmlTokenizer, FailuresAreReportedAtTheSamePlaceFedWholeOrInPieces)
+{
+    const QByteArray e = "\xC3\xA9";             // one character, two bytes
+    const QByteArray smile = "\xF0\x9F\x98\x80"; // two UTF-16 units, four bytes
+    struct Case {
+        QByteArray input;
+        const char* reason;
+        int line;
+        int column;
+    } cases[] = {
+        {"<r>\n  <a>" + times(e, 20) + "\x01</a></r>", "XML contains an invalid character. (MS.Noop)", 2, 25},
+        {"<r>" + times(smile, 8) + "ab\xEF\xBF\xBE</r>", "XML contains an invalid character. (MS.Noop)", 1, 21},
+        {"<r a=\"" + times(smile, 10) + "x\x02\"/>", "XML contains an invalid character. (MS.InTagName)", 1, 27},
+        {"<r>\n<" + times("n", 30) + "\xEF\xBF\xBF/>", "XML contains an invalid character. (MS.InSectionStart)", 2, 31},
+        {"<r>" + times(e, 17) + "</r x>", "XML contains an invalid character. (MS.InSectionStop)", 1, 23},
+        {"<r>\n" + times("<a b=\"1\" c=\"2\">x</a>\n", 3) + "<b></c>",
+         "TvyxXmlToDomParser.stackPop: unexpected section closed", 5, 5},
+        {"<r>" + times(e, 40) + "<b\n  x=\"1\" y=\"&bad\"/></r>", "XmlUnescape: string contains an '&' without a ';'.",
+         2, 8},
+        {"<r>\n" + times("x", 50) + "&#xD800;</r>", "&#xD800; is not a valid XmlCharRef value.", 1, 3},
+        {"<r>\n<a x=\"" + times(smile, 9), "Missing '>' or quoted string not closed !", 2, 24},
+        {"<r>\n  " + times(e, 33) + "<a/>", "Some XML sections are not closed !", 2, 39},
+    };
+    for (const Case& c : cases) {
+        const Failure whole = readFailure(c.input, 0);
+        EXPECT_EQ(whole.reason, QString::fromUtf8(c.reason)) << c.input.toStdString();
+        EXPECT_EQ(whole.line, c.line) << c.input.toStdString();
+        EXPECT_EQ(whole.column, c.column) << c.input.toStdString();
+        for (qsizetype chunk : {1, 2, 3, 5, 16, 17}) {
+            const Failure cut = readFailure(c.input, chunk);
+            EXPECT_EQ(cut.reason, whole.reason) << c.input.toStdString() << " in chunks of " << chunk;
+            EXPECT_EQ(cut.line, whole.line) << c.input.toStdString() << " in chunks of " << chunk;
+            EXPECT_EQ(cut.column, whole.column) << c.input.toStdString() << " in chunks of " << chunk;
+            EXPECT_EQ(cut.filePos, whole.filePos) << c.input.toStdString() << " in chunks of " << chunk;
+        }
+    }
+}
+
+TEST(XmlTokenizer, AttributePositionsCountLinesAndCharactersInAnyChunking)
+{
+    const QByteArray input = "<?xml version=\"1.0\"?>\n<r a=\"1\"\n  \xC3\xA9=\"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\" c=\"\" d=x>"
+                             + times("\xC3\xA9", 20) + "<s t=\"v\"/></r>";
+    const QStringList expected = {
+        QStringLiteral("version@1:6=1.0@1:15"),
+        QStringLiteral("a@2:3=1@2:6"),
+        QString::fromUtf8("\xC3\xA9@3:2=\xF0\x9F\x98\x80\xF0\x9F\x98\x80@3:5"),
+        QStringLiteral("c@3:11"),
+        QStringLiteral("d@3:16=x@3:18"),
+        QStringLiteral("t@3:43=v@3:46"),
+    };
+    AttributeRecorder whole;
+    whole.start();
+    feed(whole, input, 0);
+    EXPECT_EQ(whole.seen, expected);
+    for (qsizetype chunk : {1, 2, 3, 7, 16}) {
+        AttributeRecorder cut;
+        cut.start();
+        feed(cut, input, chunk);
+        EXPECT_EQ(cut.seen, expected) << "chunks of " << chunk;
+        EXPECT_EQ(cut.files, whole.files) << "chunks of " << chunk;
+    }
+}
+
+TEST(XmlTokenizer, LongRunsAndEveryKindOfMarkupGiveTheSameTreeInAnyChunking)
+{
+    const QByteArray input =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r a=\"" + times("v\xC3\xA9", 30) + "\" b=x c d=\"\">\n"
+        + "  <t>" + times("text \xF0\x9F\x98\x80 &amp; more ", 6) + "</t>\n"
+        + "  <u k=\"1\"l=\"2\" m=\"\" n=\"" + times("\xEF\xBC\x8C", 12) + "\"/>\n"
+        + "  <!--" + times(" comment - ", 5) + "--><![CDATA[" + times("a]b>", 9) + "]]>\n"
+        + "  <" + times("w", 45) + " x=\"\t\n\"></" + times("w", 45) + ">\n"
+        + "  < v / >\n</r>\n";
+    auto whole = TvyxDOMDocument::Create();
+    ASSERT_TRUE(whole->loadFromBytes(input)) << whole->get_reason().toStdString();
+    const QString tree = xmltest::dump(whole);
+    for (qsizetype chunk = 1; chunk <= 40; ++chunk) {
+        auto doc = TvyxDOMDocument::Create();
+        TvyxXmlToDomParser reader;
+        reader.parseStart(doc);
+        feed(reader, input, chunk);
+        EXPECT_TRUE(reader.parseEnd(doc)) << "chunks of " << chunk;
+        EXPECT_EQ(xmltest::dump(doc), tree) << "chunks of " << chunk;
+    }
+}
