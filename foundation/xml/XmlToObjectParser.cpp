@@ -54,6 +54,12 @@ constexpr std::array<quint8, 256> kClass = makeClasses();
 // element, end tag or attribute name) or a CDATA or comment body.
 enum ScanKind { SK_Text, SK_Quoted, SK_Name, SK_Body, SK_Count };
 
+// Space, TAB or LF: the blanks inside markup.
+inline bool isBlank(quint8 c)
+{
+    return c <= ' ' && ((quint64(1) << c) & ((quint64(1) << ' ') | (quint64(1) << '\t') | (quint64(1) << '\n'))) != 0;
+}
+
 constexpr bool isRefusedControl(int c)
 {
     return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
@@ -119,7 +125,7 @@ inline unsigned stopMask(__m128i c)
 
 // The index of the first byte from i on that stops the scan, n when none.
 template <int Kind>
-inline qsizetype scanTo(const quint8* p, qsizetype i, qsizetype n)
+[[gnu::always_inline]] inline qsizetype scanTo(const quint8* p, qsizetype i, qsizetype n)
 {
 #if defined(__SSE2__)
     while (i + 16 <= n) {
@@ -546,7 +552,7 @@ struct TvyxXmlToObjectParser::Impl {
         clearProcessing();
     }
 
-    void endStartTag(bool closed)
+    [[gnu::always_inline]] void endStartTag(bool closed)
     {
         closePendingTag();
         // A CDATA section or comment read whole as a name ends no element.
@@ -804,7 +810,7 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
                 } else {
                     q->fMachState = TvyxPS_InSectionStartTagWaiting;
                     for (;;) {
-                        while (i < n && (p[i] == ' ' || p[i] == '\n' || p[i] == '\t'))
+                        while (i < n && isBlank(p[i]))
                             ++i;
                         if (i >= n)
                             QUINDRA_XML_NEXT();
