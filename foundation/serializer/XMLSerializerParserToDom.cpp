@@ -9,11 +9,14 @@
 #include "foundation/trace/Trace.h"
 #include "foundation/xml/DOMDocument.h"
 #include "foundation/xml/DOMElement.h"
+#include "foundation/xml/DOMException.h"
+#include "foundation/xml/DOMtools.h"
 
 #include <QIODevice>
 #include <QSequentialIterable>
 #include <QStringDecoder>
 #include <QVariant>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -23,7 +26,7 @@
 
 namespace {
 
-constexpr qint64 kReadChunk = 64 * 1024;
+constexpr qint64 kReadChunk = 256 * 1024;
 const QString kItem = QStringLiteral("Item");
 
 // Reads the next chunk into the same buffer: a fresh buffer per chunk was
@@ -128,8 +131,8 @@ bool integerFromText(const QString& text, qint64& value)
     return false;
 }
 
-// The value for an integer property of the given type; false when out of its range.
-bool makeIntegerProperty(QMetaType type, qint64 value, QVariant& out)
+// Whether a number fits an integer property of the given type.
+bool integerInRange(QMetaType type, qint64 value)
 {
     qint64 low = std::numeric_limits<qint64>::min();
     qint64 high = std::numeric_limits<qint64>::max();
@@ -168,7 +171,13 @@ bool makeIntegerProperty(QMetaType type, qint64 value, QVariant& out)
     default:
         break;
     }
-    if (value < low || value > high)
+    return value >= low && value <= high;
+}
+
+// The value for an integer property of the given type; false when out of its range.
+bool makeIntegerProperty(QMetaType type, qint64 value, QVariant& out)
+{
+    if (!integerInRange(type, value))
         return false;
     if (type.id() == QMetaType::QChar)
         out = QVariant::fromValue(QChar(char16_t(value)));
@@ -313,6 +322,7 @@ void TXMLSerializerParserToDom::stackClear()
         info.children.objects.clear();
     }
     fInfo.clear();
+    fStreamDepth = 0;
     TvyxXmlToDomParser::stackClear();
 }
 
@@ -323,6 +333,29 @@ void TXMLSerializerParserToDom::onStackPush(TStackLevel& level)
 
 void TXMLSerializerParserToDom::onAddSectionParseEnd(bool closed)
 {
+    if (fStreamDepth > 0) {
+        TXMLSerializerNodeInfo& info = fInfo.back();
+        if (!info.opened) {
+            try {
+                if (info.in) {
+                    info.opened = true;
+                    info.role = TRole::Property;
+                    info.prop = info.in->cached;
+                    info.propResolved = true;
+                    info.children.collected = true;
+                } else {
+                    openElement(info, nullptr, int(fInfo.size()) - 1);
+                }
+            } catch (...) {
+                if (!fFailure)
+                    fFailure = std::current_exception();
+                throw;
+            }
+        }
+        if (closed)
+            closeStream();
+        return;
+    }
     if (!fStack.empty() && fInfo.size() == fStack.size() && !fInfo.back().opened) {
         try {
             openElement(fInfo.back(), fStack.back().fNode, int(fStack.size()) - 1);
@@ -379,8 +412,10 @@ void TXMLSerializerParserToDom::onStackPop(TStackLevel& level)
 void TXMLSerializerParserToDom::openElement(TXMLSerializerNodeInfo& info, const TvyxElementRef& node, int depth)
 {
     info.opened = true;
-    info.fNodeName = node->nodeName();
-    if (node->get_nodeType() == XML_DECL_NODE) {
+    // A streamed element has its name already, and no element.
+    if (node)
+        info.fNodeName = node->nodeName();
+    if (node && node->get_nodeType() == XML_DECL_NODE) {
         info.role = TRole::Declaration;
         return;
     }
@@ -667,7 +702,7 @@ void TXMLSerializerParserToDom::loadProperty(TXMLSerializerNodeInfo& holder, con
     try {
         const TRttiItem item = cached->kind == TPropKind::Unsupported ? TRttiCache::Classify(cached->propInfo)
                                                                       : *cached;
-        loadPropertyValue(object, item, node, children);
+        loadPropertyValue(object, item, node->getAttribute(QStringLiteral("type")), nullptr, node, children);
     } catch (const std::exception&) {
         EXSSetPropertyException failure(FormatSafe(
             QStringLiteral("XML Serializer. Cannot load property %s of instance of %s"), {propName, className(object)}));
@@ -676,21 +711,22 @@ void TXMLSerializerParserToDom::loadProperty(TXMLSerializerNodeInfo& holder, con
     }
 }
 
-void TXMLSerializerParserToDom::loadPropertyValue(QObject* holder, const TRttiItem& item, const TvyxElementRef& node,
+void TXMLSerializerParserToDom::loadPropertyValue(QObject* holder, const TRttiItem& item, const QString& typeWord,
+                                                  const QString* givenText, const TvyxElementRef& node,
                                                   TPropertyChildren* children)
 {
-    const QString typeWord = node->getAttribute(QStringLiteral("type"));
+    const auto nodeText = [&]() { return givenText ? *givenText : TXMLSerializer::GetNodeText(node); };
     const QString word = lowerWord(typeWord);
     if (word == QLatin1String("object")) {
         loadObjectValue(holder, item, node, children);
         return;
     }
     if (word.startsWith(QLatin1String("xs:"))) {
-        loadXSValue(holder, item, typeWord.mid(3), TXMLSerializer::GetNodeText(node));
+        loadXSValue(holder, item, typeWord.mid(3), nodeText());
         return;
     }
     if (word == QLatin1String("xsdatetime")) {
-        loadXSDateTime(holder, item, TXMLSerializer::GetNodeText(node));
+        loadXSDateTime(holder, item, nodeText());
         return;
     }
     if (word == QLatin1String("array") || word == QLatin1String("dynarray")) {
@@ -698,10 +734,10 @@ void TXMLSerializerParserToDom::loadPropertyValue(QObject* holder, const TRttiIt
         return;
     }
     if (word.startsWith(QLatin1String("arrayof"))) {
-        loadValueArray(holder, item, typeWord.mid(7), node, children);
+        loadValueArray(holder, item, typeWord.mid(7), nodeText(), node, children);
         return;
     }
-    const QString text = TXMLSerializer::GetNodeText(node);
+    const QString text = nodeText();
     // An empty value leaves the property as it is.
     if (text.isEmpty())
         return;
@@ -842,7 +878,8 @@ void TXMLSerializerParserToDom::loadDynArray(QObject* holder, const TRttiItem& i
 }
 
 void TXMLSerializerParserToDom::loadValueArray(QObject* holder, const TRttiItem& item, const QString& itemWord,
-                                               const TvyxElementRef& node, TPropertyChildren* children)
+                                               const QString& text, const TvyxElementRef& node,
+                                               TPropertyChildren* children)
 {
     const QString tail = propTail(holder, item);
     const QString word = lowerWord(itemWord);
@@ -851,7 +888,6 @@ void TXMLSerializerParserToDom::loadValueArray(QObject* holder, const TRttiItem&
                          || item.kind == TPropKind::Int64Array || item.kind == TPropKind::StringArray;
     if (!isArray)
         throw EXSSerializationException(QStringLiteral("XML DynArray: unsupported dim count for property ") + tail);
-    const QString text = TXMLSerializer::GetNodeText(node);
     auto parts = [&text]() {
         QStringList result;
         if (text.trimmed().isEmpty())
@@ -920,7 +956,7 @@ void TXMLSerializerParserToDom::loadValueArray(QObject* holder, const TRttiItem&
         QStringList values;
         if (children && children->collected) {
             values = std::exchange(children->strings, QStringList());
-        } else {
+        } else if (node) {
             for (const TvyxNodeRef& child : node->children())
                 if (child->isElement() && child->get_nodeName() == kItem)
                     values.append(TXMLSerializer::GetNodeText(toElement(child)));
@@ -1170,4 +1206,656 @@ int TXMLSerializerParserToDom::dropSubtreeObjects(const TvyxElementRef& node)
         dropped += dropSubtreeObjects(element);
     }
     return dropped;
+}
+
+// ---------------------------------------------------------------- streamed elements
+
+namespace {
+
+// Names as the tree builder keeps them: trimmed of blanks and control characters.
+const QString& trimmedName(const QString& s, QString& store)
+{
+    if (s.isEmpty() || (s.front().unicode() > 0x20 && s.back().unicode() > 0x20))
+        return s;
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s.at(b).unicode() <= 0x20)
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= 0x20)
+        --e;
+    store = s.mid(b, e - b);
+    return store;
+}
+
+// Resolves the five predefined entities of in into out (room for in.size()
+// bytes) and answers the length written, or -1 when in holds any other
+// reference (left to the full unescaping, with its checks).
+qsizetype unescapePredefined(QByteArrayView in, char* out)
+{
+    const char* p = in.data();
+    const char* end = p + in.size();
+    char* o = out;
+    while (p < end) {
+        const char* amp = static_cast<const char*>(std::memchr(p, '&', size_t(end - p)));
+        const char* runEnd = amp ? amp : end;
+        std::memcpy(o, p, size_t(runEnd - p));
+        o += runEnd - p;
+        if (!amp)
+            break;
+        const QByteArrayView rest(amp, end - amp);
+        if (rest.startsWith("&amp;")) {
+            *o++ = '&';
+            p = amp + 5;
+        } else if (rest.startsWith("&lt;")) {
+            *o++ = '<';
+            p = amp + 4;
+        } else if (rest.startsWith("&gt;")) {
+            *o++ = '>';
+            p = amp + 4;
+        } else if (rest.startsWith("&quot;")) {
+            *o++ = '"';
+            p = amp + 6;
+        } else if (rest.startsWith("&apos;")) {
+            *o++ = '\'';
+            p = amp + 6;
+        } else {
+            return -1;
+        }
+    }
+    return o - out;
+}
+
+// Copies bytes into a buffer kept from use to use.
+void copyInto(QByteArray& target, QByteArrayView bytes)
+{
+    target.resize(bytes.size());
+    if (!bytes.isEmpty())
+        std::memcpy(target.data(), bytes.data(), size_t(bytes.size()));
+}
+
+bool hasAmp(QByteArrayView bytes)
+{
+    return !bytes.isEmpty() && std::memchr(bytes.data(), '&', size_t(bytes.size())) != nullptr;
+}
+
+// ASCII bytes against a lower-case ASCII word, letter case ignored.
+bool sameWord(QByteArrayView bytes, const char* lower, qsizetype n)
+{
+    if (bytes.size() != n)
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        char c = bytes[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != lower[i])
+            return false;
+    }
+    return true;
+}
+
+template <size_t N>
+bool sameWord(QByteArrayView bytes, const char (&lower)[N])
+{
+    return sameWord(bytes, lower, qsizetype(N - 1));
+}
+
+// ASCII text against an enumeration key, letter case ignored.
+bool sameKey(QByteArrayView text, const char* key)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char a = text[i];
+        char b = key[i];
+        if (b == 0 || quint8(a) >= 0x80)
+            return false;
+        if (a >= 'A' && a <= 'Z')
+            a = char(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z')
+            b = char(b - 'A' + 'a');
+        if (a != b)
+            return false;
+    }
+    return key[n] == 0;
+}
+
+// The type words the fast reading takes: every known word but "Empty" and
+// "Null" (which set nothing) converts the text by the property's own kind.
+enum class TWordClass { Other, Enumeration, Value };
+
+TWordClass classifyWord(QByteArrayView w)
+{
+    if (w.size() < 4 || w.size() > 11)
+        return TWordClass::Other;
+    if (sameWord(w, "enumeration"))
+        return TWordClass::Enumeration;
+    static constexpr const char* kValueWords[] = {
+        "ustring", "integer", "double", "int64", "string", "currency", "single", "smallint", "shortint", "byte",
+        "word",    "longword", "olestr", "strarg", "boolean", "date",  "variant", "unknown", "dispatch", "error",
+    };
+    for (const char* word : kValueWords)
+        if (sameWord(w, word, qsizetype(std::strlen(word))))
+            return TWordClass::Value;
+    return TWordClass::Other;
+}
+
+// [-]digits, at most 18 of them; false for any other form.
+bool plainInteger(QByteArrayView t, qint64& value)
+{
+    const char* p = t.data();
+    const char* end = p + t.size();
+    const bool negative = p < end && *p == '-';
+    const char* digits = negative ? p + 1 : p;
+    if (digits == end || end - digits > 18)
+        return false;
+    qint64 v = 0;
+    for (const char* c = digits; c < end; ++c) {
+        if (*c < '0' || *c > '9')
+            return false;
+        v = v * 10 + (*c - '0');
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
+// [-]digits[.digits][(e|E)[+|-]digits]; false for any other form or a value
+// out of the range of a double.
+bool plainFloat(QByteArrayView t, double& value)
+{
+    const char* p = t.data();
+    const char* end = p + t.size();
+    const char* c = p;
+    if (c < end && *c == '-')
+        ++c;
+    const auto digitsRun = [&c, end]() {
+        const char* start = c;
+        while (c < end && *c >= '0' && *c <= '9')
+            ++c;
+        return c > start;
+    };
+    if (!digitsRun())
+        return false;
+    if (c < end && *c == '.') {
+        ++c;
+        if (!digitsRun())
+            return false;
+    }
+    if (c < end && (*c == 'e' || *c == 'E')) {
+        ++c;
+        if (c < end && (*c == '+' || *c == '-'))
+            ++c;
+        if (!digitsRun())
+            return false;
+    }
+    if (c != end)
+        return false;
+    const auto result = std::from_chars(p, end, value, std::chars_format::general);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+// [-]digits[.digits] with at most 15 whole and 4 decimal digits, as an
+// amount's raw value; false for any other form.
+bool plainAmount(QByteArrayView t, qint64& raw)
+{
+    const char* c = t.data();
+    const char* end = c + t.size();
+    const bool negative = c < end && *c == '-';
+    if (negative)
+        ++c;
+    qint64 units = 0;
+    int whole = 0;
+    while (c < end && *c >= '0' && *c <= '9') {
+        units = units * 10 + (*c - '0');
+        if (++whole > 15)
+            return false;
+        ++c;
+    }
+    if (whole == 0)
+        return false;
+    qint64 fraction = 0;
+    int decimals = 0;
+    if (c < end && *c == '.') {
+        ++c;
+        while (c < end && *c >= '0' && *c <= '9') {
+            fraction = fraction * 10 + (*c - '0');
+            if (++decimals > 4)
+                return false;
+            ++c;
+        }
+        if (decimals == 0)
+            return false;
+    }
+    if (c != end)
+        return false;
+    for (int i = decimals; i < 4; ++i)
+        fraction *= 10;
+    const qint64 value = units * Currency::Scale + fraction;
+    raw = negative ? -value : value;
+    return true;
+}
+
+bool streamableKind(TPropKind kind)
+{
+    switch (kind) {
+    case TPropKind::Bool:
+    case TPropKind::Enum:
+    case TPropKind::Flags:
+    case TPropKind::Integer:
+    case TPropKind::Int64:
+    case TPropKind::Float:
+    case TPropKind::Currency:
+    case TPropKind::DateTime:
+    case TPropKind::Date:
+    case TPropKind::String:
+    case TPropKind::Variant:
+    case TPropKind::EnumArray:
+    case TPropKind::ByteArray:
+    case TPropKind::Int32Array:
+    case TPropKind::Int64Array:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString TXMLSerializerParserToDom::TStreamText::typeWord() const
+{
+    if (typeIsString)
+        return typeString;
+    return typeSet ? TvyxDOMtools::Utf8ToString(type.constData(), type.size()) : QString();
+}
+
+QString TXMLSerializerParserToDom::TStreamText::text() const
+{
+    if (asString)
+        return string;
+    return pieces ? TvyxDOMtools::Utf8ToString(bytes.constData(), bytes.size()) : QString();
+}
+
+TXMLSerializerParserToDom::TStreamText& TXMLSerializerParserToDom::streamText(size_t depth)
+{
+    if (fStreamTexts.size() <= depth)
+        fStreamTexts.resize(depth + 1);
+    return fStreamTexts[depth];
+}
+
+const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::propIn(const TXMLSerializerNodeInfo& holder,
+                                                                           const QString& elementName)
+{
+    const QMetaObject* cls = holder.fInstance->metaObject();
+    const quintptr mix = (quintptr(elementName.constData()) >> 3) ^ (quintptr(cls) >> 4) * 31
+                         ^ (quintptr(holder.fNodeName.constData()) >> 3) * 7;
+    TPropInSlot& slot = fPropInSlots[(mix ^ (mix >> 8)) & (fPropInSlots.size() - 1)];
+    // The address only finds the slot: the names themselves decide.
+    if (slot.in && slot.key == elementName.constData() && slot.in->cls == cls
+        && QStringView(slot.in->elementName) == QStringView(elementName)
+        && QStringView(slot.in->holderName) == QStringView(holder.fNodeName))
+        return slot.in;
+    std::vector<TPropIn*>& known = fPropInsByName[elementName];
+    for (TPropIn* in : known) {
+        if (in->cls == cls && in->holderName == holder.fNodeName) {
+            slot = TPropInSlot{elementName.constData(), in};
+            return in;
+        }
+    }
+    auto in = std::make_unique<TPropIn>();
+    in->holderName = holder.fNodeName;
+    in->elementName = elementName;
+    in->cls = cls;
+    // The same checks as resolveProperty, which raises where this only marks.
+    const QString& objectName = holder.fNodeName;
+    if (elementName.size() <= objectName.size() + 1 || elementName.at(objectName.size()) != QLatin1Char('.')
+        || !QStringView(elementName).startsWith(objectName, Qt::CaseInsensitive)) {
+        in->invalid = true;
+    } else {
+        in->propName = elementName.mid(objectName.size() + 1).trimmed();
+        if (in->propName.isEmpty())
+            in->invalid = true;
+        else
+            in->cached = TRttiCache::Get(cls).PropInfoForWrite(in->propName);
+    }
+    if (in->cached) {
+        in->item = in->cached->kind == TPropKind::Unsupported ? TRttiCache::Classify(in->cached->propInfo)
+                                                              : *in->cached;
+        in->stream = streamableKind(in->item.kind);
+        const QMetaProperty& prop = in->item.propInfo;
+        in->call = prop.enclosingMetaObject() ? prop.enclosingMetaObject()->d.static_metacall : nullptr;
+        in->index = in->call ? prop.relativePropertyIndex() : prop.propertyIndex();
+        in->typeId = prop.metaType().id();
+        in->typeSize = int(prop.metaType().sizeOf());
+    }
+    TPropIn* result = in.get();
+    fPropIns.push_back(std::move(in));
+    known.push_back(result);
+    slot = TPropInSlot{elementName.constData(), result};
+    return result;
+}
+
+// Whether the element opening now, a child of the top element, is read
+// without an element in the document: a property of an object being read
+// whose value is text.
+bool TXMLSerializerParserToDom::streamsChild(const QString& name)
+{
+    if (fInfo.empty() || fStack.size() != fInfo.size())
+        return false;
+    const TXMLSerializerNodeInfo& holder = fInfo.back();
+    if (!holder.opened || (holder.role != TRole::RootObject && holder.role != TRole::HeldObject)
+        || !holder.fInstance || holder.fSkipProperties || holder.deferred)
+        return false;
+    if (name.isEmpty() || name.front() == u'?' || !name.contains(QLatin1Char('.')))
+        return false;
+    const TPropIn* in = propIn(holder, name);
+    return !in->invalid && in->cached && in->stream;
+}
+
+void TXMLSerializerParserToDom::pushStream(const QString& name)
+{
+    // The checks the tree builder makes for an element it adds.
+    if (name.startsWith(u'?'))
+        throw DOMException(QStringLiteral("Unexpected Xml declaration node"));
+    if (fInfo.size() >= size_t(kMaxDepth))
+        throw DOMException(QStringLiteral("XML elements are nested too deep"));
+    const TPropIn* in = fStreamDepth == 0 ? propIn(fInfo.back(), name) : nullptr;
+    TStreamText& st = streamText(fInfo.size());
+    st.reset();
+    TXMLSerializerNodeInfo& info = fInfo.emplace_back();
+    info.stream = true;
+    info.in = in;
+    info.fNodeName = name;
+    ++fStreamDepth;
+}
+
+void TXMLSerializerParserToDom::onAddSection(const QString& rawName)
+{
+    if (fStreamDepth > 0) {
+        QString store;
+        pushStream(trimmedName(rawName, store));
+        return;
+    }
+    QString store;
+    const QString& name = trimmedName(rawName, store);
+    if (streamsChild(name)) {
+        pushStream(name);
+        return;
+    }
+    TvyxXmlToDomParser::onAddSection(rawName);
+}
+
+void TXMLSerializerParserToDom::onAddSectionTag(const QString& name, const TvyxParseLocation& namePos,
+                                                const TvyxParseLocation& valuePos, QByteArrayView value,
+                                                bool valueSpecified)
+{
+    if (fStreamDepth == 0) {
+        TvyxXmlToDomParser::onAddSectionTag(name, namePos, valuePos, value, valueSpecified);
+        return;
+    }
+    // Every value is resolved as the tree builder does, so that a bad
+    // reference fails here whatever the attribute.
+    QString resolved;
+    bool isString = false;
+    QByteArrayView bytes;
+    if (valueSpecified) {
+        bytes = value;
+        if (hasAmp(value)) {
+            fScratch.resize(value.size());
+            const qsizetype written = unescapePredefined(value, fScratch.data());
+            if (written >= 0) {
+                bytes = QByteArrayView(fScratch.constData(), written);
+            } else {
+                resolved = TvyxDOMtools::XmlUnescape(TvyxDOMtools::Utf8ToString(value.data(), value.size()));
+                isString = true;
+            }
+        }
+    }
+    QString store;
+    const QString& attrName = trimmedName(name, store);
+    if (attrName.size() != 4 || attrName.compare(QLatin1String("type"), Qt::CaseInsensitive) != 0)
+        return;
+    // A name given twice keeps its last value.
+    TStreamText& st = fStreamTexts[fInfo.size() - 1];
+    st.typeSet = true;
+    st.typeIsString = isString;
+    if (isString)
+        st.typeString = resolved;
+    else
+        copyInto(st.type, bytes);
+}
+
+void TXMLSerializerParserToDom::appendStreamText(TStreamText& st, QByteArrayView raw)
+{
+    QByteArrayView bytes = raw;
+    QString resolved;
+    bool isString = false;
+    if (hasAmp(raw)) {
+        fScratch.resize(raw.size());
+        const qsizetype written = unescapePredefined(raw, fScratch.data());
+        if (written >= 0) {
+            bytes = QByteArrayView(fScratch.constData(), written);
+        } else {
+            resolved = TvyxDOMtools::XmlUnescape(TvyxDOMtools::Utf8ToString(raw.data(), raw.size()));
+            isString = true;
+        }
+    }
+    if (st.pieces == 0 && !isString) {
+        copyInto(st.bytes, bytes);
+        st.pieces = 1;
+        return;
+    }
+    // Several runs (around a comment, a CDATA section or a child element):
+    // each is converted on its own, as each is a text node of its own.
+    if (!st.asString) {
+        st.string = st.text();
+        st.asString = true;
+    }
+    st.string += isString ? resolved : TvyxDOMtools::Utf8ToString(bytes.data(), bytes.size());
+    ++st.pieces;
+}
+
+void TXMLSerializerParserToDom::onAddText(QByteArrayView text)
+{
+    if (fStreamDepth == 0) {
+        TvyxXmlToDomParser::onAddText(text);
+        return;
+    }
+    appendStreamText(fStreamTexts[fInfo.size() - 1], text);
+}
+
+void TXMLSerializerParserToDom::onAddDataBlock(const QString& text)
+{
+    if (fStreamDepth == 0) {
+        TvyxXmlToDomParser::onAddDataBlock(text);
+        return;
+    }
+    TStreamText& st = fStreamTexts[fInfo.size() - 1];
+    if (!st.asString) {
+        st.string = st.text();
+        st.asString = true;
+    }
+    st.string += text;
+    ++st.pieces;
+}
+
+void TXMLSerializerParserToDom::onAddSectionStop(const QString& rawName)
+{
+    if (fStreamDepth == 0) {
+        TvyxXmlToDomParser::onAddSectionStop(rawName);
+        return;
+    }
+    QString store;
+    if (fInfo.back().fNodeName != trimmedName(rawName, store))
+        throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: unexpected section closed"));
+    closeStream();
+}
+
+void TXMLSerializerParserToDom::closeStream()
+{
+    TXMLSerializerNodeInfo& info = fInfo.back();
+    TStreamText& st = fStreamTexts[fInfo.size() - 1];
+    try {
+        switch (info.role) {
+        case TRole::Property:
+            loadStreamProperty(fInfo[fInfo.size() - 2], info, st);
+            break;
+        case TRole::StringItem: {
+            TXMLSerializerNodeInfo& property = fInfo[fInfo.size() - 2];
+            if (property.children.collected)
+                property.children.strings.append(st.text());
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (...) {
+        if (!fFailure)
+            fFailure = std::current_exception();
+        throw;
+    }
+    fInfo.pop_back();
+    --fStreamDepth;
+}
+
+void TXMLSerializerParserToDom::loadStreamProperty(TXMLSerializerNodeInfo& holder, TXMLSerializerNodeInfo& info,
+                                                   TStreamText& st)
+{
+    if (holder.fSkipProperties)
+        return;
+    const TPropIn& in = *info.in;
+    QObject* object = holder.fInstance;
+    try {
+        if (!loadFast(object, in, st)) {
+            const QString typeWord = st.typeWord();
+            const QString text = st.text();
+            loadPropertyValue(object, in.item, typeWord, &text, nullptr, &info.children);
+        }
+    } catch (const std::exception&) {
+        EXSSetPropertyException failure(FormatSafe(
+            QStringLiteral("XML Serializer. Cannot load property %s of instance of %s"), {in.propName, className(object)}));
+        failure.SetInnerException(std::current_exception());
+        throw failure;
+    }
+}
+
+void TXMLSerializerParserToDom::writeDirect(QObject* object, const TPropIn& in, void* value, const TStreamText& st)
+{
+    // What QMetaProperty::write does once the value has the property's type.
+    int status = -1;
+    int flags = 0;
+    QVariant unused;
+    void* argv[] = {value, &unused, &status, &flags};
+    if (in.call)
+        in.call(object, QMetaObject::WriteProperty, in.index, argv);
+    else
+        QMetaObject::metacall(object, QMetaObject::WriteProperty, in.index, argv);
+    if (status == 0)
+        raiseValue(st.text(), lowerWord(st.typeWord()), in.item);
+}
+
+bool TXMLSerializerParserToDom::loadFast(QObject* object, const TPropIn& in, const TStreamText& st)
+{
+    if (!st.typeSet || st.typeIsString || st.asString)
+        return false;
+    const TPropKind kind = in.item.kind;
+    switch (kind) {
+    case TPropKind::Bool:
+    case TPropKind::Enum:
+    case TPropKind::Integer:
+    case TPropKind::Int64:
+    case TPropKind::Float:
+    case TPropKind::Currency:
+    case TPropKind::String:
+        break;
+    default:
+        return false;
+    }
+    const TWordClass word = classifyWord(QByteArrayView(st.type));
+    if (word == TWordClass::Other)
+        return false;
+    const QByteArrayView text(st.bytes.constData(), st.pieces ? st.bytes.size() : 0);
+    // An empty value leaves the property as it is.
+    if (text.isEmpty())
+        return true;
+    const bool byName = word == TWordClass::Enumeration;
+    switch (kind) {
+    case TPropKind::Bool: {
+        if (!byName)
+            return false;
+        bool value;
+        if (sameWord(text, "true"))
+            value = true;
+        else if (sameWord(text, "false"))
+            value = false;
+        else
+            return false;
+        writeDirect(object, in, &value, st);
+        return true;
+    }
+    case TPropKind::Enum: {
+        if (!byName || !in.item.enumInfo.isValid() || in.typeSize <= 0 || in.typeSize > 8)
+            return false;
+        const QMetaEnum& info = in.item.enumInfo;
+        for (int i = 0; i < info.keyCount(); ++i) {
+            if (!sameKey(text, info.key(i)))
+                continue;
+            const qint64 value = info.value(i);
+            alignas(8) unsigned char buffer[8] = {};
+            std::memcpy(buffer, &value, size_t(in.typeSize));
+            writeDirect(object, in, buffer, st);
+            return true;
+        }
+        return false;
+    }
+    case TPropKind::Integer:
+    case TPropKind::Int64: {
+        if (byName || in.typeSize <= 0 || in.typeSize > 8)
+            return false;
+        qint64 value = 0;
+        if (in.typeId == QMetaType::ULongLong || in.typeId == QMetaType::ULong) {
+            quint64 n = 0;
+            const auto result = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (text.front() < '0' || text.front() > '9' || result.ec != std::errc()
+                || result.ptr != text.data() + text.size())
+                return false;
+            value = qint64(n);
+        } else {
+            if (!plainInteger(text, value) || !integerInRange(in.item.propInfo.metaType(), value))
+                return false;
+        }
+        alignas(8) unsigned char buffer[8] = {};
+        std::memcpy(buffer, &value, size_t(in.typeSize));
+        writeDirect(object, in, buffer, st);
+        return true;
+    }
+    case TPropKind::Float: {
+        double value = 0;
+        if (byName || !plainFloat(text, value))
+            return false;
+        if (in.typeId == QMetaType::Float) {
+            float narrow = float(value);
+            writeDirect(object, in, &narrow, st);
+        } else if (in.typeId == QMetaType::Double) {
+            writeDirect(object, in, &value, st);
+        } else {
+            return false;
+        }
+        return true;
+    }
+    case TPropKind::Currency: {
+        qint64 raw = 0;
+        if (byName || !plainAmount(text, raw))
+            return false;
+        Currency value = Currency::fromRaw(raw);
+        writeDirect(object, in, &value, st);
+        return true;
+    }
+    case TPropKind::String: {
+        if (byName)
+            return false;
+        QString value = TvyxDOMtools::Utf8ToString(text.data(), text.size());
+        writeDirect(object, in, &value, st);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
