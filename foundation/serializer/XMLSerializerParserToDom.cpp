@@ -193,6 +193,8 @@ TXMLSerializerParserToDom::TXMLSerializerParserToDom(TXMLSerializer& serializer,
     : fSerializer(serializer), fGivenRoot(root), fExpectedClass(expectedClass)
 {
     fRootId = serializer.XMLSettings().XMLRootId();
+    // Without a load event handler no one sees the document: nothing goes into it.
+    fAllStreamed = !serializer.OnStartObjectLoad && !serializer.OnEndObjectLoad;
 }
 
 TXMLSerializerParserToDom::~TXMLSerializerParserToDom()
@@ -260,6 +262,9 @@ QObject* TXMLSerializerParserToDom::Run(QIODevice& source)
             readChunk(source, chunk);
         }
         fEnding = true;
+        // Elements the tree builder never saw: its end check would not count them.
+        if (fMachState == TvyxPS_Noop && fStreamDepth > 0 && fStack.empty())
+            onParseErrorTrace(DOMException(QStringLiteral("Some XML sections are not closed !")));
         parseEnd(doc);
         fEnding = false;
         if (!fDocumentElementSeen && !fRootId.isEmpty())
@@ -561,7 +566,7 @@ void TXMLSerializerParserToDom::createObject(TXMLSerializerNodeInfo& info, const
         throw EXSSerializationException(QStringLiteral("Xml node ") + info.fNodeName
                                         + QStringLiteral(" invalid, should inherit from class ")
                                         + QString::fromLatin1(declaredClass->className()));
-    QObject* created = cls->newInstance();
+    QObject* created = newObject(cls);
     if (!created)
         throw EXSSerializationException(QStringLiteral("Xml node ") + info.fNodeName
                                         + QStringLiteral(" invalid, class ") + QString::fromLatin1(cls->className())
@@ -611,10 +616,16 @@ void TXMLSerializerParserToDom::closeObject(TXMLSerializerNodeInfo& info, const 
     if (property.children.collected) {
         property.children.objects.append(TWaiting{info.fInstance, info.fToFreeOnError, info.fNodeName});
         info.fToFreeOnError = false;
-        if (TvyxDOMNodeBase* parent = node->parentNode())
-            parent->removeChild(node);
+        if (node) {
+            if (TvyxDOMNodeBase* parent = node->parentNode())
+                parent->removeChild(node);
+        }
         return;
     }
+    // Only a property of an object created late leaves its items waiting,
+    // and that takes an event handler, which makes the read keep elements.
+    if (!node)
+        throw EappBase(QStringLiteral("TXMLSerializerParserToDom.onStackPop: unexpected ctx"));
     const auto previous = fDicoWaitingNode.constFind(node.get());
     if (previous != fDicoWaitingNode.constEnd()) {
         debugTrace(QStringLiteral("TXMLSerializerParserToDom.onStackPop(%s): node no more used by business tree, "
@@ -628,16 +639,27 @@ void TXMLSerializerParserToDom::closeObject(TXMLSerializerNodeInfo& info, const 
 }
 
 void TXMLSerializerParserToDom::closeProperty(const TvyxElementRef& node, TXMLSerializerNodeInfo& holder,
-                                              TPropertyChildren* children)
+                                              TPropertyChildren* children, const TStreamText* streamed,
+                                              const QString& streamedName)
 {
     if (!holder.fInstance)
         return; // kept for the object's end
-    if (!holder.fSkipProperties)
-        loadProperty(holder, node, children);
-    if (TvyxDOMNodeBase* parent = node->parentNode())
-        parent->removeChild(node);
-    // An object below a property that did not take it is never dropped silently.
-    int left = dropSubtreeObjects(node);
+    if (!holder.fSkipProperties) {
+        if (node) {
+            loadProperty(holder, node->nodeName(), node->getAttribute(QStringLiteral("type")), nullptr, node,
+                         children);
+        } else {
+            const QString text = streamed->text();
+            loadProperty(holder, streamedName, streamed->typeWord(), &text, node, children);
+        }
+    }
+    int left = 0;
+    if (node) {
+        if (TvyxDOMNodeBase* parent = node->parentNode())
+            parent->removeChild(node);
+        // An object below a property that did not take it is never dropped silently.
+        left = dropSubtreeObjects(node);
+    }
     if (children) {
         for (const TWaiting& w : std::as_const(children->objects))
             if (w.owned)
@@ -688,11 +710,12 @@ const QString& TXMLSerializerParserToDom::lowerWord(const QString& word)
     return *it;
 }
 
-void TXMLSerializerParserToDom::loadProperty(TXMLSerializerNodeInfo& holder, const TvyxElementRef& node,
+void TXMLSerializerParserToDom::loadProperty(TXMLSerializerNodeInfo& holder, const QString& elementName,
+                                             const QString& typeWord, const QString* text, const TvyxElementRef& node,
                                              TPropertyChildren* children)
 {
     QString propName;
-    const TRttiItem* cached = resolveProperty(holder, node->nodeName(), propName);
+    const TRttiItem* cached = resolveProperty(holder, elementName, propName);
     QObject* object = holder.fInstance;
     if (!cached) {
         errorTrace(QStringLiteral("XML Serializer. Cannot load property %s of instance of %s"),
@@ -702,7 +725,7 @@ void TXMLSerializerParserToDom::loadProperty(TXMLSerializerNodeInfo& holder, con
     try {
         const TRttiItem item = cached->kind == TPropKind::Unsupported ? TRttiCache::Classify(cached->propInfo)
                                                                       : *cached;
-        loadPropertyValue(object, item, node->getAttribute(QStringLiteral("type")), nullptr, node, children);
+        loadPropertyValue(object, item, typeWord, text, node, children);
     } catch (const std::exception&) {
         EXSSetPropertyException failure(FormatSafe(
             QStringLiteral("XML Serializer. Cannot load property %s of instance of %s"), {propName, className(object)}));
@@ -1480,12 +1503,35 @@ TXMLSerializerParserToDom::TStreamText& TXMLSerializerParserToDom::streamText(si
     return fStreamTexts[depth];
 }
 
+QObject* TXMLSerializerParserToDom::newObject(const QMetaObject* cls)
+{
+    auto it = fConstructors.constFind(cls);
+    if (it == fConstructors.constEnd()) {
+        // What newInstance() looks for: the constructor without arguments
+        // (moc lists one for a constructor whose arguments all have defaults).
+        int index = -1;
+        for (int i = 0; i < cls->constructorCount(); ++i) {
+            if (cls->constructor(i).parameterCount() == 0) {
+                index = i;
+                break;
+            }
+        }
+        it = fConstructors.insert(cls, index);
+    }
+    if (*it < 0 || !cls->inherits(&QObject::staticMetaObject))
+        return cls->newInstance();
+    QObject* created = nullptr;
+    void* argv[] = {&created};
+    if (cls->static_metacall(QMetaObject::CreateInstance, *it, argv) >= 0)
+        return nullptr;
+    return created;
+}
+
 const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::propIn(const TXMLSerializerNodeInfo& holder,
                                                                            const QString& elementName)
 {
     const QMetaObject* cls = holder.fInstance->metaObject();
-    const quintptr mix = (quintptr(elementName.constData()) >> 3) ^ (quintptr(cls) >> 4) * 31
-                         ^ (quintptr(holder.fNodeName.constData()) >> 3) * 7;
+    const quintptr mix = (quintptr(elementName.constData()) >> 3) ^ (quintptr(cls) >> 4) * 31;
     TPropInSlot& slot = fPropInSlots[(mix ^ (mix >> 8)) & (fPropInSlots.size() - 1)];
     // The address only finds the slot: the names themselves decide.
     if (slot.in && slot.key == elementName.constData() && slot.in->cls == cls
@@ -1532,52 +1578,66 @@ const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::propIn(cons
     return result;
 }
 
-// Whether the element opening now, a child of the top element, is read
-// without an element in the document: a property of an object being read
-// whose value is text.
-bool TXMLSerializerParserToDom::streamsChild(const QString& name)
+// The property when the element opening now, a child of the top element, is
+// a property of an object being read whose value is text; else nullptr.
+const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::textProperty(const QString& name)
 {
-    if (fInfo.empty() || fStack.size() != fInfo.size())
-        return false;
+    if (fInfo.empty())
+        return nullptr;
     const TXMLSerializerNodeInfo& holder = fInfo.back();
     if (!holder.opened || (holder.role != TRole::RootObject && holder.role != TRole::HeldObject)
         || !holder.fInstance || holder.fSkipProperties || holder.deferred)
-        return false;
-    if (name.isEmpty() || name.front() == u'?' || !name.contains(QLatin1Char('.')))
-        return false;
+        return nullptr;
+    if (name.isEmpty() || name.front() == u'?')
+        return nullptr;
     const TPropIn* in = propIn(holder, name);
-    return !in->invalid && in->cached && in->stream;
+    return !in->invalid && in->cached && in->stream ? in : nullptr;
 }
 
-void TXMLSerializerParserToDom::pushStream(const QString& name)
+void TXMLSerializerParserToDom::pushStream(const QString& name, const TPropIn* in)
 {
     // The checks the tree builder makes for an element it adds.
     if (name.startsWith(u'?'))
         throw DOMException(QStringLiteral("Unexpected Xml declaration node"));
+    if (fInfo.empty()) {
+        if (fRootStarted)
+            throw DOMException(QStringLiteral("Invalid XML file"));
+        fRootStarted = true;
+    }
     if (fInfo.size() >= size_t(kMaxDepth))
         throw DOMException(QStringLiteral("XML elements are nested too deep"));
-    const TPropIn* in = fStreamDepth == 0 ? propIn(fInfo.back(), name) : nullptr;
     TStreamText& st = streamText(fInfo.size());
     st.reset();
     TXMLSerializerNodeInfo& info = fInfo.emplace_back();
     info.stream = true;
     info.in = in;
-    info.fNodeName = name;
+    // A text property's name stays with its resolution.
+    if (!in)
+        info.fNodeName = name;
     ++fStreamDepth;
 }
 
 void TXMLSerializerParserToDom::onAddSection(const QString& rawName)
 {
-    if (fStreamDepth > 0) {
-        QString store;
-        pushStream(trimmedName(rawName, store));
-        return;
-    }
     QString store;
     const QString& name = trimmedName(rawName, store);
-    if (streamsChild(name)) {
-        pushStream(name);
+    if (fStreamDepth > 0) {
+        pushStream(name, textProperty(name));
         return;
+    }
+    if (fAllStreamed) {
+        // Only the declaration goes to the tree builder.
+        if (!(fInfo.empty() && name.startsWith(u'?'))) {
+            pushStream(name, textProperty(name));
+            return;
+        }
+        if (fRootStarted)
+            throw DOMException(QStringLiteral("Unexpected Xml declaration node"));
+    } else if (fStack.size() == fInfo.size()) {
+        if (const TPropIn* in = textProperty(name)) {
+            pushStream(name, in);
+            return;
+        }
     }
     TvyxXmlToDomParser::onAddSection(rawName);
 }
@@ -1683,7 +1743,8 @@ void TXMLSerializerParserToDom::onAddSectionStop(const QString& rawName)
         return;
     }
     QString store;
-    if (fInfo.back().fNodeName != trimmedName(rawName, store))
+    const TXMLSerializerNodeInfo& top = fInfo.back();
+    if ((top.in ? top.in->elementName : top.fNodeName) != trimmedName(rawName, store))
         throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: unexpected section closed"));
     closeStream();
 }
@@ -1695,7 +1756,10 @@ void TXMLSerializerParserToDom::closeStream()
     try {
         switch (info.role) {
         case TRole::Property:
-            loadStreamProperty(fInfo[fInfo.size() - 2], info, st);
+            if (info.in)
+                loadStreamProperty(fInfo[fInfo.size() - 2], info, st);
+            else
+                closeProperty(nullptr, fInfo[fInfo.size() - 2], &info.children, &st, info.fNodeName);
             break;
         case TRole::StringItem: {
             TXMLSerializerNodeInfo& property = fInfo[fInfo.size() - 2];
@@ -1703,6 +1767,10 @@ void TXMLSerializerParserToDom::closeStream()
                 property.children.strings.append(st.text());
             break;
         }
+        case TRole::RootObject:
+        case TRole::HeldObject:
+            closeObject(info, nullptr);
+            break;
         default:
             break;
         }

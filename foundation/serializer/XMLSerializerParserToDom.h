@@ -134,13 +134,16 @@ private:
                         const TXMLSerializerNodeInfo& property, const TXMLSerializerNodeInfo* holder);
     void createObject(TXMLSerializerNodeInfo& info, const TvyxElementRef& node, const QMetaObject* declaredClass);
     void closeObject(TXMLSerializerNodeInfo& info, const TvyxElementRef& node);
+    // node nullptr: a streamed element, its type word and text in streamed.
     void closeProperty(const TvyxElementRef& node, TXMLSerializerNodeInfo& holder,
-                       TPropertyChildren* children = nullptr);
+                       TPropertyChildren* children = nullptr, const TStreamText* streamed = nullptr,
+                       const QString& streamedName = QString());
     void closeStringItem(const TvyxElementRef& node, TXMLSerializerNodeInfo& property);
 
     // Reads one property element into the holder (trace and skip when the
     // class has no such property).
-    void loadProperty(TXMLSerializerNodeInfo& holder, const TvyxElementRef& node, TPropertyChildren* children);
+    void loadProperty(TXMLSerializerNodeInfo& holder, const QString& elementName, const QString& typeWord,
+                      const QString* text, const TvyxElementRef& node, TPropertyChildren* children);
     const TRttiItem* resolveProperty(const TXMLSerializerNodeInfo& holder, const QString& elementName,
                                      QString& propName) const;
     // text: the element's text, nullptr to take it from node.
@@ -173,8 +176,9 @@ private:
 
     // Streamed elements.
     const TPropIn* propIn(const TXMLSerializerNodeInfo& holder, const QString& elementName);
-    bool streamsChild(const QString& name);
-    void pushStream(const QString& name);
+    const TPropIn* textProperty(const QString& name);
+    void pushStream(const QString& name, const TPropIn* in);
+    QObject* newObject(const QMetaObject* cls);
     void closeStream();
     void loadStreamProperty(TXMLSerializerNodeInfo& holder, TXMLSerializerNodeInfo& info, TStreamText& st);
     // Reads the common forms straight from the bytes; false when the value
@@ -206,6 +210,10 @@ private:
     std::array<TPropInSlot, 256> fPropInSlots{};
     std::vector<TStreamText> fStreamTexts;
     size_t fStreamDepth = 0;
+    // No element goes into the document (no event handler to see one).
+    bool fAllStreamed = false;
+    bool fRootStarted = false;
+    QHash<const QMetaObject*, int> fConstructors;
     QByteArray fScratch;
     QHash<QString, QString> fLowerWords;
     QObject* fGivenRoot;
