@@ -507,8 +507,10 @@ void TXMLSerializerParserToDom::openProperty(TXMLSerializerNodeInfo& info, const
     }
     if (!holder.fInstance)
         return; // creation deferred: read when the object's element closes
+    const TPropIn* in = propIn(holder, info.fNodeName);
     QString propName;
-    info.prop = resolveProperty(holder, info.fNodeName, propName);
+    // An element that names no property of the object raises here.
+    info.prop = in->invalid ? resolveProperty(holder, info.fNodeName, propName) : in->cached;
     info.propResolved = true;
     info.children.collected = info.prop != nullptr;
 }
@@ -714,8 +716,9 @@ void TXMLSerializerParserToDom::loadProperty(TXMLSerializerNodeInfo& holder, con
                                              const QString& typeWord, const QString* text, const TvyxElementRef& node,
                                              TPropertyChildren* children)
 {
-    QString propName;
-    const TRttiItem* cached = resolveProperty(holder, elementName, propName);
+    const TPropIn* in = propIn(holder, elementName);
+    QString propName = in->propName;
+    const TRttiItem* cached = in->invalid ? resolveProperty(holder, elementName, propName) : in->cached;
     QObject* object = holder.fInstance;
     if (!cached) {
         errorTrace(QStringLiteral("XML Serializer. Cannot load property %s of instance of %s"),
@@ -723,9 +726,7 @@ void TXMLSerializerParserToDom::loadProperty(TXMLSerializerNodeInfo& holder, con
         return;
     }
     try {
-        const TRttiItem item = cached->kind == TPropKind::Unsupported ? TRttiCache::Classify(cached->propInfo)
-                                                                      : *cached;
-        loadPropertyValue(object, item, typeWord, text, node, children);
+        loadPropertyValue(object, in->item, typeWord, text, node, children);
     } catch (const std::exception&) {
         EXSSetPropertyException failure(FormatSafe(
             QStringLiteral("XML Serializer. Cannot load property %s of instance of %s"), {propName, className(object)}));
@@ -1289,11 +1290,9 @@ qsizetype unescapePredefined(QByteArrayView in, char* out)
 }
 
 // Copies bytes into a buffer kept from use to use.
-void copyInto(QByteArray& target, QByteArrayView bytes)
+void copyInto(std::string& target, QByteArrayView bytes)
 {
-    target.resize(bytes.size());
-    if (!bytes.isEmpty())
-        std::memcpy(target.data(), bytes.data(), size_t(bytes.size()));
+    target.assign(bytes.data(), size_t(bytes.size()));
 }
 
 bool hasAmp(QByteArrayView bytes)
@@ -1486,14 +1485,14 @@ QString TXMLSerializerParserToDom::TStreamText::typeWord() const
 {
     if (typeIsString)
         return typeString;
-    return typeSet ? TvyxDOMtools::Utf8ToString(type.constData(), type.size()) : QString();
+    return typeSet ? TvyxDOMtools::Utf8ToString(type.data(), qsizetype(type.size())) : QString();
 }
 
 QString TXMLSerializerParserToDom::TStreamText::text() const
 {
     if (asString)
         return string;
-    return pieces ? TvyxDOMtools::Utf8ToString(bytes.constData(), bytes.size()) : QString();
+    return pieces ? TvyxDOMtools::Utf8ToString(bytes.data(), qsizetype(bytes.size())) : QString();
 }
 
 TXMLSerializerParserToDom::TStreamText& TXMLSerializerParserToDom::streamText(size_t depth)
@@ -1530,7 +1529,11 @@ QObject* TXMLSerializerParserToDom::newObject(const QMetaObject* cls)
 const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::propIn(const TXMLSerializerNodeInfo& holder,
                                                                            const QString& elementName)
 {
-    const QMetaObject* cls = holder.fInstance->metaObject();
+    if (holder.fClassOf != holder.fInstance) {
+        holder.fClassOf = holder.fInstance;
+        holder.fClass = holder.fInstance->metaObject();
+    }
+    const QMetaObject* cls = holder.fClass;
     const quintptr mix = (quintptr(elementName.constData()) >> 3) ^ (quintptr(cls) >> 4) * 31;
     TPropInSlot& slot = fPropInSlots[(mix ^ (mix >> 8)) & (fPropInSlots.size() - 1)];
     // The address only finds the slot: the names themselves decide.
@@ -1836,10 +1839,10 @@ bool TXMLSerializerParserToDom::loadFast(QObject* object, const TPropIn& in, con
     default:
         return false;
     }
-    const TWordClass word = classifyWord(QByteArrayView(st.type));
+    const TWordClass word = classifyWord(QByteArrayView(st.type.data(), qsizetype(st.type.size())));
     if (word == TWordClass::Other)
         return false;
-    const QByteArrayView text(st.bytes.constData(), st.pieces ? st.bytes.size() : 0);
+    const QByteArrayView text(st.bytes.data(), st.pieces ? qsizetype(st.bytes.size()) : 0);
     // An empty value leaves the property as it is.
     if (text.isEmpty())
         return true;

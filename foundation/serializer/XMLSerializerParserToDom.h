@@ -24,6 +24,7 @@
 #include <array>
 #include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QIODevice;
@@ -100,25 +101,28 @@ private:
         // Read from the tokenizer's events, without an element in the document.
         bool stream = false;
         const TPropIn* in = nullptr;
+        // The class of fInstance, once asked.
+        mutable const QObject* fClassOf = nullptr;
+        mutable const QMetaObject* fClass = nullptr;
     };
 
     // The type word and text of an open streamed element, one per depth and
     // kept from element to element so that their buffers are reused.
     struct TStreamText {
-        QByteArray type;     // the type attribute, unescaped UTF-8
+        std::string type;    // the type attribute, unescaped UTF-8
         bool typeSet = false;
         bool typeIsString = false;
         QString typeString;  // when a reference other than the five predefined ones was resolved
-        QByteArray bytes;    // the text while it is one run of UTF-8
+        std::string bytes;   // the text while it is one run of UTF-8
         int pieces = 0;
         bool asString = false;
         QString string;      // the text once it is made of several runs
         void reset()
         {
-            type.resize(0);
+            type.clear();
             typeSet = false;
             typeIsString = false;
-            bytes.resize(0);
+            bytes.clear();
             pieces = 0;
             asString = false;
         }
