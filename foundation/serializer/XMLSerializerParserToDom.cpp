@@ -1414,8 +1414,8 @@ bool plainFloat(QByteArrayView t, double& value)
     return result.ec == std::errc() && result.ptr == end;
 }
 
-// [-]digits[.digits] with at most 15 whole and 4 decimal digits, as an
-// amount's raw value; false for any other form.
+// [-]digits[.digits] with at most 14 whole and 4 decimal digits (always in
+// the range of an amount), as an amount's raw value; false for any other form.
 bool plainAmount(QByteArrayView t, qint64& raw)
 {
     const char* c = t.data();
@@ -1427,7 +1427,7 @@ bool plainAmount(QByteArrayView t, qint64& raw)
     int whole = 0;
     while (c < end && *c >= '0' && *c <= '9') {
         units = units * 10 + (*c - '0');
-        if (++whole > 15)
+        if (++whole > 14)
             return false;
         ++c;
     }
