@@ -1237,7 +1237,7 @@ int TXMLSerializerParserToDom::dropSubtreeObjects(const TvyxElementRef& node)
 namespace {
 
 // Names as the tree builder keeps them: trimmed of blanks and control characters.
-const QString& trimmedName(const QString& s, QString& store)
+inline const QString& trimmedName(const QString& s, QString& store)
 {
     if (s.isEmpty() || (s.front().unicode() > 0x20 && s.back().unicode() > 0x20))
         return s;
@@ -1534,8 +1534,10 @@ const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::propIn(cons
         holder.fClass = holder.fInstance->metaObject();
     }
     const QMetaObject* cls = holder.fClass;
-    const quintptr mix = (quintptr(elementName.constData()) >> 3) ^ (quintptr(cls) >> 4) * 31;
-    TPropInSlot& slot = fPropInSlots[(mix ^ (mix >> 8)) & (fPropInSlots.size() - 1)];
+    // The top bits of a product depend on every bit of the two addresses.
+    const quint64 mix = (quint64(quintptr(elementName.constData())) ^ (quint64(quintptr(cls)) << 17))
+                        * 0x9E3779B97F4A7C15ull;
+    TPropInSlot& slot = fPropInSlots[size_t(mix >> 56)];
     // The address only finds the slot: the names themselves decide.
     if (slot.in && slot.key == elementName.constData() && slot.in->cls == cls
         && QStringView(slot.in->elementName) == QStringView(elementName)
