@@ -13,6 +13,7 @@
 #include "foundation/xml/DOMtools.h"
 
 #include <QIODevice>
+#include <QMetaSequence>
 #include <QSequentialIterable>
 #include <QStringDecoder>
 #include <QVariant>
@@ -522,9 +523,10 @@ void TXMLSerializerParserToDom::openHeldObject(TXMLSerializerNodeInfo& info, con
     info.role = TRole::HeldObject;
     const QMetaObject* declared = nullptr;
     if (property.propResolved && property.prop) {
-        const TRttiItem item = property.prop->kind == TPropKind::Unsupported
-                                   ? TRttiCache::Classify(property.prop->propInfo)
-                                   : *property.prop;
+        TRttiItem classified;
+        if (property.prop->kind == TPropKind::Unsupported)
+            classified = TRttiCache::Classify(property.prop->propInfo);
+        const TRttiItem& item = property.prop->kind == TPropKind::Unsupported ? classified : *property.prop;
         switch (item.kind) {
         case TPropKind::Object:
         case TPropKind::XSObject:
@@ -882,11 +884,18 @@ void TXMLSerializerParserToDom::loadDynArray(QObject* holder, const TRttiItem& i
     const QList<TWaiting> placed = takeChildObjects(node, children);
     try {
         QVariant list(item.propInfo.metaType());
+        const QMetaSequence sequence = list.view<QSequentialIterable>().metaContainer();
+        // Each pointer straight into the list (the items are of its own type).
+        void* container = list.data();
+        const bool direct = sequence.valueMetaType() == item.itemType && sequence.canAddValue();
         QSequentialIterable items = list.view<QSequentialIterable>();
         for (const TWaiting& claimed : placed) {
             checkFits(claimed, item);
             QObject* pointer = claimed.object;
-            items.addValue(QVariant(item.itemType, &pointer));
+            if (direct)
+                sequence.addValue(container, &pointer);
+            else
+                items.addValue(QVariant(item.itemType, &pointer));
         }
         if (!item.propInfo.write(holder, list))
             throw EXSSerializationException(QStringLiteral("XML DynArray(Obj): cannot set property ") + tail);
@@ -1206,7 +1215,21 @@ void TXMLSerializerParserToDom::giveParentToSerialized(QObject* object, QObject*
 
 void TXMLSerializerParserToDom::writeObject(QObject* holder, const TRttiItem& item, QObject* value)
 {
-    if (!item.propInfo.write(holder, QVariant(item.propInfo.metaType(), &value)))
+    // What QMetaProperty::write does with a value of the property's own type.
+    const QMetaProperty& prop = item.propInfo;
+    const QMetaObject* declaring = prop.enclosingMetaObject();
+    const QMetaObject::Data::StaticMetacallFunction call = declaring ? declaring->d.static_metacall : nullptr;
+    int status = -1;
+    int flags = 0;
+    QVariant unused;
+    void* argv[] = {&value, &unused, &status, &flags};
+    if (!prop.isWritable())
+        status = 0;
+    else if (call)
+        call(holder, QMetaObject::WriteProperty, prop.relativePropertyIndex(), argv);
+    else
+        QMetaObject::metacall(holder, QMetaObject::WriteProperty, prop.propertyIndex(), argv);
+    if (status == 0)
         throw EXSSerializationException(QStringLiteral("Property ") + propTail(holder, item)
                                         + QStringLiteral(" could not be set"));
 }
@@ -1675,7 +1698,11 @@ void TXMLSerializerParserToDom::onAddSectionTag(const QString& name, const TvyxP
     }
     QString store;
     const QString& attrName = trimmedName(name, store);
-    if (attrName.size() != 4 || attrName.compare(QLatin1String("type"), Qt::CaseInsensitive) != 0)
+    // "type" in any letter case (no other character folds to these letters).
+    if (attrName.size() != 4)
+        return;
+    const char16_t* a = reinterpret_cast<const char16_t*>(attrName.constData());
+    if ((a[0] | 0x20) != u't' || (a[1] | 0x20) != u'y' || (a[2] | 0x20) != u'p' || (a[3] | 0x20) != u'e')
         return;
     // A name given twice keeps its last value.
     TStreamText& st = fStreamTexts[fInfo.size() - 1];
