@@ -1318,6 +1318,12 @@ void copyInto(std::string& target, QByteArrayView bytes)
     target.assign(bytes.data(), size_t(bytes.size()));
 }
 
+// A name the tree builder takes for a declaration.
+inline bool isDeclarationName(const QString& name)
+{
+    return !name.isEmpty() && name.front() == u'?';
+}
+
 bool hasAmp(QByteArrayView bytes)
 {
     return !bytes.isEmpty() && std::memchr(bytes.data(), '&', size_t(bytes.size())) != nullptr;
@@ -1616,7 +1622,7 @@ const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::textPropert
     if (!holder.opened || (holder.role != TRole::RootObject && holder.role != TRole::HeldObject)
         || !holder.fInstance || holder.fSkipProperties || holder.deferred)
         return nullptr;
-    if (name.isEmpty() || name.front() == u'?')
+    if (name.isEmpty() || isDeclarationName(name))
         return nullptr;
     const TPropIn* in = propIn(holder, name);
     return !in->invalid && in->cached && in->stream ? in : nullptr;
@@ -1625,7 +1631,7 @@ const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::textPropert
 void TXMLSerializerParserToDom::pushStream(const QString& name, const TPropIn* in)
 {
     // The checks the tree builder makes for an element it adds.
-    if (name.startsWith(u'?'))
+    if (isDeclarationName(name))
         throw DOMException(QStringLiteral("Unexpected Xml declaration node"));
     if (fInfo.empty()) {
         if (fRootStarted)
@@ -1655,7 +1661,7 @@ void TXMLSerializerParserToDom::onAddSection(const QString& rawName)
     }
     if (fAllStreamed) {
         // Only the declaration goes to the tree builder.
-        if (!(fInfo.empty() && name.startsWith(u'?'))) {
+        if (!(fInfo.empty() && isDeclarationName(name))) {
             pushStream(name, textProperty(name));
             return;
         }
