@@ -1566,12 +1566,23 @@ const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::propIn(cons
     // The top bits of a product depend on every bit of the two addresses.
     const quint64 mix = (quint64(quintptr(elementName.constData())) ^ (quint64(quintptr(cls)) << 17))
                         * 0x9E3779B97F4A7C15ull;
-    TPropInSlot& slot = fPropInSlots[size_t(mix >> 56)];
-    // The address only finds the slot: the names themselves decide.
-    if (slot.in && slot.key == elementName.constData() && slot.in->cls == cls
-        && QStringView(slot.in->elementName) == QStringView(elementName)
-        && QStringView(slot.in->holderName) == QStringView(holder.fNodeName))
-        return slot.in;
+    // Two slots per address: names that meet in one slot do not push each
+    // other out at every object.
+    TPropInSlot* set = &fPropInSlots[size_t(mix >> 57) * 2];
+    const auto fits = [&](const TPropInSlot& slot) {
+        // The address only finds the slot: the names themselves decide.
+        return slot.in && slot.key == elementName.constData() && slot.in->cls == cls
+               && QStringView(slot.in->elementName) == QStringView(elementName)
+               && QStringView(slot.in->holderName) == QStringView(holder.fNodeName);
+    };
+    if (fits(set[0]))
+        return set[0].in;
+    if (fits(set[1])) {
+        std::swap(set[0], set[1]);
+        return set[0].in;
+    }
+    set[1] = set[0];
+    TPropInSlot& slot = set[0];
     std::vector<TPropIn*>& known = fPropInsByName[elementName];
     for (TPropIn* in : known) {
         if (in->cls == cls && in->holderName == holder.fNodeName) {

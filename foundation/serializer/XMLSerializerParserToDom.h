@@ -86,6 +86,9 @@ private:
 
     // One per open element.
     struct TXMLSerializerNodeInfo {
+        // Members are set by their initializers alone: one is made for every
+        // element, and zeroing the whole record first costs more than that.
+        TXMLSerializerNodeInfo() {}
         TRole role = TRole::Unknown;
         bool opened = false;
         QString fNodeName;
