@@ -1885,7 +1885,12 @@ bool TXMLSerializerParserToDom::loadFast(QObject* object, const TPropIn& in, con
     default:
         return false;
     }
-    const TWordClass word = classifyWord(QByteArrayView(st.type.data(), qsizetype(st.type.size())));
+    // A property's elements nearly always carry the same word.
+    if (in.lastWordClass < 0 || in.lastType != st.type) {
+        in.lastType = st.type;
+        in.lastWordClass = int(classifyWord(QByteArrayView(st.type.data(), qsizetype(st.type.size()))));
+    }
+    const TWordClass word = TWordClass(in.lastWordClass);
     if (word == TWordClass::Other)
         return false;
     const QByteArrayView text(st.bytes.data(), st.pieces ? qsizetype(st.bytes.size()) : 0);

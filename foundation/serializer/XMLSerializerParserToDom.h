@@ -82,6 +82,9 @@ private:
         int index = 0;                   // relative to the declaring class with call, else absolute
         int typeId = 0;
         int typeSize = 0;
+        // The last type word met for it and how the fast reading takes it.
+        mutable std::string lastType;
+        mutable int lastWordClass = -1;
     };
 
     // One per open element.
