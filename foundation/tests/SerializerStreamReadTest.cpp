@@ -299,3 +299,39 @@ TEST(SerializerStreamRead, ChunkEndingAnywhereInAPropertyReadsTheSame)
         EXPECT_EQ(loaded->fPrice, Currency::fromRaw(125000)) << shift;
     }
 }
+
+// An object whose creation the start-of-load event leaves to its end keeps
+// its property elements in the document (the event sees them complete), and
+// they are read into the object supplied then; the objects around it are
+// read as usual.
+TEST(SerializerStreamRead, PropertiesOfAnObjectCreatedLateAreKeptForIt)
+{
+    TXMLSerializer s;
+    registerClasses(s);
+    QString seenIso;
+    s.OnStartObjectLoad = [&](TXMLSerializer&, QObject*& object, const QString& name, const TvyxElementRef& node,
+                              bool partial, bool& skip) {
+        if (name != QLatin1String("LangChoice"))
+            return;
+        if (partial) {
+            skip = true;
+            return;
+        }
+        const TvyxElementRef iso = TXMLSerializer::FindNodeByTag(node, QStringLiteral("LangChoice.IsoCode"));
+        seenIso = TXMLSerializer::GetNodeText(iso);
+        object = new TTestLangChoice;
+    };
+    s.LoadFromBytes(wrap("<AllKinds>\n  <AllKinds.Count type=\"Integer\">9</AllKinds.Count>\n"
+                         "  <AllKinds.Held type=\"Object\">\n      <LangChoice>\n"
+                         "        <LangChoice.DisplayName type=\"UString\">Fran&#231;ais</LangChoice.DisplayName>\n"
+                         "        <LangChoice.IsoCode type=\"UString\">fr</LangChoice.IsoCode>\n"
+                         "      </LangChoice>\n  </AllKinds.Held>\n"
+                         "  <AllKinds.Text type=\"UString\">after</AllKinds.Text>\n</AllKinds>"));
+    std::unique_ptr<TTestAllKinds> loaded(s.LoadObjectAs<TTestAllKinds>());
+    EXPECT_EQ(seenIso, QStringLiteral("fr"));
+    EXPECT_EQ(loaded->fCount, 9);
+    EXPECT_EQ(loaded->fText, QStringLiteral("after"));
+    ASSERT_NE(loaded->Held(), nullptr);
+    EXPECT_EQ(loaded->Held()->DisplayName(), QStringLiteral("Fran\u00E7ais"));
+    EXPECT_EQ(loaded->Held()->IsoCode(), QStringLiteral("fr"));
+}
