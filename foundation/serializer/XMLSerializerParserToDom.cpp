@@ -654,7 +654,7 @@ void TXMLSerializerParserToDom::closeProperty(const TvyxElementRef& node, TXMLSe
                          children);
         } else {
             const QString text = streamed->text();
-            loadProperty(holder, streamedName, streamed->typeWord(), &text, node, children);
+            loadProperty(holder, streamedName, typeWordOf(*streamed), &text, node, children);
         }
     }
     int left = 0;
@@ -1524,6 +1524,20 @@ QString TXMLSerializerParserToDom::TStreamText::text() const
     return pieces ? TvyxDOMtools::Utf8ToString(bytes.data(), qsizetype(bytes.size())) : QString();
 }
 
+QString TXMLSerializerParserToDom::typeWordOf(const TStreamText& st)
+{
+    if (st.typeIsString || !st.typeSet)
+        return st.typeWord();
+    // A file uses a handful of type words: each is converted once.
+    for (const auto& [bytes, word] : fTypeWords)
+        if (bytes == st.type)
+            return word;
+    QString word = st.typeWord();
+    if (fTypeWords.size() < 32)
+        fTypeWords.emplace_back(st.type, word);
+    return word;
+}
+
 TXMLSerializerParserToDom::TStreamText& TXMLSerializerParserToDom::streamText(size_t depth)
 {
     if (fStreamTexts.size() <= depth)
@@ -1841,7 +1855,7 @@ void TXMLSerializerParserToDom::loadStreamProperty(TXMLSerializerNodeInfo& holde
     QObject* object = holder.fInstance;
     try {
         if (!loadFast(object, in, st)) {
-            const QString typeWord = st.typeWord();
+            const QString typeWord = typeWordOf(st);
             const QString text = st.text();
             loadPropertyValue(object, in.item, typeWord, &text, nullptr, &info.children);
         }

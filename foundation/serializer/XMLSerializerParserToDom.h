@@ -199,6 +199,7 @@ private:
     // a bad one failing here).
     void appendStreamText(TStreamText& st, QByteArrayView raw);
     TStreamText& streamText(size_t depth);
+    QString typeWordOf(const TStreamText& st);
 
     TXMLSerializer& fSerializer;
     // Property elements already resolved, per class and element name: a file
@@ -219,6 +220,7 @@ private:
     };
     std::array<TPropInSlot, 256> fPropInSlots{};
     std::vector<TStreamText> fStreamTexts;
+    std::vector<std::pair<std::string, QString>> fTypeWords;
     size_t fStreamDepth = 0;
     // No element goes into the document (no event handler to see one).
     bool fAllStreamed = false;
