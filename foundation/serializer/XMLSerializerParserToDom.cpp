@@ -1274,6 +1274,21 @@ inline const QString& trimmedName(const QString& s, QString& store)
     return store;
 }
 
+// Two live strings at the same address with the same length hold the same
+// characters: names handed out once by the tokenizer compare without a look
+// at their characters.
+inline bool sameString(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || QStringView(a) == QStringView(b));
+}
+
+// Whether bytes at p (n of them left) begin with the word.
+template <size_t N>
+inline bool startsWithWord(const char* p, qsizetype n, const char (&word)[N])
+{
+    return n >= qsizetype(N - 1) && std::memcmp(p, word, N - 1) == 0;
+}
+
 // Resolves the five predefined entities of in into out (room for in.size()
 // bytes) and answers the length written, or -1 when in holds any other
 // reference (left to the full unescaping, with its checks).
@@ -1289,20 +1304,20 @@ qsizetype unescapePredefined(QByteArrayView in, char* out)
         o += runEnd - p;
         if (!amp)
             break;
-        const QByteArrayView rest(amp, end - amp);
-        if (rest.startsWith("&amp;")) {
+        const qsizetype rest = end - amp;
+        if (startsWithWord(amp, rest, "&amp;")) {
             *o++ = '&';
             p = amp + 5;
-        } else if (rest.startsWith("&lt;")) {
+        } else if (startsWithWord(amp, rest, "&lt;")) {
             *o++ = '<';
             p = amp + 4;
-        } else if (rest.startsWith("&gt;")) {
+        } else if (startsWithWord(amp, rest, "&gt;")) {
             *o++ = '>';
             p = amp + 4;
-        } else if (rest.startsWith("&quot;")) {
+        } else if (startsWithWord(amp, rest, "&quot;")) {
             *o++ = '"';
             p = amp + 6;
-        } else if (rest.startsWith("&apos;")) {
+        } else if (startsWithWord(amp, rest, "&apos;")) {
             *o++ = '\'';
             p = amp + 6;
         } else {
@@ -1586,8 +1601,7 @@ const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::propIn(cons
     const auto fits = [&](const TPropInSlot& slot) {
         // The address only finds the slot: the names themselves decide.
         return slot.in && slot.key == elementName.constData() && slot.in->cls == cls
-               && QStringView(slot.in->elementName) == QStringView(elementName)
-               && QStringView(slot.in->holderName) == QStringView(holder.fNodeName);
+               && sameString(slot.in->elementName, elementName) && sameString(slot.in->holderName, holder.fNodeName);
     };
     if (fits(set[0]))
         return set[0].in;
@@ -1807,7 +1821,7 @@ void TXMLSerializerParserToDom::onAddSectionStop(const QString& rawName)
     }
     QString store;
     const TXMLSerializerNodeInfo& top = fInfo.back();
-    if ((top.in ? top.in->elementName : top.fNodeName) != trimmedName(rawName, store))
+    if (!sameString(top.in ? top.in->elementName : top.fNodeName, trimmedName(rawName, store)))
         throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: unexpected section closed"));
     closeStream();
 }
