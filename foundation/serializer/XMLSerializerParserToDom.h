@@ -9,7 +9,9 @@
 // dates, value arrays) in an object being read builds no element at all: its
 // type word and text are taken straight from the tokenizer's events and the
 // value written into the property when the element closes. Only elements an
-// event handler may see (objects and what holds them) go into the document.
+// event handler may see (objects and what holds them) go into the document,
+// and without a load event handler none does: objects, arrays and string
+// lists are then read from the events as well.
 //
 // Objects are only created from registered classes that fit the property
 // which will receive them; whatever the read created and nobody claimed is
