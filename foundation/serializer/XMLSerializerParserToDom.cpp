@@ -9,11 +9,15 @@
 #include "foundation/trace/Trace.h"
 #include "foundation/xml/DOMDocument.h"
 #include "foundation/xml/DOMElement.h"
+#include "foundation/xml/DOMException.h"
+#include "foundation/xml/DOMtools.h"
 
 #include <QIODevice>
+#include <QMetaSequence>
 #include <QSequentialIterable>
 #include <QStringDecoder>
 #include <QVariant>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -23,7 +27,7 @@
 
 namespace {
 
-constexpr qint64 kReadChunk = 64 * 1024;
+constexpr qint64 kReadChunk = 256 * 1024;
 const QString kItem = QStringLiteral("Item");
 
 // Reads the next chunk into the same buffer: a fresh buffer per chunk was
@@ -128,8 +132,8 @@ bool integerFromText(const QString& text, qint64& value)
     return false;
 }
 
-// The value for an integer property of the given type; false when out of its range.
-bool makeIntegerProperty(QMetaType type, qint64 value, QVariant& out)
+// Whether a number fits an integer property of the given type.
+bool integerInRange(QMetaType type, qint64 value)
 {
     qint64 low = std::numeric_limits<qint64>::min();
     qint64 high = std::numeric_limits<qint64>::max();
@@ -168,7 +172,13 @@ bool makeIntegerProperty(QMetaType type, qint64 value, QVariant& out)
     default:
         break;
     }
-    if (value < low || value > high)
+    return value >= low && value <= high;
+}
+
+// The value for an integer property of the given type; false when out of its range.
+bool makeIntegerProperty(QMetaType type, qint64 value, QVariant& out)
+{
+    if (!integerInRange(type, value))
         return false;
     if (type.id() == QMetaType::QChar)
         out = QVariant::fromValue(QChar(char16_t(value)));
@@ -184,6 +194,8 @@ TXMLSerializerParserToDom::TXMLSerializerParserToDom(TXMLSerializer& serializer,
     : fSerializer(serializer), fGivenRoot(root), fExpectedClass(expectedClass)
 {
     fRootId = serializer.XMLSettings().XMLRootId();
+    // Without a load event handler no one sees the document: nothing goes into it.
+    fAllStreamed = !serializer.OnStartObjectLoad && !serializer.OnEndObjectLoad;
 }
 
 TXMLSerializerParserToDom::~TXMLSerializerParserToDom()
@@ -251,6 +263,9 @@ QObject* TXMLSerializerParserToDom::Run(QIODevice& source)
             readChunk(source, chunk);
         }
         fEnding = true;
+        // Elements the tree builder never saw: its end check would not count them.
+        if (fMachState == TvyxPS_Noop && fStreamDepth > 0 && fStack.empty())
+            onParseErrorTrace(DOMException(QStringLiteral("Some XML sections are not closed !")));
         parseEnd(doc);
         fEnding = false;
         if (!fDocumentElementSeen && !fRootId.isEmpty())
@@ -313,6 +328,7 @@ void TXMLSerializerParserToDom::stackClear()
         info.children.objects.clear();
     }
     fInfo.clear();
+    fStreamDepth = 0;
     TvyxXmlToDomParser::stackClear();
 }
 
@@ -323,6 +339,29 @@ void TXMLSerializerParserToDom::onStackPush(TStackLevel& level)
 
 void TXMLSerializerParserToDom::onAddSectionParseEnd(bool closed)
 {
+    if (fStreamDepth > 0) {
+        TXMLSerializerNodeInfo& info = fInfo.back();
+        if (!info.opened) {
+            try {
+                if (info.in) {
+                    info.opened = true;
+                    info.role = TRole::Property;
+                    info.prop = info.in->cached;
+                    info.propResolved = true;
+                    info.children.collected = true;
+                } else {
+                    openElement(info, nullptr, int(fInfo.size()) - 1);
+                }
+            } catch (...) {
+                if (!fFailure)
+                    fFailure = std::current_exception();
+                throw;
+            }
+        }
+        if (closed)
+            closeStream();
+        return;
+    }
     if (!fStack.empty() && fInfo.size() == fStack.size() && !fInfo.back().opened) {
         try {
             openElement(fInfo.back(), fStack.back().fNode, int(fStack.size()) - 1);
@@ -379,8 +418,10 @@ void TXMLSerializerParserToDom::onStackPop(TStackLevel& level)
 void TXMLSerializerParserToDom::openElement(TXMLSerializerNodeInfo& info, const TvyxElementRef& node, int depth)
 {
     info.opened = true;
-    info.fNodeName = node->nodeName();
-    if (node->get_nodeType() == XML_DECL_NODE) {
+    // A streamed element has its name already, and no element.
+    if (node)
+        info.fNodeName = node->nodeName();
+    if (node && node->get_nodeType() == XML_DECL_NODE) {
         info.role = TRole::Declaration;
         return;
     }
@@ -467,8 +508,10 @@ void TXMLSerializerParserToDom::openProperty(TXMLSerializerNodeInfo& info, const
     }
     if (!holder.fInstance)
         return; // creation deferred: read when the object's element closes
+    const TPropIn* in = propIn(holder, info.fNodeName);
     QString propName;
-    info.prop = resolveProperty(holder, info.fNodeName, propName);
+    // An element that names no property of the object raises here.
+    info.prop = in->invalid ? resolveProperty(holder, info.fNodeName, propName) : in->cached;
     info.propResolved = true;
     info.children.collected = info.prop != nullptr;
 }
@@ -480,9 +523,10 @@ void TXMLSerializerParserToDom::openHeldObject(TXMLSerializerNodeInfo& info, con
     info.role = TRole::HeldObject;
     const QMetaObject* declared = nullptr;
     if (property.propResolved && property.prop) {
-        const TRttiItem item = property.prop->kind == TPropKind::Unsupported
-                                   ? TRttiCache::Classify(property.prop->propInfo)
-                                   : *property.prop;
+        TRttiItem classified;
+        if (property.prop->kind == TPropKind::Unsupported)
+            classified = TRttiCache::Classify(property.prop->propInfo);
+        const TRttiItem& item = property.prop->kind == TPropKind::Unsupported ? classified : *property.prop;
         switch (item.kind) {
         case TPropKind::Object:
         case TPropKind::XSObject:
@@ -526,7 +570,7 @@ void TXMLSerializerParserToDom::createObject(TXMLSerializerNodeInfo& info, const
         throw EXSSerializationException(QStringLiteral("Xml node ") + info.fNodeName
                                         + QStringLiteral(" invalid, should inherit from class ")
                                         + QString::fromLatin1(declaredClass->className()));
-    QObject* created = cls->newInstance();
+    QObject* created = newObject(cls);
     if (!created)
         throw EXSSerializationException(QStringLiteral("Xml node ") + info.fNodeName
                                         + QStringLiteral(" invalid, class ") + QString::fromLatin1(cls->className())
@@ -576,10 +620,16 @@ void TXMLSerializerParserToDom::closeObject(TXMLSerializerNodeInfo& info, const 
     if (property.children.collected) {
         property.children.objects.append(TWaiting{info.fInstance, info.fToFreeOnError, info.fNodeName});
         info.fToFreeOnError = false;
-        if (TvyxDOMNodeBase* parent = node->parentNode())
-            parent->removeChild(node);
+        if (node) {
+            if (TvyxDOMNodeBase* parent = node->parentNode())
+                parent->removeChild(node);
+        }
         return;
     }
+    // Only a property of an object created late leaves its items waiting,
+    // and that takes an event handler, which makes the read keep elements.
+    if (!node)
+        throw EappBase(QStringLiteral("TXMLSerializerParserToDom.onStackPop: unexpected ctx"));
     const auto previous = fDicoWaitingNode.constFind(node.get());
     if (previous != fDicoWaitingNode.constEnd()) {
         debugTrace(QStringLiteral("TXMLSerializerParserToDom.onStackPop(%s): node no more used by business tree, "
@@ -593,16 +643,27 @@ void TXMLSerializerParserToDom::closeObject(TXMLSerializerNodeInfo& info, const 
 }
 
 void TXMLSerializerParserToDom::closeProperty(const TvyxElementRef& node, TXMLSerializerNodeInfo& holder,
-                                              TPropertyChildren* children)
+                                              TPropertyChildren* children, const TStreamText* streamed,
+                                              const QString& streamedName)
 {
     if (!holder.fInstance)
         return; // kept for the object's end
-    if (!holder.fSkipProperties)
-        loadProperty(holder, node, children);
-    if (TvyxDOMNodeBase* parent = node->parentNode())
-        parent->removeChild(node);
-    // An object below a property that did not take it is never dropped silently.
-    int left = dropSubtreeObjects(node);
+    if (!holder.fSkipProperties) {
+        if (node) {
+            loadProperty(holder, node->nodeName(), node->getAttribute(QStringLiteral("type")), nullptr, node,
+                         children);
+        } else {
+            const QString text = streamed->text();
+            loadProperty(holder, streamedName, typeWordOf(*streamed), &text, node, children);
+        }
+    }
+    int left = 0;
+    if (node) {
+        if (TvyxDOMNodeBase* parent = node->parentNode())
+            parent->removeChild(node);
+        // An object below a property that did not take it is never dropped silently.
+        left = dropSubtreeObjects(node);
+    }
     if (children) {
         for (const TWaiting& w : std::as_const(children->objects))
             if (w.owned)
@@ -653,11 +714,13 @@ const QString& TXMLSerializerParserToDom::lowerWord(const QString& word)
     return *it;
 }
 
-void TXMLSerializerParserToDom::loadProperty(TXMLSerializerNodeInfo& holder, const TvyxElementRef& node,
+void TXMLSerializerParserToDom::loadProperty(TXMLSerializerNodeInfo& holder, const QString& elementName,
+                                             const QString& typeWord, const QString* text, const TvyxElementRef& node,
                                              TPropertyChildren* children)
 {
-    QString propName;
-    const TRttiItem* cached = resolveProperty(holder, node->nodeName(), propName);
+    const TPropIn* in = propIn(holder, elementName);
+    QString propName = in->propName;
+    const TRttiItem* cached = in->invalid ? resolveProperty(holder, elementName, propName) : in->cached;
     QObject* object = holder.fInstance;
     if (!cached) {
         errorTrace(QStringLiteral("XML Serializer. Cannot load property %s of instance of %s"),
@@ -665,9 +728,7 @@ void TXMLSerializerParserToDom::loadProperty(TXMLSerializerNodeInfo& holder, con
         return;
     }
     try {
-        const TRttiItem item = cached->kind == TPropKind::Unsupported ? TRttiCache::Classify(cached->propInfo)
-                                                                      : *cached;
-        loadPropertyValue(object, item, node, children);
+        loadPropertyValue(object, in->item, typeWord, text, node, children);
     } catch (const std::exception&) {
         EXSSetPropertyException failure(FormatSafe(
             QStringLiteral("XML Serializer. Cannot load property %s of instance of %s"), {propName, className(object)}));
@@ -676,21 +737,22 @@ void TXMLSerializerParserToDom::loadProperty(TXMLSerializerNodeInfo& holder, con
     }
 }
 
-void TXMLSerializerParserToDom::loadPropertyValue(QObject* holder, const TRttiItem& item, const TvyxElementRef& node,
+void TXMLSerializerParserToDom::loadPropertyValue(QObject* holder, const TRttiItem& item, const QString& typeWord,
+                                                  const QString* givenText, const TvyxElementRef& node,
                                                   TPropertyChildren* children)
 {
-    const QString typeWord = node->getAttribute(QStringLiteral("type"));
+    const auto nodeText = [&]() { return givenText ? *givenText : TXMLSerializer::GetNodeText(node); };
     const QString word = lowerWord(typeWord);
     if (word == QLatin1String("object")) {
         loadObjectValue(holder, item, node, children);
         return;
     }
     if (word.startsWith(QLatin1String("xs:"))) {
-        loadXSValue(holder, item, typeWord.mid(3), TXMLSerializer::GetNodeText(node));
+        loadXSValue(holder, item, typeWord.mid(3), nodeText());
         return;
     }
     if (word == QLatin1String("xsdatetime")) {
-        loadXSDateTime(holder, item, TXMLSerializer::GetNodeText(node));
+        loadXSDateTime(holder, item, nodeText());
         return;
     }
     if (word == QLatin1String("array") || word == QLatin1String("dynarray")) {
@@ -698,10 +760,10 @@ void TXMLSerializerParserToDom::loadPropertyValue(QObject* holder, const TRttiIt
         return;
     }
     if (word.startsWith(QLatin1String("arrayof"))) {
-        loadValueArray(holder, item, typeWord.mid(7), node, children);
+        loadValueArray(holder, item, typeWord.mid(7), nodeText(), node, children);
         return;
     }
-    const QString text = TXMLSerializer::GetNodeText(node);
+    const QString text = nodeText();
     // An empty value leaves the property as it is.
     if (text.isEmpty())
         return;
@@ -822,11 +884,18 @@ void TXMLSerializerParserToDom::loadDynArray(QObject* holder, const TRttiItem& i
     const QList<TWaiting> placed = takeChildObjects(node, children);
     try {
         QVariant list(item.propInfo.metaType());
+        const QMetaSequence sequence = list.view<QSequentialIterable>().metaContainer();
+        // Each pointer straight into the list (the items are of its own type).
+        void* container = list.data();
+        const bool direct = sequence.valueMetaType() == item.itemType && sequence.canAddValue();
         QSequentialIterable items = list.view<QSequentialIterable>();
         for (const TWaiting& claimed : placed) {
             checkFits(claimed, item);
             QObject* pointer = claimed.object;
-            items.addValue(QVariant(item.itemType, &pointer));
+            if (direct)
+                sequence.addValue(container, &pointer);
+            else
+                items.addValue(QVariant(item.itemType, &pointer));
         }
         if (!item.propInfo.write(holder, list))
             throw EXSSerializationException(QStringLiteral("XML DynArray(Obj): cannot set property ") + tail);
@@ -842,7 +911,8 @@ void TXMLSerializerParserToDom::loadDynArray(QObject* holder, const TRttiItem& i
 }
 
 void TXMLSerializerParserToDom::loadValueArray(QObject* holder, const TRttiItem& item, const QString& itemWord,
-                                               const TvyxElementRef& node, TPropertyChildren* children)
+                                               const QString& text, const TvyxElementRef& node,
+                                               TPropertyChildren* children)
 {
     const QString tail = propTail(holder, item);
     const QString word = lowerWord(itemWord);
@@ -851,7 +921,6 @@ void TXMLSerializerParserToDom::loadValueArray(QObject* holder, const TRttiItem&
                          || item.kind == TPropKind::Int64Array || item.kind == TPropKind::StringArray;
     if (!isArray)
         throw EXSSerializationException(QStringLiteral("XML DynArray: unsupported dim count for property ") + tail);
-    const QString text = TXMLSerializer::GetNodeText(node);
     auto parts = [&text]() {
         QStringList result;
         if (text.trimmed().isEmpty())
@@ -920,7 +989,7 @@ void TXMLSerializerParserToDom::loadValueArray(QObject* holder, const TRttiItem&
         QStringList values;
         if (children && children->collected) {
             values = std::exchange(children->strings, QStringList());
-        } else {
+        } else if (node) {
             for (const TvyxNodeRef& child : node->children())
                 if (child->isElement() && child->get_nodeName() == kItem)
                     values.append(TXMLSerializer::GetNodeText(toElement(child)));
@@ -1146,7 +1215,21 @@ void TXMLSerializerParserToDom::giveParentToSerialized(QObject* object, QObject*
 
 void TXMLSerializerParserToDom::writeObject(QObject* holder, const TRttiItem& item, QObject* value)
 {
-    if (!item.propInfo.write(holder, QVariant(item.propInfo.metaType(), &value)))
+    // What QMetaProperty::write does with a value of the property's own type.
+    const QMetaProperty& prop = item.propInfo;
+    const QMetaObject* declaring = prop.enclosingMetaObject();
+    const QMetaObject::Data::StaticMetacallFunction call = declaring ? declaring->d.static_metacall : nullptr;
+    int status = -1;
+    int flags = 0;
+    QVariant unused;
+    void* argv[] = {&value, &unused, &status, &flags};
+    if (!prop.isWritable())
+        status = 0;
+    else if (call)
+        call(holder, QMetaObject::WriteProperty, prop.relativePropertyIndex(), argv);
+    else
+        QMetaObject::metacall(holder, QMetaObject::WriteProperty, prop.propertyIndex(), argv);
+    if (status == 0)
         throw EXSSerializationException(QStringLiteral("Property ") + propTail(holder, item)
                                         + QStringLiteral(" could not be set"));
 }
@@ -1170,4 +1253,759 @@ int TXMLSerializerParserToDom::dropSubtreeObjects(const TvyxElementRef& node)
         dropped += dropSubtreeObjects(element);
     }
     return dropped;
+}
+
+// ---------------------------------------------------------------- streamed elements
+
+namespace {
+
+// Names as the tree builder keeps them: trimmed of blanks and control characters.
+inline const QString& trimmedName(const QString& s, QString& store)
+{
+    if (s.isEmpty() || (s.front().unicode() > 0x20 && s.back().unicode() > 0x20))
+        return s;
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s.at(b).unicode() <= 0x20)
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= 0x20)
+        --e;
+    store = s.mid(b, e - b);
+    return store;
+}
+
+// Two live strings at the same address with the same length hold the same
+// characters: names handed out once by the tokenizer compare without a look
+// at their characters.
+inline bool sameString(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || QStringView(a) == QStringView(b));
+}
+
+// Whether bytes at p (n of them left) begin with the word.
+template <size_t N>
+inline bool startsWithWord(const char* p, qsizetype n, const char (&word)[N])
+{
+    return n >= qsizetype(N - 1) && std::memcmp(p, word, N - 1) == 0;
+}
+
+// Resolves the five predefined entities of in into out (room for in.size()
+// bytes) and answers the length written, or -1 when in holds any other
+// reference (left to the full unescaping, with its checks).
+qsizetype unescapePredefined(QByteArrayView in, char* out)
+{
+    const char* p = in.data();
+    const char* end = p + in.size();
+    char* o = out;
+    while (p < end) {
+        const char* amp = static_cast<const char*>(std::memchr(p, '&', size_t(end - p)));
+        const char* runEnd = amp ? amp : end;
+        std::memcpy(o, p, size_t(runEnd - p));
+        o += runEnd - p;
+        if (!amp)
+            break;
+        const qsizetype rest = end - amp;
+        if (startsWithWord(amp, rest, "&amp;")) {
+            *o++ = '&';
+            p = amp + 5;
+        } else if (startsWithWord(amp, rest, "&lt;")) {
+            *o++ = '<';
+            p = amp + 4;
+        } else if (startsWithWord(amp, rest, "&gt;")) {
+            *o++ = '>';
+            p = amp + 4;
+        } else if (startsWithWord(amp, rest, "&quot;")) {
+            *o++ = '"';
+            p = amp + 6;
+        } else if (startsWithWord(amp, rest, "&apos;")) {
+            *o++ = '\'';
+            p = amp + 6;
+        } else {
+            return -1;
+        }
+    }
+    return o - out;
+}
+
+// Copies bytes into a buffer kept from use to use.
+void copyInto(std::string& target, QByteArrayView bytes)
+{
+    target.assign(bytes.data(), size_t(bytes.size()));
+}
+
+// A name the tree builder takes for a declaration.
+inline bool isDeclarationName(const QString& name)
+{
+    return !name.isEmpty() && name.front() == u'?';
+}
+
+bool hasAmp(QByteArrayView bytes)
+{
+    return !bytes.isEmpty() && std::memchr(bytes.data(), '&', size_t(bytes.size())) != nullptr;
+}
+
+// ASCII bytes against a lower-case ASCII word, letter case ignored.
+bool sameWord(QByteArrayView bytes, const char* lower, qsizetype n)
+{
+    if (bytes.size() != n)
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        char c = bytes[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != lower[i])
+            return false;
+    }
+    return true;
+}
+
+template <size_t N>
+bool sameWord(QByteArrayView bytes, const char (&lower)[N])
+{
+    return sameWord(bytes, lower, qsizetype(N - 1));
+}
+
+// ASCII text against an enumeration key, letter case ignored.
+bool sameKey(QByteArrayView text, const char* key)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char a = text[i];
+        char b = key[i];
+        if (b == 0 || quint8(a) >= 0x80)
+            return false;
+        if (a >= 'A' && a <= 'Z')
+            a = char(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z')
+            b = char(b - 'A' + 'a');
+        if (a != b)
+            return false;
+    }
+    return key[n] == 0;
+}
+
+// The type words the fast reading takes: every known word but "Empty" and
+// "Null" (which set nothing) converts the text by the property's own kind.
+enum class TWordClass { Other, Enumeration, Value };
+
+TWordClass classifyWord(QByteArrayView w)
+{
+    if (w.size() < 4 || w.size() > 11)
+        return TWordClass::Other;
+    if (sameWord(w, "enumeration"))
+        return TWordClass::Enumeration;
+    static constexpr const char* kValueWords[] = {
+        "ustring", "integer", "double", "int64", "string", "currency", "single", "smallint", "shortint", "byte",
+        "word",    "longword", "olestr", "strarg", "boolean", "date",  "variant", "unknown", "dispatch", "error",
+    };
+    for (const char* word : kValueWords)
+        if (sameWord(w, word, qsizetype(std::strlen(word))))
+            return TWordClass::Value;
+    return TWordClass::Other;
+}
+
+// [-]digits, at most 18 of them; false for any other form.
+bool plainInteger(QByteArrayView t, qint64& value)
+{
+    const char* p = t.data();
+    const char* end = p + t.size();
+    const bool negative = p < end && *p == '-';
+    const char* digits = negative ? p + 1 : p;
+    if (digits == end || end - digits > 18)
+        return false;
+    qint64 v = 0;
+    for (const char* c = digits; c < end; ++c) {
+        if (*c < '0' || *c > '9')
+            return false;
+        v = v * 10 + (*c - '0');
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
+// [-]digits[.digits][(e|E)[+|-]digits]; false for any other form or a value
+// out of the range of a double.
+bool plainFloat(QByteArrayView t, double& value)
+{
+    const char* p = t.data();
+    const char* end = p + t.size();
+    const char* c = p;
+    if (c < end && *c == '-')
+        ++c;
+    const auto digitsRun = [&c, end]() {
+        const char* start = c;
+        while (c < end && *c >= '0' && *c <= '9')
+            ++c;
+        return c > start;
+    };
+    if (!digitsRun())
+        return false;
+    if (c < end && *c == '.') {
+        ++c;
+        if (!digitsRun())
+            return false;
+    }
+    if (c < end && (*c == 'e' || *c == 'E')) {
+        ++c;
+        if (c < end && (*c == '+' || *c == '-'))
+            ++c;
+        if (!digitsRun())
+            return false;
+    }
+    if (c != end)
+        return false;
+    const auto result = std::from_chars(p, end, value, std::chars_format::general);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+// [-]digits[.digits] with at most 14 whole and 4 decimal digits (always in
+// the range of an amount), as an amount's raw value; false for any other form.
+bool plainAmount(QByteArrayView t, qint64& raw)
+{
+    const char* c = t.data();
+    const char* end = c + t.size();
+    const bool negative = c < end && *c == '-';
+    if (negative)
+        ++c;
+    qint64 units = 0;
+    int whole = 0;
+    while (c < end && *c >= '0' && *c <= '9') {
+        units = units * 10 + (*c - '0');
+        if (++whole > 14)
+            return false;
+        ++c;
+    }
+    if (whole == 0)
+        return false;
+    qint64 fraction = 0;
+    int decimals = 0;
+    if (c < end && *c == '.') {
+        ++c;
+        while (c < end && *c >= '0' && *c <= '9') {
+            fraction = fraction * 10 + (*c - '0');
+            if (++decimals > 4)
+                return false;
+            ++c;
+        }
+        if (decimals == 0)
+            return false;
+    }
+    if (c != end)
+        return false;
+    for (int i = decimals; i < 4; ++i)
+        fraction *= 10;
+    const qint64 value = units * Currency::Scale + fraction;
+    raw = negative ? -value : value;
+    return true;
+}
+
+bool streamableKind(TPropKind kind)
+{
+    switch (kind) {
+    case TPropKind::Bool:
+    case TPropKind::Enum:
+    case TPropKind::Flags:
+    case TPropKind::Integer:
+    case TPropKind::Int64:
+    case TPropKind::Float:
+    case TPropKind::Currency:
+    case TPropKind::DateTime:
+    case TPropKind::Date:
+    case TPropKind::String:
+    case TPropKind::Variant:
+    case TPropKind::EnumArray:
+    case TPropKind::ByteArray:
+    case TPropKind::Int32Array:
+    case TPropKind::Int64Array:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString TXMLSerializerParserToDom::TStreamText::typeWord() const
+{
+    if (typeIsString)
+        return typeString;
+    return typeSet ? TvyxDOMtools::Utf8ToString(type.data(), qsizetype(type.size())) : QString();
+}
+
+QString TXMLSerializerParserToDom::TStreamText::text() const
+{
+    if (asString)
+        return string;
+    return pieces ? TvyxDOMtools::Utf8ToString(bytes.data(), qsizetype(bytes.size())) : QString();
+}
+
+QString TXMLSerializerParserToDom::typeWordOf(const TStreamText& st)
+{
+    if (st.typeIsString || !st.typeSet)
+        return st.typeWord();
+    // A file uses a handful of type words: each is converted once.
+    for (const auto& [bytes, word] : fTypeWords)
+        if (bytes == st.type)
+            return word;
+    QString word = st.typeWord();
+    if (fTypeWords.size() < 32)
+        fTypeWords.emplace_back(st.type, word);
+    return word;
+}
+
+TXMLSerializerParserToDom::TStreamText& TXMLSerializerParserToDom::streamText(size_t depth)
+{
+    if (fStreamTexts.size() <= depth)
+        fStreamTexts.resize(depth + 1);
+    return fStreamTexts[depth];
+}
+
+QObject* TXMLSerializerParserToDom::newObject(const QMetaObject* cls)
+{
+    auto it = fConstructors.constFind(cls);
+    if (it == fConstructors.constEnd()) {
+        // What newInstance() looks for: the constructor without arguments
+        // (moc lists one for a constructor whose arguments all have defaults).
+        int index = -1;
+        for (int i = 0; i < cls->constructorCount(); ++i) {
+            if (cls->constructor(i).parameterCount() == 0) {
+                index = i;
+                break;
+            }
+        }
+        it = fConstructors.insert(cls, index);
+    }
+    if (*it < 0 || !cls->inherits(&QObject::staticMetaObject))
+        return cls->newInstance();
+    QObject* created = nullptr;
+    void* argv[] = {&created};
+    if (cls->static_metacall(QMetaObject::CreateInstance, *it, argv) >= 0)
+        return nullptr;
+    return created;
+}
+
+const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::propIn(const TXMLSerializerNodeInfo& holder,
+                                                                           const QString& elementName)
+{
+    if (holder.fClassOf != holder.fInstance) {
+        holder.fClassOf = holder.fInstance;
+        holder.fClass = holder.fInstance->metaObject();
+    }
+    const QMetaObject* cls = holder.fClass;
+    // The top bits of a product depend on every bit of the two addresses.
+    const quint64 mix = (quint64(quintptr(elementName.constData())) ^ (quint64(quintptr(cls)) << 17))
+                        * 0x9E3779B97F4A7C15ull;
+    // Two slots per address: names that meet in one slot do not push each
+    // other out at every object.
+    TPropInSlot* set = &fPropInSlots[size_t(mix >> 57) * 2];
+    const auto fits = [&](const TPropInSlot& slot) {
+        // The address only finds the slot: the names themselves decide.
+        return slot.in && slot.key == elementName.constData() && slot.in->cls == cls
+               && sameString(slot.in->elementName, elementName) && sameString(slot.in->holderName, holder.fNodeName);
+    };
+    if (fits(set[0]))
+        return set[0].in;
+    if (fits(set[1])) {
+        std::swap(set[0], set[1]);
+        return set[0].in;
+    }
+    set[1] = set[0];
+    TPropInSlot& slot = set[0];
+    std::vector<TPropIn*>& known = fPropInsByName[elementName];
+    for (TPropIn* in : known) {
+        if (in->cls == cls && in->holderName == holder.fNodeName) {
+            slot = TPropInSlot{elementName.constData(), in};
+            return in;
+        }
+    }
+    auto in = std::make_unique<TPropIn>();
+    in->holderName = holder.fNodeName;
+    in->elementName = elementName;
+    in->cls = cls;
+    // The same checks as resolveProperty, which raises where this only marks.
+    const QString& objectName = holder.fNodeName;
+    if (elementName.size() <= objectName.size() + 1 || elementName.at(objectName.size()) != QLatin1Char('.')
+        || !QStringView(elementName).startsWith(objectName, Qt::CaseInsensitive)) {
+        in->invalid = true;
+    } else {
+        in->propName = elementName.mid(objectName.size() + 1).trimmed();
+        if (in->propName.isEmpty())
+            in->invalid = true;
+        else
+            in->cached = TRttiCache::Get(cls).PropInfoForWrite(in->propName);
+    }
+    if (in->cached) {
+        in->item = in->cached->kind == TPropKind::Unsupported ? TRttiCache::Classify(in->cached->propInfo)
+                                                              : *in->cached;
+        in->stream = streamableKind(in->item.kind);
+        const QMetaProperty& prop = in->item.propInfo;
+        in->call = prop.enclosingMetaObject() ? prop.enclosingMetaObject()->d.static_metacall : nullptr;
+        in->index = in->call ? prop.relativePropertyIndex() : prop.propertyIndex();
+        in->typeId = prop.metaType().id();
+        in->typeSize = int(prop.metaType().sizeOf());
+    }
+    TPropIn* result = in.get();
+    fPropIns.push_back(std::move(in));
+    known.push_back(result);
+    slot = TPropInSlot{elementName.constData(), result};
+    return result;
+}
+
+// The property when the element opening now, a child of the top element, is
+// a property of an object being read whose value is text; else nullptr.
+const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::textProperty(const QString& name)
+{
+    if (fInfo.empty())
+        return nullptr;
+    const TXMLSerializerNodeInfo& holder = fInfo.back();
+    if (!holder.opened || (holder.role != TRole::RootObject && holder.role != TRole::HeldObject)
+        || !holder.fInstance || holder.fSkipProperties || holder.deferred)
+        return nullptr;
+    if (name.isEmpty() || isDeclarationName(name))
+        return nullptr;
+    const TPropIn* in = propIn(holder, name);
+    return !in->invalid && in->cached && in->stream ? in : nullptr;
+}
+
+void TXMLSerializerParserToDom::pushStream(const QString& name, const TPropIn* in)
+{
+    // The checks the tree builder makes for an element it adds.
+    if (isDeclarationName(name))
+        throw DOMException(QStringLiteral("Unexpected Xml declaration node"));
+    if (fInfo.empty()) {
+        if (fRootStarted)
+            throw DOMException(QStringLiteral("Invalid XML file"));
+        fRootStarted = true;
+    }
+    if (fInfo.size() >= size_t(kMaxDepth))
+        throw DOMException(QStringLiteral("XML elements are nested too deep"));
+    TStreamText& st = streamText(fInfo.size());
+    st.reset();
+    TXMLSerializerNodeInfo& info = fInfo.emplace_back();
+    info.stream = true;
+    info.in = in;
+    // A text property's name stays with its resolution.
+    if (!in)
+        info.fNodeName = name;
+    ++fStreamDepth;
+}
+
+void TXMLSerializerParserToDom::onAddSection(const QString& rawName)
+{
+    QString store;
+    const QString& name = trimmedName(rawName, store);
+    if (fStreamDepth > 0) {
+        pushStream(name, textProperty(name));
+        return;
+    }
+    if (fAllStreamed) {
+        // Only the declaration goes to the tree builder.
+        if (!(fInfo.empty() && isDeclarationName(name))) {
+            pushStream(name, textProperty(name));
+            return;
+        }
+        if (fRootStarted)
+            throw DOMException(QStringLiteral("Unexpected Xml declaration node"));
+    } else if (fStack.size() == fInfo.size()) {
+        if (const TPropIn* in = textProperty(name)) {
+            pushStream(name, in);
+            return;
+        }
+    }
+    TvyxXmlToDomParser::onAddSection(rawName);
+}
+
+void TXMLSerializerParserToDom::onAddSectionTag(const QString& name, const TvyxParseLocation& namePos,
+                                                const TvyxParseLocation& valuePos, QByteArrayView value,
+                                                bool valueSpecified)
+{
+    if (fStreamDepth == 0) {
+        TvyxXmlToDomParser::onAddSectionTag(name, namePos, valuePos, value, valueSpecified);
+        return;
+    }
+    // Every value is resolved as the tree builder does, so that a bad
+    // reference fails here whatever the attribute.
+    QString resolved;
+    bool isString = false;
+    QByteArrayView bytes;
+    if (valueSpecified) {
+        bytes = value;
+        if (hasAmp(value)) {
+            fScratch.resize(value.size());
+            const qsizetype written = unescapePredefined(value, fScratch.data());
+            if (written >= 0) {
+                bytes = QByteArrayView(fScratch.constData(), written);
+            } else {
+                resolved = TvyxDOMtools::XmlUnescape(TvyxDOMtools::Utf8ToString(value.data(), value.size()));
+                isString = true;
+            }
+        }
+    }
+    QString store;
+    const QString& attrName = trimmedName(name, store);
+    // "type" in any letter case (no other character folds to these letters).
+    if (attrName.size() != 4)
+        return;
+    const char16_t* a = reinterpret_cast<const char16_t*>(attrName.constData());
+    if ((a[0] | 0x20) != u't' || (a[1] | 0x20) != u'y' || (a[2] | 0x20) != u'p' || (a[3] | 0x20) != u'e')
+        return;
+    // A name given twice keeps its last value.
+    TStreamText& st = fStreamTexts[fInfo.size() - 1];
+    st.typeSet = true;
+    st.typeIsString = isString;
+    if (isString)
+        st.typeString = resolved;
+    else
+        copyInto(st.type, bytes);
+}
+
+void TXMLSerializerParserToDom::appendStreamText(TStreamText& st, QByteArrayView raw)
+{
+    QByteArrayView bytes = raw;
+    QString resolved;
+    bool isString = false;
+    if (hasAmp(raw)) {
+        fScratch.resize(raw.size());
+        const qsizetype written = unescapePredefined(raw, fScratch.data());
+        if (written >= 0) {
+            bytes = QByteArrayView(fScratch.constData(), written);
+        } else {
+            resolved = TvyxDOMtools::XmlUnescape(TvyxDOMtools::Utf8ToString(raw.data(), raw.size()));
+            isString = true;
+        }
+    }
+    if (st.pieces == 0 && !isString) {
+        copyInto(st.bytes, bytes);
+        st.pieces = 1;
+        return;
+    }
+    // Several runs (around a comment, a CDATA section or a child element):
+    // each is converted on its own, as each is a text node of its own.
+    if (!st.asString) {
+        st.string = st.text();
+        st.asString = true;
+    }
+    st.string += isString ? resolved : TvyxDOMtools::Utf8ToString(bytes.data(), bytes.size());
+    ++st.pieces;
+}
+
+void TXMLSerializerParserToDom::onAddText(QByteArrayView text)
+{
+    if (fStreamDepth == 0) {
+        TvyxXmlToDomParser::onAddText(text);
+        return;
+    }
+    appendStreamText(fStreamTexts[fInfo.size() - 1], text);
+}
+
+void TXMLSerializerParserToDom::onAddDataBlock(const QString& text)
+{
+    if (fStreamDepth == 0) {
+        TvyxXmlToDomParser::onAddDataBlock(text);
+        return;
+    }
+    TStreamText& st = fStreamTexts[fInfo.size() - 1];
+    if (!st.asString) {
+        st.string = st.text();
+        st.asString = true;
+    }
+    st.string += text;
+    ++st.pieces;
+}
+
+void TXMLSerializerParserToDom::onAddSectionStop(const QString& rawName)
+{
+    if (fStreamDepth == 0) {
+        TvyxXmlToDomParser::onAddSectionStop(rawName);
+        return;
+    }
+    QString store;
+    const TXMLSerializerNodeInfo& top = fInfo.back();
+    if (!sameString(top.in ? top.in->elementName : top.fNodeName, trimmedName(rawName, store)))
+        throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: unexpected section closed"));
+    closeStream();
+}
+
+void TXMLSerializerParserToDom::closeStream()
+{
+    TXMLSerializerNodeInfo& info = fInfo.back();
+    TStreamText& st = fStreamTexts[fInfo.size() - 1];
+    try {
+        switch (info.role) {
+        case TRole::Property:
+            if (info.in)
+                loadStreamProperty(fInfo[fInfo.size() - 2], info, st);
+            else
+                closeProperty(nullptr, fInfo[fInfo.size() - 2], &info.children, &st, info.fNodeName);
+            break;
+        case TRole::StringItem: {
+            TXMLSerializerNodeInfo& property = fInfo[fInfo.size() - 2];
+            if (property.children.collected)
+                property.children.strings.append(st.text());
+            break;
+        }
+        case TRole::RootObject:
+        case TRole::HeldObject:
+            closeObject(info, nullptr);
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        if (!fFailure)
+            fFailure = std::current_exception();
+        throw;
+    }
+    fInfo.pop_back();
+    --fStreamDepth;
+}
+
+void TXMLSerializerParserToDom::loadStreamProperty(TXMLSerializerNodeInfo& holder, TXMLSerializerNodeInfo& info,
+                                                   TStreamText& st)
+{
+    if (holder.fSkipProperties)
+        return;
+    const TPropIn& in = *info.in;
+    QObject* object = holder.fInstance;
+    try {
+        if (!loadFast(object, in, st)) {
+            const QString typeWord = typeWordOf(st);
+            const QString text = st.text();
+            loadPropertyValue(object, in.item, typeWord, &text, nullptr, &info.children);
+        }
+    } catch (const std::exception&) {
+        EXSSetPropertyException failure(FormatSafe(
+            QStringLiteral("XML Serializer. Cannot load property %s of instance of %s"), {in.propName, className(object)}));
+        failure.SetInnerException(std::current_exception());
+        throw failure;
+    }
+}
+
+void TXMLSerializerParserToDom::writeDirect(QObject* object, const TPropIn& in, void* value, const TStreamText& st)
+{
+    // What QMetaProperty::write does once the value has the property's type.
+    int status = -1;
+    int flags = 0;
+    QVariant unused;
+    void* argv[] = {value, &unused, &status, &flags};
+    if (in.call)
+        in.call(object, QMetaObject::WriteProperty, in.index, argv);
+    else
+        QMetaObject::metacall(object, QMetaObject::WriteProperty, in.index, argv);
+    if (status == 0)
+        raiseValue(st.text(), lowerWord(st.typeWord()), in.item);
+}
+
+bool TXMLSerializerParserToDom::loadFast(QObject* object, const TPropIn& in, const TStreamText& st)
+{
+    if (!st.typeSet || st.typeIsString || st.asString)
+        return false;
+    const TPropKind kind = in.item.kind;
+    switch (kind) {
+    case TPropKind::Bool:
+    case TPropKind::Enum:
+    case TPropKind::Integer:
+    case TPropKind::Int64:
+    case TPropKind::Float:
+    case TPropKind::Currency:
+    case TPropKind::String:
+        break;
+    default:
+        return false;
+    }
+    // A property's elements nearly always carry the same word.
+    if (in.lastWordClass < 0 || in.lastType != st.type) {
+        in.lastType = st.type;
+        in.lastWordClass = int(classifyWord(QByteArrayView(st.type.data(), qsizetype(st.type.size()))));
+    }
+    const TWordClass word = TWordClass(in.lastWordClass);
+    if (word == TWordClass::Other)
+        return false;
+    const QByteArrayView text(st.bytes.data(), st.pieces ? qsizetype(st.bytes.size()) : 0);
+    // An empty value leaves the property as it is.
+    if (text.isEmpty())
+        return true;
+    const bool byName = word == TWordClass::Enumeration;
+    switch (kind) {
+    case TPropKind::Bool: {
+        if (!byName)
+            return false;
+        bool value;
+        if (sameWord(text, "true"))
+            value = true;
+        else if (sameWord(text, "false"))
+            value = false;
+        else
+            return false;
+        writeDirect(object, in, &value, st);
+        return true;
+    }
+    case TPropKind::Enum: {
+        if (!byName || !in.item.enumInfo.isValid() || in.typeSize <= 0 || in.typeSize > 8)
+            return false;
+        const QMetaEnum& info = in.item.enumInfo;
+        for (int i = 0; i < info.keyCount(); ++i) {
+            if (!sameKey(text, info.key(i)))
+                continue;
+            const qint64 value = info.value(i);
+            alignas(8) unsigned char buffer[8] = {};
+            std::memcpy(buffer, &value, size_t(in.typeSize));
+            writeDirect(object, in, buffer, st);
+            return true;
+        }
+        return false;
+    }
+    case TPropKind::Integer:
+    case TPropKind::Int64: {
+        if (byName || in.typeSize <= 0 || in.typeSize > 8)
+            return false;
+        qint64 value = 0;
+        if (in.typeId == QMetaType::ULongLong || in.typeId == QMetaType::ULong) {
+            quint64 n = 0;
+            const auto result = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (text.front() < '0' || text.front() > '9' || result.ec != std::errc()
+                || result.ptr != text.data() + text.size())
+                return false;
+            value = qint64(n);
+        } else {
+            if (!plainInteger(text, value) || !integerInRange(in.item.propInfo.metaType(), value))
+                return false;
+        }
+        alignas(8) unsigned char buffer[8] = {};
+        std::memcpy(buffer, &value, size_t(in.typeSize));
+        writeDirect(object, in, buffer, st);
+        return true;
+    }
+    case TPropKind::Float: {
+        double value = 0;
+        if (byName || !plainFloat(text, value))
+            return false;
+        if (in.typeId == QMetaType::Float) {
+            float narrow = float(value);
+            writeDirect(object, in, &narrow, st);
+        } else if (in.typeId == QMetaType::Double) {
+            writeDirect(object, in, &value, st);
+        } else {
+            return false;
+        }
+        return true;
+    }
+    case TPropKind::Currency: {
+        qint64 raw = 0;
+        if (byName || !plainAmount(text, raw))
+            return false;
+        Currency value = Currency::fromRaw(raw);
+        writeDirect(object, in, &value, st);
+        return true;
+    }
+    case TPropKind::String: {
+        if (byName)
+            return false;
+        QString value = TvyxDOMtools::Utf8ToString(text.data(), text.size());
+        writeDirect(object, in, &value, st);
+        return true;
+    }
+    default:
+        return false;
+    }
 }

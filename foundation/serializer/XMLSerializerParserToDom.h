@@ -5,6 +5,14 @@
 // its element closes and then drops that element. A held object waits, keyed
 // by its element, until the property around it claims it.
 //
+// A property element whose value is text (numbers, strings, enumerations,
+// dates, value arrays) in an object being read builds no element at all: its
+// type word and text are taken straight from the tokenizer's events and the
+// value written into the property when the element closes. Only elements an
+// event handler may see (objects and what holds them) go into the document,
+// and without a load event handler none does: objects, arrays and string
+// lists are then read from the events as well.
+//
 // Objects are only created from registered classes that fit the property
 // which will receive them; whatever the read created and nobody claimed is
 // freed when it fails.
@@ -15,7 +23,10 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <array>
 #include <exception>
+#include <memory>
+#include <string>
 #include <vector>
 
 class QIODevice;
@@ -33,7 +44,13 @@ protected:
     void stackClear() override;
     void onStackPush(TStackLevel& level) override;
     void onStackPop(TStackLevel& level) override;
+    void onAddSection(const QString& name) override;
+    void onAddSectionTag(const QString& name, const TvyxParseLocation& namePos, const TvyxParseLocation& valuePos,
+                         QByteArrayView value, bool valueSpecified) override;
     void onAddSectionParseEnd(bool closed) override;
+    void onAddSectionStop(const QString& name) override;
+    void onAddText(QByteArrayView text) override;
+    void onAddDataBlock(const QString& text) override;
 
 private:
     enum class TRole { Unknown, Declaration, Wrapper, RootObject, HeldObject, Property, StringItem, Skipped };
@@ -52,8 +69,31 @@ private:
         QStringList strings;
     };
 
+    // A property element name as resolved for one object element name and
+    // class, with how its value is written.
+    struct TPropIn {
+        QString holderName;
+        QString elementName;
+        const QMetaObject* cls = nullptr;
+        bool invalid = false;            // no property element name of that object element
+        const TRttiItem* cached = nullptr; // nullptr: the class has no such property
+        TRttiItem item;                  // its kind, arrays resolved again
+        QString propName;
+        bool stream = false;             // its value is read from the text alone
+        QMetaObject::Data::StaticMetacallFunction call = nullptr;
+        int index = 0;                   // relative to the declaring class with call, else absolute
+        int typeId = 0;
+        int typeSize = 0;
+        // The last type word met for it and how the fast reading takes it.
+        mutable std::string lastType;
+        mutable int lastWordClass = -1;
+    };
+
     // One per open element.
     struct TXMLSerializerNodeInfo {
+        // Members are set by their initializers alone: one is made for every
+        // element, and zeroing the whole record first costs more than that.
+        TXMLSerializerNodeInfo() {}
         TRole role = TRole::Unknown;
         bool opened = false;
         QString fNodeName;
@@ -66,6 +106,36 @@ private:
         const TRttiItem* prop = nullptr;
         bool propResolved = false;
         TPropertyChildren children;
+        // Read from the tokenizer's events, without an element in the document.
+        bool stream = false;
+        const TPropIn* in = nullptr;
+        // The class of fInstance, once asked.
+        mutable const QObject* fClassOf = nullptr;
+        mutable const QMetaObject* fClass = nullptr;
+    };
+
+    // The type word and text of an open streamed element, one per depth and
+    // kept from element to element so that their buffers are reused.
+    struct TStreamText {
+        std::string type;    // the type attribute, unescaped UTF-8
+        bool typeSet = false;
+        bool typeIsString = false;
+        QString typeString;  // when a reference other than the five predefined ones was resolved
+        std::string bytes;   // the text while it is one run of UTF-8
+        int pieces = 0;
+        bool asString = false;
+        QString string;      // the text once it is made of several runs
+        void reset()
+        {
+            type.clear();
+            typeSet = false;
+            typeIsString = false;
+            bytes.clear();
+            pieces = 0;
+            asString = false;
+        }
+        QString typeWord() const;
+        QString text() const;
     };
 
 
@@ -76,25 +146,29 @@ private:
                         const TXMLSerializerNodeInfo& property, const TXMLSerializerNodeInfo* holder);
     void createObject(TXMLSerializerNodeInfo& info, const TvyxElementRef& node, const QMetaObject* declaredClass);
     void closeObject(TXMLSerializerNodeInfo& info, const TvyxElementRef& node);
+    // node nullptr: a streamed element, its type word and text in streamed.
     void closeProperty(const TvyxElementRef& node, TXMLSerializerNodeInfo& holder,
-                       TPropertyChildren* children = nullptr);
+                       TPropertyChildren* children = nullptr, const TStreamText* streamed = nullptr,
+                       const QString& streamedName = QString());
     void closeStringItem(const TvyxElementRef& node, TXMLSerializerNodeInfo& property);
 
     // Reads one property element into the holder (trace and skip when the
     // class has no such property).
-    void loadProperty(TXMLSerializerNodeInfo& holder, const TvyxElementRef& node, TPropertyChildren* children);
+    void loadProperty(TXMLSerializerNodeInfo& holder, const QString& elementName, const QString& typeWord,
+                      const QString* text, const TvyxElementRef& node, TPropertyChildren* children);
     const TRttiItem* resolveProperty(const TXMLSerializerNodeInfo& holder, const QString& elementName,
                                      QString& propName) const;
-    void loadPropertyValue(QObject* holder, const TRttiItem& item, const TvyxElementRef& node,
-                           TPropertyChildren* children);
+    // text: the element's text, nullptr to take it from node.
+    void loadPropertyValue(QObject* holder, const TRttiItem& item, const QString& typeWord, const QString* text,
+                           const TvyxElementRef& node, TPropertyChildren* children);
     void loadObjectValue(QObject* holder, const TRttiItem& item, const TvyxElementRef& node,
                          TPropertyChildren* children);
     void loadXSValue(QObject* holder, const TRttiItem& item, const QString& className, const QString& text);
     void loadXSDateTime(QObject* holder, const TRttiItem& item, const QString& text);
     void loadDynArray(QObject* holder, const TRttiItem& item, const TvyxElementRef& node,
                       TPropertyChildren* children);
-    void loadValueArray(QObject* holder, const TRttiItem& item, const QString& itemWord, const TvyxElementRef& node,
-                        TPropertyChildren* children);
+    void loadValueArray(QObject* holder, const TRttiItem& item, const QString& itemWord, const QString& text,
+                        const TvyxElementRef& node, TPropertyChildren* children);
     void loadScalar(QObject* holder, const TRttiItem& item, const QString& typeWord, const QString& text);
 
     // The object parked for a held element, taken out of the waiting list.
@@ -112,6 +186,23 @@ private:
     // The lower-case form of a type word, made once per distinct word.
     const QString& lowerWord(const QString& word);
 
+    // Streamed elements.
+    const TPropIn* propIn(const TXMLSerializerNodeInfo& holder, const QString& elementName);
+    const TPropIn* textProperty(const QString& name);
+    void pushStream(const QString& name, const TPropIn* in);
+    QObject* newObject(const QMetaObject* cls);
+    void closeStream();
+    void loadStreamProperty(TXMLSerializerNodeInfo& holder, TXMLSerializerNodeInfo& info, TStreamText& st);
+    // Reads the common forms straight from the bytes; false when the value
+    // needs the general conversion.
+    bool loadFast(QObject* object, const TPropIn& in, const TStreamText& st);
+    void writeDirect(QObject* object, const TPropIn& in, void* value, const TStreamText& st);
+    // Appends a run of text as the tree builder keeps it (references resolved,
+    // a bad one failing here).
+    void appendStreamText(TStreamText& st, QByteArrayView raw);
+    TStreamText& streamText(size_t depth);
+    QString typeWordOf(const TStreamText& st);
+
     TXMLSerializer& fSerializer;
     // Property elements already resolved, per class and element name: a file
     // repeats the same few names for every object.
@@ -120,6 +211,24 @@ private:
         const TRttiItem* item = nullptr;
     };
     mutable QHash<const QMetaObject*, QHash<QString, TResolved>> fResolved;
+    // Property elements resolved for streaming, by holder element name, class and element name.
+    std::vector<std::unique_ptr<TPropIn>> fPropIns;
+    QHash<QString, std::vector<TPropIn*>> fPropInsByName;
+    // The last few found, by the address of the element name's characters
+    // (the tokenizer hands out one string per distinct name).
+    struct TPropInSlot {
+        const QChar* key = nullptr;
+        TPropIn* in = nullptr;
+    };
+    std::array<TPropInSlot, 256> fPropInSlots{};
+    std::vector<TStreamText> fStreamTexts;
+    std::vector<std::pair<std::string, QString>> fTypeWords;
+    size_t fStreamDepth = 0;
+    // No element goes into the document (no event handler to see one).
+    bool fAllStreamed = false;
+    bool fRootStarted = false;
+    QHash<const QMetaObject*, int> fConstructors;
+    QByteArray fScratch;
     QHash<QString, QString> fLowerWords;
     QObject* fGivenRoot;
     const QMetaObject* fExpectedClass;
