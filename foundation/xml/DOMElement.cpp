@@ -102,11 +102,11 @@ TvyxDOMAttr::TvyxDOMAttr(TvyxNodePool* pool, TvyxDOMDocument* ownerDoc, const QS
 void TvyxDOMAttr::DocAttach(TvyxDOMDocument* doc, TvyxDOMNodeBase* parent)
 {
     // Checked before the link is set, so that a refused attribute leaves the tree as it was.
-    if (doc && doc->manageNamespaces() && parent && !fNamespaceURI.isEmpty()) {
+    if (doc && doc->manageNamespaces() && parent && !namespaceURI().isEmpty()) {
         const QString prefix = prefixPart(fNodeName);
         if (!prefix.isEmpty() && prefix != QLatin1String("xmlns") && prefix != QLatin1String("xml")) {
             const QString inScope = parent->lookupNamespaceURI(prefix);
-            if (!inScope.isEmpty() && inScope != fNamespaceURI)
+            if (!inScope.isEmpty() && inScope != namespaceURI())
                 throw DOMException(QStringLiteral("TvyxDOMAttr.DocAttach: Namespace error."));
         }
     }
@@ -159,16 +159,16 @@ void TvyxDOMElement::fixNamespaceAt(const TvyxDOMNodeBase* parent)
 {
     // Only a URI of our own needs a declaration; an element without one never
     // gets xmlns="" added, which would change what a default namespace means.
-    if (fNamespaceURI.isEmpty())
+    if (namespaceURI().isEmpty())
         return;
     const QString prefix = prefixPart(nodeName());
     const QString declName = prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix;
     if (findByName(declName, [&](const TvyxDOMAttr& attr) { return attr.fNodeName == declName; }) >= 0)
         return;
-    if (parent->lookupNamespaceURI(prefix) == fNamespaceURI)
+    if (parent->lookupNamespaceURI(prefix) == namespaceURI())
         return;
     auto attr = fOwnerDocument->makeNode<TvyxDOMAttr>(fOwnerDocument, xmlnsNamespace(), declName);
-    attr->fNodeValue = fNamespaceURI;
+    attr->fNodeValue = namespaceURI();
     attachAttribute(attr);
 }
 
@@ -324,7 +324,7 @@ int TvyxDOMElement::findByName(const QString& name, Match match) const
 int TvyxDOMElement::findAttribute(const QString& name) const
 {
     return findByName(name, [&](const TvyxDOMAttr& attr) {
-        return attr.fNamespaceURI.isEmpty() && sameName(attr.fNodeName, name);
+        return attr.namespaceURI().isEmpty() && sameName(attr.fNodeName, name);
     });
 }
 
@@ -349,7 +349,7 @@ int TvyxDOMElement::findAttributeNS(const QString& namespaceURI, const QString& 
     ensureAttrNodes();
     for (size_t i = 0; i < fAttrList.size(); ++i) {
         const TvyxDOMAttr& attr = *fAttrList[i];
-        if (attr.fNamespaceURI == namespaceURI && localPart(attr.fNodeName) == localName)
+        if (attr.namespaceURI() == namespaceURI && localPart(attr.fNodeName) == localName)
             return int(i);
     }
     return -1;
@@ -373,7 +373,7 @@ void TvyxDOMElement::detachAttribute(int index)
     ensureAttrNodes();
     const TvyxAttrRef attr = fAttrList[size_t(index)];
     attr->DocDetach(fOwnerDocument, this);
-    fAttrList.erase(fAttrList.begin() + index);
+    fAttrList.eraseAt(size_t(index));
     fAttrIndex.reset(); // later positions moved
 }
 
@@ -478,8 +478,8 @@ TvyxAttrRef TvyxDOMElement::setAttributeNode(const TvyxAttrRef& attr)
 {
     if (!attr)
         throw DOMException(QStringLiteral("TvyxDOMElement.setAttributeNode: invalid node"));
-    const int i = attr->fNamespaceURI.isEmpty() ? findAttribute(attr->fNodeName)
-                                                 : findAttributeNS(attr->fNamespaceURI, localPart(attr->fNodeName));
+    const int i = attr->namespaceURI().isEmpty() ? findAttribute(attr->fNodeName)
+                                                 : findAttributeNS(attr->namespaceURI(), localPart(attr->fNodeName));
     TvyxAttrRef old = i >= 0 ? fAttrList[size_t(i)] : nullptr;
     if (old == attr)
         return nullptr;

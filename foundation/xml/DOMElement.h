@@ -88,7 +88,7 @@ public:
     const std::vector<TvyxAttrRef>& attributeList() const
     {
         ensureAttrNodes();
-        return fAttrList;
+        return fAttrList.list();
     }
     int attributeCount() const { return int(fAttrSlots.empty() ? fAttrList.size() : fAttrSlots.size()); }
     const TvyxAttrRef& attributeAt(int index) const
@@ -183,7 +183,35 @@ protected:
     TAttrSlot* parsedSlot(const TvyxPooledName* name);
 
     const TvyxPooledName* fName;
-    mutable std::vector<TvyxAttrRef> fAttrList;
+    // The attribute nodes, in list order; the list is made with the first of
+    // them (most elements read never have one).
+    class TAttrNodes {
+    public:
+        size_t size() const { return d ? d->size() : 0; }
+        bool empty() const { return !d || d->empty(); }
+        size_t capacity() const { return d ? d->capacity() : 0; }
+        void reserve(size_t n) { vec().reserve(n); }
+        void push_back(TvyxAttrRef attr) { vec().push_back(std::move(attr)); }
+        TvyxAttrRef& operator[](size_t i) { return (*d)[i]; }
+        const TvyxAttrRef& operator[](size_t i) const { return (*d)[i]; }
+        // Removes the attribute at index.
+        void eraseAt(size_t index) { d->erase(d->begin() + std::ptrdiff_t(index)); }
+        const std::vector<TvyxAttrRef>& list() const
+        {
+            static const std::vector<TvyxAttrRef> none;
+            return d ? *d : none;
+        }
+
+    private:
+        std::vector<TvyxAttrRef>& vec()
+        {
+            if (!d)
+                d = std::make_unique<std::vector<TvyxAttrRef>>();
+            return *d;
+        }
+        std::unique_ptr<std::vector<TvyxAttrRef>> d;
+    };
+    mutable TAttrNodes fAttrList;
     // The reader's attributes while no node of them was asked for (then fAttrList is empty).
     // The slots live in a block of the element's pool.
     class TAttrSlots {

@@ -205,7 +205,8 @@ TvyxNodePool* detachedPool()
 } // namespace
 
 TvyxDOMNode::TvyxDOMNode(TvyxDOMDocument* ownerDoc, const QString& namespaceURI)
-    : fOwnerDocument(ownerDoc), fPool(ownerDoc ? ownerDoc->nodePool() : detachedPool()), fNamespaceURI(namespaceURI)
+    : fOwnerDocument(ownerDoc), fPool(ownerDoc ? ownerDoc->nodePool() : detachedPool()),
+      fNamespaceURI(fPool->intern(namespaceURI))
 {
 }
 

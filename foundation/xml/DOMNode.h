@@ -6,6 +6,8 @@
 //
 // A document and its nodes are used by one thread at a time.
 
+#include "foundation/xml/DOMNodePool.h"
+
 #include <QString>
 #include <memory>
 #include <vector>
@@ -144,13 +146,14 @@ public:
 
     TvyxDocumentRef get_ownerDocument() const override;
     TvyxDOMDocument* ownerDocument() const override { return fOwnerDocument; }
-    QString get_namespaceURI() const override { return fNamespaceURI; }
-    virtual void set_namespaceURI(const QString& uri) { fNamespaceURI = uri; }
+    QString get_namespaceURI() const override { return fNamespaceURI->text; }
+    const QString& namespaceURI() const { return fNamespaceURI->text; }
+    virtual void set_namespaceURI(const QString& uri) { fNamespaceURI = fPool->intern(uri); }
 
 protected:
     // For a node made in pool, which may outlive ownerDoc.
     TvyxDOMNode(TvyxNodePool* pool, TvyxDOMDocument* ownerDoc, const QString& namespaceURI)
-        : fOwnerDocument(ownerDoc), fPool(pool), fNamespaceURI(namespaceURI)
+        : fOwnerDocument(ownerDoc), fPool(pool), fNamespaceURI(pool->intern(namespaceURI))
     {
     }
 
@@ -159,7 +162,8 @@ protected:
     // safely after that (one weak reference for all the nodes).
     TvyxDOMDocument* fOwnerDocument;
     TvyxNodePool* fPool = nullptr;
-    QString fNamespaceURI;
+    // Kept by the pool, as names are.
+    const TvyxPooledName* fNamespaceURI;
 };
 
 // The children of a node, in order. The room lives in the node's pool; it

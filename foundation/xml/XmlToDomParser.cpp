@@ -487,7 +487,7 @@ void TvyxXmlToDomParser::onAddSection(const QString& rawName)
     }
     if (!fStack.empty()) {
         TvyxDOMElement& parent = *fStack.back().fNode;
-        if (element->get_namespaceURI().isEmpty() && parent.ownerDocument() == fDoc.get())
+        if (element->namespaceURI().isEmpty() && parent.ownerDocument() == fDoc.get())
             parent.appendFreshChild(element);
         else
             parent.appendChild(element);
