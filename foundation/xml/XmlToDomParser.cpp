@@ -433,24 +433,27 @@ QString TvyxXmlToDomParser::lookupNamespaceURI(const QString& prefix) const
 
 const TvyxPooledName* TvyxXmlToDomParser::pooledName(const QString& name)
 {
-    const auto* d = const_cast<QString&>(name).data_ptr().d_ptr();
-    if (!d)
-        return fDoc->nodePool()->intern(name);
-    TNameCacheEntry& entry = fNameCache[(quint64(quintptr(d)) * 0x9E3779B97F4A7C15ull) >> 58];
-    if (entry.name && const_cast<QString&>(entry.key).data_ptr().d_ptr() == d
-        && entry.key.constData() == name.constData() && entry.key.size() == name.size())
-        return entry.name;
-    entry.name = fDoc->nodePool()->intern(name);
-    entry.key = name;
-    return entry.name;
+    // A document repeats a few names: they are found again by their length
+    // and first and last characters, and told apart by comparing them.
+    const qsizetype n = name.size();
+    const char16_t* p = reinterpret_cast<const char16_t*>(name.constData());
+    quint64 key = quint64(n);
+    if (n > 0)
+        key ^= (quint64(p[0]) << 8) ^ (quint64(p[n - 1]) << 24) ^ (quint64(p[n / 2]) << 40);
+    if (n > 2)
+        key ^= (quint64(p[1]) << 16) ^ (quint64(p[n - 2]) << 32);
+    const TvyxPooledName*& entry = fNameCache[(key * 0x9E3779B97F4A7C15ull) >> (64 - kNameCacheBits)];
+    if (entry && entry->text.size() == n
+        && std::memcmp(entry->text.constData(), name.constData(), size_t(n) * sizeof(char16_t)) == 0)
+        return entry;
+    entry = fDoc->nodePool()->intern(name);
+    return entry;
 }
 
 void TvyxXmlToDomParser::clearNameCache()
 {
-    for (TNameCacheEntry& entry : fNameCache) {
-        entry.key = QString();
-        entry.name = nullptr;
-    }
+    for (const TvyxPooledName*& entry : fNameCache)
+        entry = nullptr;
 }
 
 void TvyxXmlToDomParser::onAddSection(const QString& rawName)

@@ -92,8 +92,8 @@ private:
     // The URI for the prefix in the open elements, "" when none declares it.
     QString scopeLookup(const QString& prefix) const;
 
-    // The document pool's copy of a name the tokenizer reported; the same
-    // word (the tokenizer's own copy) is found again without a lookup.
+    // The document pool's copy of a name the tokenizer reported; a name met
+    // recently is found again without the pool's lookup.
     const TvyxPooledName* pooledName(const QString& name);
     void clearNameCache();
 
@@ -107,12 +107,8 @@ private:
     QHash<QString, std::vector<TScopeEntry>> fScope;
     std::vector<std::pair<size_t, QString>> fScopeUndo;
     QByteArray fScratch;
-    struct TNameCacheEntry {
-        QString key; // holds the word, so that its storage is not reused for another
-        const TvyxPooledName* name = nullptr;
-    };
-    static constexpr size_t kNameCache = 64; // the hash takes the top six bits
-    TNameCacheEntry fNameCache[kNameCache];
+    static constexpr int kNameCacheBits = 8;
+    const TvyxPooledName* fNameCache[size_t(1) << kNameCacheBits] = {};
     // Whether an attribute of the open start tag may be namespace-related.
     bool fTagNamespaced = false;
     bool fStartedOnElement = false;
