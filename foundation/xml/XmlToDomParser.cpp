@@ -437,14 +437,19 @@ const TvyxPooledName* TvyxXmlToDomParser::pooledName(const QString& name)
     // and first and last characters, and told apart by comparing them.
     const qsizetype n = name.size();
     const char16_t* p = reinterpret_cast<const char16_t*>(name.constData());
+    if (n == 0)
+        return TvyxNodePool::emptyName();
     quint64 key = quint64(n);
     if (n > 0)
         key ^= (quint64(p[0]) << 8) ^ (quint64(p[n - 1]) << 24) ^ (quint64(p[n / 2]) << 40);
     if (n > 2)
         key ^= (quint64(p[1]) << 16) ^ (quint64(p[n - 2]) << 32);
     const TvyxPooledName*& entry = fNameCache[(key * 0x9E3779B97F4A7C15ull) >> (64 - kNameCacheBits)];
+    // The pooled copy shares the characters of the word it was made from, which
+    // the tokenizer keeps: then the same characters need no comparison.
     if (entry && entry->text.size() == n
-        && std::memcmp(entry->text.constData(), name.constData(), size_t(n) * sizeof(char16_t)) == 0)
+        && (entry->text.constData() == name.constData()
+            || std::memcmp(entry->text.constData(), name.constData(), size_t(n) * sizeof(char16_t)) == 0))
         return entry;
     entry = fDoc->nodePool()->intern(name);
     return entry;
@@ -463,7 +468,7 @@ void TvyxXmlToDomParser::onAddSection(const QString& rawName)
     QString trimStore;
     const QString& name = trimmedName(rawName, trimStore);
     fTagNamespaced = false;
-    if (name.startsWith(u'?')) {
+    if (!name.isEmpty() && name.front() == u'?') {
         // In "<?xml?>" the closing '?' sticks to the name; the writer adds it back.
         QString declName = name;
         if (declName.size() > 1 && declName.endsWith(u'?'))
