@@ -580,7 +580,11 @@ void TvyxXmlToDomParser::onAddSectionStop(const QString& rawName)
     if (fStack.empty() || (fStartedOnElement && fStack.size() == 1))
         throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: unexpected section closed"));
     QString trimStore;
-    if (fStack.back().fNode->nodeName() != trimmedName(rawName, trimStore))
+    const QString& open = fStack.back().fNode->nodeName();
+    const QString& name = trimmedName(rawName, trimStore);
+    // The open element's pooled name mostly shares the tokenizer's characters.
+    const bool same = open.size() == name.size() && (open.constData() == name.constData() || open == name);
+    if (!same)
         throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: unexpected section closed"));
     stackPop();
 }
