@@ -22,13 +22,18 @@ TvyxDOMDocument::TvyxDOMDocument(std::shared_ptr<TvyxDOMImplementation> impl)
 
 TvyxDOMDocument::~TvyxDOMDocument()
 {
-    if (fDocumentElement)
-        fDocumentElement->fParentNode = nullptr;
-    if (fXmlDeclNode)
-        fXmlDeclNode->fParentNode = nullptr;
-    // Nodes still held elsewhere keep the pool until they go.
-    fDocumentElement.reset();
-    fXmlDeclNode.reset();
+    {
+        // The tree goes at once: the memory of what goes is not handed out
+        // again (it is freed with the pool), and nodes still held elsewhere
+        // keep the pool until they go.
+        TvyxNodePool::Scope scope(fPool, true);
+        if (fDocumentElement)
+            fDocumentElement->fParentNode = nullptr;
+        if (fXmlDeclNode)
+            fXmlDeclNode->fParentNode = nullptr;
+        fDocumentElement.reset();
+        fXmlDeclNode.reset();
+    }
     fPool->release();
 }
 

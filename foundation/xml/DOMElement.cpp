@@ -102,11 +102,11 @@ TvyxDOMAttr::TvyxDOMAttr(TvyxNodePool* pool, TvyxDOMDocument* ownerDoc, const QS
 void TvyxDOMAttr::DocAttach(TvyxDOMDocument* doc, TvyxDOMNodeBase* parent)
 {
     // Checked before the link is set, so that a refused attribute leaves the tree as it was.
-    if (doc && doc->manageNamespaces() && parent && !fNamespaceURI.isEmpty()) {
+    if (doc && doc->manageNamespaces() && parent && !namespaceURI().isEmpty()) {
         const QString prefix = prefixPart(fNodeName);
         if (!prefix.isEmpty() && prefix != QLatin1String("xmlns") && prefix != QLatin1String("xml")) {
             const QString inScope = parent->lookupNamespaceURI(prefix);
-            if (!inScope.isEmpty() && inScope != fNamespaceURI)
+            if (!inScope.isEmpty() && inScope != namespaceURI())
                 throw DOMException(QStringLiteral("TvyxDOMAttr.DocAttach: Namespace error."));
         }
     }
@@ -128,8 +128,24 @@ void TvyxDOMAttr::writeOuterToXml(IvyxDomToXmlOutput* out) const
 // ---------------------------------------------------------------- TvyxDOMElement
 
 TvyxDOMElement::TvyxDOMElement(TvyxDOMDocument* ownerDoc, const QString& namespaceURI, const QString& name)
-    : TvyxDOMNodeComplex(ownerDoc, namespaceURI), fNodeName(name)
+    : TvyxDOMNodeComplex(ownerDoc, namespaceURI)
 {
+    fName = fPool->intern(name);
+}
+
+TvyxDOMElement::TvyxDOMElement(TvyxDOMDocument* ownerDoc, const TvyxPooledName* name)
+    : TvyxDOMNodeComplex(ownerDoc, QString()), fName(name)
+{
+}
+
+TvyxDOMElement::~TvyxDOMElement()
+{
+    fAttrSlots.clear(fPool);
+}
+
+void TvyxDOMElement::change_nodeName(const QString& name)
+{
+    fName = fPool->intern(name);
 }
 
 void TvyxDOMElement::DocAttach(TvyxDOMDocument* doc, TvyxDOMNodeBase* parent)
@@ -143,16 +159,16 @@ void TvyxDOMElement::fixNamespaceAt(const TvyxDOMNodeBase* parent)
 {
     // Only a URI of our own needs a declaration; an element without one never
     // gets xmlns="" added, which would change what a default namespace means.
-    if (fNamespaceURI.isEmpty())
+    if (namespaceURI().isEmpty())
         return;
-    const QString prefix = prefixPart(fNodeName);
+    const QString prefix = prefixPart(nodeName());
     const QString declName = prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix;
     if (findByName(declName, [&](const TvyxDOMAttr& attr) { return attr.fNodeName == declName; }) >= 0)
         return;
-    if (parent->lookupNamespaceURI(prefix) == fNamespaceURI)
+    if (parent->lookupNamespaceURI(prefix) == namespaceURI())
         return;
     auto attr = fOwnerDocument->makeNode<TvyxDOMAttr>(fOwnerDocument, xmlnsNamespace(), declName);
-    attr->fNodeValue = fNamespaceURI;
+    attr->fNodeValue = namespaceURI();
     attachAttribute(attr);
 }
 
@@ -187,13 +203,13 @@ const QMultiHash<QString, int>* TvyxDOMElement::attrIndex() const
     return fAttrIndex.get();
 }
 
-void TvyxDOMElement::TAttrSlot::settle() const
+void TvyxDOMElement::TAttrSlot::settle(TvyxNodePool* pool) const
 {
     text = TvyxDOMtools::Utf8ToString(raw, rawSize);
-    dropRaw();
+    dropRaw(pool);
 }
 
-void TvyxDOMElement::TAttrSlot::dropRaw() const
+void TvyxDOMElement::TAttrSlot::dropRaw(TvyxNodePool* pool) const
 {
     pool->deallocate(const_cast<char*>(raw), size_t(rawSize));
     raw = nullptr;
@@ -206,18 +222,18 @@ void TvyxDOMElement::makeAttrNodes() const
     fAttrList.reserve(fAttrSlots.size());
     for (const TAttrSlot& slot : fAttrSlots) {
         auto attr = std::allocate_shared<TvyxDOMAttr>(TvyxPoolAllocator<TvyxDOMAttr>(fPool), fPool, fOwnerDocument,
-                                                      slot.name, slot.value());
+                                                      slot.name->text, slot.value(fPool));
         attr->fParentNode = self;
         fAttrList.push_back(std::move(attr));
     }
-    fAttrSlots.clear();
+    fAttrSlots.clear(fPool);
 }
 
 int TvyxDOMElement::findSlot(const QString& name) const
 {
     for (size_t i = 0; i < fAttrSlots.size(); ++i) {
         ++tNameComparisons;
-        if (sameName(fAttrSlots[i].name, name))
+        if (sameName(fAttrSlots[i].name->text, name))
             return int(i);
     }
     return -1;
@@ -226,38 +242,45 @@ int TvyxDOMElement::findSlot(const QString& name) const
 TvyxDOMElement::TAttrSlot& TvyxDOMElement::TAttrSlots::append(TvyxNodePool* pool)
 {
     if (fSize == fCapacity) {
-        const quint32 capacity = fCapacity ? fCapacity * 2 : 2;
+        // Most elements read have one attribute: room for one first.
+        const quint32 capacity = fCapacity == 0 ? 1 : fCapacity < 4 ? 4 : fCapacity * 2;
         auto* data = static_cast<TAttrSlot*>(pool->allocate(capacity * sizeof(TAttrSlot)));
         for (quint32 i = 0; i < fSize; ++i) {
             new (data + i) TAttrSlot(std::move(fData[i]));
             fData[i].~TAttrSlot();
         }
         if (fData)
-            fPool->deallocate(fData, fCapacity * sizeof(TAttrSlot));
-        fPool = pool;
+            pool->deallocate(fData, fCapacity * sizeof(TAttrSlot));
         fData = data;
         fCapacity = capacity;
     }
-    TAttrSlot* slot = new (fData + fSize++) TAttrSlot();
-    slot->pool = pool;
-    return *slot;
+    return *new (fData + fSize++) TAttrSlot();
 }
 
-void TvyxDOMElement::TAttrSlots::clear()
+void TvyxDOMElement::TAttrSlots::clear(TvyxNodePool* pool)
 {
-    for (quint32 i = 0; i < fSize; ++i)
+    if (!fData)
+        return;
+    for (quint32 i = 0; i < fSize; ++i) {
+        if (fData[i].raw)
+            fData[i].dropRaw(pool);
         fData[i].~TAttrSlot();
-    if (fData)
-        fPool->deallocate(fData, fCapacity * sizeof(TAttrSlot));
+    }
+    pool->deallocate(fData, fCapacity * sizeof(TAttrSlot));
     fData = nullptr;
     fSize = fCapacity = 0;
 }
 
-TvyxDOMElement::TAttrSlot* TvyxDOMElement::parsedSlot(const QString& name)
+TvyxDOMElement::TAttrSlot* TvyxDOMElement::parsedSlot(const TvyxPooledName* name)
 {
-    if (!fAttrList.empty() || !fPool)
+    if (!fAttrList.empty())
         return nullptr;
-    const int i = findSlot(name);
+    // The same name (nearly always the case for a repeated one) needs no comparison.
+    for (size_t i = 0; i < fAttrSlots.size(); ++i) {
+        if (fAttrSlots[i].name == name)
+            return &fAttrSlots[i];
+    }
+    const int i = findSlot(name->text);
     if (i >= 0)
         return &fAttrSlots[size_t(i)];
     // Many attributes are looked up through the nodes' index instead.
@@ -301,7 +324,7 @@ int TvyxDOMElement::findByName(const QString& name, Match match) const
 int TvyxDOMElement::findAttribute(const QString& name) const
 {
     return findByName(name, [&](const TvyxDOMAttr& attr) {
-        return attr.fNamespaceURI.isEmpty() && sameName(attr.fNodeName, name);
+        return attr.namespaceURI().isEmpty() && sameName(attr.fNodeName, name);
     });
 }
 
@@ -311,7 +334,7 @@ int TvyxDOMElement::findDeclaration(const QString& declName) const
     if (!fAttrSlots.empty()) {
         for (size_t i = 0; i < fAttrSlots.size(); ++i) {
             ++tNameComparisons;
-            if (fAttrSlots[i].name == declName && !fAttrSlots[i].value().isEmpty())
+            if (fAttrSlots[i].name->text == declName && !fAttrSlots[i].value(fPool).isEmpty())
                 return int(i);
         }
         return -1;
@@ -326,7 +349,7 @@ int TvyxDOMElement::findAttributeNS(const QString& namespaceURI, const QString& 
     ensureAttrNodes();
     for (size_t i = 0; i < fAttrList.size(); ++i) {
         const TvyxDOMAttr& attr = *fAttrList[i];
-        if (attr.fNamespaceURI == namespaceURI && localPart(attr.fNodeName) == localName)
+        if (attr.namespaceURI() == namespaceURI && localPart(attr.fNodeName) == localName)
             return int(i);
     }
     return -1;
@@ -350,7 +373,7 @@ void TvyxDOMElement::detachAttribute(int index)
     ensureAttrNodes();
     const TvyxAttrRef attr = fAttrList[size_t(index)];
     attr->DocDetach(fOwnerDocument, this);
-    fAttrList.erase(fAttrList.begin() + index);
+    fAttrList.eraseAt(size_t(index));
     fAttrIndex.reset(); // later positions moved
 }
 
@@ -358,7 +381,7 @@ QString TvyxDOMElement::getAttribute(const QString& name) const
 {
     if (!fAttrSlots.empty()) {
         const int i = findSlot(name);
-        return i < 0 ? QString() : fAttrSlots[size_t(i)].value();
+        return i < 0 ? QString() : fAttrSlots[size_t(i)].value(fPool);
     }
     const int i = findAttribute(name);
     return i < 0 ? QString() : fAttrList[size_t(i)]->fNodeValue;
@@ -376,7 +399,7 @@ void TvyxDOMElement::setAttribute(const QString& name, const QString& value)
     attachAttribute(attr);
 }
 
-void TvyxDOMElement::setParsedAttributeUtf8(const QString& name, const char* p, qsizetype n)
+void TvyxDOMElement::setParsedAttributeUtf8(const TvyxPooledName* name, const char* p, qsizetype n)
 {
     // The element owns the block from here on.
     TAttrSlot* slot = nullptr;
@@ -388,7 +411,7 @@ void TvyxDOMElement::setParsedAttributeUtf8(const QString& name, const char* p, 
     }
     if (slot) {
         if (slot->raw)
-            slot->dropRaw();
+            slot->dropRaw(fPool);
         slot->text.clear();
         slot->raw = p;
         slot->rawSize = n;
@@ -399,14 +422,15 @@ void TvyxDOMElement::setParsedAttributeUtf8(const QString& name, const char* p, 
     setParsedAttribute(name, value);
 }
 
-void TvyxDOMElement::setParsedAttribute(const QString& name, const QString& value)
+void TvyxDOMElement::setParsedAttribute(const TvyxPooledName* pooledName, const QString& value)
 {
-    if (TAttrSlot* slot = parsedSlot(name)) {
+    if (TAttrSlot* slot = parsedSlot(pooledName)) {
         if (slot->raw)
-            slot->dropRaw();
+            slot->dropRaw(fPool);
         slot->text = value;
         return;
     }
+    const QString& name = pooledName->text;
     const int i = findAttribute(name);
     if (i >= 0) {
         fAttrList[size_t(i)]->fNodeValue = value;
@@ -425,10 +449,9 @@ void TvyxDOMElement::setParsedAttribute(const QString& name, const QString& valu
 void TvyxDOMElement::appendFreshChild(TvyxNodeRef child)
 {
     // Most elements read hold one text: room for one first.
-    if (fChildren.size() == fChildren.capacity())
-        fChildren.reserve(fChildren.empty() ? 1 : fChildren.size() < 4 ? 4 : fChildren.size() * 2);
+    reserveChild();
     child->fParentNode = this;
-    fChildren.push_back(std::move(child));
+    pushChild(std::move(child));
 }
 
 bool TvyxDOMElement::hasAttribute(const QString& name) const
@@ -455,8 +478,8 @@ TvyxAttrRef TvyxDOMElement::setAttributeNode(const TvyxAttrRef& attr)
 {
     if (!attr)
         throw DOMException(QStringLiteral("TvyxDOMElement.setAttributeNode: invalid node"));
-    const int i = attr->fNamespaceURI.isEmpty() ? findAttribute(attr->fNodeName)
-                                                 : findAttributeNS(attr->fNamespaceURI, localPart(attr->fNodeName));
+    const int i = attr->namespaceURI().isEmpty() ? findAttribute(attr->fNodeName)
+                                                 : findAttributeNS(attr->namespaceURI(), localPart(attr->fNodeName));
     TvyxAttrRef old = i >= 0 ? fAttrList[size_t(i)] : nullptr;
     if (old == attr)
         return nullptr;
@@ -573,7 +596,7 @@ void TvyxDOMElement::writeOuterToXml(IvyxDomToXmlOutput* out) const
 void TvyxDOMElement::writeHeaderToXml(IvyxDomToXmlOutput* out, bool selfClosed) const
 {
     out->writeLineStart(u"<");
-    out->writeString(fNodeName);
+    out->writeString(nodeName());
     for (int i = 0, n = attributeCount(); i < n; ++i)
         out->writeAttribute(attributeNameAt(i), attributeValueAt(i));
     if (selfClosed)
@@ -591,7 +614,7 @@ void TvyxDOMElement::writeInnerToXml(IvyxDomToXmlOutput* out) const
 void TvyxDOMElement::writeFooterToXml(IvyxDomToXmlOutput* out) const
 {
     out->writeString(u"</");
-    out->writeString(fNodeName);
+    out->writeString(nodeName());
     out->writeLineEnd(u">");
 }
 
@@ -605,7 +628,7 @@ TvyxDOMxmlDclType::TvyxDOMxmlDclType(TvyxDOMDocument* ownerDoc, const QString& n
 void TvyxDOMxmlDclType::writeOuterToXml(IvyxDomToXmlOutput* out) const
 {
     out->writeLineStart(u"<");
-    out->writeString(fNodeName);
+    out->writeString(nodeName());
     for (int i = 0, n = attributeCount(); i < n; ++i)
         out->writeAttribute(attributeNameAt(i), attributeValueAt(i));
     out->writeLineEnd(u"?>");

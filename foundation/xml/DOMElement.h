@@ -45,17 +45,22 @@ private:
 class TvyxDOMElement : public TvyxDOMNodeComplex {
 public:
     TvyxDOMElement(TvyxDOMDocument* ownerDoc, const QString& namespaceURI, const QString& name);
+    // The reader's path: the name is already kept by the document's pool.
+    TvyxDOMElement(TvyxDOMDocument* ownerDoc, const TvyxPooledName* name);
+    ~TvyxDOMElement() override;
 
     void DocAttach(TvyxDOMDocument* doc, TvyxDOMNodeBase* parent) override;
-    QString get_nodeName() const override { return fNodeName; }
+    QString get_nodeName() const override { return fName->text; }
     int get_nodeType() const override { return ELEMENT_NODE; }
     QString get_xml() const override;
     QString lookupNamespaceURI(const QString& prefix) const override;
 
-    QString get_tagName() const { return fNodeName; }
-    const QString& nodeName() const { return fNodeName; }
+    QString get_tagName() const { return fName->text; }
+    const QString& nodeName() const { return fName->text; }
+    // The name as the document's pool keeps it.
+    const TvyxPooledName* pooledName() const { return fName; }
     // Renames the element in place.
-    virtual void change_nodeName(const QString& name) { fNodeName = name; }
+    virtual void change_nodeName(const QString& name);
 
     // Lookup by name ignores letter case and sees only attributes without a namespace URI.
     QString getAttribute(const QString& name) const;
@@ -83,7 +88,7 @@ public:
     const std::vector<TvyxAttrRef>& attributeList() const
     {
         ensureAttrNodes();
-        return fAttrList;
+        return fAttrList.list();
     }
     int attributeCount() const { return int(fAttrSlots.empty() ? fAttrList.size() : fAttrSlots.size()); }
     const TvyxAttrRef& attributeAt(int index) const
@@ -95,11 +100,11 @@ public:
     // attribute nodes of what the reader kept.
     const QString& attributeNameAt(int index) const
     {
-        return fAttrSlots.empty() ? fAttrList[size_t(index)]->fNodeName : fAttrSlots[size_t(index)].name;
+        return fAttrSlots.empty() ? fAttrList[size_t(index)]->fNodeName : fAttrSlots[size_t(index)].name->text;
     }
     const QString& attributeValueAt(int index) const
     {
-        return fAttrSlots.empty() ? fAttrList[size_t(index)]->fNodeValue : fAttrSlots[size_t(index)].value();
+        return fAttrSlots.empty() ? fAttrList[size_t(index)]->fNodeValue : fAttrSlots[size_t(index)].value(fPool);
     }
 
     // Output through the writer: the whole element, its start tag (closed with
@@ -113,10 +118,10 @@ protected:
     // The reader's path, for nodes this document has just made and attached
     // nowhere, without a namespace URI: the attach checks cannot fail for them.
     void appendFreshChild(TvyxNodeRef child);
-    void setParsedAttribute(const QString& name, const QString& value);
+    void setParsedAttribute(const TvyxPooledName* name, const QString& value);
     // The same for a value kept as UTF-8 (references resolved) in a block of
     // the document's pool (allocate(n), n > 0), which the element then owns.
-    void setParsedAttributeUtf8(const QString& name, const char* p, qsizetype n);
+    void setParsedAttributeUtf8(const TvyxPooledName* name, const char* p, qsizetype n);
 
     int findAttribute(const QString& name) const;
     int findAttributeNS(const QString& namespaceURI, const QString& localName) const;
@@ -136,36 +141,33 @@ protected:
 
     // An attribute as the reader keeps it: few attributes per element, read
     // rarely, so nodes and strings are made only when asked for.
+    // The slot names and the raw values live in the element's pool (fPool),
+    // which the element hands in.
     struct TAttrSlot {
-        QString name;
+        const TvyxPooledName* name = nullptr;
         mutable QString text;
-        mutable const char* raw = nullptr; // UTF-8 in a block of pool, until made text
+        mutable const char* raw = nullptr; // UTF-8 in a block of the pool, until made text
         mutable qsizetype rawSize = 0;
-        TvyxNodePool* pool = nullptr;
 
         TAttrSlot() = default;
         TAttrSlot(TAttrSlot&& other) noexcept
-            : name(std::move(other.name)), text(std::move(other.text)), raw(other.raw), rawSize(other.rawSize),
-              pool(other.pool)
+            : name(other.name), text(std::move(other.text)), raw(other.raw), rawSize(other.rawSize)
         {
             other.raw = nullptr;
             other.rawSize = 0;
         }
         TAttrSlot& operator=(TAttrSlot&&) = delete;
-        ~TAttrSlot()
+        // The raw value must have been given back (dropRaw) before.
+        ~TAttrSlot() = default;
+        const QString& value(TvyxNodePool* pool) const
         {
             if (raw)
-                dropRaw();
-        }
-        const QString& value() const
-        {
-            if (raw)
-                settle();
+                settle(pool);
             return text;
         }
-        void settle() const;
+        void settle(TvyxNodePool* pool) const;
         // Gives the kept UTF-8 back to the pool.
-        void dropRaw() const;
+        void dropRaw(TvyxNodePool* pool) const;
     };
     // Makes the nodes of the attributes kept by the reader; from then on fAttrList holds them.
     void ensureAttrNodes() const
@@ -178,10 +180,38 @@ protected:
     int findSlot(const QString& name) const;
     // The slot for a parsed attribute (a new one or the one of the same name),
     // nullptr when the element holds attribute nodes instead.
-    TAttrSlot* parsedSlot(const QString& name);
+    TAttrSlot* parsedSlot(const TvyxPooledName* name);
 
-    QString fNodeName;
-    mutable std::vector<TvyxAttrRef> fAttrList;
+    const TvyxPooledName* fName;
+    // The attribute nodes, in list order; the list is made with the first of
+    // them (most elements read never have one).
+    class TAttrNodes {
+    public:
+        size_t size() const { return d ? d->size() : 0; }
+        bool empty() const { return !d || d->empty(); }
+        size_t capacity() const { return d ? d->capacity() : 0; }
+        void reserve(size_t n) { vec().reserve(n); }
+        void push_back(TvyxAttrRef attr) { vec().push_back(std::move(attr)); }
+        TvyxAttrRef& operator[](size_t i) { return (*d)[i]; }
+        const TvyxAttrRef& operator[](size_t i) const { return (*d)[i]; }
+        // Removes the attribute at index.
+        void eraseAt(size_t index) { d->erase(d->begin() + std::ptrdiff_t(index)); }
+        const std::vector<TvyxAttrRef>& list() const
+        {
+            static const std::vector<TvyxAttrRef> none;
+            return d ? *d : none;
+        }
+
+    private:
+        std::vector<TvyxAttrRef>& vec()
+        {
+            if (!d)
+                d = std::make_unique<std::vector<TvyxAttrRef>>();
+            return *d;
+        }
+        std::unique_ptr<std::vector<TvyxAttrRef>> d;
+    };
+    mutable TAttrNodes fAttrList;
     // The reader's attributes while no node of them was asked for (then fAttrList is empty).
     // The slots live in a block of the element's pool.
     class TAttrSlots {
@@ -189,7 +219,7 @@ protected:
         TAttrSlots() = default;
         TAttrSlots(const TAttrSlots&) = delete;
         TAttrSlots& operator=(const TAttrSlots&) = delete;
-        ~TAttrSlots() { clear(); }
+        ~TAttrSlots() = default; // cleared by the element, which knows the pool
         bool empty() const { return fSize == 0; }
         size_t size() const { return fSize; }
         TAttrSlot& operator[](size_t i) const { return fData[i]; }
@@ -197,10 +227,9 @@ protected:
         TAttrSlot* end() const { return fData + fSize; }
         // A new empty slot at the end; room comes from pool.
         TAttrSlot& append(TvyxNodePool* pool);
-        void clear();
+        void clear(TvyxNodePool* pool);
 
     private:
-        TvyxNodePool* fPool = nullptr;
         TAttrSlot* fData = nullptr;
         quint32 fSize = 0;
         quint32 fCapacity = 0;

@@ -6,6 +6,8 @@
 #include "foundation/xml/DOMImplementation.h"
 #include "foundation/xml/DomToXmlParser.h"
 
+#include <stdexcept>
+
 void TvyxDOMInterface::raiseNotSupported(const QString& method)
 {
     DOMVendorNotSupported(method, QString::fromLatin1(VYX_DOM_VENDOR));
@@ -190,11 +192,22 @@ QString TvyxDOMNodeBase::lookupCurrentNS() const
 
 // ---------------------------------------------------------------- TvyxDOMNode
 
-TvyxDOMNode::TvyxDOMNode(TvyxDOMDocument* ownerDoc, const QString& namespaceURI)
-    : fOwnerDocument(ownerDoc), fNamespaceURI(namespaceURI)
+namespace {
+
+// Keeps the names (and attribute slots) of nodes made outside any document;
+// it is never released.
+TvyxNodePool* detachedPool()
 {
-    if (ownerDoc)
-        fPool = ownerDoc->nodePool();
+    static TvyxNodePool* const pool = new TvyxNodePool;
+    return pool;
+}
+
+} // namespace
+
+TvyxDOMNode::TvyxDOMNode(TvyxDOMDocument* ownerDoc, const QString& namespaceURI)
+    : fOwnerDocument(ownerDoc), fPool(ownerDoc ? ownerDoc->nodePool() : detachedPool()),
+      fNamespaceURI(fPool->intern(namespaceURI))
+{
 }
 
 TvyxDocumentRef TvyxDOMNode::get_ownerDocument() const
@@ -204,25 +217,117 @@ TvyxDocumentRef TvyxDOMNode::get_ownerDocument() const
 
 // ---------------------------------------------------------------- TvyxDOMNodeComplex
 
+const TvyxNodeRef& TvyxChildList::at(size_t i) const
+{
+    if (i >= fSize)
+        throw std::out_of_range("TvyxChildList::at");
+    return fData[i];
+}
+
+void TvyxDOMNodeComplex::reserveChild()
+{
+    TvyxChildList& list = fChildren;
+    if (list.fSize < list.fCapacity)
+        return;
+    // Most elements read hold one text: room for one first.
+    const quint32 capacity = list.fCapacity == 0 ? 1 : list.fCapacity < 4 ? 4 : list.fCapacity * 2;
+    auto* data = static_cast<TvyxNodeRef*>(fPool->allocate(capacity * sizeof(TvyxNodeRef)));
+    for (quint32 i = 0; i < list.fSize; ++i) {
+        new (data + i) TvyxNodeRef(std::move(list.fData[i]));
+        list.fData[i].~TvyxNodeRef();
+    }
+    if (list.fData)
+        fPool->deallocate(list.fData, list.fCapacity * sizeof(TvyxNodeRef));
+    list.fData = data;
+    list.fCapacity = capacity;
+}
+
+void TvyxDOMNodeComplex::eraseChild(size_t index)
+{
+    TvyxChildList& list = fChildren;
+    for (size_t i = index; i + 1 < list.fSize; ++i)
+        list.fData[i] = std::move(list.fData[i + 1]);
+    list.fData[list.fSize - 1].~TvyxNodeRef();
+    --list.fSize;
+}
+
+void TvyxDOMNodeComplex::freeChildRoom()
+{
+    if (fChildren.fData)
+        fPool->deallocate(fChildren.fData, fChildren.fCapacity * sizeof(TvyxNodeRef));
+    fChildren.fData = nullptr;
+    fChildren.fSize = fChildren.fCapacity = 0;
+}
+
+namespace {
+
+bool holdsChildren(const TvyxDOMNodeBase& node)
+{
+    const int type = node.get_nodeType();
+    return type == ELEMENT_NODE || type == XML_DECL_NODE || type == DOCUMENT_FRAGMENT_NODE;
+}
+
+} // namespace
+
 TvyxDOMNodeComplex::~TvyxDOMNodeComplex()
 {
     // A deep tree is taken apart level by level here rather than by nested
-    // destructor calls, which would run out of stack. Children that someone
-    // else still holds survive, with their own children, and lose their parent link.
-    std::vector<TvyxNodeRef> pending = std::move(fChildren);
-    while (!pending.empty()) {
-        TvyxNodeRef node = std::move(pending.back());
-        pending.pop_back();
-        node->fParentNode = nullptr;
-        const int type = node->get_nodeType();
-        const bool complex = type == ELEMENT_NODE || type == XML_DECL_NODE || type == DOCUMENT_FRAGMENT_NODE;
-        if (complex && node.use_count() == 1) {
-            auto* inner = static_cast<TvyxDOMNodeComplex*>(node.get());
-            for (TvyxNodeRef& child : inner->fChildren)
-                pending.push_back(std::move(child));
-            inner->fChildren.clear();
-        }
+    // destructor calls, which would run out of stack: a child that goes with
+    // this node hands its own children to this loop first. Children that
+    // someone else still holds survive, with their own children, and lose
+    // their parent link.
+    if (!fChildren.fData)
+        return;
+    bool nested = false;
+    for (const TvyxNodeRef& child : fChildren) {
+        child->fParentNode = nullptr;
+        if (!nested && holdsChildren(*child) && static_cast<const TvyxDOMNodeComplex&>(*child).hasChildNodes())
+            nested = true;
     }
+    if (nested) {
+        // Each level is a list of children taken from a node that went, with
+        // the pool its room came from.
+        struct Level {
+            TvyxNodeRef* data;
+            quint32 size;
+            quint32 capacity;
+            TvyxNodePool* pool;
+            quint32 next;
+        };
+        std::vector<Level> levels;
+        levels.push_back(Level{fChildren.fData, fChildren.fSize, fChildren.fCapacity, fPool, 0});
+        fChildren.fData = nullptr;
+        fChildren.fSize = fChildren.fCapacity = 0;
+        while (!levels.empty()) {
+            Level& level = levels.back();
+            if (level.next == level.size) {
+                const Level done = level;
+                levels.pop_back();
+                for (quint32 i = 0; i < done.size; ++i)
+                    done.data[i].~TvyxNodeRef();
+                done.pool->deallocate(done.data, done.capacity * sizeof(TvyxNodeRef));
+                continue;
+            }
+            TvyxNodeRef node = std::move(level.data[level.next++]);
+            node->fParentNode = nullptr;
+            if (node.use_count() != 1 || !holdsChildren(*node))
+                continue;
+            auto* inner = static_cast<TvyxDOMNodeComplex*>(node.get());
+            TvyxChildList& list = inner->fChildren;
+            if (!list.fData)
+                continue;
+            const Level taken{list.fData, list.fSize, list.fCapacity, inner->fPool, 0};
+            list.fData = nullptr;
+            list.fSize = list.fCapacity = 0;
+            node.reset();
+            levels.push_back(taken);
+        }
+        return;
+    }
+    for (quint32 i = 0; i < fChildren.fSize; ++i)
+        fChildren.fData[i].~TvyxNodeRef();
+    fChildren.fSize = 0;
+    freeChildRoom();
 }
 
 int TvyxDOMNodeComplex::indexOfChild(const TvyxDOMNodeBase* child) const
@@ -290,10 +395,9 @@ TvyxNodeRef TvyxDOMNodeComplex::appendChild(const TvyxNodeRef& child)
             throw DOMException(QStringLiteral("TvyxDOMNodeComplex.appendChild: a node can't be its own descendant"));
     }
     // Room first, so that nothing can fail between the attach and the insert.
-    if (fChildren.size() == fChildren.capacity())
-        fChildren.reserve(fChildren.empty() ? 4 : fChildren.size() * 2);
+    reserveChild();
     child->DocAttach(fOwnerDocument, this);
-    fChildren.push_back(child);
+    pushChild(TvyxNodeRef(child));
     return child;
 }
 
@@ -303,7 +407,7 @@ TvyxNodeRef TvyxDOMNodeComplex::removeChild(const TvyxNodeRef& child)
     if (i < 0)
         return nullptr;
     child->DocDetach(fOwnerDocument, this);
-    fChildren.erase(fChildren.begin() + i);
+    eraseChild(size_t(i));
     return child;
 }
 
@@ -311,7 +415,16 @@ void TvyxDOMNodeComplex::clearChildren()
 {
     for (const TvyxNodeRef& child : fChildren)
         child->fParentNode = nullptr;
-    fChildren.clear();
+    // The references go first: a child's going cannot reach this list.
+    TvyxNodeRef* data = fChildren.fData;
+    const quint32 size = fChildren.fSize;
+    const quint32 capacity = fChildren.fCapacity;
+    fChildren.fData = nullptr;
+    fChildren.fSize = fChildren.fCapacity = 0;
+    for (quint32 i = 0; i < size; ++i)
+        data[i].~TvyxNodeRef();
+    if (data)
+        fPool->deallocate(data, capacity * sizeof(TvyxNodeRef));
 }
 
 // ---------------------------------------------------------------- TvyxDOMNodeList
@@ -326,10 +439,10 @@ TvyxDOMNodeList::TvyxDOMNodeList(std::vector<TvyxNodeRef> nodes) : fNodeList(std
 
 TvyxNodeRef TvyxDOMNodeList::get_item(int index) const
 {
-    const std::vector<TvyxNodeRef>& list = fOwner ? fOwner->children() : fNodeList;
-    if (index < 0 || size_t(index) >= list.size())
+    const size_t size = fOwner ? fOwner->children().size() : fNodeList.size();
+    if (index < 0 || size_t(index) >= size)
         return nullptr;
-    return list[size_t(index)];
+    return fOwner ? fOwner->children()[size_t(index)] : fNodeList[size_t(index)];
 }
 
 int TvyxDOMNodeList::get_length() const
@@ -339,8 +452,12 @@ int TvyxDOMNodeList::get_length() const
 
 void TvyxDOMNodeList::writeOuterToXml(IvyxDomToXmlOutput* out) const
 {
-    const std::vector<TvyxNodeRef>& list = fOwner ? fOwner->children() : fNodeList;
-    for (const TvyxNodeRef& node : list)
+    if (fOwner) {
+        for (const TvyxNodeRef& node : fOwner->children())
+            out->writeNode(node.get());
+        return;
+    }
+    for (const TvyxNodeRef& node : fNodeList)
         out->writeNode(node.get());
 }
 

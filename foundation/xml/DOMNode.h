@@ -6,6 +6,8 @@
 //
 // A document and its nodes are used by one thread at a time.
 
+#include "foundation/xml/DOMNodePool.h"
+
 #include <QString>
 #include <memory>
 #include <vector>
@@ -144,13 +146,14 @@ public:
 
     TvyxDocumentRef get_ownerDocument() const override;
     TvyxDOMDocument* ownerDocument() const override { return fOwnerDocument; }
-    QString get_namespaceURI() const override { return fNamespaceURI; }
-    virtual void set_namespaceURI(const QString& uri) { fNamespaceURI = uri; }
+    QString get_namespaceURI() const override { return fNamespaceURI->text; }
+    const QString& namespaceURI() const { return fNamespaceURI->text; }
+    virtual void set_namespaceURI(const QString& uri) { fNamespaceURI = fPool->intern(uri); }
 
 protected:
     // For a node made in pool, which may outlive ownerDoc.
     TvyxDOMNode(TvyxNodePool* pool, TvyxDOMDocument* ownerDoc, const QString& namespaceURI)
-        : fOwnerDocument(ownerDoc), fPool(pool), fNamespaceURI(namespaceURI)
+        : fOwnerDocument(ownerDoc), fPool(pool), fNamespaceURI(pool->intern(namespaceURI))
     {
     }
 
@@ -159,7 +162,43 @@ protected:
     // safely after that (one weak reference for all the nodes).
     TvyxDOMDocument* fOwnerDocument;
     TvyxNodePool* fPool = nullptr;
-    QString fNamespaceURI;
+    // Kept by the pool, as names are.
+    const TvyxPooledName* fNamespaceURI;
+};
+
+// The children of a node, in order. The room lives in the node's pool; it
+// reads like a constant std::vector and converts to one.
+class TvyxChildList {
+public:
+    using value_type = TvyxNodeRef;
+    using size_type = size_t;
+    using const_iterator = const TvyxNodeRef*;
+    using iterator = const TvyxNodeRef*;
+    using const_reference = const TvyxNodeRef&;
+    using reference = const TvyxNodeRef&;
+
+    TvyxChildList() = default;
+    TvyxChildList(const TvyxChildList&) = delete;
+    TvyxChildList& operator=(const TvyxChildList&) = delete;
+
+    const TvyxNodeRef* begin() const { return fData; }
+    const TvyxNodeRef* end() const { return fData + fSize; }
+    const TvyxNodeRef* cbegin() const { return fData; }
+    const TvyxNodeRef* cend() const { return fData + fSize; }
+    const TvyxNodeRef* data() const { return fData; }
+    size_t size() const { return fSize; }
+    bool empty() const { return fSize == 0; }
+    const TvyxNodeRef& operator[](size_t i) const { return fData[i]; }
+    const TvyxNodeRef& at(size_t i) const;
+    const TvyxNodeRef& front() const { return fData[0]; }
+    const TvyxNodeRef& back() const { return fData[fSize - 1]; }
+    operator std::vector<TvyxNodeRef>() const { return std::vector<TvyxNodeRef>(begin(), end()); }
+
+private:
+    friend class TvyxDOMNodeComplex;
+    TvyxNodeRef* fData = nullptr;
+    quint32 fSize = 0;
+    quint32 fCapacity = 0;
 };
 
 // A node with an ordered list of children (elements and fragments).
@@ -178,7 +217,7 @@ public:
     bool hasChildNodes() const override { return !fChildren.empty(); }
 
     // Direct access to the children, in order, for fast walks.
-    const std::vector<TvyxNodeRef>& children() const { return fChildren; }
+    const TvyxChildList& children() const { return fChildren; }
     int childCount() const { return int(fChildren.size()); }
     const TvyxNodeRef& childAt(int index) const { return fChildren[size_t(index)]; }
     // Removes every child.
@@ -186,8 +225,18 @@ public:
 
 protected:
     int indexOfChild(const TvyxDOMNodeBase* child) const;
+    // Room for one more child (nothing can fail in pushChild after it).
+    void reserveChild();
+    void pushChild(TvyxNodeRef&& child)
+    {
+        new (fChildren.fData + fChildren.fSize) TvyxNodeRef(std::move(child));
+        ++fChildren.fSize;
+    }
+    void eraseChild(size_t index);
+    // Gives the list's room back to the pool; the list must hold no reference.
+    void freeChildRoom();
 
-    std::vector<TvyxNodeRef> fChildren;
+    TvyxChildList fChildren;
     mutable size_t fIndexHint = 0;
 };
 

@@ -1,12 +1,70 @@
 #include "foundation/xml/DOMNodePool.h"
 
+#include <mutex>
 #include <new>
+
+thread_local TvyxNodePool::Scope* TvyxNodePool::tScope = nullptr;
+
+namespace {
+
+// Chunks of documents that went, kept for the next documents: a program
+// that reads one document after another would otherwise have the system
+// take the memory back and hand it out again, page by page, for each one.
+// Up to kKeptChunks are kept (64 MB).
+class TChunkReserve {
+public:
+    static constexpr std::size_t kKeptChunks = 1024;
+
+    void* take()
+    {
+        std::lock_guard<std::mutex> guard(fMutex);
+        Kept* kept = fHead;
+        if (kept) {
+            fHead = kept->next;
+            --fCount;
+        }
+        return kept;
+    }
+    // Answers false when the reserve is full (the caller frees the chunk).
+    bool give(void* chunk)
+    {
+        std::lock_guard<std::mutex> guard(fMutex);
+        if (fCount >= kKeptChunks)
+            return false;
+        auto* kept = static_cast<Kept*>(chunk);
+        kept->next = fHead;
+        fHead = kept;
+        ++fCount;
+        return true;
+    }
+
+private:
+    struct Kept {
+        Kept* next;
+    };
+    std::mutex fMutex;
+    Kept* fHead = nullptr;
+    std::size_t fCount = 0;
+};
+
+// Never destroyed: documents may go during the program's exit.
+TChunkReserve& chunkReserve()
+{
+    static TChunkReserve* const reserve = new TChunkReserve;
+    return *reserve;
+}
+
+} // namespace
 
 TvyxNodePool::~TvyxNodePool()
 {
+    for (TvyxPooledName* name : std::as_const(fNames))
+        delete name;
+    TChunkReserve& reserve = chunkReserve();
     while (fChunks) {
         Chunk* next = fChunks->next;
-        ::operator delete(fChunks);
+        if (!reserve.give(fChunks))
+            ::operator delete(fChunks);
         fChunks = next;
     }
 }
@@ -14,13 +72,14 @@ TvyxNodePool::~TvyxNodePool()
 char* TvyxNodePool::newChunk()
 {
     // Called under the lock.
-    auto* chunk = static_cast<Chunk*>(::operator new(kChunk));
+    void* memory = chunkReserve().take();
+    auto* chunk = static_cast<Chunk*>(memory ? memory : ::operator new(kChunk));
     chunk->next = fChunks;
     fChunks = chunk;
     return reinterpret_cast<char*>(chunk + 1);
 }
 
-void* TvyxNodePool::allocate(std::size_t size)
+void* TvyxNodePool::allocateShared(std::size_t size)
 {
     const std::size_t cls = (size + kGrain - 1) / kGrain;
     if (cls == 0 || cls > kClasses) {
@@ -34,6 +93,8 @@ void* TvyxNodePool::allocate(std::size_t size)
     void* p = nullptr;
     if (FreeBlock* block = fFree[cls - 1]) {
         fFree[cls - 1] = block->next;
+        if (!block->next)
+            fFreeTail[cls - 1] = nullptr;
         p = block;
     } else {
         const std::size_t bytes = cls * kGrain;
@@ -54,19 +115,22 @@ void* TvyxNodePool::allocate(std::size_t size)
     return p;
 }
 
-void TvyxNodePool::deallocate(void* p, std::size_t size) noexcept
+void TvyxNodePool::deallocateShared(void* p, std::size_t size) noexcept
 {
     const std::size_t cls = (size + kGrain - 1) / kGrain;
-    if (cls == 0 || cls > kClasses) {
+    const bool large = cls == 0 || cls > kClasses;
+    if (large)
         ::operator delete(p);
-    }
     lock();
-    if (cls != 0 && cls <= kClasses) {
+    if (!large) {
         auto* block = static_cast<FreeBlock*>(p);
         block->next = fFree[cls - 1];
+        if (!block->next)
+            fFreeTail[cls - 1] = block;
         fFree[cls - 1] = block;
     }
-    const bool last = --fLive == 0 && fReleased;
+    --fLive;
+    const bool last = unused();
     unlock();
     if (last)
         delete this;
@@ -76,8 +140,162 @@ void TvyxNodePool::release() noexcept
 {
     lock();
     fReleased = true;
-    const bool last = fLive == 0;
+    const bool last = unused();
     unlock();
     if (last)
         delete this;
+}
+
+const TvyxPooledName* TvyxNodePool::emptyName()
+{
+    static const TvyxPooledName empty;
+    return &empty;
+}
+
+const TvyxPooledName* TvyxNodePool::intern(const QString& name)
+{
+    if (name.isEmpty())
+        return emptyName();
+    lock();
+    if (TvyxPooledName* found = fNames.value(name)) {
+        unlock();
+        return found;
+    }
+    unlock();
+    // Made outside the lock (it allocates); a name made meanwhile by another thread wins.
+    auto* made = new TvyxPooledName;
+    made->text = name;
+    const qsizetype colon = name.indexOf(u':');
+    if (colon > 0) {
+        made->hasPrefix = true;
+        made->prefix = name.left(colon);
+    }
+    // Only the exact spelling declares a namespace: "Xmlns:p" is a plain attribute.
+    if (name == QLatin1String("xmlns")) {
+        made->declaresNamespace = true;
+    } else if (name.startsWith(QLatin1String("xmlns:"))) {
+        made->declaresNamespace = true;
+        made->declaredPrefix = name.mid(6);
+    }
+    lock();
+    TvyxPooledName*& slot = fNames[name];
+    TvyxPooledName* kept = slot;
+    if (!kept)
+        kept = slot = made;
+    unlock();
+    if (kept != made)
+        delete made;
+    return kept;
+}
+
+// ---------------------------------------------------------------- Scope
+
+TvyxNodePool::Scope::Scope(TvyxNodePool* pool, bool discard) noexcept
+{
+    if (!pool || tScope)
+        return;
+    fPool = pool;
+    fDiscard = discard;
+    pool->lock();
+    ++pool->fScopes;
+    pool->unlock();
+    tScope = this;
+}
+
+TvyxNodePool::Scope::~Scope()
+{
+    if (!fPool)
+        return;
+    tScope = nullptr;
+    TvyxNodePool* pool = fPool;
+    pool->lock();
+    for (std::size_t c = 0; c < kClasses; ++c) {
+        List& list = fFree[c];
+        if (!list.head)
+            continue;
+        static_cast<FreeBlock*>(list.tail)->next = pool->fFree[c];
+        if (!pool->fFree[c])
+            pool->fFreeTail[c] = static_cast<FreeBlock*>(list.tail);
+        pool->fFree[c] = static_cast<FreeBlock*>(list.head);
+    }
+    // What is left of the scope's run goes back unless the pool has started another.
+    if (fCur != fEnd && pool->fCur == pool->fEnd) {
+        pool->fCur = fCur;
+        pool->fEnd = fEnd;
+    }
+    pool->fLive += fDelta;
+    --pool->fScopes;
+    const bool last = pool->unused();
+    pool->unlock();
+    if (last)
+        delete pool;
+}
+
+void* TvyxNodePool::Scope::allocate(std::size_t size)
+{
+    const std::size_t cls = (size + kGrain - 1) / kGrain;
+    if (cls == 0 || cls > kClasses) {
+        void* p = ::operator new(size);
+        ++fDelta;
+        return p;
+    }
+    List& list = fFree[cls - 1];
+    if (!list.head) {
+        const std::size_t bytes = cls * kGrain;
+        if (std::size_t(fEnd - fCur) < bytes) {
+            // Take the pool's free blocks of this size, else a run of fresh memory.
+            TvyxNodePool* pool = fPool;
+            pool->lock();
+            if (pool->fFree[cls - 1]) {
+                list.head = pool->fFree[cls - 1];
+                list.tail = pool->fFreeTail[cls - 1];
+                pool->fFree[cls - 1] = nullptr;
+                pool->fFreeTail[cls - 1] = nullptr;
+            } else {
+                if (pool->fCur == pool->fEnd || std::size_t(pool->fEnd - pool->fCur) < bytes) {
+                    try {
+                        pool->fCur = pool->newChunk();
+                    } catch (...) {
+                        pool->unlock();
+                        throw;
+                    }
+                    pool->fEnd = pool->fCur + (kChunk - sizeof(Chunk));
+                }
+                fCur = pool->fCur;
+                fEnd = pool->fEnd;
+                pool->fCur = pool->fEnd = nullptr;
+            }
+            pool->unlock();
+        }
+        if (!list.head) {
+            void* p = fCur;
+            fCur += bytes;
+            ++fDelta;
+            return p;
+        }
+    }
+    auto* block = static_cast<FreeBlock*>(list.head);
+    list.head = block->next;
+    if (!list.head)
+        list.tail = nullptr;
+    ++fDelta;
+    return block;
+}
+
+void TvyxNodePool::Scope::deallocate(void* p, std::size_t size) noexcept
+{
+    --fDelta;
+    const std::size_t cls = (size + kGrain - 1) / kGrain;
+    if (cls == 0 || cls > kClasses) {
+        ::operator delete(p);
+        return;
+    }
+    if (fDiscard)
+        return;
+    List& list = fFree[cls - 1];
+    auto* block = static_cast<FreeBlock*>(p);
+    block->next = static_cast<FreeBlock*>(list.head);
+    if (!list.head)
+        list.tail = block;
+    list.head = block;
 }

@@ -5,7 +5,14 @@
 // chunks serve both without the general allocator's work.
 // The pool lives while its document or any node made in it lives; memory
 // freed by a node is reused by the next node of the same size.
+//
+// It also keeps the names of the document's elements and attributes (and
+// namespace URIs) once each: a node points at its name instead of holding a
+// string of its own, so that making and dropping a node touches no shared
+// reference count.
 
+#include <QHash>
+#include <QString>
 #include <atomic>
 #include <cstddef>
 #include <memory>
@@ -13,19 +20,82 @@
 
 class TvyxDOMNodeBase;
 
+// A name kept by a pool, with what the reader asks of it.
+struct TvyxPooledName {
+    QString text;
+    // The part before the first ':' when that is not the first character, else empty.
+    QString prefix;
+    // For "xmlns" (empty) and "xmlns:p" ("p"): the prefix the name declares.
+    QString declaredPrefix;
+    bool hasPrefix = false;
+    bool declaresNamespace = false;
+};
+
 class TvyxNodePool {
 public:
     TvyxNodePool() = default;
     TvyxNodePool(const TvyxNodePool&) = delete;
     TvyxNodePool& operator=(const TvyxNodePool&) = delete;
 
-    void* allocate(std::size_t size);
-    void deallocate(void* p, std::size_t size) noexcept;
+    void* allocate(std::size_t size)
+    {
+        Scope* scope = tScope;
+        if (scope && scope->fPool == this)
+            return scope->allocate(size);
+        return allocateShared(size);
+    }
+    void deallocate(void* p, std::size_t size) noexcept
+    {
+        Scope* scope = tScope;
+        if (scope && scope->fPool == this)
+            scope->deallocate(p, size);
+        else
+            deallocateShared(p, size);
+    }
     // The document the nodes belong to, while it lives.
     void setOwner(std::weak_ptr<TvyxDOMNodeBase> owner) { fOwner = std::move(owner); }
     const std::weak_ptr<TvyxDOMNodeBase>& owner() const { return fOwner; }
     // The document is gone: the pool goes with its last block.
     void release() noexcept;
+
+    // The pool's copy of name (the same one for equal names), kept while the pool lives.
+    const TvyxPooledName* intern(const QString& name);
+    // The empty name, shared by all pools.
+    static const TvyxPooledName* emptyName();
+
+    // While a scope lives, the thread that made it takes and gives back this
+    // pool's blocks through lists of its own, without the lock; the blocks
+    // go back to the pool when the scope ends. Another thread (dropping a
+    // node it held) still goes through the lock. One scope per thread is
+    // active at a time: a scope made while another is active on the thread
+    // does nothing. A scope must end on the thread that made it, before the
+    // pool's document is released.
+    class Scope {
+    public:
+        // discard: blocks given back are not reused (a whole document being
+        // dropped): they stay in their chunks until the pool goes.
+        explicit Scope(TvyxNodePool* pool, bool discard = false) noexcept;
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        friend class TvyxNodePool;
+        void* allocate(std::size_t size);
+        void deallocate(void* p, std::size_t size) noexcept;
+
+        TvyxNodePool* fPool = nullptr;
+        bool fDiscard = false;
+        // Blocks handed out minus blocks taken back through this scope.
+        std::ptrdiff_t fDelta = 0;
+        char* fCur = nullptr;
+        char* fEnd = nullptr;
+        struct List {
+            void* head = nullptr;
+            void* tail = nullptr;
+        };
+        List fFree[32];
+    };
 
 private:
     ~TvyxNodePool();
@@ -42,8 +112,12 @@ private:
         std::size_t pad; // keeps blocks 16-byte aligned
     };
 
+    void* allocateShared(std::size_t size);
+    void deallocateShared(void* p, std::size_t size) noexcept;
     // A fresh chunk of kChunk bytes, linked for release.
     char* newChunk();
+    // Called under the lock: whether nothing holds the pool any more.
+    bool unused() const { return fReleased && fLive == 0 && fScopes == 0; }
 
     void lock() noexcept
     {
@@ -52,16 +126,21 @@ private:
     }
     void unlock() noexcept { fLock.clear(std::memory_order_release); }
 
-    // Nodes of one document are used by one thread at a time; the lock only
-    // keeps the lists sound should two threads drop nodes at once.
+    static thread_local Scope* tScope;
+
+    // Nodes of one document are used by one thread at a time; the lock keeps
+    // the lists sound should another thread drop nodes meanwhile.
     std::atomic_flag fLock = ATOMIC_FLAG_INIT;
-    std::size_t fLive = 0;
+    std::ptrdiff_t fLive = 0;
+    int fScopes = 0;
     bool fReleased = false;
     FreeBlock* fFree[kClasses] = {};
+    FreeBlock* fFreeTail[kClasses] = {};
     char* fCur = nullptr;
     char* fEnd = nullptr;
     Chunk* fChunks = nullptr;
     std::weak_ptr<TvyxDOMNodeBase> fOwner;
+    QHash<QString, TvyxPooledName*> fNames;
 };
 
 // The allocator handed to std::allocate_shared for a document's nodes.

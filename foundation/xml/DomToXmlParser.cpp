@@ -295,7 +295,7 @@ char* TvyxDomToXmlParser::settleSurrogate(char* o)
 // primitives, written with one request for room per tag instead of one per piece.
 void TvyxDomToXmlParser::writeElementUtf8(const TvyxDOMElement* element)
 {
-    const std::vector<TvyxNodeRef>& children = element->children();
+    const TvyxChildList& children = element->children();
     const QString& name = element->nodeName();
     const int attrCount = element->attributeCount();
 

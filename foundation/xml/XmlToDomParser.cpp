@@ -140,6 +140,8 @@ void TvyxXmlToDomParser::parseStart(const TvyxNodeRef& node)
         if (fEncoding.isEmpty())
             fEncoding = fDoc->parserEncoding();
         parseReset();
+        clearNameCache();
+        fTagNamespaced = false;
         fScope.clear();
         fScopeUndo.clear();
         fEndFailure.clear();
@@ -183,6 +185,7 @@ bool TvyxXmlToDomParser::parseEnd(const TvyxNodeRef& node)
     stackClear();
     fXmlHeader.reset();
     fXmlNsToSolve.reset();
+    clearNameCache();
     fDoc.reset();
     fRunning = false;
     return ok;
@@ -215,8 +218,20 @@ bool TvyxXmlToDomParser::recorded(const std::function<void()>& read, TvyxParseEr
     return false;
 }
 
+namespace {
+
+// The pool a read into node makes its nodes in.
+TvyxNodePool* poolOf(const TvyxNodeRef& node)
+{
+    return node && node->ownerDocument() ? node->ownerDocument()->nodePool() : nullptr;
+}
+
+} // namespace
+
 void TvyxXmlToDomParser::writeFromString(const TvyxNodeRef& node, const QString& text)
 {
+    // A whole read takes and gives back its memory on this thread without the pool's lock.
+    TvyxNodePool::Scope scope(poolOf(node));
     parseStart(node);
     try {
         parseText(text);
@@ -294,6 +309,7 @@ void TvyxXmlToDomParser::feedStreamBytes(const QByteArray& all)
 
 void TvyxXmlToDomParser::writeFromBytes(const TvyxNodeRef& node, const QByteArray& bytes)
 {
+    TvyxNodePool::Scope scope(poolOf(node));
     parseStart(node);
     try {
         feedStreamBytes(bytes);
@@ -415,13 +431,44 @@ QString TvyxXmlToDomParser::lookupNamespaceURI(const QString& prefix) const
 
 // ---------------------------------------------------------------- events
 
+const TvyxPooledName* TvyxXmlToDomParser::pooledName(const QString& name)
+{
+    // A document repeats a few names: they are found again by their length
+    // and first and last characters, and told apart by comparing them.
+    const qsizetype n = name.size();
+    const char16_t* p = reinterpret_cast<const char16_t*>(name.constData());
+    if (n == 0)
+        return TvyxNodePool::emptyName();
+    quint64 key = quint64(n);
+    if (n > 0)
+        key ^= (quint64(p[0]) << 8) ^ (quint64(p[n - 1]) << 24) ^ (quint64(p[n / 2]) << 40);
+    if (n > 2)
+        key ^= (quint64(p[1]) << 16) ^ (quint64(p[n - 2]) << 32);
+    const TvyxPooledName*& entry = fNameCache[(key * 0x9E3779B97F4A7C15ull) >> (64 - kNameCacheBits)];
+    // The pooled copy shares the characters of the word it was made from, which
+    // the tokenizer keeps: then the same characters need no comparison.
+    if (entry && entry->text.size() == n
+        && (entry->text.constData() == name.constData()
+            || std::memcmp(entry->text.constData(), name.constData(), size_t(n) * sizeof(char16_t)) == 0))
+        return entry;
+    entry = fDoc->nodePool()->intern(name);
+    return entry;
+}
+
+void TvyxXmlToDomParser::clearNameCache()
+{
+    for (const TvyxPooledName*& entry : fNameCache)
+        entry = nullptr;
+}
+
 void TvyxXmlToDomParser::onAddSection(const QString& rawName)
 {
     // The name is used before any derived reader hears of the element
     // (rawName may not outlive the next word).
     QString trimStore;
     const QString& name = trimmedName(rawName, trimStore);
-    if (name.startsWith(u'?')) {
+    fTagNamespaced = false;
+    if (!name.isEmpty() && name.front() == u'?') {
         // In "<?xml?>" the closing '?' sticks to the name; the writer adds it back.
         QString declName = name;
         if (declName.size() > 1 && declName.endsWith(u'?'))
@@ -433,24 +480,22 @@ void TvyxXmlToDomParser::onAddSection(const QString& rawName)
         stackPush(fXmlHeader);
         return;
     }
+    const TvyxPooledName* pooled = pooledName(name);
     TvyxElementRef element;
-    if (fDoc->manageNamespaces() && colonIn(name) > 0) {
-        const QString qualifiedName = name; // kept across the lookup below
-        const QString prefix = prefixOf(qualifiedName);
-        const QString uri = prefix.isEmpty() ? QString() : lookupNamespaceURI(prefix);
+    if (pooled->hasPrefix && fDoc->manageNamespaces()) {
+        const QString uri = lookupNamespaceURI(pooled->prefix);
         if (!uri.isEmpty()) {
-            element = fDoc->createElementNS(uri, qualifiedName);
+            element = fDoc->createElementNS(uri, pooled->text);
         } else {
-            element = fDoc->createElement(qualifiedName);
-            if (!prefix.isEmpty())
-                fXmlNsToSolve = element;
+            element = fDoc->makeNode<TvyxDOMElement>(fDoc.get(), pooled);
+            fXmlNsToSolve = element;
         }
     } else {
-        element = fDoc->createElement(name);
+        element = fDoc->makeNode<TvyxDOMElement>(fDoc.get(), pooled);
     }
     if (!fStack.empty()) {
         TvyxDOMElement& parent = *fStack.back().fNode;
-        if (element->get_namespaceURI().isEmpty() && parent.ownerDocument() == fDoc.get())
+        if (element->namespaceURI().isEmpty() && parent.ownerDocument() == fDoc.get())
             parent.appendFreshChild(element);
         else
             parent.appendChild(element);
@@ -472,14 +517,20 @@ void TvyxXmlToDomParser::onAddSectionTag(const QString& name, const TvyxParseLoc
     const QString& attrName = trimmedName(name, trimStore);
     if (element.ownerDocument() != fDoc.get()) {
         element.setAttribute(attrName, valueSpecified ? unescapedUtf8(value) : QString());
-    } else if (!valueSpecified) {
-        element.setParsedAttribute(attrName, QString());
+        fTagNamespaced = true;
+        return;
+    }
+    const TvyxPooledName* pooled = pooledName(attrName);
+    if (pooled->hasPrefix || pooled->declaresNamespace)
+        fTagNamespaced = true;
+    if (!valueSpecified) {
+        element.setParsedAttribute(pooled, QString());
     } else {
         const QByteArrayView kept = keptUnescaped(value);
         if (kept.data())
-            element.setParsedAttributeUtf8(attrName, kept.data(), kept.size());
+            element.setParsedAttributeUtf8(pooled, kept.data(), kept.size());
         else // resolved now: a bad reference fails the read here, at its place
-            element.setParsedAttribute(attrName, unescapedUtf8(value));
+            element.setParsedAttribute(pooled, unescapedUtf8(value));
     }
 }
 
@@ -495,7 +546,10 @@ void TvyxXmlToDomParser::onAddSectionParseEnd(bool closed)
         fXmlHeader.reset();
         return;
     }
-    if (fDoc->manageNamespaces()) {
+    // A start tag without a prefixed or declaring attribute, on an element
+    // without a prefix to resolve, has no namespace work (nearly every one).
+    if (fDoc->manageNamespaces() && (fTagNamespaced || fXmlNsToSolve.get() == top)) {
+        fTagNamespaced = false;
         scopeDeclare(*top, fStack.size() - 1);
         if (fXmlNsToSolve.get() == top) {
             const QString uri = scopeLookup(prefixOf(top->nodeName()));
@@ -526,7 +580,11 @@ void TvyxXmlToDomParser::onAddSectionStop(const QString& rawName)
     if (fStack.empty() || (fStartedOnElement && fStack.size() == 1))
         throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: unexpected section closed"));
     QString trimStore;
-    if (fStack.back().fNode->nodeName() != trimmedName(rawName, trimStore))
+    const QString& open = fStack.back().fNode->nodeName();
+    const QString& name = trimmedName(rawName, trimStore);
+    // The open element's pooled name mostly shares the tokenizer's characters.
+    const bool same = open.size() == name.size() && (open.constData() == name.constData() || open == name);
+    if (!same)
         throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: unexpected section closed"));
     stackPop();
 }

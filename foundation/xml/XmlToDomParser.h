@@ -4,6 +4,7 @@
 // serializer's) take part through onStackPush / onStackPop.
 
 #include "foundation/xml/DOMNode.h"
+#include "foundation/xml/DOMNodePool.h"
 #include "foundation/xml/XmlToObjectParser.h"
 
 #include <QByteArray>
@@ -91,6 +92,11 @@ private:
     // The URI for the prefix in the open elements, "" when none declares it.
     QString scopeLookup(const QString& prefix) const;
 
+    // The document pool's copy of a name the tokenizer reported; a name met
+    // recently is found again without the pool's lookup.
+    const TvyxPooledName* pooledName(const QString& name);
+    void clearNameCache();
+
     void feedStreamBytes(const QByteArray& bytes);
     // A copy of bytes (not empty) in a block of the document's pool, for a node
     // to own, with the five predefined entities resolved; a null view (and no
@@ -101,6 +107,10 @@ private:
     QHash<QString, std::vector<TScopeEntry>> fScope;
     std::vector<std::pair<size_t, QString>> fScopeUndo;
     QByteArray fScratch;
+    static constexpr int kNameCacheBits = 8;
+    const TvyxPooledName* fNameCache[size_t(1) << kNameCacheBits] = {};
+    // Whether an attribute of the open start tag may be namespace-related.
+    bool fTagNamespaced = false;
     bool fStartedOnElement = false;
     bool fRunning = false;
     QString fEncoding;
