@@ -1282,50 +1282,6 @@ inline bool sameString(const QString& a, const QString& b)
     return a.size() == b.size() && (a.constData() == b.constData() || QStringView(a) == QStringView(b));
 }
 
-// Whether bytes at p (n of them left) begin with the word.
-template <size_t N>
-inline bool startsWithWord(const char* p, qsizetype n, const char (&word)[N])
-{
-    return n >= qsizetype(N - 1) && std::memcmp(p, word, N - 1) == 0;
-}
-
-// Resolves the five predefined entities of in into out (room for in.size()
-// bytes) and answers the length written, or -1 when in holds any other
-// reference (left to the full unescaping, with its checks).
-qsizetype unescapePredefined(QByteArrayView in, char* out)
-{
-    const char* p = in.data();
-    const char* end = p + in.size();
-    char* o = out;
-    while (p < end) {
-        const char* amp = static_cast<const char*>(std::memchr(p, '&', size_t(end - p)));
-        const char* runEnd = amp ? amp : end;
-        std::memcpy(o, p, size_t(runEnd - p));
-        o += runEnd - p;
-        if (!amp)
-            break;
-        const qsizetype rest = end - amp;
-        if (startsWithWord(amp, rest, "&amp;")) {
-            *o++ = '&';
-            p = amp + 5;
-        } else if (startsWithWord(amp, rest, "&lt;")) {
-            *o++ = '<';
-            p = amp + 4;
-        } else if (startsWithWord(amp, rest, "&gt;")) {
-            *o++ = '>';
-            p = amp + 4;
-        } else if (startsWithWord(amp, rest, "&quot;")) {
-            *o++ = '"';
-            p = amp + 6;
-        } else if (startsWithWord(amp, rest, "&apos;")) {
-            *o++ = '\'';
-            p = amp + 6;
-        } else {
-            return -1;
-        }
-    }
-    return o - out;
-}
 
 // Copies bytes into a buffer kept from use to use.
 void copyInto(std::string& target, QByteArrayView bytes)
@@ -1732,7 +1688,7 @@ void TXMLSerializerParserToDom::onAddSectionTag(const QString& name, const TvyxP
         bytes = value;
         if (hasAmp(value)) {
             fScratch.resize(value.size());
-            const qsizetype written = unescapePredefined(value, fScratch.data());
+            const qsizetype written = TvyxDOMtools::UnescapePredefinedUtf8(value, fScratch.data());
             if (written >= 0) {
                 bytes = QByteArrayView(fScratch.constData(), written);
             } else {
@@ -1766,7 +1722,7 @@ void TXMLSerializerParserToDom::appendStreamText(TStreamText& st, QByteArrayView
     bool isString = false;
     if (hasAmp(raw)) {
         fScratch.resize(raw.size());
-        const qsizetype written = unescapePredefined(raw, fScratch.data());
+        const qsizetype written = TvyxDOMtools::UnescapePredefinedUtf8(raw, fScratch.data());
         if (written >= 0) {
             bytes = QByteArrayView(fScratch.constData(), written);
         } else {

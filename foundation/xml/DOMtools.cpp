@@ -1,6 +1,7 @@
 #include "foundation/xml/DOMtools.h"
 
 #include <array>
+#include <cstring>
 #include <utility>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -420,4 +421,50 @@ QString TvyxDOMtools::XmlCharRefToStr(QStringView s)
         return QString(reinterpret_cast<const QChar*>(pair), 2);
     }
     return QString(QChar(char16_t(value)));
+}
+
+namespace {
+
+// Whether the bytes at p (n of them left) begin with word.
+template <size_t N>
+inline bool startsWithWord(const char* p, qsizetype n, const char (&word)[N])
+{
+    return n >= qsizetype(N - 1) && std::memcmp(p, word, N - 1) == 0;
+}
+
+} // namespace
+
+qsizetype TvyxDOMtools::UnescapePredefinedUtf8(QByteArrayView in, char* out)
+{
+    const char* p = in.data();
+    const char* end = p + in.size();
+    char* o = out;
+    while (p < end) {
+        const char* amp = static_cast<const char*>(std::memchr(p, '&', size_t(end - p)));
+        const char* runEnd = amp ? amp : end;
+        std::memcpy(o, p, size_t(runEnd - p));
+        o += runEnd - p;
+        if (!amp)
+            break;
+        const qsizetype rest = end - amp;
+        if (startsWithWord(amp, rest, "&amp;")) {
+            *o++ = '&';
+            p = amp + 5;
+        } else if (startsWithWord(amp, rest, "&lt;")) {
+            *o++ = '<';
+            p = amp + 4;
+        } else if (startsWithWord(amp, rest, "&gt;")) {
+            *o++ = '>';
+            p = amp + 4;
+        } else if (startsWithWord(amp, rest, "&quot;")) {
+            *o++ = '"';
+            p = amp + 6;
+        } else if (startsWithWord(amp, rest, "&apos;")) {
+            *o++ = '\'';
+            p = amp + 6;
+        } else {
+            return -1;
+        }
+    }
+    return o - out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Escaping and unescaping of character data and the XML character and name tests.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -32,6 +33,10 @@ public:
     static QString Utf8ToString(const char* p, qsizetype n);
     // Resolves the five entities and character references; other entity names stay as written.
     static QString XmlUnescape(const QString& s);
+    // Resolves the five predefined entities of UTF-8 in into out (room for
+    // in.size() bytes: each becomes shorter) and answers the length written,
+    // or -1 when in holds any other reference (left to XmlUnescape, with its checks).
+    static qsizetype UnescapePredefinedUtf8(QByteArrayView in, char* out);
 
     static bool IsXmlChar(char16_t c) { return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xFFFD); }
     static bool IsXmlName(QStringView s);

@@ -72,43 +72,6 @@ bool hasReference(QByteArrayView bytes)
     return !bytes.isEmpty() && std::memchr(bytes.data(), '&', size_t(bytes.size())) != nullptr;
 }
 
-// Resolves the five predefined entities of in into out (room for in.size()
-// bytes: each becomes shorter) and answers the length written, or -1 when in
-// holds any other reference (left to the full unescaping, with its checks).
-qsizetype unescapePredefinedUtf8(QByteArrayView in, char* out)
-{
-    const char* p = in.data();
-    const char* end = p + in.size();
-    char* o = out;
-    while (p < end) {
-        const char* amp = static_cast<const char*>(std::memchr(p, '&', size_t(end - p)));
-        const char* runEnd = amp ? amp : end;
-        std::memcpy(o, p, size_t(runEnd - p));
-        o += runEnd - p;
-        if (!amp)
-            break;
-        const QByteArrayView rest(amp, end - amp);
-        if (rest.startsWith("&amp;")) {
-            *o++ = '&';
-            p = amp + 5;
-        } else if (rest.startsWith("&lt;")) {
-            *o++ = '<';
-            p = amp + 4;
-        } else if (rest.startsWith("&gt;")) {
-            *o++ = '>';
-            p = amp + 4;
-        } else if (rest.startsWith("&quot;")) {
-            *o++ = '"';
-            p = amp + 6;
-        } else if (rest.startsWith("&apos;")) {
-            *o++ = '\'';
-            p = amp + 6;
-        } else {
-            return -1;
-        }
-    }
-    return o - out;
-}
 
 // The tokenizer has already refused every character that is not allowed, so
 // only text holding a reference needs the full unescaping.
@@ -618,7 +581,7 @@ QByteArrayView TvyxXmlToDomParser::keptUnescaped(QByteArrayView bytes)
         return QByteArrayView(p, n);
     }
     fScratch.resize(n);
-    const qsizetype written = unescapePredefinedUtf8(bytes, fScratch.data());
+    const qsizetype written = TvyxDOMtools::UnescapePredefinedUtf8(bytes, fScratch.data());
     if (written < 0)
         return QByteArrayView();
     char* p = static_cast<char*>(pool->allocate(size_t(written)));
