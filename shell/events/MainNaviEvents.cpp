@@ -186,7 +186,7 @@ void TMainNavi::AppIdle()
 void TMainNavi::waitingIndicatorUpdate()
 {
     const bool hasTasks = fGuiTaskQueue && fGuiTaskQueue->hasTasks();
-    if (hasTasks && fWaitingGuiTasksGuiLock) {
+    if (hasTasks && fWaitingGuiTasksGuiLock && !topPopupWaitsForTheCustomer()) {
         fWaitingGuiTasks = true;
         waitingIndicatorShow();
         return;
@@ -247,8 +247,23 @@ void TMainNavi::waitingIndicatorStyleUpdate()
     findChild<QWidget*>(QStringLiteral("LayoutWaiting"))->setAttribute(Qt::WA_TransparentForMouseEvents, !blocks);
 }
 
+// Queued GUI work often waits for the open popups to close (popupNoneCheck);
+// a blocking layer over such a popup would leave the customer unable to close
+// it and the work waiting for ever. The layer comes back once it is closed.
+bool TMainNavi::topPopupWaitsForTheCustomer() const
+{
+    return !fPopupLst.empty() && !fPopupLst.back()->CanDisplayWaitingIndicator();
+}
+
 void TMainNavi::waitingIndicatorGuiTaskShow()
 {
+    if (topPopupWaitsForTheCustomer()) {
+        if (fWaitingGuiTasks) {
+            fWaitingGuiTasks = false;
+            waitingIndicatorUpdate();
+        }
+        return;
+    }
     if (fWaitingGuiTasksGuiLock && !fWaitingGuiTasks) {
         fWaitingGuiTasks = true;
         waitingIndicatorShow();

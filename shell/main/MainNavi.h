@@ -542,6 +542,8 @@ public:
     void waitingIndicatorHide();
     void waitingIndicatorStyleUpdate();
     void waitingIndicatorGuiTaskShow();
+    // Whether the topmost popup answers the customer and must stay usable.
+    bool topPopupWaitsForTheCustomer() const;
     void waitingIndicatorGuiTaskHide();
     // The language popup's notification: the language becomes the current
     // one; it is kept in the settings unless a kiosk customer chose it.

@@ -188,6 +188,36 @@ TEST_F(MainEventsTest, TheGuiWaitLockShowsTheBlockingIndicatorUntilTheLastUnlock
     EXPECT_TRUE(traced().contains(QStringLiteral("TMainNavi.GuiWaitUnlock: unexpected call (lock count=0)")));
 }
 
+// The shop's message opens from a GUI task while the next GUI task, queued
+// with the GUI lock, waits for the popups to close: the customer must still be
+// able to answer the message, and the waiting work then runs.
+TEST_F(MainEventsTest, GuiWorkWaitingForAPopupLeavesThePopupUsable)
+{
+    fWindow->show();
+    auto layer = child<QWidget>(fWindow.get(), QStringLiteral("LayoutWaiting"));
+    fWindow->GuiQueueAddCall([this]() { fWindow->ShowInfo(QStringLiteral("Message from the shop")); }, false);
+    int ran = 0;
+    fWindow->GuiQueueAddCall(
+        [this, &ran]() {
+            fWindow->popupNoneCheck();
+            ++ran;
+        },
+        true);
+    for (int i = 0; i < 6; ++i)
+        fWindow->TimerQueueTimer();
+    ASSERT_NE(fWindow->popupShownGet(0), nullptr);
+    EXPECT_EQ(ran, 0);
+    EXPECT_TRUE(!layer->isVisible() || layer->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    QTest::mouseClick(child<QPushButton>(fWindow.get(), QStringLiteral("ButtonPopUpMsgBox1")), Qt::LeftButton);
+    for (int i = 0; i < 20 && ran == 0; ++i)
+        fWindow->TimerQueueTimer();
+    EXPECT_EQ(fWindow->popupShownGet(0), nullptr);
+    EXPECT_EQ(ran, 1);
+    fWindow->TimerQueueTimer();
+    EXPECT_FALSE(layer->isVisible());
+}
+
 TEST_F(MainEventsTest, AfterCloseWasAskedEveryTaskShouldStop)
 {
     EXPECT_FALSE(fWindow->TaskShouldStop());
