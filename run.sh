@@ -30,4 +30,11 @@ if [ -z "${QUINDRA_SERVER_URL:-}" ]; then
   echo "Demo shop: $QUINDRA_SERVER_URL (customer claire.martin@example.org, password demo1234, shop code DM-1042)"
 fi
 
+# The embedded browser's sandbox refuses to start for root (as when this
+# script has just set up a fresh machine); for any other user it stays on.
+if [ "$(id -u)" -eq 0 ] && [ -z "${QTWEBENGINE_DISABLE_SANDBOX:-}" ]; then
+  echo "Running as root: the embedded browser runs without its sandbox." >&2
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+
 exec "$BUILD_DIR/app/quindra" "$@"
