@@ -1,3 +1,4 @@
+#include "FakeDataSource.h"
 #include "ShellFixture.h"
 
 #include "service/tasks/ThreadTaskQueue.h"
@@ -5,44 +6,6 @@
 #include <QApplication>
 
 namespace {
-
-// A picture data source that records what the window asks of it.
-class TFakeDataSource : public IWorkflowDataSource, public IWorkflowDataSourceMain {
-public:
-    explicit TFakeDataSource(IMainFrame* main) : fCopy(qApp, main, QStringLiteral("copy")) {}
-
-    void registerControlToFeed(const IDataSourceImgTargetPtr&) override {}
-    void unregisterControlToFeed(const IDataSourceImgTargetPtr&) override {}
-    TPhotoSourceGroupBy ImageGroupBy() override { return TPhotoSourceGroupBy::psgb_date; }
-    void SetImageGroupBy(TPhotoSourceGroupBy) override {}
-    bool getShowFileNames() override { return false; }
-    void setShowFileNames(bool) override {}
-    TThreadTaskQueue* getBitmapTaskQueue() override { return nullptr; }
-    TThreadTaskQueue* feedCtrlTaskQueue() override { return nullptr; }
-    TThreadTaskQueue* imgCopyTaskQueue() override { return &fCopy; }
-    bool ImagesLoading() override { return false; }
-    bool ImagesWorking() override { return fWorking; }
-
-    bool getQueuesPaused() override { return fPaused; }
-    void setQueuesPaused(bool value) override { fPaused = value; }
-    bool OnDevicesChangesDetected(const std::shared_ptr<IKDfsRoot>&) override { return false; }
-    void imageOwnershipRecup(const QList<TOrderImageBase*>&) override {}
-    void onImagesLoadingInc() override {}
-    void onImagesLoadingDec() override {}
-    void Reset() override {}
-    void Shutdown() noexcept override
-    {
-        ++fShutdowns;
-        fGuiQueueAtShutdown = fWindow != nullptr && fWindow->GuiQueue() != nullptr;
-    }
-
-    TThreadTaskQueue fCopy;
-    bool fPaused = false;
-    bool fWorking = false;
-    int fShutdowns = 0;
-    bool fGuiQueueAtShutdown = false;
-    TMainNavi* fWindow = nullptr;
-};
 
 class MainNaviDataSourceTest : public ShellTest {
 protected:

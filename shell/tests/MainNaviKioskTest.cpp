@@ -2,6 +2,7 @@
 // a local kiosk keeps its order folders for 14 days, the direct-print code
 // and the self-print authorisation come from the shop's records and the
 // settings, and the calibration picture shows at home only.
+#include "FakeDataSource.h"
 #include "OrderWindowFixture.h"
 
 #include "foundation/core/AppException.h"
@@ -16,34 +17,6 @@
 #include <QLabel>
 
 namespace {
-
-// A picture data source that counts the kiosk resets it gets.
-class TResetCountingSource : public IWorkflowDataSource, public IWorkflowDataSourceMain {
-public:
-    explicit TResetCountingSource(IMainFrame* main) : fCopy(qApp, main, QStringLiteral("copy")) {}
-
-    void registerControlToFeed(const IDataSourceImgTargetPtr&) override {}
-    void unregisterControlToFeed(const IDataSourceImgTargetPtr&) override {}
-    TPhotoSourceGroupBy ImageGroupBy() override { return TPhotoSourceGroupBy::psgb_date; }
-    void SetImageGroupBy(TPhotoSourceGroupBy) override {}
-    bool getShowFileNames() override { return false; }
-    void setShowFileNames(bool) override {}
-    TThreadTaskQueue* getBitmapTaskQueue() override { return nullptr; }
-    TThreadTaskQueue* feedCtrlTaskQueue() override { return nullptr; }
-    TThreadTaskQueue* imgCopyTaskQueue() override { return &fCopy; }
-    bool ImagesLoading() override { return false; }
-    bool ImagesWorking() override { return false; }
-    bool getQueuesPaused() override { return false; }
-    void setQueuesPaused(bool) override {}
-    bool OnDevicesChangesDetected(const std::shared_ptr<IKDfsRoot>&) override { return false; }
-    void imageOwnershipRecup(const QList<TOrderImageBase*>& images) override { fHandedBack += images.size(); }
-    void Reset() override { ++fResets; }
-    void Shutdown() noexcept override {}
-
-    TThreadTaskQueue fCopy;
-    int fResets = 0;
-    qsizetype fHandedBack = 0;
-};
 
 // A reception service whose adapter is always there.
 class TReceptionService : public IBluetoothService {
@@ -134,9 +107,9 @@ TEST_F(MainNaviKioskTest, AFinishedKioskCustomerLeavesNothingBehindForTheNext)
     files->config->SetBluetoothPath(reception);
     QDir().mkpath(reception);
     TMainNaviOptions options = files->options();
-    std::shared_ptr<TResetCountingSource> source;
+    std::shared_ptr<TFakeDataSource> source;
     options.workflowDataSourceFactory = [&source](IMainFrame* main) -> IWorkflowDataSourcePtr {
-        source = std::make_shared<TResetCountingSource>(main);
+        source = std::make_shared<TFakeDataSource>(main);
         return source;
     };
     TReceptionService* service = nullptr;
