@@ -20,6 +20,7 @@
 //   growing string, the text alone without the file system.
 #include "foundation/core/Currency.h"
 #include "foundation/serializer/XMLSerializer.h"
+#include "bench/WarmAllocator.h"
 
 #include <QFile>
 #include <QList>
@@ -347,6 +348,7 @@ BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
+    keepFreedMemoryWarm();
     // The file is written by a child too, so that the parent stays small.
     gDir = new QTemporaryDir;
     childPeakMB([] {

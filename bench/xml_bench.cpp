@@ -4,6 +4,7 @@
 #include "foundation/xml/DOMDocument.h"
 #include "foundation/xml/DOMElement.h"
 #include "foundation/xml/XmlToObjectParser.h"
+#include "bench/WarmAllocator.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -266,6 +267,7 @@ void printRatios()
 
 int main(int argc, char** argv)
 {
+    keepFreedMemoryWarm();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
