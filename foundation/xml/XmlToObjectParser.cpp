@@ -321,6 +321,12 @@ struct TvyxXmlToObjectParser::Impl {
     bool fTagValueSpecified = false;
     TvyxParseLocation fTagNamePos;
     TvyxParseLocation fTagValuePos;
+    qsizetype fTagNameAt = -1; // the name's index in the chunk when fTagNamePos is not counted
+
+    // The index in the chunk of the word being handled while its position
+    // (q->fProcessingPos) is not counted yet: it is counted only when asked
+    // for, or when the handling fails.
+    qsizetype fProcessingAt = -1;
 
     QByteArray fPending;     // an incomplete UTF-8 sequence at the end of the last chunk
     WordCache& fNames = threadWordCache();
@@ -339,6 +345,7 @@ struct TvyxXmlToObjectParser::Impl {
         clearTag();
         fTagNameKept.clear();
         fPending.clear();
+        fProcessingAt = -1;
     }
 
     void clearTag()
@@ -348,6 +355,7 @@ struct TvyxXmlToObjectParser::Impl {
         fTagAllowed = false;
         fTagNameSpecified = false;
         fTagValueSpecified = false;
+        fTagNameAt = -1;
     }
 
     // Copies a position without its url (always empty): a plain copy would
@@ -531,7 +539,22 @@ struct TvyxXmlToObjectParser::Impl {
     }
 
     void setProcessing() { copyPos(q->fProcessingPos, fWordPos); }
-    void clearProcessing() { q->fProcessingPos.filePos = -1; }
+    // The word being handled starts at index i of the chunk.
+    void setProcessingAt(qsizetype i) { fProcessingAt = i; }
+    void clearProcessing()
+    {
+        q->fProcessingPos.filePos = -1;
+        fProcessingAt = -1;
+    }
+    // Counts the position of the word being handled if it is not counted yet
+    // (nothing after it has been counted).
+    void resolveProcessing()
+    {
+        if (fProcessingAt < 0)
+            return;
+        setPosAt(q->fProcessingPos, fProcessingAt);
+        fProcessingAt = -1;
+    }
 
     void closePendingTag()
     {
@@ -541,13 +564,18 @@ struct TvyxXmlToObjectParser::Impl {
         const bool drop = !fTagValueSpecified && name.size() == 1 && name.front() == u'?';
         const QByteArrayView value = fTagValue;
         const bool valueSpecified = fTagValueSpecified && !value.isEmpty();
+        const qsizetype nameAt = fTagNameAt;
         fTagName = &fNoName;
         fTagValue = QByteArrayView();
         fTagNameSpecified = false;
         fTagValueSpecified = false;
+        fTagNameAt = -1;
         if (drop)
             return;
-        copyPos(q->fProcessingPos, fTagNamePos);
+        if (nameAt >= 0)
+            setProcessingAt(nameAt);
+        else
+            copyPos(q->fProcessingPos, fTagNamePos);
         q->onAddSectionTag(name, fTagNamePos, fTagValuePos, value, valueSpecified);
         clearProcessing();
     }
@@ -751,9 +779,8 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
                     goto plainNoop;
                 const QByteArrayView w(text + i, j - i);
                 if (q->fReportBlankText || hasNonBlank(w.data(), w.size())) {
-                    setPosAt(fWordPos, i);
+                    setProcessingAt(i);
                     i = j;
-                    setProcessing();
                     q->onAddText(w);
                     clearProcessing();
                 }
@@ -769,9 +796,8 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
                 if (end >= n || p[end] != '>')
                     goto plainNoop;
                 q->fMachState = TvyxPS_InSectionStop;
-                setPosAt(fWordPos, start);
                 i = end;
-                setProcessing();
+                setProcessingAt(start);
                 q->onAddSectionStop(fNames.get(text + start, end - start));
                 clearProcessing();
                 clearTag();
@@ -788,10 +814,9 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
                 if (stop != ' ' && stop != '\n' && stop != '>' && stop != '/' && stop != '\t')
                     goto plainNoop;
                 q->fMachState = TvyxPS_InSectionStart;
-                setPosAt(fWordPos, start);
                 i = end;
                 fSectionIsBlock = false;
-                setProcessing();
+                setProcessingAt(start);
                 q->onAddSection(fNames.get(text + start, end - start));
                 clearProcessing();
                 fTagAllowed = true;
@@ -851,15 +876,21 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
                         closePendingTag();
                         fTagName = &fNames.get(text + nameStart, nameEnd - nameStart);
                         fTagNameSpecified = true;
-                        setPosAt(fTagNamePos, nameStart);
                         // An empty value leaves the attribute pending, without a value.
                         if (valueEnd > valueStart) {
                             q->fMachState = TvyxPS_InTagQuotedValue;
                             i = valueEnd;
                             fTagValue = QByteArrayView(text + valueStart, valueEnd - valueStart);
                             fTagValueSpecified = true;
-                            setPosAt(fTagValuePos, valueStart);
+                            if (q->fReportTagPositions) {
+                                setPosAt(fTagNamePos, nameStart);
+                                setPosAt(fTagValuePos, valueStart);
+                            } else {
+                                fTagNameAt = nameStart;
+                            }
                             closePendingTag();
+                        } else {
+                            setPosAt(fTagNamePos, nameStart);
                         }
                         q->fMachState = TvyxPS_InSectionStartTagWaiting;
                         i = valueEnd + 1;
@@ -1079,7 +1110,9 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
     }
     chunkEnd:;
     } catch (...) {
-        // The reading position of a failure is the byte being read.
+        // The reading position of a failure is the byte being read; the word
+        // being handled, if any, lies before it.
+        resolveProcessing();
         countTo(i);
         fChunk = nullptr;
         throw;
@@ -1181,12 +1214,17 @@ void TvyxXmlToObjectParser::parseUtf8(const char* data, qsizetype size)
 TvyxParseLocation TvyxXmlToObjectParser::sourcePos() const
 {
     // The position counted last: the end of the last chunk, or the byte a read failed at.
+    // Within an event, the word being handled.
+    if (d->fChunk)
+        d->resolveProcessing();
     TvyxParseLocation loc;
     d->counted(loc);
     return loc;
 }
 void TvyxXmlToObjectParser::errorSet(const std::exception& e, TvyxParseErrorInfo& info) const
 {
+    if (d->fChunk)
+        d->resolveProcessing();
     const TvyxParseLocation pos = fProcessingPos.filePos != -1 ? fProcessingPos : sourcePos();
     info.errorCode = 1;
     info.errorCodeStr = exceptionClassName(e);
