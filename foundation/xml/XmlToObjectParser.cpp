@@ -281,6 +281,20 @@ bool hasNonBlank(const char* p, qsizetype n)
     return false;
 }
 
+// Whether the text [i, j) of a chunk of n bytes holds a byte other than a
+// blank: mostly a line break and an indent, looked at in one go.
+[[gnu::always_inline]] inline bool textHasNonBlank(const quint8* p, qsizetype i, qsizetype j, qsizetype n)
+{
+#if defined(__SSE2__)
+    if (j - i <= 16 && i + 16 <= n) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i blank = _mm_cmpeq_epi8(_mm_min_epu8(c, _mm_set1_epi8(0x20)), c);
+        return (~unsigned(_mm_movemask_epi8(blank)) & (0xFFFFu >> (16 - (j - i)))) != 0;
+    }
+#endif
+    return hasNonBlank(reinterpret_cast<const char*>(p) + i, j - i);
+}
+
 } // namespace
 
 struct TvyxXmlToObjectParser::Impl {
@@ -408,6 +422,71 @@ struct TvyxXmlToObjectParser::Impl {
         return int((m + (m >> 8)) & 0x1Fu);
     }
 
+#if defined(__SSE2__)
+    // The sum of the bytes of v.
+    static qint64 byteSum(__m128i v)
+    {
+        const __m128i s = _mm_sad_epu8(v, _mm_setzero_si128());
+        return _mm_cvtsi128_si64(s) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(s, s));
+    }
+
+    // The UTF-16 units of the bytes [at, to) of p and, with Lines, their LFs:
+    // tallied in byte lanes, sixteen bytes a step, emptied before they overflow.
+    // One unit a byte, none for a continuation byte (0x80..0xBF), two for the
+    // lead byte of a 4-byte sequence (0xF0..0xF7): as signed bytes.
+    static __m128i unitsOf(__m128i c)
+    {
+        const __m128i cont = _mm_cmplt_epi8(c, _mm_set1_epi8(char(0xC0)));
+        const __m128i lead4 = _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8(char(0xEF))),
+                                            _mm_cmplt_epi8(c, _mm_set1_epi8(char(0xF8))));
+        return _mm_sub_epi8(_mm_add_epi8(_mm_set1_epi8(1), cont), lead4);
+    }
+
+    // The UTF-16 units of the bytes [at, to) of the chunk p and, with Lines,
+    // their LFs: tallied in byte lanes, sixteen bytes a step, emptied before
+    // they overflow.
+    template <bool Lines>
+    static qint64 tally(const quint8* p, qsizetype at, qsizetype to, qint64* lfs)
+    {
+        qint64 units = 0;
+        qint64 lines = 0;
+        while (to - at >= 16) {
+            const qsizetype steps = std::min<qsizetype>((to - at) / 16, 127);
+            __m128i u = _mm_setzero_si128();
+            __m128i l = _mm_setzero_si128();
+            for (qsizetype k = 0; k < steps; ++k, at += 16) {
+                const __m128i c = load16(p + at);
+                u = _mm_add_epi8(u, unitsOf(c)); // at most 2 * 127 a lane
+                if constexpr (Lines)
+                    l = _mm_sub_epi8(l, bytesEqual(c, '\n'));
+            }
+            units += byteSum(u);
+            if constexpr (Lines)
+                lines += byteSum(l);
+        }
+        if (at < to && to >= 16) {
+            // The last bytes: one load ending at `to`, the lanes before `at` cleared.
+            const __m128i c = load16(p + to - 16);
+            const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            const __m128i keep = _mm_cmpgt_epi8(lane, _mm_set1_epi8(char(15 - (to - at))));
+            units += byteSum(_mm_and_si128(unitsOf(c), keep));
+            if constexpr (Lines)
+                lines += byteSum(_mm_and_si128(bytesEqual(c, '\n'), _mm_and_si128(keep, _mm_set1_epi8(1))));
+            at = to;
+        }
+        for (; at < to; ++at) {
+            const quint8 c = p[at];
+            if constexpr (Lines)
+                lines += c == '\n';
+            if ((c & 0xC0) != 0x80)
+                units += (c & 0xF8) == 0xF0 ? 2 : 1;
+        }
+        if constexpr (Lines)
+            *lfs = lines;
+        return units;
+    }
+#endif
+
     [[gnu::noinline]] void countSpan(qsizetype at, qsizetype to)
     {
         // Kept in locals: the members would be reloaded after every store
@@ -418,6 +497,25 @@ struct TvyxXmlToObjectParser::Impl {
         qint64 col = fPosCol;
         qint64 units = fPosUnits;
 #if defined(__SSE2__)
+        if (to - at >= 256) {
+            // A long span (mostly the rest of a chunk): its lines and units
+            // tallied, then the column counted from its last LF.
+            qint64 lfs = 0;
+            const qint64 spanUnits = tally<true>(p, at, to, &lfs);
+            units += spanUnits;
+            if (lfs == 0) {
+                col += spanUnits;
+            } else {
+                line += lfs;
+                const auto* last = static_cast<const quint8*>(memrchr(p + at, '\n', size_t(to - at)));
+                col = tally<false>(p, (last - p) + 1, to, nullptr);
+            }
+            fPosLine = line;
+            fPosCol = col;
+            fPosUnits = units;
+            fPosAt = to;
+            return;
+        }
         while (at < to && at + 16 <= size) {
             const qsizetype len = std::min<qsizetype>(16, to - at);
             const unsigned inSpan = 0xFFFFu >> (16 - len);
@@ -481,8 +579,19 @@ struct TvyxXmlToObjectParser::Impl {
     // The position of byte i of the chunk; positions are asked for in reading order.
     [[gnu::always_inline]] void setPosAt(TvyxParseLocation& dst, qsizetype i)
     {
+        if (fTagNameAt >= 0) [[unlikely]]
+            settleTagName();
         countTo(i);
         counted(dst);
+    }
+
+    // Counts the position of the pending attribute's name, before anything
+    // after it is counted.
+    void settleTagName()
+    {
+        countTo(fTagNameAt);
+        counted(fTagNamePos);
+        fTagNameAt = -1;
     }
 
     [[noreturn]] void fail(qsizetype)
@@ -552,7 +661,8 @@ struct TvyxXmlToObjectParser::Impl {
     {
         if (fProcessingAt < 0)
             return;
-        setPosAt(q->fProcessingPos, fProcessingAt);
+        countTo(fProcessingAt);
+        counted(q->fProcessingPos);
         fProcessingAt = -1;
     }
 
@@ -778,7 +888,7 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
                 if (j >= n || p[j] != '<')
                     goto plainNoop;
                 const QByteArrayView w(text + i, j - i);
-                if (q->fReportBlankText || hasNonBlank(w.data(), w.size())) {
+                if (q->fReportBlankText || textHasNonBlank(p, i, j, n)) {
                     setProcessingAt(i);
                     i = j;
                     q->onAddText(w);
@@ -876,21 +986,19 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
                         closePendingTag();
                         fTagName = &fNames.get(text + nameStart, nameEnd - nameStart);
                         fTagNameSpecified = true;
+                        if (q->fReportTagPositions)
+                            setPosAt(fTagNamePos, nameStart);
+                        else
+                            fTagNameAt = nameStart;
                         // An empty value leaves the attribute pending, without a value.
                         if (valueEnd > valueStart) {
                             q->fMachState = TvyxPS_InTagQuotedValue;
                             i = valueEnd;
                             fTagValue = QByteArrayView(text + valueStart, valueEnd - valueStart);
                             fTagValueSpecified = true;
-                            if (q->fReportTagPositions) {
-                                setPosAt(fTagNamePos, nameStart);
+                            if (q->fReportTagPositions)
                                 setPosAt(fTagValuePos, valueStart);
-                            } else {
-                                fTagNameAt = nameStart;
-                            }
                             closePendingTag();
-                        } else {
-                            setPosAt(fTagNamePos, nameStart);
                         }
                         q->fMachState = TvyxPS_InSectionStartTagWaiting;
                         i = valueEnd + 1;
@@ -1128,6 +1236,8 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
         fTagNameKept = *fTagName;
         fTagName = &fTagNameKept;
     }
+    if (fTagNameAt >= 0)
+        settleTagName();
     countTo(n);
     fChunk = nullptr;
 }
