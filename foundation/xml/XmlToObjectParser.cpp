@@ -67,14 +67,17 @@ constexpr bool isRefusedControl(int c)
 
 // The bytes each scanner stops at: the byte that ends its run, a control
 // character that may not stand in a file, and 0xEF (U+FFFE and U+FFFF are
-// refused too). A name stops at every byte up to the double quote and at the
-// markup characters: the caller tells them apart.
+// refused too); the caller tells them apart. A text stops at every control
+// character but LF (common in texts), a value or a body at every one (TAB,
+// LF and CR are rare there, and the test is cheaper). A name stops at every
+// byte up to the double quote and at the markup characters.
 constexpr bool stopsScan(int kind, int c)
 {
     if (kind == SK_Name)
         return c <= '"' || c == '/' || c == '=' || c == '>' || c == 0xEF;
     const int end = kind == SK_Text ? '<' : kind == SK_Quoted ? '"' : '>';
-    return c == end || isRefusedControl(c) || c == 0xEF;
+    const bool control = c < 0x20 && (kind != SK_Text || c != '\n');
+    return c == end || control || c == 0xEF;
 }
 
 constexpr std::array<std::array<bool, 256>, SK_Count> makeStops()
@@ -115,9 +118,10 @@ inline unsigned stopMask(__m128i c)
                          _mm_or_si128(_mm_or_si128(bytesEqual(c, '='), bytesEqual(c, '>')), bytesEqual(c, char(0xEF))));
     } else {
         constexpr char end = Kind == SK_Text ? '<' : Kind == SK_Quoted ? '"' : '>';
-        const __m128i allowed = _mm_or_si128(_mm_or_si128(bytesEqual(c, '\t'), bytesEqual(c, '\n')), bytesEqual(c, '\r'));
-        const __m128i refused = _mm_andnot_si128(allowed, bytesAtMost(c, 0x1F));
-        m = _mm_or_si128(_mm_or_si128(refused, bytesEqual(c, end)), bytesEqual(c, char(0xEF)));
+        __m128i control = bytesAtMost(c, 0x1F);
+        if constexpr (Kind == SK_Text)
+            control = _mm_andnot_si128(bytesEqual(c, '\n'), control);
+        m = _mm_or_si128(_mm_or_si128(control, bytesEqual(c, end)), bytesEqual(c, char(0xEF)));
     }
     return unsigned(_mm_movemask_epi8(m));
 }
@@ -450,6 +454,33 @@ struct TvyxXmlToObjectParser::Impl {
     {
         qint64 units = 0;
         qint64 lines = 0;
+        while (to - at >= 64) {
+            // Four loads a step; a step of ASCII bytes is sixty-four units.
+            const qsizetype steps = std::min<qsizetype>((to - at) / 64, 31);
+            __m128i u = _mm_setzero_si128();
+            __m128i l = _mm_setzero_si128();
+            for (qsizetype k = 0; k < steps; ++k, at += 64) {
+                const __m128i c0 = load16(p + at);
+                const __m128i c1 = load16(p + at + 16);
+                const __m128i c2 = load16(p + at + 32);
+                const __m128i c3 = load16(p + at + 48);
+                if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(c0, c1), _mm_or_si128(c2, c3))) == 0) {
+                    u = _mm_add_epi8(u, _mm_set1_epi8(4));
+                } else {
+                    // At most 2 * 4 * 31 a lane.
+                    u = _mm_add_epi8(u, _mm_add_epi8(_mm_add_epi8(unitsOf(c0), unitsOf(c1)),
+                                                     _mm_add_epi8(unitsOf(c2), unitsOf(c3))));
+                }
+                if constexpr (Lines) {
+                    const __m128i lf = _mm_add_epi8(_mm_add_epi8(bytesEqual(c0, '\n'), bytesEqual(c1, '\n')),
+                                                    _mm_add_epi8(bytesEqual(c2, '\n'), bytesEqual(c3, '\n')));
+                    l = _mm_sub_epi8(l, lf);
+                }
+            }
+            units += byteSum(u);
+            if constexpr (Lines)
+                lines += byteSum(l);
+        }
         while (to - at >= 16) {
             const qsizetype steps = std::min<qsizetype>((to - at) / 16, 127);
             __m128i u = _mm_setzero_si128();
