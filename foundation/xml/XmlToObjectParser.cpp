@@ -132,11 +132,18 @@ template <int Kind>
 [[gnu::always_inline]] inline qsizetype scanTo(const quint8* p, qsizetype i, qsizetype n)
 {
 #if defined(__SSE2__)
-    while (i + 16 <= n) {
+    // Most runs end within sixteen bytes: that look comes before any loop.
+    if (i + 16 <= n) {
         const unsigned m = stopMask<Kind>(load16(p + i));
         if (m)
             return i + std::countr_zero(m);
         i += 16;
+        while (i + 16 <= n) {
+            const unsigned m = stopMask<Kind>(load16(p + i));
+            if (m)
+                return i + std::countr_zero(m);
+            i += 16;
+        }
     }
     if (i < n && n >= 16) {
         // The last bytes of the chunk: one load ending at its end, the bytes
@@ -196,8 +203,10 @@ public:
         const quint64 mixed = head ^ ((tail << 29) | (tail >> 35)) ^ (quint64(n) << 56);
         const quint64 h = (mixed * 0x9E3779B97F4A7C15ull) ^ ((mixed >> 32) * 0xC2B2AE3D27D4EB4Full);
         Slot& slot = fSlots[(h * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
-        // Up to 16 bytes, the first and last eight are the whole word.
-        if (slot.size == n && slot.head == head && slot.tail == tail && (n <= 16 || sameMiddle(slot.key, p, n)))
+        // Up to 16 bytes, the first and last eight are the whole word; up to 24, the
+        // eight after the first eight cover the rest.
+        if (slot.size == n && slot.head == head && slot.tail == tail
+            && (n <= 16 || (n <= 24 ? sameWord(slot.key + 8, p + 8) : sameMiddle(slot.key, p, n))))
             [[likely]] return slot.value;
         return fill(slot, p, n, head, tail);
     }
@@ -219,6 +228,15 @@ private:
         slot.tail = tail;
         slot.value = utf8ToString(QByteArrayView(p, n));
         return slot.value;
+    }
+
+    static bool sameWord(const char* a, const char* b)
+    {
+        quint64 x;
+        quint64 y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        return x == y;
     }
 
     // Whether a and b, n bytes each, agree between their first and last eight bytes.
