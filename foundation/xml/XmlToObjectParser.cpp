@@ -1033,21 +1033,29 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
                         q->fMachState = TvyxPS_InTagName;
                         i = nameEnd;
                         closePendingTag();
-                        fTagName = &fNames.get(text + nameStart, nameEnd - nameStart);
-                        fTagNameSpecified = true;
-                        if (q->fReportTagPositions)
-                            setPosAt(fTagNamePos, nameStart);
-                        else
-                            fTagNameAt = nameStart;
-                        // An empty value leaves the attribute pending, without a value.
+                        const QString& name = fNames.get(text + nameStart, nameEnd - nameStart);
                         if (valueEnd > valueStart) {
+                            // Reported at once, as closePendingTag() would.
                             q->fMachState = TvyxPS_InTagQuotedValue;
                             i = valueEnd;
-                            fTagValue = QByteArrayView(text + valueStart, valueEnd - valueStart);
-                            fTagValueSpecified = true;
-                            if (q->fReportTagPositions)
+                            if (q->fReportTagPositions) {
+                                setPosAt(fTagNamePos, nameStart);
                                 setPosAt(fTagValuePos, valueStart);
-                            closePendingTag();
+                                copyPos(q->fProcessingPos, fTagNamePos);
+                            } else {
+                                setProcessingAt(nameStart);
+                            }
+                            q->onAddSectionTag(name, fTagNamePos, fTagValuePos,
+                                               QByteArrayView(text + valueStart, valueEnd - valueStart), true);
+                            clearProcessing();
+                        } else {
+                            // An empty value leaves the attribute pending, without a value.
+                            fTagName = &name;
+                            fTagNameSpecified = true;
+                            if (q->fReportTagPositions)
+                                setPosAt(fTagNamePos, nameStart);
+                            else
+                                fTagNameAt = nameStart;
                         }
                         q->fMachState = TvyxPS_InSectionStartTagWaiting;
                         i = valueEnd + 1;
