@@ -202,13 +202,29 @@ public:
         // so names sharing a prefix would share a slot and evict each other).
         const quint64 mixed = head ^ ((tail << 29) | (tail >> 35)) ^ (quint64(n) << 56);
         const quint64 h = (mixed * 0x9E3779B97F4A7C15ull) ^ ((mixed >> 32) * 0xC2B2AE3D27D4EB4Full);
-        Slot& slot = fSlots[(h * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
+        // Two slots per set: two names of one document that fall on the same
+        // set (as "Item2.Quantity" and "Item2.Done" do) no longer evict each
+        // other at every use.
+        const size_t set = size_t((h * 0x9E3779B97F4A7C15ull) >> (64 - kSetBits));
+        Slot* const ways = &fSlots[set * 2];
         // Up to 16 bytes, the first and last eight are the whole word; up to 24, the
         // eight after the first eight cover the rest.
-        if (slot.size == n && slot.head == head && slot.tail == tail
-            && (n <= 16 || (n <= 24 ? sameWord(slot.key + 8, p + 8) : sameMiddle(slot.key, p, n))))
-            [[likely]] return slot.value;
-        return fill(slot, p, n, head, tail);
+        const auto holds = [&](const Slot& slot) {
+            return slot.size == n && slot.head == head && slot.tail == tail
+                   && (n <= 16 || (n <= 24 ? sameWord(slot.key + 8, p + 8) : sameMiddle(slot.key, p, n)));
+        };
+        if (holds(ways[0])) [[likely]] {
+            fOlder[set] = 1;
+            return ways[0].value;
+        }
+        if (holds(ways[1])) {
+            fOlder[set] = 0;
+            return ways[1].value;
+        }
+        // The way used less recently makes room.
+        const quint8 victim = fOlder[set];
+        fOlder[set] = quint8(1 - victim);
+        return fill(ways[victim], p, n, head, tail);
     }
 
 private:
@@ -255,8 +271,8 @@ private:
     }
 
     // Only names go through the cache: a document uses a few hundred at most.
-    static constexpr int kSlotBits = 9;
-    static constexpr int kSlots = 1 << kSlotBits;
+    static constexpr int kSetBits = 8;
+    static constexpr int kSlots = 2 << kSetBits;
     struct Slot {
         quint64 head = 0;
         quint64 tail = 0;
@@ -265,6 +281,8 @@ private:
         QString value;
     };
     std::array<Slot, kSlots> fSlots;
+    // Per set, the way to fill on the next miss.
+    std::array<quint8, (1 << kSetBits)> fOlder{};
     QString fLong;
 };
 
