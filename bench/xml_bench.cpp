@@ -48,6 +48,49 @@ const QByteArray& document()
     return bytes;
 }
 
+// A document of running text in paragraphs, some of it accented: the
+// tokenizer's long runs.
+QByteArray makeTextDocument(qsizetype size)
+{
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Notes>\n";
+    out.reserve(size + 1024);
+    for (int i = 0; out.size() < size; ++i) {
+        out += "  <Note id=\"" + QByteArray::number(i) + "\">Souvenirs de l'\xC3\xA9t\xC3\xA9 " + QByteArray::number(i)
+               + " : la plage, les falaises et le phare au coucher du soleil, tir\xC3\xA9s en grand format &amp; "
+                 "reli\xC3\xA9s en album.\nDeuxi\xC3\xA8me ligne du texte, avec un peu plus de mots pour "
+                 "faire un paragraphe de taille ordinaire.</Note>\n";
+    }
+    out += "</Notes>\n";
+    return out;
+}
+
+// A document of empty elements with many short attributes: the tokenizer's
+// shortest runs.
+QByteArray makeAttributeDocument(qsizetype size)
+{
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Cells>\n";
+    out.reserve(size + 1024);
+    for (int i = 0; out.size() < size; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        out += "  <C r=\"" + n + "\" c=\"" + QByteArray::number(i % 17) + "\" x=\"12\" y=\"340\" w=\"5\" h=\"7\" s=\"b\" "
+               "t=\"\xC3\xA9t\xC3\xA9\" v=\"" + n + "\"/>\n";
+    }
+    out += "</Cells>\n";
+    return out;
+}
+
+const QByteArray& textDocument()
+{
+    static const QByteArray bytes = makeTextDocument(5 * 1024 * 1024);
+    return bytes;
+}
+
+const QByteArray& attributeDocument()
+{
+    static const QByteArray bytes = makeAttributeDocument(5 * 1024 * 1024);
+    return bytes;
+}
+
 // A small file (a settings file, a service answer).
 const QByteArray& smallDocument()
 {
@@ -107,6 +150,85 @@ void BM_TokenizeOnly(benchmark::State& state)
         benchmark::DoNotOptimize(tokenizer.machState());
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+// The tokenizer as the tree builder runs it: blank texts and attribute positions not asked for.
+class LeanTokenizer : public TvyxXmlToObjectParser {
+public:
+    void start()
+    {
+        fReportBlankText = false;
+        fReportTagPositions = false;
+        parseReset();
+    }
+};
+
+void tokenizeLean(benchmark::State& state, const QByteArray& bytes)
+{
+    for (auto _ : state) {
+        LeanTokenizer tokenizer;
+        tokenizer.start();
+        tokenizer.parseUtf8(bytes);
+        benchmark::DoNotOptimize(tokenizer.machState());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_TokenizeLean(benchmark::State& state)
+{
+    tokenizeLean(state, document());
+}
+
+void BM_TokenizeLeanText(benchmark::State& state)
+{
+    tokenizeLean(state, textDocument());
+}
+
+void BM_TokenizeLeanAttributes(benchmark::State& state)
+{
+    tokenizeLean(state, attributeDocument());
+}
+
+void parseOurs(benchmark::State& state, const QByteArray& bytes)
+{
+    for (auto _ : state) {
+        auto doc = TvyxDOMDocument::Create();
+        if (!doc->loadFromBytes(bytes))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(doc->get_documentElement());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void parsePugixml(benchmark::State& state, const QByteArray& bytes)
+{
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        if (!doc.load_buffer(bytes.constData(), size_t(bytes.size())))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(doc.first_child());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_ParseTextOurs(benchmark::State& state)
+{
+    parseOurs(state, textDocument());
+}
+
+void BM_ParseTextPugixml(benchmark::State& state)
+{
+    parsePugixml(state, textDocument());
+}
+
+void BM_ParseAttributesOurs(benchmark::State& state)
+{
+    parseOurs(state, attributeDocument());
+}
+
+void BM_ParseAttributesPugixml(benchmark::State& state)
+{
+    parsePugixml(state, attributeDocument());
 }
 
 void BM_ParsePugixml(benchmark::State& state)
@@ -210,6 +332,13 @@ BENCHMARK(BM_ParseSmallPugixml)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_ParseOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TokenizeOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ParsePugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TokenizeLean)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TokenizeLeanText)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_TokenizeLeanAttributes)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ParseTextOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ParseTextPugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ParseAttributesOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ParseAttributesPugixml)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WritePugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

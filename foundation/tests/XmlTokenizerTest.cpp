@@ -3,11 +3,13 @@
 // chunks, and positions count lines and characters (UTF-16 units) exactly.
 
 #include "foundation/xml/DOMDocument.h"
+#include "foundation/xml/DOMException.h"
 #include "foundation/xml/XmlToDomParser.h"
 #include "XmlTestSupport.h"
 
 #include <QByteArray>
 #include <QStringList>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -164,5 +166,131 @@ TEST(XmlTokenizer, LongRunsAndEveryKindOfMarkupGiveTheSameTreeInAnyChunking)
         feed(reader, input, chunk);
         EXPECT_TRUE(reader.parseEnd(doc)) << "chunks of " << chunk;
         EXPECT_EQ(xmltest::dump(doc), tree) << "chunks of " << chunk;
+    }
+}
+
+namespace {
+
+// A reader that fails on the event of one word: an element ("r"), an end tag
+// ("/r"), an attribute ("@a") or a text; with or without attribute positions.
+class FailingReader : public TvyxXmlToObjectParser {
+public:
+    FailingReader(bool tagPositions, QString failAt) : fFailAt(std::move(failAt))
+    {
+        fReportTagPositions = tagPositions;
+        parseReset();
+    }
+
+protected:
+    void onAddText(QByteArrayView text) override { failOn(QString::fromUtf8(text)); }
+    void onAddSection(const QString& name) override { failOn(name); }
+    void onAddSectionStop(const QString& name) override { failOn(u'/' + name); }
+    void onAddSectionTag(const QString& name, const TvyxParseLocation&, const TvyxParseLocation&, QByteArrayView,
+                         bool) override
+    {
+        failOn(u'@' + name);
+    }
+
+private:
+    void failOn(const QString& word)
+    {
+        if (word == fFailAt)
+            throw DOMException(QStringLiteral("refused here"));
+    }
+    QString fFailAt;
+};
+
+Failure failureOn(const QByteArray& bytes, const QString& word, bool tagPositions, qsizetype chunk)
+{
+    FailingReader reader(tagPositions, word);
+    try {
+        feed(reader, bytes, chunk);
+    } catch (const std::exception& e) {
+        TvyxParseErrorInfo info;
+        reader.errorSet(e, info);
+        return {info.reason, info.line, info.linePos, info.filePos};
+    }
+    return {};
+}
+
+// Every event, as text.
+class EventRecorder : public TvyxXmlToObjectParser {
+public:
+    QStringList events;
+    EventRecorder() { parseReset(); }
+
+protected:
+    void onAddText(QByteArrayView text) override { events << u'"' + QString::fromUtf8(text) + u'"'; }
+    void onAddDataBlock(const QString& text) override { events << u'<' + text + u'>'; }
+    void onAddCommentBlock(const QString& text) override { events << QStringLiteral("!") + text; }
+    void onAddSection(const QString& name) override { events << name; }
+    void onAddSectionStop(const QString& name) override { events << u'/' + name; }
+    void onAddSectionParseEnd(bool closed) override { events << (closed ? QStringLiteral("/>") : QStringLiteral(">")); }
+    void onAddSectionTag(const QString& name, const TvyxParseLocation&, const TvyxParseLocation&, QByteArrayView value,
+                         bool valueSpecified) override
+    {
+        events << u'@' + name + (valueSpecified ? u'=' + QString::fromUtf8(value) : QString());
+    }
+};
+
+} // namespace
+
+TEST(XmlTokenizer, AFailingEventIsPlacedAtItsWordWithOrWithoutAttributePositions)
+{
+    // Attributes with empty values stay pending until the next one or the end of the tag.
+    const QByteArray input = "<r a=\"1\"\n  \xC3\xA9=\"\xF0\x9F\x98\x80\" c=\"\" d=\"v\" e=\"\">" + times("\xC3\xA9", 20)
+                             + "<s t=\"v\"/>\n\xF0\x9F\x98\x80 x</r>";
+    struct Case {
+        QString word;
+        int line;
+        int column;
+    } cases[] = {
+        {QStringLiteral("r"), 1, 1},
+        {QStringLiteral("@a"), 1, 3},
+        {QString::fromUtf8("@\xC3\xA9"), 2, 2},
+        {QStringLiteral("@c"), 2, 9},
+        {QStringLiteral("@d"), 2, 14},
+        {QStringLiteral("@e"), 2, 20},
+        {QString::fromUtf8(times("\xC3\xA9", 20)), 2, 25},
+        {QStringLiteral("s"), 2, 46},
+        {QStringLiteral("@t"), 2, 48},
+        {QString::fromUtf8("\n\xF0\x9F\x98\x80 x"), 2, 55},
+        {QStringLiteral("/r"), 3, 6},
+    };
+    for (const Case& c : cases) {
+        const Failure whole = failureOn(input, c.word, true, 0);
+        EXPECT_EQ(whole.reason, QStringLiteral("refused here")) << c.word.toStdString();
+        EXPECT_EQ(whole.line, c.line) << c.word.toStdString();
+        EXPECT_EQ(whole.column, c.column) << c.word.toStdString();
+        for (bool tagPositions : {true, false}) {
+            for (qsizetype chunk : {0, 1, 2, 3, 5, 16, 17, 64}) {
+                const Failure cut = failureOn(input, c.word, tagPositions, chunk);
+                const std::string where = c.word.toStdString() + " in chunks of " + std::to_string(chunk)
+                                          + (tagPositions ? "" : " without attribute positions");
+                EXPECT_EQ(cut.reason, whole.reason) << where;
+                EXPECT_EQ(cut.line, whole.line) << where;
+                EXPECT_EQ(cut.column, whole.column) << where;
+                EXPECT_EQ(cut.filePos, whole.filePos) << where;
+            }
+        }
+    }
+}
+
+TEST(XmlTokenizer, TabsCarriageReturnsAndLineBreaksInEveryKindOfRunReadTheSameInAnyChunking)
+{
+    const QByteArray input = "<r a=\"x\ty\r\nz\" b=\"\t\">\r\n\t" + times("t\tu\rv\n", 6) + "<!--" + times("c\t\r\n-", 5)
+                             + "--><![CDATA[" + times("d\t\r\n]", 5) + "]]>" + times("\xC3\xA9\t", 9)
+                             + "<s\tk=\"\r\"\r\n/>\t\r\n</r>\n";
+    EventRecorder whole;
+    whole.parseUtf8(input);
+    ASSERT_FALSE(whole.inParseError());
+    EXPECT_EQ(whole.events.mid(0, 5), (QStringList{QStringLiteral("r"), QStringLiteral("@a=x\ty\r\nz"),
+                                                   QStringLiteral("@b=\t"), QStringLiteral(">"),
+                                                   u'"' + QString::fromUtf8("\r\n\t" + times("t\tu\rv\n", 6)) + u'"'}));
+    EXPECT_EQ(whole.events.size(), 14) << whole.events.join(u'|').toStdString();
+    for (qsizetype chunk = 1; chunk <= 40; ++chunk) {
+        EventRecorder cut;
+        feed(cut, input, chunk);
+        EXPECT_EQ(cut.events, whole.events) << "chunks of " << chunk;
     }
 }

@@ -86,6 +86,7 @@ QString unescapedUtf8(QByteArrayView bytes)
 TvyxXmlToDomParser::TvyxXmlToDomParser()
 {
     fReportBlankText = false;
+    fReportTagPositions = false;
 }
 
 TvyxXmlToDomParser::~TvyxXmlToDomParser() = default;

@@ -67,14 +67,17 @@ constexpr bool isRefusedControl(int c)
 
 // The bytes each scanner stops at: the byte that ends its run, a control
 // character that may not stand in a file, and 0xEF (U+FFFE and U+FFFF are
-// refused too). A name stops at every byte up to the double quote and at the
-// markup characters: the caller tells them apart.
+// refused too); the caller tells them apart. A text stops at every control
+// character but LF (common in texts), a value or a body at every one (TAB,
+// LF and CR are rare there, and the test is cheaper). A name stops at every
+// byte up to the double quote and at the markup characters.
 constexpr bool stopsScan(int kind, int c)
 {
     if (kind == SK_Name)
         return c <= '"' || c == '/' || c == '=' || c == '>' || c == 0xEF;
     const int end = kind == SK_Text ? '<' : kind == SK_Quoted ? '"' : '>';
-    return c == end || isRefusedControl(c) || c == 0xEF;
+    const bool control = c < 0x20 && (kind != SK_Text || c != '\n');
+    return c == end || control || c == 0xEF;
 }
 
 constexpr std::array<std::array<bool, 256>, SK_Count> makeStops()
@@ -115,9 +118,10 @@ inline unsigned stopMask(__m128i c)
                          _mm_or_si128(_mm_or_si128(bytesEqual(c, '='), bytesEqual(c, '>')), bytesEqual(c, char(0xEF))));
     } else {
         constexpr char end = Kind == SK_Text ? '<' : Kind == SK_Quoted ? '"' : '>';
-        const __m128i allowed = _mm_or_si128(_mm_or_si128(bytesEqual(c, '\t'), bytesEqual(c, '\n')), bytesEqual(c, '\r'));
-        const __m128i refused = _mm_andnot_si128(allowed, bytesAtMost(c, 0x1F));
-        m = _mm_or_si128(_mm_or_si128(refused, bytesEqual(c, end)), bytesEqual(c, char(0xEF)));
+        __m128i control = bytesAtMost(c, 0x1F);
+        if constexpr (Kind == SK_Text)
+            control = _mm_andnot_si128(bytesEqual(c, '\n'), control);
+        m = _mm_or_si128(_mm_or_si128(control, bytesEqual(c, end)), bytesEqual(c, char(0xEF)));
     }
     return unsigned(_mm_movemask_epi8(m));
 }
@@ -128,11 +132,18 @@ template <int Kind>
 [[gnu::always_inline]] inline qsizetype scanTo(const quint8* p, qsizetype i, qsizetype n)
 {
 #if defined(__SSE2__)
-    while (i + 16 <= n) {
+    // Most runs end within sixteen bytes: that look comes before any loop.
+    if (i + 16 <= n) {
         const unsigned m = stopMask<Kind>(load16(p + i));
         if (m)
             return i + std::countr_zero(m);
         i += 16;
+        while (i + 16 <= n) {
+            const unsigned m = stopMask<Kind>(load16(p + i));
+            if (m)
+                return i + std::countr_zero(m);
+            i += 16;
+        }
     }
     if (i < n && n >= 16) {
         // The last bytes of the chunk: one load ending at its end, the bytes
@@ -192,8 +203,10 @@ public:
         const quint64 mixed = head ^ ((tail << 29) | (tail >> 35)) ^ (quint64(n) << 56);
         const quint64 h = (mixed * 0x9E3779B97F4A7C15ull) ^ ((mixed >> 32) * 0xC2B2AE3D27D4EB4Full);
         Slot& slot = fSlots[(h * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
-        // Up to 16 bytes, the first and last eight are the whole word.
-        if (slot.size == n && slot.head == head && slot.tail == tail && (n <= 16 || sameMiddle(slot.key, p, n)))
+        // Up to 16 bytes, the first and last eight are the whole word; up to 24, the
+        // eight after the first eight cover the rest.
+        if (slot.size == n && slot.head == head && slot.tail == tail
+            && (n <= 16 || (n <= 24 ? sameWord(slot.key + 8, p + 8) : sameMiddle(slot.key, p, n))))
             [[likely]] return slot.value;
         return fill(slot, p, n, head, tail);
     }
@@ -215,6 +228,15 @@ private:
         slot.tail = tail;
         slot.value = utf8ToString(QByteArrayView(p, n));
         return slot.value;
+    }
+
+    static bool sameWord(const char* a, const char* b)
+    {
+        quint64 x;
+        quint64 y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        return x == y;
     }
 
     // Whether a and b, n bytes each, agree between their first and last eight bytes.
@@ -281,6 +303,20 @@ bool hasNonBlank(const char* p, qsizetype n)
     return false;
 }
 
+// Whether the text [i, j) of a chunk of n bytes holds a byte other than a
+// blank: mostly a line break and an indent, looked at in one go.
+[[gnu::always_inline]] inline bool textHasNonBlank(const quint8* p, qsizetype i, qsizetype j, qsizetype n)
+{
+#if defined(__SSE2__)
+    if (j - i <= 16 && i + 16 <= n) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i blank = _mm_cmpeq_epi8(_mm_min_epu8(c, _mm_set1_epi8(0x20)), c);
+        return (~unsigned(_mm_movemask_epi8(blank)) & (0xFFFFu >> (16 - (j - i)))) != 0;
+    }
+#endif
+    return hasNonBlank(reinterpret_cast<const char*>(p) + i, j - i);
+}
+
 } // namespace
 
 struct TvyxXmlToObjectParser::Impl {
@@ -321,6 +357,12 @@ struct TvyxXmlToObjectParser::Impl {
     bool fTagValueSpecified = false;
     TvyxParseLocation fTagNamePos;
     TvyxParseLocation fTagValuePos;
+    qsizetype fTagNameAt = -1; // the name's index in the chunk when fTagNamePos is not counted
+
+    // The index in the chunk of the word being handled while its position
+    // (q->fProcessingPos) is not counted yet: it is counted only when asked
+    // for, or when the handling fails.
+    qsizetype fProcessingAt = -1;
 
     QByteArray fPending;     // an incomplete UTF-8 sequence at the end of the last chunk
     WordCache& fNames = threadWordCache();
@@ -339,6 +381,7 @@ struct TvyxXmlToObjectParser::Impl {
         clearTag();
         fTagNameKept.clear();
         fPending.clear();
+        fProcessingAt = -1;
     }
 
     void clearTag()
@@ -348,6 +391,7 @@ struct TvyxXmlToObjectParser::Impl {
         fTagAllowed = false;
         fTagNameSpecified = false;
         fTagValueSpecified = false;
+        fTagNameAt = -1;
     }
 
     // Copies a position without its url (always empty): a plain copy would
@@ -400,6 +444,98 @@ struct TvyxXmlToObjectParser::Impl {
         return int((m + (m >> 8)) & 0x1Fu);
     }
 
+#if defined(__SSE2__)
+    // The sum of the bytes of v.
+    static qint64 byteSum(__m128i v)
+    {
+        const __m128i s = _mm_sad_epu8(v, _mm_setzero_si128());
+        return _mm_cvtsi128_si64(s) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(s, s));
+    }
+
+    // The UTF-16 units of the bytes [at, to) of p and, with Lines, their LFs:
+    // tallied in byte lanes, sixteen bytes a step, emptied before they overflow.
+    // One unit a byte, none for a continuation byte (0x80..0xBF), two for the
+    // lead byte of a 4-byte sequence (0xF0..0xF7): as signed bytes.
+    static __m128i unitsOf(__m128i c)
+    {
+        const __m128i cont = _mm_cmplt_epi8(c, _mm_set1_epi8(char(0xC0)));
+        const __m128i lead4 = _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8(char(0xEF))),
+                                            _mm_cmplt_epi8(c, _mm_set1_epi8(char(0xF8))));
+        return _mm_sub_epi8(_mm_add_epi8(_mm_set1_epi8(1), cont), lead4);
+    }
+
+    // The UTF-16 units of the bytes [at, to) of the chunk p and, with Lines,
+    // their LFs: tallied in byte lanes, sixteen bytes a step, emptied before
+    // they overflow.
+    template <bool Lines>
+    static qint64 tally(const quint8* p, qsizetype at, qsizetype to, qint64* lfs)
+    {
+        qint64 units = 0;
+        qint64 lines = 0;
+        while (to - at >= 64) {
+            // Four loads a step; a step of ASCII bytes is sixty-four units.
+            const qsizetype steps = std::min<qsizetype>((to - at) / 64, 31);
+            __m128i u = _mm_setzero_si128();
+            __m128i l = _mm_setzero_si128();
+            for (qsizetype k = 0; k < steps; ++k, at += 64) {
+                const __m128i c0 = load16(p + at);
+                const __m128i c1 = load16(p + at + 16);
+                const __m128i c2 = load16(p + at + 32);
+                const __m128i c3 = load16(p + at + 48);
+                if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(c0, c1), _mm_or_si128(c2, c3))) == 0) {
+                    u = _mm_add_epi8(u, _mm_set1_epi8(4));
+                } else {
+                    // At most 2 * 4 * 31 a lane.
+                    u = _mm_add_epi8(u, _mm_add_epi8(_mm_add_epi8(unitsOf(c0), unitsOf(c1)),
+                                                     _mm_add_epi8(unitsOf(c2), unitsOf(c3))));
+                }
+                if constexpr (Lines) {
+                    const __m128i lf = _mm_add_epi8(_mm_add_epi8(bytesEqual(c0, '\n'), bytesEqual(c1, '\n')),
+                                                    _mm_add_epi8(bytesEqual(c2, '\n'), bytesEqual(c3, '\n')));
+                    l = _mm_sub_epi8(l, lf);
+                }
+            }
+            units += byteSum(u);
+            if constexpr (Lines)
+                lines += byteSum(l);
+        }
+        while (to - at >= 16) {
+            const qsizetype steps = std::min<qsizetype>((to - at) / 16, 127);
+            __m128i u = _mm_setzero_si128();
+            __m128i l = _mm_setzero_si128();
+            for (qsizetype k = 0; k < steps; ++k, at += 16) {
+                const __m128i c = load16(p + at);
+                u = _mm_add_epi8(u, unitsOf(c)); // at most 2 * 127 a lane
+                if constexpr (Lines)
+                    l = _mm_sub_epi8(l, bytesEqual(c, '\n'));
+            }
+            units += byteSum(u);
+            if constexpr (Lines)
+                lines += byteSum(l);
+        }
+        if (at < to && to >= 16) {
+            // The last bytes: one load ending at `to`, the lanes before `at` cleared.
+            const __m128i c = load16(p + to - 16);
+            const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            const __m128i keep = _mm_cmpgt_epi8(lane, _mm_set1_epi8(char(15 - (to - at))));
+            units += byteSum(_mm_and_si128(unitsOf(c), keep));
+            if constexpr (Lines)
+                lines += byteSum(_mm_and_si128(bytesEqual(c, '\n'), _mm_and_si128(keep, _mm_set1_epi8(1))));
+            at = to;
+        }
+        for (; at < to; ++at) {
+            const quint8 c = p[at];
+            if constexpr (Lines)
+                lines += c == '\n';
+            if ((c & 0xC0) != 0x80)
+                units += (c & 0xF8) == 0xF0 ? 2 : 1;
+        }
+        if constexpr (Lines)
+            *lfs = lines;
+        return units;
+    }
+#endif
+
     [[gnu::noinline]] void countSpan(qsizetype at, qsizetype to)
     {
         // Kept in locals: the members would be reloaded after every store
@@ -410,6 +546,25 @@ struct TvyxXmlToObjectParser::Impl {
         qint64 col = fPosCol;
         qint64 units = fPosUnits;
 #if defined(__SSE2__)
+        if (to - at >= 256) {
+            // A long span (mostly the rest of a chunk): its lines and units
+            // tallied, then the column counted from its last LF.
+            qint64 lfs = 0;
+            const qint64 spanUnits = tally<true>(p, at, to, &lfs);
+            units += spanUnits;
+            if (lfs == 0) {
+                col += spanUnits;
+            } else {
+                line += lfs;
+                const auto* last = static_cast<const quint8*>(memrchr(p + at, '\n', size_t(to - at)));
+                col = tally<false>(p, (last - p) + 1, to, nullptr);
+            }
+            fPosLine = line;
+            fPosCol = col;
+            fPosUnits = units;
+            fPosAt = to;
+            return;
+        }
         while (at < to && at + 16 <= size) {
             const qsizetype len = std::min<qsizetype>(16, to - at);
             const unsigned inSpan = 0xFFFFu >> (16 - len);
@@ -473,8 +628,19 @@ struct TvyxXmlToObjectParser::Impl {
     // The position of byte i of the chunk; positions are asked for in reading order.
     [[gnu::always_inline]] void setPosAt(TvyxParseLocation& dst, qsizetype i)
     {
+        if (fTagNameAt >= 0) [[unlikely]]
+            settleTagName();
         countTo(i);
         counted(dst);
+    }
+
+    // Counts the position of the pending attribute's name, before anything
+    // after it is counted.
+    void settleTagName()
+    {
+        countTo(fTagNameAt);
+        counted(fTagNamePos);
+        fTagNameAt = -1;
     }
 
     [[noreturn]] void fail(qsizetype)
@@ -531,7 +697,23 @@ struct TvyxXmlToObjectParser::Impl {
     }
 
     void setProcessing() { copyPos(q->fProcessingPos, fWordPos); }
-    void clearProcessing() { q->fProcessingPos.filePos = -1; }
+    // The word being handled starts at index i of the chunk.
+    void setProcessingAt(qsizetype i) { fProcessingAt = i; }
+    void clearProcessing()
+    {
+        q->fProcessingPos.filePos = -1;
+        fProcessingAt = -1;
+    }
+    // Counts the position of the word being handled if it is not counted yet
+    // (nothing after it has been counted).
+    void resolveProcessing()
+    {
+        if (fProcessingAt < 0)
+            return;
+        countTo(fProcessingAt);
+        counted(q->fProcessingPos);
+        fProcessingAt = -1;
+    }
 
     void closePendingTag()
     {
@@ -541,13 +723,18 @@ struct TvyxXmlToObjectParser::Impl {
         const bool drop = !fTagValueSpecified && name.size() == 1 && name.front() == u'?';
         const QByteArrayView value = fTagValue;
         const bool valueSpecified = fTagValueSpecified && !value.isEmpty();
+        const qsizetype nameAt = fTagNameAt;
         fTagName = &fNoName;
         fTagValue = QByteArrayView();
         fTagNameSpecified = false;
         fTagValueSpecified = false;
+        fTagNameAt = -1;
         if (drop)
             return;
-        copyPos(q->fProcessingPos, fTagNamePos);
+        if (nameAt >= 0)
+            setProcessingAt(nameAt);
+        else
+            copyPos(q->fProcessingPos, fTagNamePos);
         q->onAddSectionTag(name, fTagNamePos, fTagValuePos, value, valueSpecified);
         clearProcessing();
     }
@@ -750,10 +937,9 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
                 if (j >= n || p[j] != '<')
                     goto plainNoop;
                 const QByteArrayView w(text + i, j - i);
-                if (q->fReportBlankText || hasNonBlank(w.data(), w.size())) {
-                    setPosAt(fWordPos, i);
+                if (q->fReportBlankText || textHasNonBlank(p, i, j, n)) {
+                    setProcessingAt(i);
                     i = j;
-                    setProcessing();
                     q->onAddText(w);
                     clearProcessing();
                 }
@@ -769,9 +955,8 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
                 if (end >= n || p[end] != '>')
                     goto plainNoop;
                 q->fMachState = TvyxPS_InSectionStop;
-                setPosAt(fWordPos, start);
                 i = end;
-                setProcessing();
+                setProcessingAt(start);
                 q->onAddSectionStop(fNames.get(text + start, end - start));
                 clearProcessing();
                 clearTag();
@@ -788,10 +973,9 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
                 if (stop != ' ' && stop != '\n' && stop != '>' && stop != '/' && stop != '\t')
                     goto plainNoop;
                 q->fMachState = TvyxPS_InSectionStart;
-                setPosAt(fWordPos, start);
                 i = end;
                 fSectionIsBlock = false;
-                setProcessing();
+                setProcessingAt(start);
                 q->onAddSection(fNames.get(text + start, end - start));
                 clearProcessing();
                 fTagAllowed = true;
@@ -849,17 +1033,29 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
                         q->fMachState = TvyxPS_InTagName;
                         i = nameEnd;
                         closePendingTag();
-                        fTagName = &fNames.get(text + nameStart, nameEnd - nameStart);
-                        fTagNameSpecified = true;
-                        setPosAt(fTagNamePos, nameStart);
-                        // An empty value leaves the attribute pending, without a value.
+                        const QString& name = fNames.get(text + nameStart, nameEnd - nameStart);
                         if (valueEnd > valueStart) {
+                            // Reported at once, as closePendingTag() would.
                             q->fMachState = TvyxPS_InTagQuotedValue;
                             i = valueEnd;
-                            fTagValue = QByteArrayView(text + valueStart, valueEnd - valueStart);
-                            fTagValueSpecified = true;
-                            setPosAt(fTagValuePos, valueStart);
-                            closePendingTag();
+                            if (q->fReportTagPositions) {
+                                setPosAt(fTagNamePos, nameStart);
+                                setPosAt(fTagValuePos, valueStart);
+                                copyPos(q->fProcessingPos, fTagNamePos);
+                            } else {
+                                setProcessingAt(nameStart);
+                            }
+                            q->onAddSectionTag(name, fTagNamePos, fTagValuePos,
+                                               QByteArrayView(text + valueStart, valueEnd - valueStart), true);
+                            clearProcessing();
+                        } else {
+                            // An empty value leaves the attribute pending, without a value.
+                            fTagName = &name;
+                            fTagNameSpecified = true;
+                            if (q->fReportTagPositions)
+                                setPosAt(fTagNamePos, nameStart);
+                            else
+                                fTagNameAt = nameStart;
                         }
                         q->fMachState = TvyxPS_InSectionStartTagWaiting;
                         i = valueEnd + 1;
@@ -1079,7 +1275,9 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
     }
     chunkEnd:;
     } catch (...) {
-        // The reading position of a failure is the byte being read.
+        // The reading position of a failure is the byte being read; the word
+        // being handled, if any, lies before it.
+        resolveProcessing();
         countTo(i);
         fChunk = nullptr;
         throw;
@@ -1095,6 +1293,8 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
         fTagNameKept = *fTagName;
         fTagName = &fTagNameKept;
     }
+    if (fTagNameAt >= 0)
+        settleTagName();
     countTo(n);
     fChunk = nullptr;
 }
@@ -1181,12 +1381,17 @@ void TvyxXmlToObjectParser::parseUtf8(const char* data, qsizetype size)
 TvyxParseLocation TvyxXmlToObjectParser::sourcePos() const
 {
     // The position counted last: the end of the last chunk, or the byte a read failed at.
+    // Within an event, the word being handled.
+    if (d->fChunk)
+        d->resolveProcessing();
     TvyxParseLocation loc;
     d->counted(loc);
     return loc;
 }
 void TvyxXmlToObjectParser::errorSet(const std::exception& e, TvyxParseErrorInfo& info) const
 {
+    if (d->fChunk)
+        d->resolveProcessing();
     const TvyxParseLocation pos = fProcessingPos.filePos != -1 ? fProcessingPos : sourcePos();
     info.errorCode = 1;
     info.errorCodeStr = exceptionClassName(e);

@@ -83,6 +83,10 @@ protected:
     // True when whitespace-only text is to be reported through onAddText (the
     // tree builder drops it anyway, so it turns this off).
     bool fReportBlankText = true;
+    // True when onAddSectionTag is to get the positions of the name and the
+    // value; a reader that ignores them turns this off, and they are then not
+    // counted for attributes read whole (a failure is still placed exactly).
+    bool fReportTagPositions = true;
     TvyxParseLocation fProcessingPos;
     TvyxXmlToObjectParserState fMachState = TvyxPS_Noop;
     bool fInParseError = false;
