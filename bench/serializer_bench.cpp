@@ -27,7 +27,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
@@ -349,6 +352,50 @@ BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     keepFreedMemoryWarm();
+    // "--load_loop=N": only loads the file N times, for a profiler.
+    if (argc == 2 && std::strncmp(argv[1], "--load_loop=", 12) == 0) {
+        gDir = new QTemporaryDir;
+        const QString path = filePath();
+        const int rounds = std::atoi(argv[1] + 12);
+        double loadMs = 0;
+        double freeMs = 0;
+        for (int i = 0; i < rounds; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            auto order = loadOrder(path);
+            const auto t1 = std::chrono::steady_clock::now();
+            order.reset();
+            const auto t2 = std::chrono::steady_clock::now();
+            loadMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+            freeMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        }
+        std::printf("load %.1f ms, free %.1f ms a round\n", loadMs / rounds, freeMs / rounds);
+        double makeMs = 0;
+        freeMs = 0;
+        for (int i = 0; i < rounds; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            auto order = std::make_unique<TBenchOrder>();
+            QList<TBenchItem*> items;
+            for (int k = 0; k < kObjects / 2; ++k) {
+                auto* item = new TBenchItem;
+                item->fName = QString::fromUtf8("Picture IMG_0.JPG");
+                item->fQuantity = k;
+                auto* detail = new TBenchDetail;
+                detail->fNote = QString::fromUtf8("crop <0> & rotate");
+                item->SetDetail(detail);
+                items.append(item);
+            }
+            order->SetItems(items);
+            items.clear();
+            const auto t1 = std::chrono::steady_clock::now();
+            order.reset();
+            const auto t2 = std::chrono::steady_clock::now();
+            makeMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+            freeMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        }
+        std::printf("bare objects: make %.1f ms, free %.1f ms a round\n", makeMs / rounds, freeMs / rounds);
+        delete gDir;
+        return 0;
+    }
     // The file is written by a child too, so that the parent stays small.
     gDir = new QTemporaryDir;
     childPeakMB([] {
