@@ -182,6 +182,7 @@ private:
     // Frees the objects parked for the held elements below node; answers how many.
     int dropSubtreeObjects(const TvyxElementRef& node);
     void freeAll();
+    void keepChildrenBuffer(TXMLSerializerNodeInfo& info);
 
     // The lower-case form of a type word, made once per distinct word.
     const QString& lowerWord(const QString& word);
@@ -214,10 +215,9 @@ private:
     // Property elements resolved for streaming, by holder element name, class and element name.
     std::vector<std::unique_ptr<TPropIn>> fPropIns;
     QHash<QString, std::vector<TPropIn*>> fPropInsByName;
-    // The last few found, by the address of the element name's characters
-    // (the tokenizer hands out one string per distinct name).
+    // The last few found, by a key made from the element name's characters.
     struct TPropInSlot {
-        const QChar* key = nullptr;
+        quint64 key = 0;
         TPropIn* in = nullptr;
     };
     std::array<TPropInSlot, 256> fPropInSlots{};
@@ -230,6 +230,10 @@ private:
     QHash<const QMetaObject*, int> fConstructors;
     QByteArray fScratch;
     QHash<QString, QString> fLowerWords;
+    QString fLastWord;
+    // A list of collected objects kept empty between property elements.
+    QList<TWaiting> fSpareObjects;
+    QString fLastLower;
     QObject* fGivenRoot;
     const QMetaObject* fExpectedClass;
     QString fRootId;
