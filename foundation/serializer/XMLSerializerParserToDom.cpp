@@ -571,14 +571,39 @@ void TXMLSerializerParserToDom::createObject(TXMLSerializerNodeInfo& info, const
         info.deferred = true;
         return;
     }
-    const QMetaObject* cls = fSerializer.ClassFind(info.fNodeName);
-    if (!cls || !cls->inherits(&TXMLSerializable::staticMetaObject))
-        throw EXSSerializationException(QStringLiteral("Xml node ") + info.fNodeName
-                                        + QStringLiteral(" invalid, persistent class not found"));
-    if (declaredClass && !cls->inherits(declaredClass))
-        throw EXSSerializationException(QStringLiteral("Xml node ") + info.fNodeName
-                                        + QStringLiteral(" invalid, should inherit from class ")
-                                        + QString::fromLatin1(declaredClass->className()));
+    // Without event handlers nothing can change the registry during the read:
+    // a class found for an element name, and a declared class it was found to
+    // fit, are known again without the lookups.
+    TClassSlot* known = nullptr;
+    if (fAllStreamed) {
+        const QString& name = info.fNodeName;
+        for (TClassSlot& slot : fClassSlots) {
+            if (slot.cls && slot.name.size() == name.size()
+                && (slot.name.constData() == name.constData() || slot.name == name)) {
+                known = &slot;
+                break;
+            }
+        }
+    }
+    const QMetaObject* cls = known ? known->cls : fSerializer.ClassFind(info.fNodeName);
+    if (!known) {
+        if (!cls || !cls->inherits(&TXMLSerializable::staticMetaObject))
+            throw EXSSerializationException(QStringLiteral("Xml node ") + info.fNodeName
+                                            + QStringLiteral(" invalid, persistent class not found"));
+        if (fAllStreamed) {
+            known = &fClassSlots[fNextClassSlot];
+            fNextClassSlot = (fNextClassSlot + 1) % fClassSlots.size();
+            *known = TClassSlot{info.fNodeName, cls, nullptr};
+        }
+    }
+    if (declaredClass && !(known && known->fits == declaredClass)) {
+        if (!cls->inherits(declaredClass))
+            throw EXSSerializationException(QStringLiteral("Xml node ") + info.fNodeName
+                                            + QStringLiteral(" invalid, should inherit from class ")
+                                            + QString::fromLatin1(declaredClass->className()));
+        if (known)
+            known->fits = declaredClass;
+    }
     QObject* created = newObject(cls);
     if (!created)
         throw EXSSerializationException(QStringLiteral("Xml node ") + info.fNodeName

@@ -228,6 +228,14 @@ private:
     bool fAllStreamed = false;
     bool fRootStarted = false;
     QHash<const QMetaObject*, int> fConstructors;
+    // Classes found for object element names (reads without event handlers).
+    struct TClassSlot {
+        QString name;
+        const QMetaObject* cls = nullptr;
+        const QMetaObject* fits = nullptr; // a declared class it inherits
+    };
+    std::array<TClassSlot, 4> fClassSlots{};
+    size_t fNextClassSlot = 0;
     QByteArray fScratch;
     QHash<QString, QString> fLowerWords;
     QString fLastWord;
