@@ -1591,6 +1591,30 @@ const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::propIn(cons
         holder.fClass = holder.fInstance->metaObject();
     }
     const QMetaObject* cls = holder.fClass;
+    // Mostly the element that followed the last one found in this object the
+    // time before; the element itself is looked up again at its end.
+    if (const TPropIn* last = holder.lastIn) {
+        if (last->cls == cls) {
+            const TPropIn* next = last->next;
+            if (next && sameString(next->elementName, elementName) && sameString(next->holderName, holder.fNodeName)) {
+                holder.lastIn = next;
+                return next;
+            }
+            if (sameString(last->elementName, elementName) && sameString(last->holderName, holder.fNodeName))
+                return last;
+        }
+    }
+    TPropIn* const found = propInLookup(holder, elementName, cls);
+    if (holder.lastIn && holder.lastIn->cls == cls && sameString(holder.lastIn->holderName, holder.fNodeName))
+        holder.lastIn->next = found;
+    holder.lastIn = found;
+    return found;
+}
+
+TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::propInLookup(const TXMLSerializerNodeInfo& holder,
+                                                                           const QString& elementName,
+                                                                           const QMetaObject* cls)
+{
     // The slot comes from the name's length and a few of its characters, not
     // from the address of its characters: the tokenizer may hand out the same
     // name in a fresh string when two names share one of its cache slots.

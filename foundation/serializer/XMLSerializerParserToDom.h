@@ -87,6 +87,9 @@ private:
         // The last type word met for it and how the fast reading takes it.
         mutable std::string lastType;
         mutable int lastWordClass = -1;
+        // The property element that followed this one in its object the last
+        // time: objects of a class write their properties in one order.
+        mutable const TPropIn* next = nullptr;
     };
 
     // One per open element.
@@ -112,6 +115,8 @@ private:
         // The class of fInstance, once asked.
         mutable const QObject* fClassOf = nullptr;
         mutable const QMetaObject* fClass = nullptr;
+        // Object elements: the property element found last among its children.
+        mutable const TPropIn* lastIn = nullptr;
     };
 
     // The type word and text of an open streamed element, one per depth and
@@ -189,6 +194,7 @@ private:
 
     // Streamed elements.
     const TPropIn* propIn(const TXMLSerializerNodeInfo& holder, const QString& elementName);
+    TPropIn* propInLookup(const TXMLSerializerNodeInfo& holder, const QString& elementName, const QMetaObject* cls);
     const TPropIn* textProperty(const QString& name);
     void pushStream(const QString& name, const TPropIn* in);
     QObject* newObject(const QMetaObject* cls);
