@@ -18,6 +18,12 @@
 //   temporary file, then fsync and rename, as the serializer does;
 // - to memory: the serializer's SaveToBytes and pugixml writing into one
 //   growing string, the text alone without the file system.
+//
+// BM_ObjectsOnly100k makes the objects of a load directly and frees them:
+// the part of a load (and of its round, which frees what it built) that no
+// reader can avoid. "--load_loop=N" as the only argument loads the file N
+// times and prints the time of a load, of freeing its objects and of making
+// and freeing them directly (a clean run for a profiler).
 #include "foundation/core/Currency.h"
 #include "foundation/serializer/XMLSerializer.h"
 #include "bench/WarmAllocator.h"
@@ -149,6 +155,26 @@ std::unique_ptr<TBenchOrder> loadOrder(const QString& path)
     return std::unique_ptr<TBenchOrder>(s.LoadObjectAs<TBenchOrder>());
 }
 
+// The objects a load builds, made directly: each with its strings allocated
+// as a load allocates them, but without formatting or converting anything.
+// What this takes, and freeing it, is part of every load.
+std::unique_ptr<TBenchOrder> makeObjectsDirect()
+{
+    auto order = std::make_unique<TBenchOrder>();
+    QList<TBenchItem*> items;
+    for (int i = 0; i < kObjects / 2; ++i) {
+        auto* item = new TBenchItem;
+        item->fName = QString::fromUtf8("Picture IMG_0.JPG");
+        item->fQuantity = i % 7 + 1;
+        auto* detail = new TBenchDetail;
+        detail->fNote = QString::fromUtf8("crop <0> & rotate");
+        item->SetDetail(detail);
+        items.append(item);
+    }
+    order->SetItems(items);
+    return order;
+}
+
 double maxRssMB()
 {
     struct rusage usage {};
@@ -254,6 +280,16 @@ void BM_SerializerLoad100k(benchmark::State& state)
     state.counters["load_peak_MB"] = gLoadPeakMB;
 }
 
+// The floor under a load: making the same objects directly and freeing them.
+void BM_ObjectsOnly100k(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto order = makeObjectsDirect();
+        benchmark::DoNotOptimize(order.get());
+    }
+    state.counters["objects"] = kObjects;
+}
+
 // The reference: pugixml reading the same file into its tree.
 void BM_PugixmlParse(benchmark::State& state)
 {
@@ -345,6 +381,7 @@ BENCHMARK(BM_SerializerSaveBytes100k)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_PugixmlSaveMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SerializerLoad100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ObjectsOnly100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -373,19 +410,7 @@ int main(int argc, char** argv)
         freeMs = 0;
         for (int i = 0; i < rounds; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
-            auto order = std::make_unique<TBenchOrder>();
-            QList<TBenchItem*> items;
-            for (int k = 0; k < kObjects / 2; ++k) {
-                auto* item = new TBenchItem;
-                item->fName = QString::fromUtf8("Picture IMG_0.JPG");
-                item->fQuantity = k;
-                auto* detail = new TBenchDetail;
-                detail->fNote = QString::fromUtf8("crop <0> & rotate");
-                item->SetDetail(detail);
-                items.append(item);
-            }
-            order->SetItems(items);
-            items.clear();
+            auto order = makeObjectsDirect();
             const auto t1 = std::chrono::steady_clock::now();
             order.reset();
             const auto t2 = std::chrono::steady_clock::now();
