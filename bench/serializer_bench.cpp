@@ -18,6 +18,12 @@
 //   temporary file, then fsync and rename, as the serializer does;
 // - to memory: the serializer's SaveToBytes and pugixml writing into one
 //   growing string, the text alone without the file system.
+//
+// BM_ObjectsOnly100k makes the objects of a load directly and frees them:
+// the part of a load (and of its round, which frees what it built) that no
+// reader can avoid. "--load_loop=N" as the only argument loads the file N
+// times and prints the time of a load, of freeing its objects and of making
+// and freeing them directly (a clean run for a profiler).
 #include "foundation/core/Currency.h"
 #include "foundation/serializer/XMLSerializer.h"
 #include "bench/WarmAllocator.h"
@@ -27,7 +33,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
@@ -146,6 +155,26 @@ std::unique_ptr<TBenchOrder> loadOrder(const QString& path)
     return std::unique_ptr<TBenchOrder>(s.LoadObjectAs<TBenchOrder>());
 }
 
+// The objects a load builds, made directly: each with its strings allocated
+// as a load allocates them, but without formatting or converting anything.
+// What this takes, and freeing it, is part of every load.
+std::unique_ptr<TBenchOrder> makeObjectsDirect()
+{
+    auto order = std::make_unique<TBenchOrder>();
+    QList<TBenchItem*> items;
+    for (int i = 0; i < kObjects / 2; ++i) {
+        auto* item = new TBenchItem;
+        item->fName = QString::fromUtf8("Picture IMG_0.JPG");
+        item->fQuantity = i % 7 + 1;
+        auto* detail = new TBenchDetail;
+        detail->fNote = QString::fromUtf8("crop <0> & rotate");
+        item->SetDetail(detail);
+        items.append(item);
+    }
+    order->SetItems(items);
+    return order;
+}
+
 double maxRssMB()
 {
     struct rusage usage {};
@@ -251,6 +280,16 @@ void BM_SerializerLoad100k(benchmark::State& state)
     state.counters["load_peak_MB"] = gLoadPeakMB;
 }
 
+// The floor under a load: making the same objects directly and freeing them.
+void BM_ObjectsOnly100k(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto order = makeObjectsDirect();
+        benchmark::DoNotOptimize(order.get());
+    }
+    state.counters["objects"] = kObjects;
+}
+
 // The reference: pugixml reading the same file into its tree.
 void BM_PugixmlParse(benchmark::State& state)
 {
@@ -342,6 +381,7 @@ BENCHMARK(BM_SerializerSaveBytes100k)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_PugixmlSaveMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SerializerLoad100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ObjectsOnly100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -349,6 +389,38 @@ BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     keepFreedMemoryWarm();
+    // "--load_loop=N": only loads the file N times, for a profiler.
+    if (argc == 2 && std::strncmp(argv[1], "--load_loop=", 12) == 0) {
+        gDir = new QTemporaryDir;
+        const QString path = filePath();
+        const int rounds = std::atoi(argv[1] + 12);
+        double loadMs = 0;
+        double freeMs = 0;
+        for (int i = 0; i < rounds; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            auto order = loadOrder(path);
+            const auto t1 = std::chrono::steady_clock::now();
+            order.reset();
+            const auto t2 = std::chrono::steady_clock::now();
+            loadMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+            freeMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        }
+        std::printf("load %.1f ms, free %.1f ms a round\n", loadMs / rounds, freeMs / rounds);
+        double makeMs = 0;
+        freeMs = 0;
+        for (int i = 0; i < rounds; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            auto order = makeObjectsDirect();
+            const auto t1 = std::chrono::steady_clock::now();
+            order.reset();
+            const auto t2 = std::chrono::steady_clock::now();
+            makeMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+            freeMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        }
+        std::printf("bare objects: make %.1f ms, free %.1f ms a round\n", makeMs / rounds, freeMs / rounds);
+        delete gDir;
+        return 0;
+    }
     // The file is written by a child too, so that the parent stays small.
     gDir = new QTemporaryDir;
     childPeakMB([] {

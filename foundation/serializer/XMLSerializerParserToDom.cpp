@@ -412,7 +412,16 @@ void TXMLSerializerParserToDom::onStackPop(TStackLevel& level)
             fFailure = std::current_exception();
         throw;
     }
+    keepChildrenBuffer(info);
     fInfo.pop_back();
+}
+
+void TXMLSerializerParserToDom::keepChildrenBuffer(TXMLSerializerNodeInfo& info)
+{
+    // An object property's element collects one object: its list is handed
+    // from element to element instead of being allocated for each.
+    if (info.children.objects.isEmpty() && info.children.objects.capacity() > 0 && fSpareObjects.capacity() == 0)
+        info.children.objects.swap(fSpareObjects);
 }
 
 void TXMLSerializerParserToDom::openElement(TXMLSerializerNodeInfo& info, const TvyxElementRef& node, int depth)
@@ -562,14 +571,39 @@ void TXMLSerializerParserToDom::createObject(TXMLSerializerNodeInfo& info, const
         info.deferred = true;
         return;
     }
-    const QMetaObject* cls = fSerializer.ClassFind(info.fNodeName);
-    if (!cls || !cls->inherits(&TXMLSerializable::staticMetaObject))
-        throw EXSSerializationException(QStringLiteral("Xml node ") + info.fNodeName
-                                        + QStringLiteral(" invalid, persistent class not found"));
-    if (declaredClass && !cls->inherits(declaredClass))
-        throw EXSSerializationException(QStringLiteral("Xml node ") + info.fNodeName
-                                        + QStringLiteral(" invalid, should inherit from class ")
-                                        + QString::fromLatin1(declaredClass->className()));
+    // Without event handlers nothing can change the registry during the read:
+    // a class found for an element name, and a declared class it was found to
+    // fit, are known again without the lookups.
+    TClassSlot* known = nullptr;
+    if (fAllStreamed) {
+        const QString& name = info.fNodeName;
+        for (TClassSlot& slot : fClassSlots) {
+            if (slot.cls && slot.name.size() == name.size()
+                && (slot.name.constData() == name.constData() || slot.name == name)) {
+                known = &slot;
+                break;
+            }
+        }
+    }
+    const QMetaObject* cls = known ? known->cls : fSerializer.ClassFind(info.fNodeName);
+    if (!known) {
+        if (!cls || !cls->inherits(&TXMLSerializable::staticMetaObject))
+            throw EXSSerializationException(QStringLiteral("Xml node ") + info.fNodeName
+                                            + QStringLiteral(" invalid, persistent class not found"));
+        if (fAllStreamed) {
+            known = &fClassSlots[fNextClassSlot];
+            fNextClassSlot = (fNextClassSlot + 1) % fClassSlots.size();
+            *known = TClassSlot{info.fNodeName, cls, nullptr};
+        }
+    }
+    if (declaredClass && !(known && known->fits == declaredClass)) {
+        if (!cls->inherits(declaredClass))
+            throw EXSSerializationException(QStringLiteral("Xml node ") + info.fNodeName
+                                            + QStringLiteral(" invalid, should inherit from class ")
+                                            + QString::fromLatin1(declaredClass->className()));
+        if (known)
+            known->fits = declaredClass;
+    }
     QObject* created = newObject(cls);
     if (!created)
         throw EXSSerializationException(QStringLiteral("Xml node ") + info.fNodeName
@@ -618,6 +652,8 @@ void TXMLSerializerParserToDom::closeObject(TXMLSerializerNodeInfo& info, const 
     }
     TXMLSerializerNodeInfo& property = fInfo[fInfo.size() - 2];
     if (property.children.collected) {
+        if (property.children.objects.capacity() == 0)
+            property.children.objects.swap(fSpareObjects);
         property.children.objects.append(TWaiting{info.fInstance, info.fToFreeOnError, info.fNodeName});
         info.fToFreeOnError = false;
         if (node) {
@@ -708,10 +744,17 @@ const TRttiItem* TXMLSerializerParserToDom::resolveProperty(const TXMLSerializer
 
 const QString& TXMLSerializerParserToDom::lowerWord(const QString& word)
 {
+    // The type words of streamed elements are kept once each (typeWordOf): the
+    // same word comes back in the same string, found without hashing it.
+    if (!fLastWord.isNull() && fLastWord.size() == word.size()
+        && (fLastWord.constData() == word.constData() || fLastWord == word))
+        return fLastLower;
     auto it = fLowerWords.constFind(word);
     if (it == fLowerWords.constEnd())
         it = fLowerWords.insert(word, word.toLower());
-    return *it;
+    fLastWord = word;
+    fLastLower = *it;
+    return fLastLower;
 }
 
 void TXMLSerializerParserToDom::loadProperty(TXMLSerializerNodeInfo& holder, const QString& elementName,
@@ -1548,16 +1591,47 @@ const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::propIn(cons
         holder.fClass = holder.fInstance->metaObject();
     }
     const QMetaObject* cls = holder.fClass;
-    // The top bits of a product depend on every bit of the two addresses.
-    const quint64 mix = (quint64(quintptr(elementName.constData())) ^ (quint64(quintptr(cls)) << 17))
-                        * 0x9E3779B97F4A7C15ull;
-    // Two slots per address: names that meet in one slot do not push each
-    // other out at every object.
+    // Mostly the element that followed the last one found in this object the
+    // time before; the element itself is looked up again at its end.
+    if (const TPropIn* last = holder.lastIn) {
+        if (last->cls == cls) {
+            const TPropIn* next = last->next;
+            if (next && sameString(next->elementName, elementName) && sameString(next->holderName, holder.fNodeName)) {
+                holder.lastIn = next;
+                return next;
+            }
+            if (sameString(last->elementName, elementName) && sameString(last->holderName, holder.fNodeName))
+                return last;
+        }
+    }
+    TPropIn* const found = propInLookup(holder, elementName, cls);
+    if (holder.lastIn && holder.lastIn->cls == cls && sameString(holder.lastIn->holderName, holder.fNodeName))
+        holder.lastIn->next = found;
+    holder.lastIn = found;
+    return found;
+}
+
+TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::propInLookup(const TXMLSerializerNodeInfo& holder,
+                                                                           const QString& elementName,
+                                                                           const QMetaObject* cls)
+{
+    // The slot comes from the name's length and a few of its characters, not
+    // from the address of its characters: the tokenizer may hand out the same
+    // name in a fresh string when two names share one of its cache slots.
+    const qsizetype n = elementName.size();
+    const char16_t* c = reinterpret_cast<const char16_t*>(elementName.constData());
+    quint64 key = quint64(n);
+    if (n > 0)
+        key ^= (quint64(c[n - 1]) << 8) ^ (quint64(c[n / 2]) << 24) ^ (quint64(c[n > 1 ? n - 2 : 0]) << 40);
+    // The top bits of a product depend on every bit of the key and the class.
+    const quint64 mix = (key ^ (quint64(quintptr(cls)) << 17)) * 0x9E3779B97F4A7C15ull;
+    // Two slots per key: names that meet in one slot do not push each other
+    // out at every object.
     TPropInSlot* set = &fPropInSlots[size_t(mix >> 57) * 2];
     const auto fits = [&](const TPropInSlot& slot) {
-        // The address only finds the slot: the names themselves decide.
-        return slot.in && slot.key == elementName.constData() && slot.in->cls == cls
-               && sameString(slot.in->elementName, elementName) && sameString(slot.in->holderName, holder.fNodeName);
+        // The key only finds the slot: the names themselves decide.
+        return slot.in && slot.key == key && slot.in->cls == cls && sameString(slot.in->elementName, elementName)
+               && sameString(slot.in->holderName, holder.fNodeName);
     };
     if (fits(set[0]))
         return set[0].in;
@@ -1570,7 +1644,7 @@ const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::propIn(cons
     std::vector<TPropIn*>& known = fPropInsByName[elementName];
     for (TPropIn* in : known) {
         if (in->cls == cls && in->holderName == holder.fNodeName) {
-            slot = TPropInSlot{elementName.constData(), in};
+            slot = TPropInSlot{key, in};
             return in;
         }
     }
@@ -1603,7 +1677,7 @@ const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::propIn(cons
     TPropIn* result = in.get();
     fPropIns.push_back(std::move(in));
     known.push_back(result);
-    slot = TPropInSlot{elementName.constData(), result};
+    slot = TPropInSlot{key, result};
     return result;
 }
 
@@ -1812,6 +1886,7 @@ void TXMLSerializerParserToDom::closeStream()
             fFailure = std::current_exception();
         throw;
     }
+    keepChildrenBuffer(info);
     fInfo.pop_back();
     --fStreamDepth;
 }

@@ -87,6 +87,9 @@ private:
         // The last type word met for it and how the fast reading takes it.
         mutable std::string lastType;
         mutable int lastWordClass = -1;
+        // The property element that followed this one in its object the last
+        // time: objects of a class write their properties in one order.
+        mutable const TPropIn* next = nullptr;
     };
 
     // One per open element.
@@ -112,6 +115,8 @@ private:
         // The class of fInstance, once asked.
         mutable const QObject* fClassOf = nullptr;
         mutable const QMetaObject* fClass = nullptr;
+        // Object elements: the property element found last among its children.
+        mutable const TPropIn* lastIn = nullptr;
     };
 
     // The type word and text of an open streamed element, one per depth and
@@ -182,12 +187,14 @@ private:
     // Frees the objects parked for the held elements below node; answers how many.
     int dropSubtreeObjects(const TvyxElementRef& node);
     void freeAll();
+    void keepChildrenBuffer(TXMLSerializerNodeInfo& info);
 
     // The lower-case form of a type word, made once per distinct word.
     const QString& lowerWord(const QString& word);
 
     // Streamed elements.
     const TPropIn* propIn(const TXMLSerializerNodeInfo& holder, const QString& elementName);
+    TPropIn* propInLookup(const TXMLSerializerNodeInfo& holder, const QString& elementName, const QMetaObject* cls);
     const TPropIn* textProperty(const QString& name);
     void pushStream(const QString& name, const TPropIn* in);
     QObject* newObject(const QMetaObject* cls);
@@ -214,10 +221,9 @@ private:
     // Property elements resolved for streaming, by holder element name, class and element name.
     std::vector<std::unique_ptr<TPropIn>> fPropIns;
     QHash<QString, std::vector<TPropIn*>> fPropInsByName;
-    // The last few found, by the address of the element name's characters
-    // (the tokenizer hands out one string per distinct name).
+    // The last few found, by a key made from the element name's characters.
     struct TPropInSlot {
-        const QChar* key = nullptr;
+        quint64 key = 0;
         TPropIn* in = nullptr;
     };
     std::array<TPropInSlot, 256> fPropInSlots{};
@@ -228,8 +234,20 @@ private:
     bool fAllStreamed = false;
     bool fRootStarted = false;
     QHash<const QMetaObject*, int> fConstructors;
+    // Classes found for object element names (reads without event handlers).
+    struct TClassSlot {
+        QString name;
+        const QMetaObject* cls = nullptr;
+        const QMetaObject* fits = nullptr; // a declared class it inherits
+    };
+    std::array<TClassSlot, 4> fClassSlots{};
+    size_t fNextClassSlot = 0;
     QByteArray fScratch;
     QHash<QString, QString> fLowerWords;
+    QString fLastWord;
+    // A list of collected objects kept empty between property elements.
+    QList<TWaiting> fSpareObjects;
+    QString fLastLower;
     QObject* fGivenRoot;
     const QMetaObject* fExpectedClass;
     QString fRootId;
