@@ -51,6 +51,35 @@ TEST(XmlReader, ReadsTheSubsetAsWritten)
     }
 }
 
+// The closing '?' of "<?xml?>" sticks to the name; a '?' that ends a name
+// followed by attributes belongs to the name and survives any number of
+// writes and reads.
+TEST(XmlReader, ADeclarationKeepsItsNameThroughWritesAndReads)
+{
+    struct Case {
+        const char* input;
+        const char* name;
+    } cases[] = {
+        {"<?xml?><r/>", "?xml"},
+        {"<?xml version=\"1.0\"?><r/>", "?xml"},
+        {"<?xml version=\"1.0\" ?><r/>", "?xml"},
+        {"<?a? b=\"1\"?><r/>", "?a?"},
+        {"<?a??? b=\"1\"><r/>", "?a???"},
+        {"<?a?? ?><r/>", "?a?"},
+        {"<?a?b?? x=\"1\" y=\"2\"?><r/>", "?a?b??"},
+    };
+    for (const Case& c : cases) {
+        auto doc = TvyxDOMDocument::Create();
+        ASSERT_TRUE(doc->loadxml(QString::fromUtf8(c.input))) << c.input;
+        EXPECT_EQ(doc->get_xmlDeclNode()->get_nodeName(), QString::fromUtf8(c.name)) << c.input;
+        const QByteArray first = doc->saveToBytes();
+        auto again = TvyxDOMDocument::Create();
+        ASSERT_TRUE(again->loadFromBytes(first)) << first.constData();
+        EXPECT_EQ(again->get_xmlDeclNode()->get_nodeName(), QString::fromUtf8(c.name)) << first.constData();
+        EXPECT_EQ(again->saveToBytes(), first) << c.input;
+    }
+}
+
 TEST(XmlReader, StreamHonoursTheByteOrderMarkAndEndsLinesWithLf)
 {
     struct Case {

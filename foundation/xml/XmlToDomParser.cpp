@@ -434,9 +434,14 @@ void TvyxXmlToDomParser::onAddSection(const QString& rawName)
     fTagNamespaced = false;
     if (!name.isEmpty() && name.front() == u'?') {
         // In "<?xml?>" the closing '?' sticks to the name; the writer adds it back.
+        // A '?' that ends a name followed by attributes is the name's own and
+        // is given back with the first of them.
         QString declName = name;
-        if (declName.size() > 1 && declName.endsWith(u'?'))
+        fXmlHeaderFullName.clear();
+        if (declName.size() > 1 && declName.endsWith(u'?')) {
+            fXmlHeaderFullName = name;
             declName.chop(1);
+        }
         if (!fStack.empty() || fDoc->get_xmlDeclNode() || fDoc->get_documentElement())
             throw DOMException(QStringLiteral("Unexpected Xml declaration node"));
         fXmlHeader = fDoc->createXmlDclType(declName);
@@ -477,6 +482,10 @@ void TvyxXmlToDomParser::onAddSectionTag(const QString& name, const TvyxParseLoc
     if (fStack.empty())
         throw DOMException(QStringLiteral("Invalid XML file"));
     TvyxDOMElement& element = *fStack.back().fNode;
+    if (!fXmlHeaderFullName.isEmpty() && &element == fXmlHeader.get()) {
+        element.fName = pooledName(fXmlHeaderFullName);
+        fXmlHeaderFullName.clear();
+    }
     QString trimStore;
     const QString& attrName = trimmedName(name, trimStore);
     if (element.ownerDocument() != fDoc.get()) {

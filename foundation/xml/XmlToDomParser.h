@@ -78,6 +78,8 @@ protected:
     TvyxDocumentRef fDoc;
     std::vector<TStackLevel> fStack;
     std::shared_ptr<TvyxDOMxmlDclType> fXmlHeader;
+    // The declaration's name as read when its last '?' was taken for the closing one.
+    QString fXmlHeaderFullName;
     TvyxElementRef fXmlNsToSolve;
 
 private:
