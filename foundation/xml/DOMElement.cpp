@@ -94,8 +94,8 @@ TvyxDOMAttr::TvyxDOMAttr(TvyxDOMDocument* ownerDoc, const QString& namespaceURI,
 {
 }
 
-TvyxDOMAttr::TvyxDOMAttr(TvyxNodePool* pool, TvyxDOMDocument* ownerDoc, const QString& name, const QString& value)
-    : TvyxDOMNode(pool, ownerDoc, QString()), fNodeName(name), fNodeValue(value)
+TvyxDOMAttr::TvyxDOMAttr(TvyxNodePool* pool, const QString& namespaceURI, const QString& name, const QString& value)
+    : TvyxDOMNode(pool, namespaceURI), fNodeName(name), fNodeValue(value)
 {
 }
 
@@ -117,7 +117,7 @@ TvyxElementRef TvyxDOMAttr::get_ownerElement() const
 {
     if (!fParentNode || (fParentNode->get_nodeType() != ELEMENT_NODE && fParentNode->get_nodeType() != XML_DECL_NODE))
         throw DOMException(QStringLiteral("TvyxDOMAttr.get_ownerElement: parent has an invalid type or is not set"));
-    return std::static_pointer_cast<TvyxDOMElement>(fParentNode->shared_from_this());
+    return std::static_pointer_cast<TvyxDOMElement>(fParentNode->requireSelf());
 }
 
 void TvyxDOMAttr::writeOuterToXml(IvyxDomToXmlOutput* out) const
@@ -167,9 +167,7 @@ void TvyxDOMElement::fixNamespaceAt(const TvyxDOMNodeBase* parent)
         return;
     if (parent->lookupNamespaceURI(prefix) == namespaceURI())
         return;
-    auto attr = fOwnerDocument->makeNode<TvyxDOMAttr>(fOwnerDocument, xmlnsNamespace(), declName);
-    attr->fNodeValue = namespaceURI();
-    attachAttribute(attr);
+    attachAttribute(newAttr(xmlnsNamespace(), declName, namespaceURI()));
 }
 
 QString TvyxDOMElement::lookupNamespaceURI(const QString& prefix) const
@@ -186,7 +184,8 @@ QString TvyxDOMElement::get_xml() const
     TvyxDomToXmlParser writer;
     writer.setIncludeXmlDecl(false);
     writer.setIncludeOuter(false);
-    return writer.writeToString(std::const_pointer_cast<TvyxDOMNodeBase>(shared_from_this()));
+    // The writer is done with the node before this returns: a reference that owns nothing serves.
+    return writer.writeToString(TvyxNodeRef(TvyxNodeRef(), const_cast<TvyxDOMElement*>(this)));
 }
 
 const QMultiHash<QString, int>* TvyxDOMElement::attrIndex() const
@@ -221,7 +220,7 @@ void TvyxDOMElement::makeAttrNodes() const
     auto* self = const_cast<TvyxDOMElement*>(this);
     fAttrList.reserve(fAttrSlots.size());
     for (const TAttrSlot& slot : fAttrSlots) {
-        auto attr = std::allocate_shared<TvyxDOMAttr>(TvyxPoolAllocator<TvyxDOMAttr>(fPool), fPool, fOwnerDocument,
+        auto attr = std::allocate_shared<TvyxDOMAttr>(TvyxPoolAllocator<TvyxDOMAttr>(fPool), fPool, QString(),
                                                       slot.name->text, slot.value(fPool));
         attr->fParentNode = self;
         fAttrList.push_back(std::move(attr));
@@ -362,7 +361,7 @@ void TvyxDOMElement::attachAttribute(const TvyxAttrRef& attr)
     ensureAttrNodes();
     if (fAttrList.size() == fAttrList.capacity())
         fAttrList.reserve(fAttrList.empty() ? 4 : fAttrList.size() * 2);
-    attr->DocAttach(fOwnerDocument, this);
+    attr->DocAttach(ownerDocument(), this);
     fAttrList.push_back(attr);
     if (fAttrIndex)
         fAttrIndex->insert(foldedName(attr->fNodeName), int(fAttrList.size() - 1));
@@ -372,7 +371,7 @@ void TvyxDOMElement::detachAttribute(int index)
 {
     ensureAttrNodes();
     const TvyxAttrRef attr = fAttrList[size_t(index)];
-    attr->DocDetach(fOwnerDocument, this);
+    attr->DocDetach(ownerDocument(), this);
     fAttrList.eraseAt(size_t(index));
     fAttrIndex.reset(); // later positions moved
 }
@@ -394,9 +393,26 @@ void TvyxDOMElement::setAttribute(const QString& name, const QString& value)
         fAttrList[size_t(i)]->fNodeValue = value;
         return;
     }
-    auto attr = fOwnerDocument->makeNode<TvyxDOMAttr>(fOwnerDocument, QString(), name);
-    attr->fNodeValue = value;
-    attachAttribute(attr);
+    attachAttribute(newAttr(QString(), name, value));
+}
+
+TvyxAttrRef TvyxDOMElement::newAttr(const QString& namespaceURI, const QString& name, const QString& value) const
+{
+    if (TvyxDOMDocument* doc = ownerDocument())
+        return doc->makeNode<TvyxDOMAttr>(fPool, namespaceURI, name, value);
+    return std::allocate_shared<TvyxDOMAttr>(TvyxPoolAllocator<TvyxDOMAttr>(fPool), fPool, namespaceURI, name, value);
+}
+
+TvyxNodeRef TvyxDOMElement::refOfChild(const TvyxDOMNodeBase* child) const
+{
+    if (child && child->get_nodeType() == ATTRIBUTE_NODE) {
+        for (const TvyxAttrRef& attr : fAttrList.list()) {
+            if (attr.get() == child)
+                return attr;
+        }
+        return nullptr;
+    }
+    return TvyxDOMNodeComplex::refOfChild(child);
 }
 
 void TvyxDOMElement::setParsedAttributeUtf8(const TvyxPooledName* name, const char* p, qsizetype n)
@@ -436,8 +452,7 @@ void TvyxDOMElement::setParsedAttribute(const TvyxPooledName* pooledName, const 
         fAttrList[size_t(i)]->fNodeValue = value;
         return;
     }
-    auto attr = fOwnerDocument->makeNode<TvyxDOMAttr>(fOwnerDocument, QString(), name);
-    attr->fNodeValue = value;
+    auto attr = newAttr(QString(), name, value);
     if (fAttrList.size() == fAttrList.capacity())
         fAttrList.reserve(fAttrList.empty() ? 4 : fAttrList.size() * 2);
     attr->fParentNode = this;
@@ -486,7 +501,7 @@ TvyxAttrRef TvyxDOMElement::setAttributeNode(const TvyxAttrRef& attr)
     // Attach first: a refused attribute must leave the list as it was.
     if (!old && fAttrList.size() == fAttrList.capacity())
         fAttrList.reserve(fAttrList.empty() ? 4 : fAttrList.size() * 2);
-    attr->DocAttach(fOwnerDocument, this);
+    attr->DocAttach(ownerDocument(), this);
     if (old) {
         old->fParentNode = nullptr;
         fAttrList[size_t(i)] = attr;
@@ -524,9 +539,7 @@ void TvyxDOMElement::setAttributeNS(const QString& namespaceURI, const QString& 
         fAttrList[size_t(i)]->fNodeValue = value;
         return;
     }
-    auto attr = fOwnerDocument->makeNode<TvyxDOMAttr>(fOwnerDocument, namespaceURI, qualifiedName);
-    attr->fNodeValue = value;
-    attachAttribute(attr);
+    attachAttribute(newAttr(namespaceURI, qualifiedName, value));
 }
 
 bool TvyxDOMElement::hasAttributeNS(const QString& namespaceURI, const QString& localName) const
@@ -553,7 +566,7 @@ void TvyxDOMElement::removeAttributeNS(const QString&, const QString&)
 std::shared_ptr<TvyxDOMNamedNodeMap> TvyxDOMElement::get_attributes() const
 {
     return std::make_shared<TvyxDOMNamedNodeMap>(
-        std::static_pointer_cast<TvyxDOMElement>(std::const_pointer_cast<TvyxDOMNodeBase>(shared_from_this())));
+        std::static_pointer_cast<TvyxDOMElement>(requireSelf()));
 }
 
 std::shared_ptr<TvyxDOMNodeList> TvyxDOMElement::getElementsByTagName(const QString&) const

@@ -12,9 +12,9 @@
 class TvyxDOMAttr : public TvyxDOMNode {
 public:
     TvyxDOMAttr(TvyxDOMDocument* ownerDoc, const QString& namespaceURI, const QString& name);
-    // An attribute the reader kept in its element, made a node when first asked
-    // for; pool is the element's (the document itself may be gone by then).
-    TvyxDOMAttr(TvyxNodePool* pool, TvyxDOMDocument* ownerDoc, const QString& name, const QString& value);
+    // An attribute made by its element in the element's pool (the document
+    // itself may be gone by then), e.g. one the reader kept, made a node when first asked for.
+    TvyxDOMAttr(TvyxNodePool* pool, const QString& namespaceURI, const QString& name, const QString& value);
 
     void DocAttach(TvyxDOMDocument* doc, TvyxDOMNodeBase* parent) override;
     QString get_nodeName() const override { return fNodeName; }
@@ -122,6 +122,10 @@ protected:
     // The same for a value kept as UTF-8 (references resolved) in a block of
     // the document's pool (allocate(n), n > 0), which the element then owns.
     void setParsedAttributeUtf8(const TvyxPooledName* name, const char* p, qsizetype n);
+
+    TvyxNodeRef refOfChild(const TvyxDOMNodeBase* child) const override;
+    // A new attribute node in this element's pool, not attached.
+    TvyxAttrRef newAttr(const QString& namespaceURI, const QString& name, const QString& value) const;
 
     int findAttribute(const QString& name) const;
     int findAttributeNS(const QString& namespaceURI, const QString& localName) const;

@@ -139,11 +139,55 @@ void TvyxNodePool::deallocateShared(void* p, std::size_t size) noexcept
 void TvyxNodePool::release() noexcept
 {
     lock();
+    fDocument = nullptr;
     fReleased = true;
     const bool last = unused();
     unlock();
     if (last)
         delete this;
+}
+
+quint32 TvyxNodePool::keepSelf(std::weak_ptr<TvyxDOMNodeBase> node)
+{
+    lock();
+    quint32 slot = 0;
+    try {
+        if (!fFreeSelves.empty()) {
+            slot = fFreeSelves.back();
+            fFreeSelves.pop_back();
+            fSelves[slot - 1] = std::move(node);
+        } else {
+            fSelves.push_back(std::move(node));
+            slot = quint32(fSelves.size());
+        }
+    } catch (...) {
+        unlock();
+        throw;
+    }
+    unlock();
+    return slot;
+}
+
+std::shared_ptr<TvyxDOMNodeBase> TvyxNodePool::keptSelf(quint32 slot)
+{
+    lock();
+    std::shared_ptr<TvyxDOMNodeBase> node = fSelves[slot - 1].lock();
+    unlock();
+    return node;
+}
+
+void TvyxNodePool::forgetSelf(quint32 slot) noexcept
+{
+    // The weak reference is let go outside the lock: it may free the node's block.
+    std::weak_ptr<TvyxDOMNodeBase> gone;
+    lock();
+    gone.swap(fSelves[slot - 1]);
+    try {
+        fFreeSelves.push_back(slot);
+    } catch (...) {
+        // the slot stays unused
+    }
+    unlock();
 }
 
 const TvyxPooledName* TvyxNodePool::emptyName()

@@ -17,8 +17,10 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <vector>
 
 class TvyxDOMNodeBase;
+class TvyxDOMDocument;
 
 // A name kept by a pool, with what the reader asks of it.
 struct TvyxPooledName {
@@ -55,8 +57,19 @@ public:
     // The document the nodes belong to, while it lives.
     void setOwner(std::weak_ptr<TvyxDOMNodeBase> owner) { fOwner = std::move(owner); }
     const std::weak_ptr<TvyxDOMNodeBase>& owner() const { return fOwner; }
+    // The same without a reference: set by the document when it is made,
+    // nullptr once it is gone (and for the pool of nodes made outside any document).
+    void setDocument(TvyxDOMDocument* doc) { fDocument = doc; }
+    TvyxDOMDocument* document() const { return fDocument; }
     // The document is gone: the pool goes with its last block.
     void release() noexcept;
+
+    // Weak references that nodes without a parent answer for themselves
+    // with (see TvyxDOMNodeComplex::selfRef). keepSelf answers the slot
+    // (never 0) to pass to the others.
+    quint32 keepSelf(std::weak_ptr<TvyxDOMNodeBase> node);
+    std::shared_ptr<TvyxDOMNodeBase> keptSelf(quint32 slot);
+    void forgetSelf(quint32 slot) noexcept;
 
     // The pool's copy of name (the same one for equal names), kept while the pool lives.
     const TvyxPooledName* intern(const QString& name);
@@ -140,7 +153,11 @@ private:
     char* fEnd = nullptr;
     Chunk* fChunks = nullptr;
     std::weak_ptr<TvyxDOMNodeBase> fOwner;
+    TvyxDOMDocument* fDocument = nullptr;
     QHash<QString, TvyxPooledName*> fNames;
+    // Slot i + 1 is fSelves[i]; slots given back are reused.
+    std::vector<std::weak_ptr<TvyxDOMNodeBase>> fSelves;
+    std::vector<quint32> fFreeSelves;
 };
 
 // The allocator handed to std::allocate_shared for a document's nodes.
