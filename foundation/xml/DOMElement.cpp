@@ -6,6 +6,8 @@
 #include "foundation/xml/DOMtools.h"
 #include "foundation/xml/DomToXmlParser.h"
 
+#include <cstring>
+
 namespace {
 
 const QString& xmlnsNamespace()
@@ -193,26 +195,14 @@ const QMultiHash<QString, int>* TvyxDOMElement::attrIndex() const
     ensureAttrNodes();
     if (fAttrList.size() < kIndexFrom)
         return nullptr;
-    if (!fAttrIndex) {
-        fAttrIndex = std::make_unique<QMultiHash<QString, int>>();
-        fAttrIndex->reserve(qsizetype(fAttrList.size()));
+    if (!fAttrList.index()) {
+        auto index = std::make_unique<QMultiHash<QString, int>>();
+        index->reserve(qsizetype(fAttrList.size()));
         for (size_t i = 0; i < fAttrList.size(); ++i)
-            fAttrIndex->insert(foldedName(fAttrList[i]->fNodeName), int(i));
+            index->insert(foldedName(fAttrList[i]->fNodeName), int(i));
+        fAttrList.setIndex(std::move(index));
     }
-    return fAttrIndex.get();
-}
-
-void TvyxDOMElement::TAttrSlot::settle(TvyxNodePool* pool) const
-{
-    text = TvyxDOMtools::Utf8ToString(raw, rawSize);
-    dropRaw(pool);
-}
-
-void TvyxDOMElement::TAttrSlot::dropRaw(TvyxNodePool* pool) const
-{
-    pool->deallocate(const_cast<char*>(raw), size_t(rawSize));
-    raw = nullptr;
-    rawSize = 0;
+    return fAttrList.index();
 }
 
 void TvyxDOMElement::makeAttrNodes() const
@@ -221,7 +211,7 @@ void TvyxDOMElement::makeAttrNodes() const
     fAttrList.reserve(fAttrSlots.size());
     for (const TAttrSlot& slot : fAttrSlots) {
         auto attr = std::allocate_shared<TvyxDOMAttr>(TvyxPoolAllocator<TvyxDOMAttr>(fPool), fPool, QString(),
-                                                      slot.name->text, slot.value(fPool));
+                                                      slot.name->text, slot.value.get(fPool));
         attr->fParentNode = self;
         fAttrList.push_back(std::move(attr));
     }
@@ -244,27 +234,22 @@ TvyxDOMElement::TAttrSlot& TvyxDOMElement::TAttrSlots::append(TvyxNodePool* pool
         // Most elements read have one attribute: room for one first.
         const quint32 capacity = fCapacity == 0 ? 1 : fCapacity < 4 ? 4 : fCapacity * 2;
         auto* data = static_cast<TAttrSlot*>(pool->allocate(capacity * sizeof(TAttrSlot)));
-        for (quint32 i = 0; i < fSize; ++i) {
-            new (data + i) TAttrSlot(std::move(fData[i]));
-            fData[i].~TAttrSlot();
-        }
+        if (fSize)
+            std::memcpy(static_cast<void*>(data), fData, fSize * sizeof(TAttrSlot));
         if (fData)
             pool->deallocate(fData, fCapacity * sizeof(TAttrSlot));
         fData = data;
         fCapacity = capacity;
     }
-    return *new (fData + fSize++) TAttrSlot();
+    return *new (fData + fSize++) TAttrSlot{nullptr, {}};
 }
 
 void TvyxDOMElement::TAttrSlots::clear(TvyxNodePool* pool)
 {
     if (!fData)
         return;
-    for (quint32 i = 0; i < fSize; ++i) {
-        if (fData[i].raw)
-            fData[i].dropRaw(pool);
-        fData[i].~TAttrSlot();
-    }
+    for (quint32 i = 0; i < fSize; ++i)
+        fData[i].value.clear(pool);
     pool->deallocate(fData, fCapacity * sizeof(TAttrSlot));
     fData = nullptr;
     fSize = fCapacity = 0;
@@ -333,7 +318,7 @@ int TvyxDOMElement::findDeclaration(const QString& declName) const
     if (!fAttrSlots.empty()) {
         for (size_t i = 0; i < fAttrSlots.size(); ++i) {
             ++tNameComparisons;
-            if (fAttrSlots[i].name->text == declName && !fAttrSlots[i].value(fPool).isEmpty())
+            if (fAttrSlots[i].name->text == declName && !fAttrSlots[i].value.get(fPool).isEmpty())
                 return int(i);
         }
         return -1;
@@ -363,8 +348,8 @@ void TvyxDOMElement::attachAttribute(const TvyxAttrRef& attr)
         fAttrList.reserve(fAttrList.empty() ? 4 : fAttrList.size() * 2);
     attr->DocAttach(ownerDocument(), this);
     fAttrList.push_back(attr);
-    if (fAttrIndex)
-        fAttrIndex->insert(foldedName(attr->fNodeName), int(fAttrList.size() - 1));
+    if (QMultiHash<QString, int>* index = fAttrList.index())
+        index->insert(foldedName(attr->fNodeName), int(fAttrList.size() - 1));
 }
 
 void TvyxDOMElement::detachAttribute(int index)
@@ -373,14 +358,14 @@ void TvyxDOMElement::detachAttribute(int index)
     const TvyxAttrRef attr = fAttrList[size_t(index)];
     attr->DocDetach(ownerDocument(), this);
     fAttrList.eraseAt(size_t(index));
-    fAttrIndex.reset(); // later positions moved
+    fAttrList.dropIndex(); // later positions moved
 }
 
 QString TvyxDOMElement::getAttribute(const QString& name) const
 {
     if (!fAttrSlots.empty()) {
         const int i = findSlot(name);
-        return i < 0 ? QString() : fAttrSlots[size_t(i)].value(fPool);
+        return i < 0 ? QString() : fAttrSlots[size_t(i)].value.get(fPool);
     }
     const int i = findAttribute(name);
     return i < 0 ? QString() : fAttrList[size_t(i)]->fNodeValue;
@@ -422,28 +407,28 @@ void TvyxDOMElement::setParsedAttributeUtf8(const TvyxPooledName* name, const ch
     try {
         slot = parsedSlot(name);
     } catch (...) {
-        fPool->deallocate(const_cast<char*>(p), size_t(n));
+        fPool->deallocateKept(p);
         throw;
     }
     if (slot) {
-        if (slot->raw)
-            slot->dropRaw(fPool);
-        slot->text.clear();
-        slot->raw = p;
-        slot->rawSize = n;
+        slot->value.setUtf8(fPool, p);
         return;
     }
-    const QString value = TvyxDOMtools::Utf8ToString(p, n);
-    fPool->deallocate(const_cast<char*>(p), size_t(n));
+    QString value;
+    try {
+        value = TvyxDOMtools::Utf8ToString(p, n);
+    } catch (...) {
+        fPool->deallocateKept(p);
+        throw;
+    }
+    fPool->deallocateKept(p);
     setParsedAttribute(name, value);
 }
 
 void TvyxDOMElement::setParsedAttribute(const TvyxPooledName* pooledName, const QString& value)
 {
     if (TAttrSlot* slot = parsedSlot(pooledName)) {
-        if (slot->raw)
-            slot->dropRaw(fPool);
-        slot->text = value;
+        slot->value.set(fPool, value);
         return;
     }
     const QString& name = pooledName->text;
@@ -457,8 +442,8 @@ void TvyxDOMElement::setParsedAttribute(const TvyxPooledName* pooledName, const 
         fAttrList.reserve(fAttrList.empty() ? 4 : fAttrList.size() * 2);
     attr->fParentNode = this;
     fAttrList.push_back(std::move(attr));
-    if (fAttrIndex)
-        fAttrIndex->insert(foldedName(name), int(fAttrList.size() - 1));
+    if (QMultiHash<QString, int>* index = fAttrList.index())
+        index->insert(foldedName(name), int(fAttrList.size() - 1));
 }
 
 void TvyxDOMElement::appendFreshChild(TvyxNodeRef child)
@@ -505,11 +490,11 @@ TvyxAttrRef TvyxDOMElement::setAttributeNode(const TvyxAttrRef& attr)
     if (old) {
         old->fParentNode = nullptr;
         fAttrList[size_t(i)] = attr;
-        fAttrIndex.reset(); // the new name may differ (another prefix)
+        fAttrList.dropIndex(); // the new name may differ (another prefix)
     } else {
         fAttrList.push_back(attr);
-        if (fAttrIndex)
-            fAttrIndex->insert(foldedName(attr->fNodeName), int(fAttrList.size() - 1));
+        if (QMultiHash<QString, int>* index = fAttrList.index())
+            index->insert(foldedName(attr->fNodeName), int(fAttrList.size() - 1));
     }
     return old;
 }

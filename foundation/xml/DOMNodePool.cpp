@@ -1,5 +1,7 @@
 #include "foundation/xml/DOMNodePool.h"
 
+#include "foundation/xml/DOMtools.h"
+
 #include <mutex>
 #include <new>
 
@@ -342,4 +344,64 @@ void TvyxNodePool::Scope::deallocate(void* p, std::size_t size) noexcept
     if (!list.head)
         list.tail = block;
     list.head = block;
+}
+
+// ---------------------------------------------------------------- TvyxKeptText
+
+const QString& TvyxKeptText::empty()
+{
+    static const QString none;
+    return none;
+}
+
+void TvyxKeptText::settle(TvyxNodePool* pool) const
+{
+    const char* p = utf8();
+    void* block = pool->allocate(sizeof(QString));
+    QString* text;
+    try {
+        text = new (block) QString(TvyxDOMtools::Utf8ToString(p, TvyxNodePool::keptSize(p)));
+    } catch (...) {
+        pool->deallocate(block, sizeof(QString));
+        throw;
+    }
+    pool->deallocateKept(p);
+    fBits = reinterpret_cast<quintptr>(text);
+}
+
+void TvyxKeptText::release(TvyxNodePool* pool) const noexcept
+{
+    if (fBits & 1) {
+        pool->deallocateKept(utf8());
+    } else {
+        auto* text = reinterpret_cast<QString*>(fBits);
+        text->~QString();
+        pool->deallocate(text, sizeof(QString));
+    }
+    fBits = 0;
+}
+
+void TvyxKeptText::set(TvyxNodePool* pool, const QString& text)
+{
+    if (fBits && !(fBits & 1)) {
+        *reinterpret_cast<QString*>(fBits) = text;
+        return;
+    }
+    if (text.isNull()) {
+        clear(pool);
+        return;
+    }
+    void* block = pool->allocate(sizeof(QString));
+    auto* made = new (block) QString(text);
+    clear(pool);
+    fBits = reinterpret_cast<quintptr>(made);
+}
+
+QString& TvyxKeptText::edit(TvyxNodePool* pool)
+{
+    if (fBits & 1)
+        settle(pool);
+    if (!fBits)
+        fBits = reinterpret_cast<quintptr>(new (pool->allocate(sizeof(QString))) QString());
+    return *reinterpret_cast<QString*>(fBits);
 }
