@@ -298,13 +298,15 @@ TvyxDOMNodeComplex::~TvyxDOMNodeComplex()
         fPool->forgetSelf(fSelfSlot);
     if (!fChildren.fData)
         return;
+    // Whether a child that goes with this node has children of its own: the
+    // first such child settles it (in a read tree, mostly the first child).
     bool nested = false;
     for (const TvyxNodeRef& child : fChildren) {
-        child->fParentNode = nullptr;
-        if (child.use_count() != 1)
-            holdSelf(child);
-        else if (!nested && holdsChildren(*child) && static_cast<const TvyxDOMNodeComplex&>(*child).hasChildNodes())
+        if (child.use_count() == 1 && holdsChildren(*child)
+            && static_cast<const TvyxDOMNodeComplex&>(*child).hasChildNodes()) {
             nested = true;
+            break;
+        }
     }
     if (nested) {
         // Each level is a list of children taken from a node that went, with
@@ -350,8 +352,13 @@ TvyxDOMNodeComplex::~TvyxDOMNodeComplex()
         }
         return;
     }
-    for (quint32 i = 0; i < fChildren.fSize; ++i)
-        fChildren.fData[i].~TvyxNodeRef();
+    for (quint32 i = 0; i < fChildren.fSize; ++i) {
+        TvyxNodeRef& child = fChildren.fData[i];
+        child->fParentNode = nullptr;
+        if (child.use_count() != 1)
+            holdSelf(child);
+        child.~TvyxNodeRef();
+    }
     fChildren.fSize = 0;
     freeChildRoom();
 }

@@ -343,7 +343,7 @@ TvyxNodePool::Scope::~Scope()
         delete pool;
 }
 
-void* TvyxNodePool::Scope::allocate(std::size_t size)
+void* TvyxNodePool::Scope::allocateMore(std::size_t size)
 {
     const std::size_t cls = (size + kGrain - 1) / kGrain;
     if (cls == 0 || cls > kClasses) {
@@ -392,24 +392,6 @@ void* TvyxNodePool::Scope::allocate(std::size_t size)
         list.tail = nullptr;
     ++fDelta;
     return block;
-}
-
-void TvyxNodePool::Scope::deallocate(void* p, std::size_t size) noexcept
-{
-    --fDelta;
-    const std::size_t cls = (size + kGrain - 1) / kGrain;
-    if (cls == 0 || cls > kClasses) {
-        ::operator delete(p);
-        return;
-    }
-    if (fDiscard)
-        return;
-    List& list = fFree[cls - 1];
-    auto* block = static_cast<FreeBlock*>(p);
-    block->next = static_cast<FreeBlock*>(list.head);
-    if (!list.head)
-        list.tail = block;
-    list.head = block;
 }
 
 // ---------------------------------------------------------------- TvyxKeptText

@@ -116,8 +116,47 @@ public:
 
     private:
         friend class TvyxNodePool;
-        void* allocate(std::size_t size);
-        void deallocate(void* p, std::size_t size) noexcept;
+        // The common cases here; the rest (a new run, a large block) out of line.
+        void* allocate(std::size_t size)
+        {
+            const std::size_t cls = (size + kGrain - 1) / kGrain;
+            if (cls - 1 < kClasses) {
+                List& list = fFree[cls - 1];
+                if (void* head = list.head) {
+                    list.head = static_cast<FreeBlock*>(head)->next;
+                    if (!list.head)
+                        list.tail = nullptr;
+                    ++fDelta;
+                    return head;
+                }
+                const std::size_t bytes = cls * kGrain;
+                if (std::size_t(fEnd - fCur) >= bytes) {
+                    void* p = fCur;
+                    fCur += bytes;
+                    ++fDelta;
+                    return p;
+                }
+            }
+            return allocateMore(size);
+        }
+        void* allocateMore(std::size_t size);
+        void deallocate(void* p, std::size_t size) noexcept
+        {
+            --fDelta;
+            const std::size_t cls = (size + kGrain - 1) / kGrain;
+            if (cls - 1 >= kClasses) {
+                ::operator delete(p);
+                return;
+            }
+            if (fDiscard)
+                return;
+            List& list = fFree[cls - 1];
+            auto* block = static_cast<FreeBlock*>(p);
+            block->next = static_cast<FreeBlock*>(list.head);
+            if (!list.head)
+                list.tail = block;
+            list.head = block;
+        }
 
         TvyxNodePool* fPool = nullptr;
         bool fDiscard = false;
