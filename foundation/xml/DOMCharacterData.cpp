@@ -5,27 +5,15 @@
 #include "foundation/xml/DomToXmlParser.h"
 
 TvyxDOMCharacterData::TvyxDOMCharacterData(TvyxDOMDocument* ownerDoc, const QString& data)
-    : TvyxDOMNode(ownerDoc, QString()), fData(data)
+    : TvyxDOMNode(ownerDoc, QString())
 {
+    if (!data.isNull())
+        fText.set(fPool, data);
 }
 
 TvyxDOMCharacterData::~TvyxDOMCharacterData()
 {
-    if (fRaw)
-        dropRaw();
-}
-
-void TvyxDOMCharacterData::dropRaw() const
-{
-    fPool->deallocate(const_cast<char*>(fRaw), size_t(fRawSize));
-    fRaw = nullptr;
-    fRawSize = 0;
-}
-
-void TvyxDOMCharacterData::settleData() const
-{
-    fData = TvyxDOMtools::Utf8ToString(fRaw, fRawSize);
-    dropRaw();
+    fText.clear(fPool);
 }
 
 QString TvyxDOMCharacterData::substringData(int offset, int count) const

@@ -14,35 +14,17 @@ public:
     void set_nodeValue(const QString& value) override { set_data(value); }
 
     QString get_data() const { return data(); }
-    const QString& data() const
-    {
-        if (fRaw)
-            settleData();
-        return fData;
-    }
-    void set_data(const QString& data)
-    {
-        if (fRaw)
-            dropRaw();
-        fData = data;
-    }
+    const QString& data() const { return fText.get(fPool); }
+    void set_data(const QString& data) { fText.set(fPool, data); }
     int get_length() const { return int(data().size()); }
     void appendData(const QString& data)
     {
-        if (fRaw)
-            settleData();
-        fData += data;
+        if (!data.isEmpty())
+            fText.edit(fPool) += data;
     }
     // The reader's path: the text as UTF-8 in a block of the document's pool
-    // (allocate(n)), which the node then owns; made a string when first asked for.
-    void setUtf8Data(const char* p, qsizetype n)
-    {
-        if (fRaw)
-            dropRaw();
-        fData.clear();
-        fRaw = p;
-        fRawSize = n;
-    }
+    // (allocateKept(n)), which the node then owns; made a string when first asked for.
+    void setUtf8Data(const char* p, qsizetype) { fText.setUtf8(fPool, p); }
     QString substringData(int offset, int count) const;
     void insertData(int offset, const QString& data);
     void deleteData(int offset, int count);
@@ -51,13 +33,7 @@ public:
     ~TvyxDOMCharacterData() override;
 
 protected:
-    void settleData() const;
-    // Gives the kept UTF-8 back to the pool.
-    void dropRaw() const;
-
-    mutable QString fData;
-    mutable const char* fRaw = nullptr;
-    mutable qsizetype fRawSize = 0;
+    TvyxKeptText fText;
 };
 
 class TvyxDOMText : public TvyxDOMCharacterData {

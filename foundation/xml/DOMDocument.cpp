@@ -18,6 +18,7 @@ TvyxDocumentRef TvyxDOMDocument::Create(std::shared_ptr<TvyxDOMImplementation> i
 TvyxDOMDocument::TvyxDOMDocument(std::shared_ptr<TvyxDOMImplementation> impl)
     : fWrapperDOMImpl(std::move(impl)), fPool(new TvyxNodePool)
 {
+    fPool->setDocument(this);
 }
 
 TvyxDOMDocument::~TvyxDOMDocument()
@@ -27,10 +28,16 @@ TvyxDOMDocument::~TvyxDOMDocument()
         // again (it is freed with the pool), and nodes still held elsewhere
         // keep the pool until they go.
         TvyxNodePool::Scope scope(fPool, true);
-        if (fDocumentElement)
+        if (fDocumentElement) {
+            if (fDocumentElement.use_count() != 1)
+                holdSelf(fDocumentElement);
             fDocumentElement->fParentNode = nullptr;
-        if (fXmlDeclNode)
+        }
+        if (fXmlDeclNode) {
+            if (fXmlDeclNode.use_count() != 1)
+                holdSelf(fXmlDeclNode);
             fXmlDeclNode->fParentNode = nullptr;
+        }
         fDocumentElement.reset();
         fXmlDeclNode.reset();
     }
@@ -48,19 +55,33 @@ void TvyxDOMDocument::bindPool()
 
 TvyxDocumentRef TvyxDOMDocument::get_ownerDocument() const
 {
-    return std::static_pointer_cast<TvyxDOMDocument>(std::const_pointer_cast<TvyxDOMNodeBase>(shared_from_this()));
+    return std::const_pointer_cast<TvyxDOMDocument>(shared_from_this());
+}
+
+TvyxNodeRef TvyxDOMDocument::selfRef() const
+{
+    return std::const_pointer_cast<TvyxDOMDocument>(weak_from_this().lock());
+}
+
+TvyxNodeRef TvyxDOMDocument::refOfChild(const TvyxDOMNodeBase* child) const
+{
+    if (child && child == fDocumentElement.get())
+        return fDocumentElement;
+    if (child && child == fXmlDeclNode.get())
+        return fXmlDeclNode;
+    return nullptr;
 }
 
 // ---------------------------------------------------------------- creation
 
 TvyxElementRef TvyxDOMDocument::createElement(const QString& tagName)
 {
-    return makeNode<TvyxDOMElement>(this, QString(), tagName);
+    return made(makeNode<TvyxDOMElement>(this, QString(), tagName));
 }
 
 TvyxElementRef TvyxDOMDocument::createElementNS(const QString& namespaceURI, const QString& qualifiedName)
 {
-    return makeNode<TvyxDOMElement>(this, namespaceURI, qualifiedName);
+    return made(makeNode<TvyxDOMElement>(this, namespaceURI, qualifiedName));
 }
 
 TvyxAttrRef TvyxDOMDocument::createAttribute(const QString& name)
@@ -101,12 +122,12 @@ std::shared_ptr<TvyxDOMEntityReference> TvyxDOMDocument::createEntityReference(c
 
 std::shared_ptr<TvyxDOMDocumentFragment> TvyxDOMDocument::createDocumentFragment()
 {
-    return makeNode<TvyxDOMDocumentFragment>(this);
+    return made(makeNode<TvyxDOMDocumentFragment>(this));
 }
 
 std::shared_ptr<TvyxDOMxmlDclType> TvyxDOMDocument::createXmlDclType(const QString& name)
 {
-    return makeNode<TvyxDOMxmlDclType>(this, name);
+    return made(makeNode<TvyxDOMxmlDclType>(this, name));
 }
 
 // ---------------------------------------------------------------- slots
@@ -117,8 +138,10 @@ void TvyxDOMDocument::set_documentElement(const TvyxElementRef& element)
         return;
     if (element)
         element->DocAttach(this, this);
-    if (fDocumentElement)
+    if (fDocumentElement) {
+        holdSelf(fDocumentElement);
         fDocumentElement->DocDetach(this, this);
+    }
     fDocumentElement = element;
 }
 
@@ -128,8 +151,10 @@ void TvyxDOMDocument::set_xmlDeclNode(const std::shared_ptr<TvyxDOMxmlDclType>& 
         return;
     if (node)
         node->DocAttach(this, this);
-    if (fXmlDeclNode)
+    if (fXmlDeclNode) {
+        holdSelf(fXmlDeclNode);
         fXmlDeclNode->DocDetach(this, this);
+    }
     fXmlDeclNode = node;
 }
 
@@ -265,7 +290,7 @@ void TvyxDOMDocument::set_Version(const QString& value)
 QString TvyxDOMDocument::get_xml() const
 {
     TvyxDomToXmlParser writer;
-    return writer.writeToString(std::const_pointer_cast<TvyxDOMNodeBase>(shared_from_this()));
+    return writer.writeToString(std::const_pointer_cast<TvyxDOMDocument>(shared_from_this()));
 }
 
 bool TvyxDOMDocument::loadxml(const QString& text)
@@ -289,13 +314,13 @@ bool TvyxDOMDocument::loadFromBytes(const QByteArray& bytes)
 void TvyxDOMDocument::saveToStream(QIODevice* stream) const
 {
     TvyxDomToXmlParser writer;
-    writer.writeToStream(std::const_pointer_cast<TvyxDOMNodeBase>(shared_from_this()), stream);
+    writer.writeToStream(std::const_pointer_cast<TvyxDOMDocument>(shared_from_this()), stream);
 }
 
 QByteArray TvyxDOMDocument::saveToBytes() const
 {
     TvyxDomToXmlParser writer;
-    return writer.writeToBytes(std::const_pointer_cast<TvyxDOMNodeBase>(shared_from_this()));
+    return writer.writeToBytes(std::const_pointer_cast<TvyxDOMDocument>(shared_from_this()));
 }
 
 // ---------------------------------------------------------------- options and stubs

@@ -12,7 +12,8 @@
 
 class QIODevice;
 
-class TvyxDOMDocument : public TvyxDOMNodeBase {
+// The document alone keeps a weak reference to itself (one per document).
+class TvyxDOMDocument : public TvyxDOMNodeBase, public std::enable_shared_from_this<TvyxDOMDocument> {
 public:
     // A new, empty document (no declaration, no document element).
     static TvyxDocumentRef Create(std::shared_ptr<TvyxDOMImplementation> impl = {});
@@ -23,6 +24,7 @@ public:
     int get_nodeType() const override { return DOCUMENT_NODE; }
     TvyxDocumentRef get_ownerDocument() const override;
     TvyxDOMDocument* ownerDocument() const override { return const_cast<TvyxDOMDocument*>(this); }
+    TvyxNodeRef selfRef() const override;
 
     // Node creation: every node belongs to the document that made it.
     TvyxElementRef createElement(const QString& tagName);
@@ -134,4 +136,12 @@ private:
 
     // Tells the pool which document its nodes belong to, once the document is held.
     void bindPool();
+    TvyxNodeRef refOfChild(const TvyxDOMNodeBase* child) const override;
+    // A node the functions above made: it has no parent yet.
+    template <class T>
+    std::shared_ptr<T> made(std::shared_ptr<T> node)
+    {
+        node->fSelfSlot = fPool->keepSelf(std::weak_ptr<TvyxDOMNodeBase>(node));
+        return node;
+    }
 };

@@ -6,6 +6,8 @@
 #include "foundation/xml/DOMtools.h"
 #include "foundation/xml/DomToXmlParser.h"
 
+#include <cstring>
+
 namespace {
 
 const QString& xmlnsNamespace()
@@ -94,8 +96,8 @@ TvyxDOMAttr::TvyxDOMAttr(TvyxDOMDocument* ownerDoc, const QString& namespaceURI,
 {
 }
 
-TvyxDOMAttr::TvyxDOMAttr(TvyxNodePool* pool, TvyxDOMDocument* ownerDoc, const QString& name, const QString& value)
-    : TvyxDOMNode(pool, ownerDoc, QString()), fNodeName(name), fNodeValue(value)
+TvyxDOMAttr::TvyxDOMAttr(TvyxNodePool* pool, const QString& namespaceURI, const QString& name, const QString& value)
+    : TvyxDOMNode(pool, namespaceURI), fNodeName(name), fNodeValue(value)
 {
 }
 
@@ -117,7 +119,7 @@ TvyxElementRef TvyxDOMAttr::get_ownerElement() const
 {
     if (!fParentNode || (fParentNode->get_nodeType() != ELEMENT_NODE && fParentNode->get_nodeType() != XML_DECL_NODE))
         throw DOMException(QStringLiteral("TvyxDOMAttr.get_ownerElement: parent has an invalid type or is not set"));
-    return std::static_pointer_cast<TvyxDOMElement>(fParentNode->shared_from_this());
+    return std::static_pointer_cast<TvyxDOMElement>(fParentNode->requireSelf());
 }
 
 void TvyxDOMAttr::writeOuterToXml(IvyxDomToXmlOutput* out) const
@@ -167,9 +169,7 @@ void TvyxDOMElement::fixNamespaceAt(const TvyxDOMNodeBase* parent)
         return;
     if (parent->lookupNamespaceURI(prefix) == namespaceURI())
         return;
-    auto attr = fOwnerDocument->makeNode<TvyxDOMAttr>(fOwnerDocument, xmlnsNamespace(), declName);
-    attr->fNodeValue = namespaceURI();
-    attachAttribute(attr);
+    attachAttribute(newAttr(xmlnsNamespace(), declName, namespaceURI()));
 }
 
 QString TvyxDOMElement::lookupNamespaceURI(const QString& prefix) const
@@ -186,7 +186,8 @@ QString TvyxDOMElement::get_xml() const
     TvyxDomToXmlParser writer;
     writer.setIncludeXmlDecl(false);
     writer.setIncludeOuter(false);
-    return writer.writeToString(std::const_pointer_cast<TvyxDOMNodeBase>(shared_from_this()));
+    // The writer is done with the node before this returns: a reference that owns nothing serves.
+    return writer.writeToString(TvyxNodeRef(TvyxNodeRef(), const_cast<TvyxDOMElement*>(this)));
 }
 
 const QMultiHash<QString, int>* TvyxDOMElement::attrIndex() const
@@ -194,26 +195,14 @@ const QMultiHash<QString, int>* TvyxDOMElement::attrIndex() const
     ensureAttrNodes();
     if (fAttrList.size() < kIndexFrom)
         return nullptr;
-    if (!fAttrIndex) {
-        fAttrIndex = std::make_unique<QMultiHash<QString, int>>();
-        fAttrIndex->reserve(qsizetype(fAttrList.size()));
+    if (!fAttrList.index()) {
+        auto index = std::make_unique<QMultiHash<QString, int>>();
+        index->reserve(qsizetype(fAttrList.size()));
         for (size_t i = 0; i < fAttrList.size(); ++i)
-            fAttrIndex->insert(foldedName(fAttrList[i]->fNodeName), int(i));
+            index->insert(foldedName(fAttrList[i]->fNodeName), int(i));
+        fAttrList.setIndex(std::move(index));
     }
-    return fAttrIndex.get();
-}
-
-void TvyxDOMElement::TAttrSlot::settle(TvyxNodePool* pool) const
-{
-    text = TvyxDOMtools::Utf8ToString(raw, rawSize);
-    dropRaw(pool);
-}
-
-void TvyxDOMElement::TAttrSlot::dropRaw(TvyxNodePool* pool) const
-{
-    pool->deallocate(const_cast<char*>(raw), size_t(rawSize));
-    raw = nullptr;
-    rawSize = 0;
+    return fAttrList.index();
 }
 
 void TvyxDOMElement::makeAttrNodes() const
@@ -221,8 +210,8 @@ void TvyxDOMElement::makeAttrNodes() const
     auto* self = const_cast<TvyxDOMElement*>(this);
     fAttrList.reserve(fAttrSlots.size());
     for (const TAttrSlot& slot : fAttrSlots) {
-        auto attr = std::allocate_shared<TvyxDOMAttr>(TvyxPoolAllocator<TvyxDOMAttr>(fPool), fPool, fOwnerDocument,
-                                                      slot.name->text, slot.value(fPool));
+        auto attr = std::allocate_shared<TvyxDOMAttr>(TvyxPoolAllocator<TvyxDOMAttr>(fPool), fPool, QString(),
+                                                      slot.name->text, slot.value.get(fPool));
         attr->fParentNode = self;
         fAttrList.push_back(std::move(attr));
     }
@@ -245,27 +234,22 @@ TvyxDOMElement::TAttrSlot& TvyxDOMElement::TAttrSlots::append(TvyxNodePool* pool
         // Most elements read have one attribute: room for one first.
         const quint32 capacity = fCapacity == 0 ? 1 : fCapacity < 4 ? 4 : fCapacity * 2;
         auto* data = static_cast<TAttrSlot*>(pool->allocate(capacity * sizeof(TAttrSlot)));
-        for (quint32 i = 0; i < fSize; ++i) {
-            new (data + i) TAttrSlot(std::move(fData[i]));
-            fData[i].~TAttrSlot();
-        }
+        if (fSize)
+            std::memcpy(static_cast<void*>(data), fData, fSize * sizeof(TAttrSlot));
         if (fData)
             pool->deallocate(fData, fCapacity * sizeof(TAttrSlot));
         fData = data;
         fCapacity = capacity;
     }
-    return *new (fData + fSize++) TAttrSlot();
+    return *new (fData + fSize++) TAttrSlot{nullptr, {}};
 }
 
 void TvyxDOMElement::TAttrSlots::clear(TvyxNodePool* pool)
 {
     if (!fData)
         return;
-    for (quint32 i = 0; i < fSize; ++i) {
-        if (fData[i].raw)
-            fData[i].dropRaw(pool);
-        fData[i].~TAttrSlot();
-    }
+    for (quint32 i = 0; i < fSize; ++i)
+        fData[i].value.clear(pool);
     pool->deallocate(fData, fCapacity * sizeof(TAttrSlot));
     fData = nullptr;
     fSize = fCapacity = 0;
@@ -334,7 +318,7 @@ int TvyxDOMElement::findDeclaration(const QString& declName) const
     if (!fAttrSlots.empty()) {
         for (size_t i = 0; i < fAttrSlots.size(); ++i) {
             ++tNameComparisons;
-            if (fAttrSlots[i].name->text == declName && !fAttrSlots[i].value(fPool).isEmpty())
+            if (fAttrSlots[i].name->text == declName && !fAttrSlots[i].value.get(fPool).isEmpty())
                 return int(i);
         }
         return -1;
@@ -362,26 +346,26 @@ void TvyxDOMElement::attachAttribute(const TvyxAttrRef& attr)
     ensureAttrNodes();
     if (fAttrList.size() == fAttrList.capacity())
         fAttrList.reserve(fAttrList.empty() ? 4 : fAttrList.size() * 2);
-    attr->DocAttach(fOwnerDocument, this);
+    attr->DocAttach(ownerDocument(), this);
     fAttrList.push_back(attr);
-    if (fAttrIndex)
-        fAttrIndex->insert(foldedName(attr->fNodeName), int(fAttrList.size() - 1));
+    if (QMultiHash<QString, int>* index = fAttrList.index())
+        index->insert(foldedName(attr->fNodeName), int(fAttrList.size() - 1));
 }
 
 void TvyxDOMElement::detachAttribute(int index)
 {
     ensureAttrNodes();
     const TvyxAttrRef attr = fAttrList[size_t(index)];
-    attr->DocDetach(fOwnerDocument, this);
+    attr->DocDetach(ownerDocument(), this);
     fAttrList.eraseAt(size_t(index));
-    fAttrIndex.reset(); // later positions moved
+    fAttrList.dropIndex(); // later positions moved
 }
 
 QString TvyxDOMElement::getAttribute(const QString& name) const
 {
     if (!fAttrSlots.empty()) {
         const int i = findSlot(name);
-        return i < 0 ? QString() : fAttrSlots[size_t(i)].value(fPool);
+        return i < 0 ? QString() : fAttrSlots[size_t(i)].value.get(fPool);
     }
     const int i = findAttribute(name);
     return i < 0 ? QString() : fAttrList[size_t(i)]->fNodeValue;
@@ -394,9 +378,26 @@ void TvyxDOMElement::setAttribute(const QString& name, const QString& value)
         fAttrList[size_t(i)]->fNodeValue = value;
         return;
     }
-    auto attr = fOwnerDocument->makeNode<TvyxDOMAttr>(fOwnerDocument, QString(), name);
-    attr->fNodeValue = value;
-    attachAttribute(attr);
+    attachAttribute(newAttr(QString(), name, value));
+}
+
+TvyxAttrRef TvyxDOMElement::newAttr(const QString& namespaceURI, const QString& name, const QString& value) const
+{
+    if (TvyxDOMDocument* doc = ownerDocument())
+        return doc->makeNode<TvyxDOMAttr>(fPool, namespaceURI, name, value);
+    return std::allocate_shared<TvyxDOMAttr>(TvyxPoolAllocator<TvyxDOMAttr>(fPool), fPool, namespaceURI, name, value);
+}
+
+TvyxNodeRef TvyxDOMElement::refOfChild(const TvyxDOMNodeBase* child) const
+{
+    if (child && child->get_nodeType() == ATTRIBUTE_NODE) {
+        for (const TvyxAttrRef& attr : fAttrList.list()) {
+            if (attr.get() == child)
+                return attr;
+        }
+        return nullptr;
+    }
+    return TvyxDOMNodeComplex::refOfChild(child);
 }
 
 void TvyxDOMElement::setParsedAttributeUtf8(const TvyxPooledName* name, const char* p, qsizetype n)
@@ -406,28 +407,28 @@ void TvyxDOMElement::setParsedAttributeUtf8(const TvyxPooledName* name, const ch
     try {
         slot = parsedSlot(name);
     } catch (...) {
-        fPool->deallocate(const_cast<char*>(p), size_t(n));
+        fPool->deallocateKept(p);
         throw;
     }
     if (slot) {
-        if (slot->raw)
-            slot->dropRaw(fPool);
-        slot->text.clear();
-        slot->raw = p;
-        slot->rawSize = n;
+        slot->value.setUtf8(fPool, p);
         return;
     }
-    const QString value = TvyxDOMtools::Utf8ToString(p, n);
-    fPool->deallocate(const_cast<char*>(p), size_t(n));
+    QString value;
+    try {
+        value = TvyxDOMtools::Utf8ToString(p, n);
+    } catch (...) {
+        fPool->deallocateKept(p);
+        throw;
+    }
+    fPool->deallocateKept(p);
     setParsedAttribute(name, value);
 }
 
 void TvyxDOMElement::setParsedAttribute(const TvyxPooledName* pooledName, const QString& value)
 {
     if (TAttrSlot* slot = parsedSlot(pooledName)) {
-        if (slot->raw)
-            slot->dropRaw(fPool);
-        slot->text = value;
+        slot->value.set(fPool, value);
         return;
     }
     const QString& name = pooledName->text;
@@ -436,14 +437,13 @@ void TvyxDOMElement::setParsedAttribute(const TvyxPooledName* pooledName, const 
         fAttrList[size_t(i)]->fNodeValue = value;
         return;
     }
-    auto attr = fOwnerDocument->makeNode<TvyxDOMAttr>(fOwnerDocument, QString(), name);
-    attr->fNodeValue = value;
+    auto attr = newAttr(QString(), name, value);
     if (fAttrList.size() == fAttrList.capacity())
         fAttrList.reserve(fAttrList.empty() ? 4 : fAttrList.size() * 2);
     attr->fParentNode = this;
     fAttrList.push_back(std::move(attr));
-    if (fAttrIndex)
-        fAttrIndex->insert(foldedName(name), int(fAttrList.size() - 1));
+    if (QMultiHash<QString, int>* index = fAttrList.index())
+        index->insert(foldedName(name), int(fAttrList.size() - 1));
 }
 
 void TvyxDOMElement::appendFreshChild(TvyxNodeRef child)
@@ -486,15 +486,15 @@ TvyxAttrRef TvyxDOMElement::setAttributeNode(const TvyxAttrRef& attr)
     // Attach first: a refused attribute must leave the list as it was.
     if (!old && fAttrList.size() == fAttrList.capacity())
         fAttrList.reserve(fAttrList.empty() ? 4 : fAttrList.size() * 2);
-    attr->DocAttach(fOwnerDocument, this);
+    attr->DocAttach(ownerDocument(), this);
     if (old) {
         old->fParentNode = nullptr;
         fAttrList[size_t(i)] = attr;
-        fAttrIndex.reset(); // the new name may differ (another prefix)
+        fAttrList.dropIndex(); // the new name may differ (another prefix)
     } else {
         fAttrList.push_back(attr);
-        if (fAttrIndex)
-            fAttrIndex->insert(foldedName(attr->fNodeName), int(fAttrList.size() - 1));
+        if (QMultiHash<QString, int>* index = fAttrList.index())
+            index->insert(foldedName(attr->fNodeName), int(fAttrList.size() - 1));
     }
     return old;
 }
@@ -524,9 +524,7 @@ void TvyxDOMElement::setAttributeNS(const QString& namespaceURI, const QString& 
         fAttrList[size_t(i)]->fNodeValue = value;
         return;
     }
-    auto attr = fOwnerDocument->makeNode<TvyxDOMAttr>(fOwnerDocument, namespaceURI, qualifiedName);
-    attr->fNodeValue = value;
-    attachAttribute(attr);
+    attachAttribute(newAttr(namespaceURI, qualifiedName, value));
 }
 
 bool TvyxDOMElement::hasAttributeNS(const QString& namespaceURI, const QString& localName) const
@@ -553,7 +551,7 @@ void TvyxDOMElement::removeAttributeNS(const QString&, const QString&)
 std::shared_ptr<TvyxDOMNamedNodeMap> TvyxDOMElement::get_attributes() const
 {
     return std::make_shared<TvyxDOMNamedNodeMap>(
-        std::static_pointer_cast<TvyxDOMElement>(std::const_pointer_cast<TvyxDOMNodeBase>(shared_from_this())));
+        std::static_pointer_cast<TvyxDOMElement>(requireSelf()));
 }
 
 std::shared_ptr<TvyxDOMNodeList> TvyxDOMElement::getElementsByTagName(const QString&) const

@@ -12,9 +12,9 @@
 class TvyxDOMAttr : public TvyxDOMNode {
 public:
     TvyxDOMAttr(TvyxDOMDocument* ownerDoc, const QString& namespaceURI, const QString& name);
-    // An attribute the reader kept in its element, made a node when first asked
-    // for; pool is the element's (the document itself may be gone by then).
-    TvyxDOMAttr(TvyxNodePool* pool, TvyxDOMDocument* ownerDoc, const QString& name, const QString& value);
+    // An attribute made by its element in the element's pool (the document
+    // itself may be gone by then), e.g. one the reader kept, made a node when first asked for.
+    TvyxDOMAttr(TvyxNodePool* pool, const QString& namespaceURI, const QString& name, const QString& value);
 
     void DocAttach(TvyxDOMDocument* doc, TvyxDOMNodeBase* parent) override;
     QString get_nodeName() const override { return fNodeName; }
@@ -104,7 +104,7 @@ public:
     }
     const QString& attributeValueAt(int index) const
     {
-        return fAttrSlots.empty() ? fAttrList[size_t(index)]->fNodeValue : fAttrSlots[size_t(index)].value(fPool);
+        return fAttrSlots.empty() ? fAttrList[size_t(index)]->fNodeValue : fAttrSlots[size_t(index)].value.get(fPool);
     }
 
     // Output through the writer: the whole element, its start tag (closed with
@@ -120,8 +120,12 @@ protected:
     void appendFreshChild(TvyxNodeRef child);
     void setParsedAttribute(const TvyxPooledName* name, const QString& value);
     // The same for a value kept as UTF-8 (references resolved) in a block of
-    // the document's pool (allocate(n), n > 0), which the element then owns.
+    // the document's pool (allocateKept(n)), which the element then owns.
     void setParsedAttributeUtf8(const TvyxPooledName* name, const char* p, qsizetype n);
+
+    TvyxNodeRef refOfChild(const TvyxDOMNodeBase* child) const override;
+    // A new attribute node in this element's pool, not attached.
+    TvyxAttrRef newAttr(const QString& namespaceURI, const QString& name, const QString& value) const;
 
     int findAttribute(const QString& name) const;
     int findAttributeNS(const QString& namespaceURI, const QString& localName) const;
@@ -141,33 +145,11 @@ protected:
 
     // An attribute as the reader keeps it: few attributes per element, read
     // rarely, so nodes and strings are made only when asked for.
-    // The slot names and the raw values live in the element's pool (fPool),
-    // which the element hands in.
+    // The slot names and the values live in the element's pool (fPool),
+    // which the element hands in; a slot is moved by copying its bytes.
     struct TAttrSlot {
-        const TvyxPooledName* name = nullptr;
-        mutable QString text;
-        mutable const char* raw = nullptr; // UTF-8 in a block of the pool, until made text
-        mutable qsizetype rawSize = 0;
-
-        TAttrSlot() = default;
-        TAttrSlot(TAttrSlot&& other) noexcept
-            : name(other.name), text(std::move(other.text)), raw(other.raw), rawSize(other.rawSize)
-        {
-            other.raw = nullptr;
-            other.rawSize = 0;
-        }
-        TAttrSlot& operator=(TAttrSlot&&) = delete;
-        // The raw value must have been given back (dropRaw) before.
-        ~TAttrSlot() = default;
-        const QString& value(TvyxNodePool* pool) const
-        {
-            if (raw)
-                settle(pool);
-            return text;
-        }
-        void settle(TvyxNodePool* pool) const;
-        // Gives the kept UTF-8 back to the pool.
-        void dropRaw(TvyxNodePool* pool) const;
+        const TvyxPooledName* name;
+        TvyxKeptText value;
     };
     // Makes the nodes of the attributes kept by the reader; from then on fAttrList holds them.
     void ensureAttrNodes() const
@@ -185,31 +167,44 @@ protected:
     const TvyxPooledName* fName;
     // The attribute nodes, in list order; the list is made with the first of
     // them (most elements read never have one).
+    // With the list goes the index by name of a long one (see attrIndex).
     class TAttrNodes {
     public:
-        size_t size() const { return d ? d->size() : 0; }
-        bool empty() const { return !d || d->empty(); }
-        size_t capacity() const { return d ? d->capacity() : 0; }
+        size_t size() const { return d ? d->list.size() : 0; }
+        bool empty() const { return !d || d->list.empty(); }
+        size_t capacity() const { return d ? d->list.capacity() : 0; }
         void reserve(size_t n) { vec().reserve(n); }
         void push_back(TvyxAttrRef attr) { vec().push_back(std::move(attr)); }
-        TvyxAttrRef& operator[](size_t i) { return (*d)[i]; }
-        const TvyxAttrRef& operator[](size_t i) const { return (*d)[i]; }
+        TvyxAttrRef& operator[](size_t i) { return d->list[i]; }
+        const TvyxAttrRef& operator[](size_t i) const { return d->list[i]; }
         // Removes the attribute at index.
-        void eraseAt(size_t index) { d->erase(d->begin() + std::ptrdiff_t(index)); }
+        void eraseAt(size_t index) { d->list.erase(d->list.begin() + std::ptrdiff_t(index)); }
         const std::vector<TvyxAttrRef>& list() const
         {
             static const std::vector<TvyxAttrRef> none;
-            return d ? *d : none;
+            return d ? d->list : none;
+        }
+        QMultiHash<QString, int>* index() const { return d ? d->index.get() : nullptr; }
+        // The list must hold an attribute.
+        void setIndex(std::unique_ptr<QMultiHash<QString, int>> index) { d->index = std::move(index); }
+        void dropIndex()
+        {
+            if (d)
+                d->index.reset();
         }
 
     private:
+        struct Data {
+            std::vector<TvyxAttrRef> list;
+            std::unique_ptr<QMultiHash<QString, int>> index;
+        };
         std::vector<TvyxAttrRef>& vec()
         {
             if (!d)
-                d = std::make_unique<std::vector<TvyxAttrRef>>();
-            return *d;
+                d = std::make_unique<Data>();
+            return d->list;
         }
-        std::unique_ptr<std::vector<TvyxAttrRef>> d;
+        std::unique_ptr<Data> d;
     };
     mutable TAttrNodes fAttrList;
     // The reader's attributes while no node of them was asked for (then fAttrList is empty).
@@ -235,7 +230,6 @@ protected:
         quint32 fCapacity = 0;
     };
     mutable TAttrSlots fAttrSlots;
-    mutable std::unique_ptr<QMultiHash<QString, int>> fAttrIndex;
 
     friend class TvyxDOMNamedNodeMap;
     friend class TvyxXmlToDomParser;

@@ -57,7 +57,25 @@ void TvyxDOMNodeBase::set_nodeValue(const QString&)
 
 TvyxNodeRef TvyxDOMNodeBase::get_parentNode() const
 {
-    return fParentNode ? fParentNode->shared_from_this() : nullptr;
+    return fParentNode ? fParentNode->selfRef() : nullptr;
+}
+
+TvyxNodeRef TvyxDOMNodeBase::selfRef() const
+{
+    return fParentNode ? fParentNode->refOfChild(this) : nullptr;
+}
+
+TvyxNodeRef TvyxDOMNodeBase::requireSelf() const
+{
+    TvyxNodeRef self = selfRef();
+    if (!self)
+        throw std::bad_weak_ptr();
+    return self;
+}
+
+TvyxNodeRef TvyxDOMNodeBase::refOfChild(const TvyxDOMNodeBase*) const
+{
+    return nullptr;
 }
 
 std::shared_ptr<TvyxDOMNodeList> TvyxDOMNodeBase::get_childNodes() const
@@ -205,7 +223,7 @@ TvyxNodePool* detachedPool()
 } // namespace
 
 TvyxDOMNode::TvyxDOMNode(TvyxDOMDocument* ownerDoc, const QString& namespaceURI)
-    : fOwnerDocument(ownerDoc), fPool(ownerDoc ? ownerDoc->nodePool() : detachedPool()),
+    : fPool(ownerDoc ? ownerDoc->nodePool() : detachedPool()),
       fNamespaceURI(fPool->intern(namespaceURI))
 {
 }
@@ -276,13 +294,19 @@ TvyxDOMNodeComplex::~TvyxDOMNodeComplex()
     // this node hands its own children to this loop first. Children that
     // someone else still holds survive, with their own children, and lose
     // their parent link.
+    if (fSelfSlot)
+        fPool->forgetSelf(fSelfSlot);
     if (!fChildren.fData)
         return;
+    // Whether a child that goes with this node has children of its own: the
+    // first such child settles it (in a read tree, mostly the first child).
     bool nested = false;
     for (const TvyxNodeRef& child : fChildren) {
-        child->fParentNode = nullptr;
-        if (!nested && holdsChildren(*child) && static_cast<const TvyxDOMNodeComplex&>(*child).hasChildNodes())
+        if (child.use_count() == 1 && holdsChildren(*child)
+            && static_cast<const TvyxDOMNodeComplex&>(*child).hasChildNodes()) {
             nested = true;
+            break;
+        }
     }
     if (nested) {
         // Each level is a list of children taken from a node that went, with
@@ -310,7 +334,11 @@ TvyxDOMNodeComplex::~TvyxDOMNodeComplex()
             }
             TvyxNodeRef node = std::move(level.data[level.next++]);
             node->fParentNode = nullptr;
-            if (node.use_count() != 1 || !holdsChildren(*node))
+            if (node.use_count() != 1) {
+                holdSelf(node);
+                continue;
+            }
+            if (!holdsChildren(*node))
                 continue;
             auto* inner = static_cast<TvyxDOMNodeComplex*>(node.get());
             TvyxChildList& list = inner->fChildren;
@@ -324,8 +352,13 @@ TvyxDOMNodeComplex::~TvyxDOMNodeComplex()
         }
         return;
     }
-    for (quint32 i = 0; i < fChildren.fSize; ++i)
-        fChildren.fData[i].~TvyxNodeRef();
+    for (quint32 i = 0; i < fChildren.fSize; ++i) {
+        TvyxNodeRef& child = fChildren.fData[i];
+        child->fParentNode = nullptr;
+        if (child.use_count() != 1)
+            holdSelf(child);
+        child.~TvyxNodeRef();
+    }
     fChildren.fSize = 0;
     freeChildRoom();
 }
@@ -334,19 +367,41 @@ int TvyxDOMNodeComplex::indexOfChild(const TvyxDOMNodeBase* child) const
 {
     // Sibling walks ask for neighbours of the last found child: try there first.
     const size_t n = fChildren.size();
-    for (size_t probe : {fIndexHint, fIndexHint + 1, fIndexHint > 0 ? fIndexHint - 1 : n}) {
+    const size_t hint = fIndexHint;
+    for (size_t probe : {hint, hint + 1, hint > 0 ? hint - 1 : n}) {
         if (probe < n && fChildren[probe].get() == child) {
-            fIndexHint = probe;
+            fIndexHint = quint32(probe);
             return int(probe);
         }
     }
     for (size_t i = 0; i < n; ++i) {
         if (fChildren[i].get() == child) {
-            fIndexHint = i;
+            fIndexHint = quint32(i);
             return int(i);
         }
     }
     return -1;
+}
+
+TvyxNodeRef TvyxDOMNodeComplex::refOfChild(const TvyxDOMNodeBase* child) const
+{
+    const int i = indexOfChild(child);
+    return i < 0 ? nullptr : fChildren[size_t(i)];
+}
+
+TvyxNodeRef TvyxDOMNodeComplex::selfRef() const
+{
+    if (fParentNode) {
+        if (TvyxNodeRef self = fParentNode->refOfChild(this))
+            return self;
+    }
+    return fSelfSlot ? fPool->keptSelf(fSelfSlot) : nullptr;
+}
+
+void TvyxDOMNodeComplex::keepSelf(const TvyxNodeRef& self)
+{
+    if (!fSelfSlot)
+        fSelfSlot = fPool->keepSelf(self);
 }
 
 TvyxNodeRef TvyxDOMNodeComplex::findNextChild(const TvyxDOMNodeBase* child) const
@@ -368,7 +423,7 @@ TvyxNodeRef TvyxDOMNodeComplex::findPreviousChild(const TvyxDOMNodeBase* child) 
 std::shared_ptr<TvyxDOMNodeList> TvyxDOMNodeComplex::get_childNodes() const
 {
     return std::make_shared<TvyxDOMNodeList>(
-        std::static_pointer_cast<const TvyxDOMNodeComplex>(shared_from_this()));
+        std::static_pointer_cast<const TvyxDOMNodeComplex>(requireSelf()));
 }
 
 TvyxNodeRef TvyxDOMNodeComplex::get_firstChild() const
@@ -396,7 +451,7 @@ TvyxNodeRef TvyxDOMNodeComplex::appendChild(const TvyxNodeRef& child)
     }
     // Room first, so that nothing can fail between the attach and the insert.
     reserveChild();
-    child->DocAttach(fOwnerDocument, this);
+    child->DocAttach(ownerDocument(), this);
     pushChild(TvyxNodeRef(child));
     return child;
 }
@@ -406,13 +461,20 @@ TvyxNodeRef TvyxDOMNodeComplex::removeChild(const TvyxNodeRef& child)
     const int i = child ? indexOfChild(child.get()) : -1;
     if (i < 0)
         return nullptr;
-    child->DocDetach(fOwnerDocument, this);
+    // child may be the list's own slot (removeChild(childAt(0))), which the erase overwrites.
+    TvyxNodeRef removed = child;
+    holdSelf(removed);
+    removed->DocDetach(ownerDocument(), this);
     eraseChild(size_t(i));
-    return child;
+    return removed;
 }
 
 void TvyxDOMNodeComplex::clearChildren()
 {
+    for (const TvyxNodeRef& child : fChildren) {
+        if (child.use_count() != 1)
+            holdSelf(child);
+    }
     for (const TvyxNodeRef& child : fChildren)
         child->fParentNode = nullptr;
     // The references go first: a child's going cannot reach this list.

@@ -77,7 +77,10 @@ protected:
     [[noreturn]] static void raiseNotSupported(const QString& method);
 };
 
-class TvyxDOMNodeBase : public TvyxDOMInterface, public std::enable_shared_from_this<TvyxDOMNodeBase> {
+// Nodes do not derive from std::enable_shared_from_this: its weak reference
+// would cost every node room and atomic counting when made and dropped. A
+// node answers a reference to itself through selfRef instead.
+class TvyxDOMNodeBase : public TvyxDOMInterface {
 public:
     TvyxDOMNodeBase() = default;
     TvyxDOMNodeBase(const TvyxDOMNodeBase&) = delete;
@@ -132,7 +135,21 @@ public:
     // Kind tests without a dynamic cast.
     bool isElement() const { return get_nodeType() == ELEMENT_NODE; }
 
+    // A reference to this node: the one its parent holds, else (a node with
+    // children, or the document) the weak one kept for it while it has no
+    // parent; nullptr when none can be found.
+    virtual TvyxNodeRef selfRef() const;
+    // The same, failing with std::bad_weak_ptr when there is none.
+    TvyxNodeRef requireSelf() const;
+
 protected:
+    // The reference this node holds to child, nullptr when child is not its own.
+    virtual TvyxNodeRef refOfChild(const TvyxDOMNodeBase* child) const;
+    // A node that is losing its parent link while node (a reference to it)
+    // is at hand: it keeps a way to answer selfRef.
+    static void holdSelf(const TvyxNodeRef& node) { node->keepSelf(node); }
+    virtual void keepSelf(const TvyxNodeRef&) {}
+
     TvyxDOMNodeBase* fParentNode = nullptr;
 
     friend class TvyxDOMNodeComplex;
@@ -145,22 +162,24 @@ public:
     TvyxDOMNode(TvyxDOMDocument* ownerDoc, const QString& namespaceURI);
 
     TvyxDocumentRef get_ownerDocument() const override;
-    TvyxDOMDocument* ownerDocument() const override { return fOwnerDocument; }
+    // nullptr once the document is gone.
+    TvyxDOMDocument* ownerDocument() const override { return fPool->document(); }
     QString get_namespaceURI() const override { return fNamespaceURI->text; }
     const QString& namespaceURI() const { return fNamespaceURI->text; }
     virtual void set_namespaceURI(const QString& uri) { fNamespaceURI = fPool->intern(uri); }
+    // The memory the node was made in (its document's, which it keeps).
+    TvyxNodePool* nodePool() const { return fPool; }
 
 protected:
-    // For a node made in pool, which may outlive ownerDoc.
-    TvyxDOMNode(TvyxNodePool* pool, TvyxDOMDocument* ownerDoc, const QString& namespaceURI)
-        : fOwnerDocument(ownerDoc), fPool(pool), fNamespaceURI(pool->intern(namespaceURI))
+    // For a node made in pool, which may outlive its document.
+    TvyxDOMNode(TvyxNodePool* pool, const QString& namespaceURI)
+        : fPool(pool), fNamespaceURI(pool->intern(namespaceURI))
     {
     }
 
-    // Plain link: the document outlives its nodes only while something holds it;
-    // the pool, which lives as long as its nodes, answers get_ownerDocument
-    // safely after that (one weak reference for all the nodes).
-    TvyxDOMDocument* fOwnerDocument;
+    // The pool, which lives as long as its nodes, knows the document while it
+    // lives and answers get_ownerDocument safely after that (one weak
+    // reference for all the nodes).
     TvyxNodePool* fPool = nullptr;
     // Kept by the pool, as names are.
     const TvyxPooledName* fNamespaceURI;
@@ -207,6 +226,8 @@ public:
     using TvyxDOMNode::TvyxDOMNode;
     ~TvyxDOMNodeComplex() override;
 
+    TvyxNodeRef selfRef() const override;
+
     TvyxNodeRef findNextChild(const TvyxDOMNodeBase* child) const override;
     TvyxNodeRef findPreviousChild(const TvyxDOMNodeBase* child) const override;
     std::shared_ptr<TvyxDOMNodeList> get_childNodes() const override;
@@ -235,9 +256,17 @@ protected:
     void eraseChild(size_t index);
     // Gives the list's room back to the pool; the list must hold no reference.
     void freeChildRoom();
+    TvyxNodeRef refOfChild(const TvyxDOMNodeBase* child) const override;
+    void keepSelf(const TvyxNodeRef& self) override;
 
     TvyxChildList fChildren;
-    mutable size_t fIndexHint = 0;
+    mutable quint32 fIndexHint = 0;
+    // The pool's slot of the weak reference to this node, 0 when none: kept
+    // for a node made by the document's functions or cut from its parent,
+    // which may have to answer selfRef without a parent.
+    quint32 fSelfSlot = 0;
+
+    friend class TvyxDOMDocument;
 };
 
 // An ordered list of nodes: either a live view of a node's children or a list of its own.

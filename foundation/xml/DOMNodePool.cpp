@@ -1,50 +1,120 @@
 #include "foundation/xml/DOMNodePool.h"
 
+#include "foundation/xml/DOMtools.h"
+
 #include <mutex>
 #include <new>
+#include <vector>
+
+// Under AddressSanitizer the chunks come from the heap, whose blocks the
+// leak checker scans (it does not look into mappings of our own).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VYX_POOL_ASAN 1
+#endif
+#endif
+#if defined(__unix__) && !defined(__SANITIZE_ADDRESS__) && !defined(VYX_POOL_ASAN)
+#define VYX_POOL_MAPS 1
+#include <sys/mman.h>
+#endif
 
 thread_local TvyxNodePool::Scope* TvyxNodePool::tScope = nullptr;
 
 namespace {
 
-// Chunks of documents that went, kept for the next documents: a program
-// that reads one document after another would otherwise have the system
-// take the memory back and hand it out again, page by page, for each one.
-// Up to kKeptChunks are kept (64 MB).
+// The chunks of all pools. A program that reads one document after another
+// would otherwise have the system take the memory back and hand it out
+// again, page by page, for each one; and chunks taken from and given back to
+// the general heap would change how it keeps and returns its own memory to
+// the system for everything else. So chunks come from large mappings of
+// their own and are never handed to the heap: up to kKeptChunks (64 MB) of
+// the chunks of documents that went stay ready; beyond that, their pages are
+// given back to the system (which takes them only when it needs memory:
+// until then they are used again at no cost), and the chunk is kept for the
+// next documents.
 class TChunkReserve {
 public:
     static constexpr std::size_t kKeptChunks = 1024;
 
-    void* take()
+    void* take(std::size_t chunkSize)
     {
         std::lock_guard<std::mutex> guard(fMutex);
-        Kept* kept = fHead;
-        if (kept) {
-            fHead = kept->next;
-            --fCount;
+        if (!fReady.empty()) {
+            void* chunk = fReady.back();
+            fReady.pop_back();
+            return chunk;
         }
-        return kept;
+        if (!fReleased.empty()) {
+            void* chunk = fReleased.back();
+            fReleased.pop_back();
+            return chunk;
+        }
+        return carve(chunkSize);
     }
-    // Answers false when the reserve is full (the caller frees the chunk).
-    bool give(void* chunk)
+    void give(void* chunk, std::size_t chunkSize) noexcept
     {
         std::lock_guard<std::mutex> guard(fMutex);
-        if (fCount >= kKeptChunks)
-            return false;
-        auto* kept = static_cast<Kept*>(chunk);
-        kept->next = fHead;
-        fHead = kept;
-        ++fCount;
-        return true;
+        try {
+            if (fReady.size() < kKeptChunks) {
+                fReady.push_back(chunk);
+                return;
+            }
+#if VYX_POOL_MAPS
+            fReleased.reserve(fReleased.size() + 1);
+#endif
+        } catch (...) {
+            forget(chunk, chunkSize);
+            return;
+        }
+#if VYX_POOL_MAPS
+#if defined(MADV_FREE)
+        if (::madvise(chunk, chunkSize, MADV_FREE) != 0)
+#endif
+            ::madvise(chunk, chunkSize, MADV_DONTNEED);
+        fReleased.push_back(chunk);
+#else
+        forget(chunk, chunkSize);
+#endif
     }
 
 private:
-    struct Kept {
-        Kept* next;
-    };
+    // Mappings are made this many chunks at a time.
+    static constexpr std::size_t kMapChunks = 32;
+
+    void* carve(std::size_t chunkSize)
+    {
+#if VYX_POOL_MAPS
+        if (fCarveLeft == 0) {
+            void* map = ::mmap(nullptr, chunkSize * kMapChunks, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                               -1, 0);
+            if (map == MAP_FAILED)
+                throw std::bad_alloc();
+            fCarve = static_cast<char*>(map);
+            fCarveLeft = kMapChunks;
+        }
+        void* chunk = fCarve;
+        fCarve += chunkSize;
+        --fCarveLeft;
+        return chunk;
+#else
+        return ::operator new(chunkSize);
+#endif
+    }
+    void forget(void* chunk, std::size_t chunkSize) noexcept
+    {
+#if VYX_POOL_MAPS
+        ::munmap(chunk, chunkSize);
+#else
+        (void)chunkSize;
+        ::operator delete(chunk);
+#endif
+    }
+
     std::mutex fMutex;
-    Kept* fHead = nullptr;
-    std::size_t fCount = 0;
+    std::vector<void*> fReady;
+    std::vector<void*> fReleased;
+    char* fCarve = nullptr;
+    std::size_t fCarveLeft = 0;
 };
 
 // Never destroyed: documents may go during the program's exit.
@@ -63,8 +133,7 @@ TvyxNodePool::~TvyxNodePool()
     TChunkReserve& reserve = chunkReserve();
     while (fChunks) {
         Chunk* next = fChunks->next;
-        if (!reserve.give(fChunks))
-            ::operator delete(fChunks);
+        reserve.give(fChunks, kChunk);
         fChunks = next;
     }
 }
@@ -72,8 +141,7 @@ TvyxNodePool::~TvyxNodePool()
 char* TvyxNodePool::newChunk()
 {
     // Called under the lock.
-    void* memory = chunkReserve().take();
-    auto* chunk = static_cast<Chunk*>(memory ? memory : ::operator new(kChunk));
+    auto* chunk = static_cast<Chunk*>(chunkReserve().take(kChunk));
     chunk->next = fChunks;
     fChunks = chunk;
     return reinterpret_cast<char*>(chunk + 1);
@@ -139,11 +207,55 @@ void TvyxNodePool::deallocateShared(void* p, std::size_t size) noexcept
 void TvyxNodePool::release() noexcept
 {
     lock();
+    fDocument = nullptr;
     fReleased = true;
     const bool last = unused();
     unlock();
     if (last)
         delete this;
+}
+
+quint32 TvyxNodePool::keepSelf(std::weak_ptr<TvyxDOMNodeBase> node)
+{
+    lock();
+    quint32 slot = 0;
+    try {
+        if (!fFreeSelves.empty()) {
+            slot = fFreeSelves.back();
+            fFreeSelves.pop_back();
+            fSelves[slot - 1] = std::move(node);
+        } else {
+            fSelves.push_back(std::move(node));
+            slot = quint32(fSelves.size());
+        }
+    } catch (...) {
+        unlock();
+        throw;
+    }
+    unlock();
+    return slot;
+}
+
+std::shared_ptr<TvyxDOMNodeBase> TvyxNodePool::keptSelf(quint32 slot)
+{
+    lock();
+    std::shared_ptr<TvyxDOMNodeBase> node = fSelves[slot - 1].lock();
+    unlock();
+    return node;
+}
+
+void TvyxNodePool::forgetSelf(quint32 slot) noexcept
+{
+    // The weak reference is let go outside the lock: it may free the node's block.
+    std::weak_ptr<TvyxDOMNodeBase> gone;
+    lock();
+    gone.swap(fSelves[slot - 1]);
+    try {
+        fFreeSelves.push_back(slot);
+    } catch (...) {
+        // the slot stays unused
+    }
+    unlock();
 }
 
 const TvyxPooledName* TvyxNodePool::emptyName()
@@ -231,7 +343,7 @@ TvyxNodePool::Scope::~Scope()
         delete pool;
 }
 
-void* TvyxNodePool::Scope::allocate(std::size_t size)
+void* TvyxNodePool::Scope::allocateMore(std::size_t size)
 {
     const std::size_t cls = (size + kGrain - 1) / kGrain;
     if (cls == 0 || cls > kClasses) {
@@ -282,20 +394,62 @@ void* TvyxNodePool::Scope::allocate(std::size_t size)
     return block;
 }
 
-void TvyxNodePool::Scope::deallocate(void* p, std::size_t size) noexcept
+// ---------------------------------------------------------------- TvyxKeptText
+
+const QString& TvyxKeptText::empty()
 {
-    --fDelta;
-    const std::size_t cls = (size + kGrain - 1) / kGrain;
-    if (cls == 0 || cls > kClasses) {
-        ::operator delete(p);
+    static const QString none;
+    return none;
+}
+
+void TvyxKeptText::settle(TvyxNodePool* pool) const
+{
+    const char* p = utf8();
+    void* block = pool->allocate(sizeof(QString));
+    QString* text;
+    try {
+        text = new (block) QString(TvyxDOMtools::Utf8ToString(p, TvyxNodePool::keptSize(p)));
+    } catch (...) {
+        pool->deallocate(block, sizeof(QString));
+        throw;
+    }
+    pool->deallocateKept(p);
+    fBits = reinterpret_cast<quintptr>(text);
+}
+
+void TvyxKeptText::release(TvyxNodePool* pool) const noexcept
+{
+    if (fBits & 1) {
+        pool->deallocateKept(utf8());
+    } else {
+        auto* text = reinterpret_cast<QString*>(fBits);
+        text->~QString();
+        pool->deallocate(text, sizeof(QString));
+    }
+    fBits = 0;
+}
+
+void TvyxKeptText::set(TvyxNodePool* pool, const QString& text)
+{
+    if (fBits && !(fBits & 1)) {
+        *reinterpret_cast<QString*>(fBits) = text;
         return;
     }
-    if (fDiscard)
+    if (text.isNull()) {
+        clear(pool);
         return;
-    List& list = fFree[cls - 1];
-    auto* block = static_cast<FreeBlock*>(p);
-    block->next = static_cast<FreeBlock*>(list.head);
-    if (!list.head)
-        list.tail = block;
-    list.head = block;
+    }
+    void* block = pool->allocate(sizeof(QString));
+    auto* made = new (block) QString(text);
+    clear(pool);
+    fBits = reinterpret_cast<quintptr>(made);
+}
+
+QString& TvyxKeptText::edit(TvyxNodePool* pool)
+{
+    if (fBits & 1)
+        settle(pool);
+    if (!fBits)
+        fBits = reinterpret_cast<quintptr>(new (pool->allocate(sizeof(QString))) QString());
+    return *reinterpret_cast<QString*>(fBits);
 }

@@ -15,10 +15,13 @@
 #include <QString>
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 class TvyxDOMNodeBase;
+class TvyxDOMDocument;
 
 // A name kept by a pool, with what the reader asks of it.
 struct TvyxPooledName {
@@ -55,8 +58,40 @@ public:
     // The document the nodes belong to, while it lives.
     void setOwner(std::weak_ptr<TvyxDOMNodeBase> owner) { fOwner = std::move(owner); }
     const std::weak_ptr<TvyxDOMNodeBase>& owner() const { return fOwner; }
+    // The same without a reference: set by the document when it is made,
+    // nullptr once it is gone (and for the pool of nodes made outside any document).
+    void setDocument(TvyxDOMDocument* doc) { fDocument = doc; }
+    TvyxDOMDocument* document() const { return fDocument; }
     // The document is gone: the pool goes with its last block.
     void release() noexcept;
+
+    // A block for n bytes of UTF-8 (n < kKeptMax) that knows its length: the
+    // answer points at the bytes, the count stands before them.
+    static constexpr qsizetype kKeptMax = 0x7fffff00;
+    char* allocateKept(qsizetype n)
+    {
+        auto* block = static_cast<char*>(allocate(sizeof(quint32) + std::size_t(n)));
+        const quint32 size = quint32(n);
+        std::memcpy(block, &size, sizeof size);
+        return block + sizeof size;
+    }
+    static qsizetype keptSize(const char* p) noexcept
+    {
+        quint32 size;
+        std::memcpy(&size, p - sizeof size, sizeof size);
+        return qsizetype(size);
+    }
+    void deallocateKept(const char* p) noexcept
+    {
+        deallocate(const_cast<char*>(p) - sizeof(quint32), sizeof(quint32) + std::size_t(keptSize(p)));
+    }
+
+    // Weak references that nodes without a parent answer for themselves
+    // with (see TvyxDOMNodeComplex::selfRef). keepSelf answers the slot
+    // (never 0) to pass to the others.
+    quint32 keepSelf(std::weak_ptr<TvyxDOMNodeBase> node);
+    std::shared_ptr<TvyxDOMNodeBase> keptSelf(quint32 slot);
+    void forgetSelf(quint32 slot) noexcept;
 
     // The pool's copy of name (the same one for equal names), kept while the pool lives.
     const TvyxPooledName* intern(const QString& name);
@@ -81,8 +116,47 @@ public:
 
     private:
         friend class TvyxNodePool;
-        void* allocate(std::size_t size);
-        void deallocate(void* p, std::size_t size) noexcept;
+        // The common cases here; the rest (a new run, a large block) out of line.
+        void* allocate(std::size_t size)
+        {
+            const std::size_t cls = (size + kGrain - 1) / kGrain;
+            if (cls - 1 < kClasses) {
+                List& list = fFree[cls - 1];
+                if (void* head = list.head) {
+                    list.head = static_cast<FreeBlock*>(head)->next;
+                    if (!list.head)
+                        list.tail = nullptr;
+                    ++fDelta;
+                    return head;
+                }
+                const std::size_t bytes = cls * kGrain;
+                if (std::size_t(fEnd - fCur) >= bytes) {
+                    void* p = fCur;
+                    fCur += bytes;
+                    ++fDelta;
+                    return p;
+                }
+            }
+            return allocateMore(size);
+        }
+        void* allocateMore(std::size_t size);
+        void deallocate(void* p, std::size_t size) noexcept
+        {
+            --fDelta;
+            const std::size_t cls = (size + kGrain - 1) / kGrain;
+            if (cls - 1 >= kClasses) {
+                ::operator delete(p);
+                return;
+            }
+            if (fDiscard)
+                return;
+            List& list = fFree[cls - 1];
+            auto* block = static_cast<FreeBlock*>(p);
+            block->next = static_cast<FreeBlock*>(list.head);
+            if (!list.head)
+                list.tail = block;
+            list.head = block;
+        }
 
         TvyxNodePool* fPool = nullptr;
         bool fDiscard = false;
@@ -140,7 +214,53 @@ private:
     char* fEnd = nullptr;
     Chunk* fChunks = nullptr;
     std::weak_ptr<TvyxDOMNodeBase> fOwner;
+    TvyxDOMDocument* fDocument = nullptr;
     QHash<QString, TvyxPooledName*> fNames;
+    // Slot i + 1 is fSelves[i]; slots given back are reused.
+    std::vector<std::weak_ptr<TvyxDOMNodeBase>> fSelves;
+    std::vector<quint32> fFreeSelves;
+};
+
+// A text a node keeps in its pool, in the room of one pointer: empty, the
+// UTF-8 the reader kept (a block of allocateKept, made a string when first
+// asked for), or a string in a block of the pool. Whoever holds it hands in
+// the pool and gives it back with clear.
+class TvyxKeptText {
+public:
+    bool isEmpty() const { return fBits == 0; }
+    bool isUtf8() const { return fBits & 1; }
+    // The kept UTF-8 and its length, while isUtf8.
+    const char* utf8() const { return reinterpret_cast<const char*>(fBits & ~quintptr(1)); }
+    const QString& get(TvyxNodePool* pool) const
+    {
+        if (fBits & 1)
+            settle(pool);
+        return fBits ? *reinterpret_cast<const QString*>(fBits) : empty();
+    }
+    // Takes p (from pool->allocateKept) in place of what was held.
+    void setUtf8(TvyxNodePool* pool, const char* p) noexcept
+    {
+        clear(pool);
+        fBits = reinterpret_cast<quintptr>(p) | 1;
+    }
+    void set(TvyxNodePool* pool, const QString& text);
+    // The string, to change in place.
+    QString& edit(TvyxNodePool* pool);
+    // Gives back what is held.
+    void clear(TvyxNodePool* pool) const noexcept
+    {
+        if (fBits)
+            release(pool);
+    }
+    static const QString& empty();
+
+private:
+    void settle(TvyxNodePool* pool) const;
+    void release(TvyxNodePool* pool) const noexcept;
+
+    // Kept UTF-8 has the low bit set (a pointer past the 4-byte count, odd or
+    // not); strings are 16-byte aligned blocks.
+    mutable quintptr fBits = 0;
 };
 
 // The allocator handed to std::allocate_shared for a document's nodes.

@@ -584,9 +584,11 @@ void TvyxXmlToDomParser::onAddText(QByteArrayView text)
 QByteArrayView TvyxXmlToDomParser::keptUnescaped(QByteArrayView bytes)
 {
     const qsizetype n = bytes.size();
+    if (n >= TvyxNodePool::kKeptMax)
+        return QByteArrayView(); // made a string at once
     TvyxNodePool* pool = fDoc->nodePool();
     if (!std::memchr(bytes.data(), '&', size_t(n))) {
-        char* p = static_cast<char*>(pool->allocate(size_t(n)));
+        char* p = pool->allocateKept(n);
         std::memcpy(p, bytes.data(), size_t(n));
         return QByteArrayView(p, n);
     }
@@ -594,7 +596,7 @@ QByteArrayView TvyxXmlToDomParser::keptUnescaped(QByteArrayView bytes)
     const qsizetype written = TvyxDOMtools::UnescapePredefinedUtf8(bytes, fScratch.data());
     if (written < 0)
         return QByteArrayView();
-    char* p = static_cast<char*>(pool->allocate(size_t(written)));
+    char* p = pool->allocateKept(written);
     std::memcpy(p, fScratch.constData(), size_t(written));
     return QByteArrayView(p, written);
 }

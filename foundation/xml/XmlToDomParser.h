@@ -100,7 +100,7 @@ private:
     void clearNameCache();
 
     void feedStreamBytes(const QByteArray& bytes);
-    // A copy of bytes (not empty) in a block of the document's pool, for a node
+    // A copy of bytes in a block of the document's pool (allocateKept), for a node
     // to own, with the five predefined entities resolved; a null view (and no
     // block) when bytes hold another reference.
     QByteArrayView keptUnescaped(QByteArrayView bytes);
