@@ -98,9 +98,8 @@ const QByteArray& smallDocument()
     return bytes;
 }
 
-void BM_ParseSmallOurs(benchmark::State& state)
+void parseOurs(benchmark::State& state, const QByteArray& bytes)
 {
-    const QByteArray& bytes = smallDocument();
     for (auto _ : state) {
         auto doc = TvyxDOMDocument::Create();
         if (!doc->loadFromBytes(bytes))
@@ -110,9 +109,8 @@ void BM_ParseSmallOurs(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
-void BM_ParseSmallPugixml(benchmark::State& state)
+void parsePugixml(benchmark::State& state, const QByteArray& bytes)
 {
-    const QByteArray& bytes = smallDocument();
     for (auto _ : state) {
         pugi::xml_document doc;
         if (!doc.load_buffer(bytes.constData(), size_t(bytes.size())))
@@ -122,16 +120,19 @@ void BM_ParseSmallPugixml(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+void BM_ParseSmallOurs(benchmark::State& state)
+{
+    parseOurs(state, smallDocument());
+}
+
+void BM_ParseSmallPugixml(benchmark::State& state)
+{
+    parsePugixml(state, smallDocument());
+}
+
 void BM_ParseOurs(benchmark::State& state)
 {
-    const QByteArray& bytes = document();
-    for (auto _ : state) {
-        auto doc = TvyxDOMDocument::Create();
-        if (!doc->loadFromBytes(bytes))
-            state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(doc->get_documentElement());
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    parseOurs(state, document());
 }
 
 // The tokenizer alone, its events doing nothing: what reading costs before any node is made.
@@ -189,28 +190,6 @@ void BM_TokenizeLeanAttributes(benchmark::State& state)
     tokenizeLean(state, attributeDocument());
 }
 
-void parseOurs(benchmark::State& state, const QByteArray& bytes)
-{
-    for (auto _ : state) {
-        auto doc = TvyxDOMDocument::Create();
-        if (!doc->loadFromBytes(bytes))
-            state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(doc->get_documentElement());
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
-}
-
-void parsePugixml(benchmark::State& state, const QByteArray& bytes)
-{
-    for (auto _ : state) {
-        pugi::xml_document doc;
-        if (!doc.load_buffer(bytes.constData(), size_t(bytes.size())))
-            state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(doc.first_child());
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
-}
-
 void BM_ParseTextOurs(benchmark::State& state)
 {
     parseOurs(state, textDocument());
@@ -233,14 +212,7 @@ void BM_ParseAttributesPugixml(benchmark::State& state)
 
 void BM_ParsePugixml(benchmark::State& state)
 {
-    const QByteArray& bytes = document();
-    for (auto _ : state) {
-        pugi::xml_document doc;
-        if (!doc.load_buffer(bytes.constData(), size_t(bytes.size())))
-            state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(doc.first_child());
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    parsePugixml(state, document());
 }
 
 // Both writers write into one buffer made large enough once and reused, so
