@@ -26,6 +26,8 @@ TEST(XmlReader, ReadsTheSubsetAsWritten)
         {"<a x=\"\" y=\"2\"/>", "a[x=,y=2]"},
         {"<a x=\"<b> = c\"/>", "a[x=<b> = c]"},
         {"<a X=\"1\" x=\"2\"/>", "a[X=2]"},
+        {"<a a1=\"1\" a2=\"2\" a3=\"3\" a4=\"4\" a5=\"5\" a6=\"6\" a7=\"7\" a8=\"8\" a9=\"9\" A1=\"x\" a9=\"y\"/>",
+         "a[a1=x,a2=2,a3=3,a4=4,a5=5,a6=6,a7=7,a8=8,a9=y]"},
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><r/>", "?xml[version=1.0,encoding=UTF-8] r"},
         {"<?xml version=\"1.0\" ?>\n<r/>", "?xml[version=1.0] r"},
         {"<a><![CDATA[a<b]]></a>", "a(<a<b>)"},

@@ -70,8 +70,10 @@ QString foldedName(const QString& name)
     return key;
 }
 
-// Below this many attributes a scan is cheaper than an index.
-constexpr size_t kIndexFrom = 8;
+// Below this many attributes a scan is cheaper than an index: a scan mostly
+// stops at the first character or the length, while the index and the
+// attribute nodes it needs cost several microseconds per element.
+constexpr size_t kIndexFrom = 32;
 
 thread_local quint64 tNameComparisons = 0;
 
