@@ -677,6 +677,19 @@ struct TvyxXmlToObjectParser::Impl {
         return isRefusedControl(c);
     }
 
+    // From j on, the index of the first stop byte or refused character (n when
+    // none); the allowed characters a scan halts at (TAB, LF, CR...) are passed over.
+    template <int Kind>
+    [[gnu::always_inline]] static qsizetype scanToStop(const quint8* p, qsizetype j, qsizetype n, quint8 stop)
+    {
+        for (;;) {
+            j = scanTo<Kind>(p, j, n);
+            if (j >= n || p[j] == stop || refused(p, n, j))
+                return j;
+            ++j;
+        }
+    }
+
     inline void check(const quint8* p, qsizetype n, qsizetype i)
     {
         if (refused(p, n, i))
@@ -945,13 +958,7 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
         const char* const text = reinterpret_cast<const char*>(p);
         for (;;) {
             if (p[i] != '<') {
-                qsizetype j = i;
-                for (;;) {
-                    j = scanTo<SK_Text>(p, j, n);
-                    if (j >= n || p[j] == '<' || refused(p, n, j))
-                        break;
-                    ++j;
-                }
+                const qsizetype j = scanToStop<SK_Text>(p, i, n, '<');
                 if (j >= n || p[j] != '<')
                     goto plainNoop;
                 const QByteArrayView w(text + i, j - i);
@@ -1039,13 +1046,7 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
                         if (nameEnd + 1 >= n || p[nameEnd] != '=' || p[nameEnd + 1] != '"')
                             QUINDRA_XML_NEXT();
                         const qsizetype valueStart = nameEnd + 2;
-                        qsizetype valueEnd = valueStart;
-                        for (;;) {
-                            valueEnd = scanTo<SK_Quoted>(p, valueEnd, n);
-                            if (valueEnd >= n || p[valueEnd] == '"' || refused(p, n, valueEnd))
-                                break;
-                            ++valueEnd;
-                        }
+                        const qsizetype valueEnd = scanToStop<SK_Quoted>(p, valueStart, n, '"');
                         if (valueEnd >= n || p[valueEnd] != '"')
                             QUINDRA_XML_NEXT();
                         q->fMachState = TvyxPS_InTagName;
