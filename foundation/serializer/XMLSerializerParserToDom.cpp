@@ -1302,21 +1302,6 @@ int TXMLSerializerParserToDom::dropSubtreeObjects(const TvyxElementRef& node)
 
 namespace {
 
-// Names as the tree builder keeps them: trimmed of blanks and control characters.
-inline const QString& trimmedName(const QString& s, QString& store)
-{
-    if (s.isEmpty() || (s.front().unicode() > 0x20 && s.back().unicode() > 0x20))
-        return s;
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 0x20)
-        --e;
-    store = s.mid(b, e - b);
-    return store;
-}
-
 // Two live strings at the same address with the same length hold the same
 // characters: names handed out once by the tokenizer compare without a look
 // at their characters.
@@ -1723,7 +1708,7 @@ void TXMLSerializerParserToDom::pushStream(const QString& name, const TPropIn* i
 void TXMLSerializerParserToDom::onAddSection(const QString& rawName)
 {
     QString store;
-    const QString& name = trimmedName(rawName, store);
+    const QString& name = TvyxDOMtools::TrimmedName(rawName, store);
     if (fStreamDepth > 0) {
         pushStream(name, textProperty(name));
         return;
@@ -1772,7 +1757,7 @@ void TXMLSerializerParserToDom::onAddSectionTag(const QString& name, const TvyxP
         }
     }
     QString store;
-    const QString& attrName = trimmedName(name, store);
+    const QString& attrName = TvyxDOMtools::TrimmedName(name, store);
     // "type" in any letter case (no other character folds to these letters).
     if (attrName.size() != 4)
         return;
@@ -1851,7 +1836,7 @@ void TXMLSerializerParserToDom::onAddSectionStop(const QString& rawName)
     }
     QString store;
     const TXMLSerializerNodeInfo& top = fInfo.back();
-    if (!sameString(top.in ? top.in->elementName : top.fNodeName, trimmedName(rawName, store)))
+    if (!sameString(top.in ? top.in->elementName : top.fNodeName, TvyxDOMtools::TrimmedName(rawName, store)))
         throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: unexpected section closed"));
     closeStream();
 }

@@ -38,6 +38,23 @@ public:
     // or -1 when in holds any other reference (left to XmlUnescape, with its checks).
     static qsizetype UnescapePredefinedUtf8(QByteArrayView in, char* out);
 
+    // An element or attribute name as the readers keep it: trimmed of blanks
+    // and control characters at both ends. The name itself when it needs no
+    // trimming (nearly always), else the trimmed copy made in store.
+    static const QString& TrimmedName(const QString& s, QString& store)
+    {
+        if (s.isEmpty() || (s.front().unicode() > 0x20 && s.back().unicode() > 0x20))
+            return s;
+        qsizetype b = 0;
+        qsizetype e = s.size();
+        while (b < e && s.at(b).unicode() <= 0x20)
+            ++b;
+        while (e > b && s.at(e - 1).unicode() <= 0x20)
+            --e;
+        store = s.mid(b, e - b);
+        return store;
+    }
+
     static bool IsXmlChar(char16_t c) { return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xFFFD); }
     static bool IsXmlName(QStringView s);
     static bool IsXmlNameStartChar(char16_t c);

@@ -14,34 +14,6 @@
 
 namespace {
 
-// Names are trimmed of blanks and control characters at both ends.
-QString trimName(const QString& s);
-
-bool needsTrim(const QString& s)
-{
-    return !s.isEmpty() && (s.front().unicode() <= 0x20 || s.back().unicode() <= 0x20);
-}
-
-// The name as it stands when it needs no trimming (nearly always), else trimmed into store.
-const QString& trimmedName(const QString& s, QString& store)
-{
-    if (!needsTrim(s))
-        return s;
-    store = trimName(s);
-    return store;
-}
-
-QString trimName(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 0x20)
-        --e;
-    return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
-}
-
 // Names are short: a plain loop beats a library call for each.
 qsizetype colonIn(const QString& name)
 {
@@ -430,7 +402,7 @@ void TvyxXmlToDomParser::onAddSection(const QString& rawName)
     // The name is used before any derived reader hears of the element
     // (rawName may not outlive the next word).
     QString trimStore;
-    const QString& name = trimmedName(rawName, trimStore);
+    const QString& name = TvyxDOMtools::TrimmedName(rawName, trimStore);
     fTagNamespaced = false;
     if (!name.isEmpty() && name.front() == u'?') {
         // In "<?xml?>" the closing '?' sticks to the name; the writer adds it back.
@@ -487,7 +459,7 @@ void TvyxXmlToDomParser::onAddSectionTag(const QString& name, const TvyxParseLoc
         fXmlHeaderFullName.clear();
     }
     QString trimStore;
-    const QString& attrName = trimmedName(name, trimStore);
+    const QString& attrName = TvyxDOMtools::TrimmedName(name, trimStore);
     if (element.ownerDocument() != fDoc.get()) {
         element.setAttribute(attrName, valueSpecified ? unescapedUtf8(value) : QString());
         fTagNamespaced = true;
@@ -554,7 +526,7 @@ void TvyxXmlToDomParser::onAddSectionStop(const QString& rawName)
         throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: unexpected section closed"));
     QString trimStore;
     const QString& open = fStack.back().fNode->nodeName();
-    const QString& name = trimmedName(rawName, trimStore);
+    const QString& name = TvyxDOMtools::TrimmedName(rawName, trimStore);
     // The open element's pooled name mostly shares the tokenizer's characters.
     const bool same = open.size() == name.size() && (open.constData() == name.constData() || open == name);
     if (!same)
