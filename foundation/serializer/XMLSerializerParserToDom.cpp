@@ -17,6 +17,7 @@
 #include <QSequentialIterable>
 #include <QStringDecoder>
 #include <QVariant>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -24,6 +25,9 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -133,11 +137,11 @@ bool integerFromText(const QString& text, qint64& value)
 }
 
 // Whether a number fits an integer property of the given type.
-bool integerInRange(QMetaType type, qint64 value)
+bool integerInRange(int typeId, qint64 value)
 {
     qint64 low = std::numeric_limits<qint64>::min();
     qint64 high = std::numeric_limits<qint64>::max();
-    switch (type.id()) {
+    switch (typeId) {
     case QMetaType::Int:
         low = std::numeric_limits<qint32>::min();
         high = std::numeric_limits<qint32>::max();
@@ -178,7 +182,7 @@ bool integerInRange(QMetaType type, qint64 value)
 // The value for an integer property of the given type; false when out of its range.
 bool makeIntegerProperty(QMetaType type, qint64 value, QVariant& out)
 {
-    if (!integerInRange(type, value))
+    if (!integerInRange(type.id(), value))
         return false;
     if (type.id() == QMetaType::QChar)
         out = QVariant::fromValue(QChar(char16_t(value)));
@@ -196,6 +200,7 @@ TXMLSerializerParserToDom::TXMLSerializerParserToDom(TXMLSerializer& serializer,
     fRootId = serializer.XMLSettings().XMLRootId();
     // Without a load event handler no one sees the document: nothing goes into it.
     fAllStreamed = !serializer.OnStartObjectLoad && !serializer.OnEndObjectLoad;
+    fNoChildren.collected = true;
 }
 
 TXMLSerializerParserToDom::~TXMLSerializerParserToDom()
@@ -329,6 +334,7 @@ void TXMLSerializerParserToDom::stackClear()
     }
     fInfo.clear();
     fStreamDepth = 0;
+    fLeafIn = nullptr;
     TvyxXmlToDomParser::stackClear();
 }
 
@@ -339,6 +345,12 @@ void TXMLSerializerParserToDom::onStackPush(TStackLevel& level)
 
 void TXMLSerializerParserToDom::onAddSectionParseEnd(bool closed)
 {
+    if (fLeafIn) {
+        fLeafTagEnded = true;
+        if (closed)
+            closeLeaf();
+        return;
+    }
     if (fStreamDepth > 0) {
         TXMLSerializerNodeInfo& info = fInfo.back();
         if (!info.opened) {
@@ -1311,6 +1323,20 @@ inline bool sameString(const QString& a, const QString& b)
 }
 
 
+// Short byte strings compared in place (a call to memcmp costs more).
+inline bool sameBytes(QByteArrayView bytes, const std::string& kept)
+{
+    const qsizetype n = bytes.size();
+    if (size_t(n) != kept.size())
+        return false;
+    const char* a = bytes.data();
+    const char* b = kept.data();
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // Copies bytes into a buffer kept from use to use.
 void copyInto(std::string& target, QByteArrayView bytes)
 {
@@ -1323,9 +1349,100 @@ inline bool isDeclarationName(const QString& name)
     return !name.isEmpty() && name.front() == u'?';
 }
 
-bool hasAmp(QByteArrayView bytes)
+// The string of bytes that are all ASCII, widened in one pass after the
+// check (the same string as from the UTF-8 conversion); a null string when a
+// byte is not ASCII or there are none.
+QString asciiToString(QByteArrayView bytes)
 {
-    return !bytes.isEmpty() && std::memchr(bytes.data(), '&', size_t(bytes.size())) != nullptr;
+    const qsizetype n = bytes.size();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16)
+        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))) != 0)
+            return QString();
+#endif
+    for (; i < n; ++i)
+        if (p[i] >= 0x80)
+            return QString();
+    if (n == 0)
+        return QString();
+    QString result(n, Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(result.data());
+    i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = char16_t(p[i]);
+    return result;
+}
+
+// Whether the bytes hold a '&', eight at a time (values and type words are
+// short: a call to memchr costs more than the scan).
+inline bool hasAmp(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    if (n < 8) {
+        for (qsizetype i = 0; i < n; ++i)
+            if (p[i] == '&')
+                return true;
+        return false;
+    }
+    const auto block = [](const char* q) {
+        constexpr quint64 ones = 0x0101010101010101ull;
+        constexpr quint64 highs = 0x8080808080808080ull;
+        quint64 x;
+        std::memcpy(&x, q, sizeof(x));
+        x ^= 0x2626262626262626ull; // a zero byte where a '&' was
+        return ((x - ones) & ~x & highs) != 0;
+    };
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (block(p + i))
+            return true;
+    return i < n && block(p + n - 8);
+}
+
+// The five predefined entities resolved into out (at most as long as in);
+// -1 when in holds another reference. The same as
+// TvyxDOMtools::UnescapePredefinedUtf8, in one pass over the bytes.
+qsizetype unescapePredefined(QByteArrayView in, char* out)
+{
+    const char* p = in.data();
+    const char* end = p + in.size();
+    char* o = out;
+    while (p < end) {
+        const char c = *p;
+        if (c != '&') {
+            *o++ = c;
+            ++p;
+            continue;
+        }
+        const qsizetype rest = end - p;
+        if (rest >= 4 && p[2] == 't' && p[3] == ';' && (p[1] == 'l' || p[1] == 'g')) {
+            *o++ = p[1] == 'l' ? '<' : '>';
+            p += 4;
+        } else if (rest >= 5 && std::memcmp(p, "&amp;", 5) == 0) {
+            *o++ = '&';
+            p += 5;
+        } else if (rest >= 6 && std::memcmp(p, "&quot;", 6) == 0) {
+            *o++ = '"';
+            p += 6;
+        } else if (rest >= 6 && std::memcmp(p, "&apos;", 6) == 0) {
+            *o++ = '\'';
+            p += 6;
+        } else {
+            return -1;
+        }
+    }
+    return o - out;
 }
 
 // ASCII bytes against a lower-case ASCII word, letter case ignored.
@@ -1386,6 +1503,18 @@ TWordClass classifyWord(QByteArrayView w)
         if (sameWord(w, word, qsizetype(std::strlen(word))))
             return TWordClass::Value;
     return TWordClass::Other;
+}
+
+// The low size bytes of value at buffer (8 bytes of room), as an integer of
+// that width holds it.
+inline void storeLow(unsigned char* buffer, qint64 value, int size)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(buffer, &value, sizeof(value));
+    } else {
+        std::memset(buffer, 0, sizeof(value));
+        std::memcpy(buffer, &value, size_t(size));
+    }
 }
 
 // [-]digits, at most 18 of them; false for any other form.
@@ -1513,7 +1642,7 @@ QString TXMLSerializerParserToDom::TStreamText::typeWord() const
 {
     if (typeIsString)
         return typeString;
-    return typeSet ? TvyxDOMtools::Utf8ToString(type.data(), qsizetype(type.size())) : QString();
+    return typeSet ? TvyxDOMtools::Utf8ToString(typeBytes().data(), qsizetype(typeBytes().size())) : QString();
 }
 
 QString TXMLSerializerParserToDom::TStreamText::text() const
@@ -1529,11 +1658,11 @@ QString TXMLSerializerParserToDom::typeWordOf(const TStreamText& st)
         return st.typeWord();
     // A file uses a handful of type words: each is converted once.
     for (const auto& [bytes, word] : fTypeWords)
-        if (bytes == st.type)
+        if (bytes == st.typeBytes())
             return word;
     QString word = st.typeWord();
     if (fTypeWords.size() < 32)
-        fTypeWords.emplace_back(st.type, word);
+        fTypeWords.emplace_back(st.typeBytes(), word);
     return word;
 }
 
@@ -1578,18 +1707,34 @@ const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::propIn(cons
     const QMetaObject* cls = holder.fClass;
     // Mostly the element that followed the last one found in this object the
     // time before; the element itself is looked up again at its end.
+    // What lastIn and the ones that follow it were found for is this
+    // holder's element name and class: only the element name is compared.
     if (const TPropIn* last = holder.lastIn) {
         if (last->cls == cls) {
             const TPropIn* next = last->next;
-            if (next && sameString(next->elementName, elementName) && sameString(next->holderName, holder.fNodeName)) {
+            if (next && sameString(next->elementName, elementName)) {
                 holder.lastIn = next;
                 return next;
             }
-            if (sameString(last->elementName, elementName) && sameString(last->holderName, holder.fNodeName))
+            if (sameString(last->elementName, elementName))
                 return last;
+        }
+    } else {
+        // The first property element of an object: mostly the one the last
+        // object of that class and element name began with.
+        for (const TPropIn* first : fFirstIns) {
+            if (first && first->cls == cls && sameString(first->elementName, elementName)
+                && sameString(first->holderName, holder.fNodeName)) {
+                holder.lastIn = first;
+                return first;
+            }
         }
     }
     TPropIn* const found = propInLookup(holder, elementName, cls);
+    if (!holder.lastIn) {
+        fFirstIns[fNextFirstIn] = found;
+        fNextFirstIn = (fNextFirstIn + 1) % fFirstIns.size();
+    }
     if (holder.lastIn && holder.lastIn->cls == cls && sameString(holder.lastIn->holderName, holder.fNodeName))
         holder.lastIn->next = found;
     holder.lastIn = found;
@@ -1705,25 +1850,70 @@ void TXMLSerializerParserToDom::pushStream(const QString& name, const TPropIn* i
     ++fStreamDepth;
 }
 
+void TXMLSerializerParserToDom::openLeaf(const TPropIn* in)
+{
+    // The checks pushStream makes that a property of an open object can fail.
+    if (fInfo.size() >= size_t(kMaxDepth))
+        throw DOMException(QStringLiteral("XML elements are nested too deep"));
+    const size_t depth = fInfo.size();
+    if (fStreamTexts.size() <= depth)
+        fStreamTexts.resize(depth + 1);
+    fStreamTexts[depth].reset();
+    fLeafIn = in;
+    fLeafTagEnded = false;
+    ++fStreamDepth;
+}
+
+void TXMLSerializerParserToDom::leafToRecord()
+{
+    const TPropIn* in = fLeafIn;
+    fLeafIn = nullptr;
+    TXMLSerializerNodeInfo& info = fInfo.emplace_back();
+    info.stream = true;
+    info.in = in;
+    if (fLeafTagEnded) {
+        // As onAddSectionParseEnd opens a text property's record.
+        info.opened = true;
+        info.role = TRole::Property;
+        info.prop = in->cached;
+        info.propResolved = true;
+        info.children.collected = true;
+    }
+}
+
+void TXMLSerializerParserToDom::closeLeaf()
+{
+    try {
+        loadStreamProperty(fInfo.back(), *fLeafIn, fStreamTexts[fInfo.size()], fNoChildren);
+    } catch (...) {
+        if (!fFailure)
+            fFailure = std::current_exception();
+        throw;
+    }
+    fLeafIn = nullptr;
+    --fStreamDepth;
+}
+
 void TXMLSerializerParserToDom::onAddSection(const QString& rawName)
 {
     QString store;
     const QString& name = TvyxDOMtools::TrimmedName(rawName, store);
-    if (fStreamDepth > 0) {
-        pushStream(name, textProperty(name));
+    if (fLeafIn)
+        leafToRecord();
+    if (fStreamDepth > 0 || (fAllStreamed && !(fInfo.empty() && isDeclarationName(name)))) {
+        // Only the declaration goes to the tree builder when nothing goes into the document.
+        if (const TPropIn* in = textProperty(name))
+            openLeaf(in);
+        else
+            pushStream(name, nullptr);
         return;
     }
     if (fAllStreamed) {
-        // Only the declaration goes to the tree builder.
-        if (!(fInfo.empty() && isDeclarationName(name))) {
-            pushStream(name, textProperty(name));
-            return;
-        }
         if (fRootStarted)
             throw DOMException(QStringLiteral("Unexpected Xml declaration node"));
     } else if (fStack.size() == fInfo.size()) {
         if (const TPropIn* in = textProperty(name)) {
-            pushStream(name, in);
+            openLeaf(in);
             return;
         }
     }
@@ -1765,21 +1955,43 @@ void TXMLSerializerParserToDom::onAddSectionTag(const QString& name, const TvyxP
     if ((a[0] | 0x20) != u't' || (a[1] | 0x20) != u'y' || (a[2] | 0x20) != u'p' || (a[3] | 0x20) != u'e')
         return;
     // A name given twice keeps its last value.
-    TStreamText& st = fStreamTexts[fInfo.size() - 1];
+    TStreamText& st = topText();
     st.typeSet = true;
     st.typeIsString = isString;
-    if (isString)
+    st.typeAsLast = false;
+    if (isString) {
         st.typeString = resolved;
-    else
+    } else if (fLeafIn && fLeafIn->lastWordClass >= 0 && sameBytes(bytes, fLeafIn->lastType)) {
+        // The word this property had the last time: left where it is.
+        st.typeAsLast = true;
+        st.typeOf = fLeafIn;
+    } else {
         copyInto(st.type, bytes);
+    }
 }
 
 void TXMLSerializerParserToDom::appendStreamText(TStreamText& st, QByteArrayView raw)
 {
+    const bool amp = hasAmp(raw);
+    if (st.pieces == 0) {
+        // The usual case: one run, kept as UTF-8 with the predefined entities resolved.
+        if (!amp) {
+            copyInto(st.bytes, raw);
+            st.pieces = 1;
+            return;
+        }
+        st.bytes.resize(size_t(raw.size()));
+        const qsizetype written = unescapePredefined(raw, st.bytes.data());
+        if (written >= 0) {
+            st.bytes.resize(size_t(written));
+            st.pieces = 1;
+            return;
+        }
+    }
     QByteArrayView bytes = raw;
     QString resolved;
     bool isString = false;
-    if (hasAmp(raw)) {
+    if (amp) {
         fScratch.resize(raw.size());
         const qsizetype written = TvyxDOMtools::UnescapePredefinedUtf8(raw, fScratch.data());
         if (written >= 0) {
@@ -1810,7 +2022,7 @@ void TXMLSerializerParserToDom::onAddText(QByteArrayView text)
         TvyxXmlToDomParser::onAddText(text);
         return;
     }
-    appendStreamText(fStreamTexts[fInfo.size() - 1], text);
+    appendStreamText(topText(), text);
 }
 
 void TXMLSerializerParserToDom::onAddDataBlock(const QString& text)
@@ -1819,7 +2031,7 @@ void TXMLSerializerParserToDom::onAddDataBlock(const QString& text)
         TvyxXmlToDomParser::onAddDataBlock(text);
         return;
     }
-    TStreamText& st = fStreamTexts[fInfo.size() - 1];
+    TStreamText& st = topText();
     if (!st.asString) {
         st.string = st.text();
         st.asString = true;
@@ -1835,6 +2047,12 @@ void TXMLSerializerParserToDom::onAddSectionStop(const QString& rawName)
         return;
     }
     QString store;
+    if (fLeafIn) {
+        if (!sameString(fLeafIn->elementName, TvyxDOMtools::TrimmedName(rawName, store)))
+            throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: unexpected section closed"));
+        closeLeaf();
+        return;
+    }
     const TXMLSerializerNodeInfo& top = fInfo.back();
     if (!sameString(top.in ? top.in->elementName : top.fNodeName, TvyxDOMtools::TrimmedName(rawName, store)))
         throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: unexpected section closed"));
@@ -1849,7 +2067,7 @@ void TXMLSerializerParserToDom::closeStream()
         switch (info.role) {
         case TRole::Property:
             if (info.in)
-                loadStreamProperty(fInfo[fInfo.size() - 2], info, st);
+                loadStreamProperty(fInfo[fInfo.size() - 2], *info.in, st, info.children);
             else
                 closeProperty(nullptr, fInfo[fInfo.size() - 2], &info.children, &st, info.fNodeName);
             break;
@@ -1876,18 +2094,17 @@ void TXMLSerializerParserToDom::closeStream()
     --fStreamDepth;
 }
 
-void TXMLSerializerParserToDom::loadStreamProperty(TXMLSerializerNodeInfo& holder, TXMLSerializerNodeInfo& info,
-                                                   TStreamText& st)
+void TXMLSerializerParserToDom::loadStreamProperty(TXMLSerializerNodeInfo& holder, const TPropIn& in,
+                                                   TStreamText& st, TPropertyChildren& children)
 {
     if (holder.fSkipProperties)
         return;
-    const TPropIn& in = *info.in;
     QObject* object = holder.fInstance;
     try {
         if (!loadFast(object, in, st)) {
             const QString typeWord = typeWordOf(st);
             const QString text = st.text();
-            loadPropertyValue(object, in.item, typeWord, &text, nullptr, &info.children);
+            loadPropertyValue(object, in.item, typeWord, &text, nullptr, &children);
         }
     } catch (const std::exception&) {
         EXSSetPropertyException failure(FormatSafe(
@@ -1902,8 +2119,7 @@ void TXMLSerializerParserToDom::writeDirect(QObject* object, const TPropIn& in, 
     // What QMetaProperty::write does once the value has the property's type.
     int status = -1;
     int flags = 0;
-    QVariant unused;
-    void* argv[] = {value, &unused, &status, &flags};
+    void* argv[] = {value, &fUnusedArg, &status, &flags};
     if (in.call)
         in.call(object, QMetaObject::WriteProperty, in.index, argv);
     else
@@ -1930,7 +2146,7 @@ bool TXMLSerializerParserToDom::loadFast(QObject* object, const TPropIn& in, con
         return false;
     }
     // A property's elements nearly always carry the same word.
-    if (in.lastWordClass < 0 || in.lastType != st.type) {
+    if (!st.typeAsLast && (in.lastWordClass < 0 || in.lastType != st.type)) {
         in.lastType = st.type;
         in.lastWordClass = int(classifyWord(QByteArrayView(st.type.data(), qsizetype(st.type.size()))));
     }
@@ -1964,8 +2180,8 @@ bool TXMLSerializerParserToDom::loadFast(QObject* object, const TPropIn& in, con
             if (!sameKey(text, info.key(i)))
                 continue;
             const qint64 value = info.value(i);
-            alignas(8) unsigned char buffer[8] = {};
-            std::memcpy(buffer, &value, size_t(in.typeSize));
+            alignas(8) unsigned char buffer[8];
+            storeLow(buffer, value, in.typeSize);
             writeDirect(object, in, buffer, st);
             return true;
         }
@@ -1984,11 +2200,12 @@ bool TXMLSerializerParserToDom::loadFast(QObject* object, const TPropIn& in, con
                 return false;
             value = qint64(n);
         } else {
-            if (!plainInteger(text, value) || !integerInRange(in.item.propInfo.metaType(), value))
+            if (!plainInteger(text, value) || !integerInRange(in.typeId, value))
                 return false;
         }
-        alignas(8) unsigned char buffer[8] = {};
-        std::memcpy(buffer, &value, size_t(in.typeSize));
+        // The value's low bytes, in a buffer as wide as any integer.
+        alignas(8) unsigned char buffer[8];
+        storeLow(buffer, value, in.typeSize);
         writeDirect(object, in, buffer, st);
         return true;
     }
@@ -2017,7 +2234,9 @@ bool TXMLSerializerParserToDom::loadFast(QObject* object, const TPropIn& in, con
     case TPropKind::String: {
         if (byName)
             return false;
-        QString value = TvyxDOMtools::Utf8ToString(text.data(), text.size());
+        QString value = asciiToString(text);
+        if (value.isNull())
+            value = TvyxDOMtools::Utf8ToString(text.data(), text.size());
         writeDirect(object, in, &value, st);
         return true;
     }

@@ -23,6 +23,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <array>
 #include <exception>
 #include <memory>
@@ -124,6 +125,9 @@ private:
     struct TStreamText {
         std::string type;    // the type attribute, unescaped UTF-8
         bool typeSet = false;
+        // The type attribute is the last word of typeOf (its lastType), not copied into type.
+        bool typeAsLast = false;
+        const TPropIn* typeOf = nullptr;
         bool typeIsString = false;
         QString typeString;  // when a reference other than the five predefined ones was resolved
         std::string bytes;   // the text while it is one run of UTF-8
@@ -134,12 +138,15 @@ private:
         {
             type.clear();
             typeSet = false;
+            typeAsLast = false;
             typeIsString = false;
             bytes.clear();
             pieces = 0;
             asString = false;
         }
         QString typeWord() const;
+        // The type attribute's bytes, wherever they are kept.
+        const std::string& typeBytes() const { return typeAsLast ? typeOf->lastType : type; }
         QString text() const;
     };
 
@@ -197,9 +204,18 @@ private:
     TPropIn* propInLookup(const TXMLSerializerNodeInfo& holder, const QString& elementName, const QMetaObject* cls);
     const TPropIn* textProperty(const QString& name);
     void pushStream(const QString& name, const TPropIn* in);
+    // A text property element of the top object, open without a record of
+    // its own (fLeafIn): its text goes to the stream text one level down.
+    void openLeaf(const TPropIn* in);
+    void closeLeaf();
+    // Gives the open text property element its record (an element or other
+    // markup opens inside it), as pushStream would have made it.
+    void leafToRecord();
+    TStreamText& topText() { return fStreamTexts[fInfo.size() - (fLeafIn ? 0 : 1)]; }
     QObject* newObject(const QMetaObject* cls);
     void closeStream();
-    void loadStreamProperty(TXMLSerializerNodeInfo& holder, TXMLSerializerNodeInfo& info, TStreamText& st);
+    void loadStreamProperty(TXMLSerializerNodeInfo& holder, const TPropIn& in, TStreamText& st,
+                            TPropertyChildren& children);
     // Reads the common forms straight from the bytes; false when the value
     // needs the general conversion.
     bool loadFast(QObject* object, const TPropIn& in, const TStreamText& st);
@@ -227,9 +243,19 @@ private:
         TPropIn* in = nullptr;
     };
     std::array<TPropInSlot, 256> fPropInSlots{};
+    // The first property elements of the last objects read.
+    std::array<const TPropIn*, 4> fFirstIns{};
+    size_t fNextFirstIn = 0;
     std::vector<TStreamText> fStreamTexts;
     std::vector<std::pair<std::string, QString>> fTypeWords;
     size_t fStreamDepth = 0;
+    // The open text property element read without a record (counted in fStreamDepth).
+    const TPropIn* fLeafIn = nullptr;
+    bool fLeafTagEnded = false;
+    // What an item-less property element collected: nothing.
+    TPropertyChildren fNoChildren;
+    // The second argument of a property write, which moc's code does not read.
+    QVariant fUnusedArg;
     // No element goes into the document (no event handler to see one).
     bool fAllStreamed = false;
     bool fRootStarted = false;
