@@ -1896,6 +1896,25 @@ void TXMLSerializerParserToDom::closeLeaf()
 
 void TXMLSerializerParserToDom::onAddSection(const QString& rawName)
 {
+    // Mostly the text property element that followed the last one found in
+    // the top object the time before, in the same string from the tokenizer:
+    // what textProperty and propIn answer then, without their checks.
+    if (!fLeafIn && !fInfo.empty()) {
+        const TXMLSerializerNodeInfo& holder = fInfo.back();
+        const TPropIn* last = holder.lastIn;
+        if (last && holder.fClassOf == holder.fInstance && last->cls == holder.fClass && last->next) {
+            const TPropIn* next = last->next;
+            if (next->elementName.constData() == rawName.constData() && next->elementName.size() == rawName.size()
+                && next->stream && next->cached && !next->invalid && holder.opened
+                && (holder.role == TRole::RootObject || holder.role == TRole::HeldObject) && holder.fInstance
+                && !holder.fSkipProperties && !holder.deferred
+                && (fStreamDepth > 0 || fAllStreamed || fStack.size() == fInfo.size())) {
+                holder.lastIn = next;
+                openLeaf(next);
+                return;
+            }
+        }
+    }
     QString store;
     const QString& name = TvyxDOMtools::TrimmedName(rawName, store);
     if (fLeafIn)
@@ -1924,6 +1943,25 @@ void TXMLSerializerParserToDom::onAddSectionTag(const QString& name, const TvyxP
                                                 const TvyxParseLocation& valuePos, QByteArrayView value,
                                                 bool valueSpecified)
 {
+    // The type attribute of a text property element, without references:
+    // what the general reading below does with it, without its checks.
+    if (fLeafIn && valueSpecified && name.size() == 4) {
+        const char16_t* a = reinterpret_cast<const char16_t*>(name.constData());
+        if ((a[0] | 0x20) == u't' && (a[1] | 0x20) == u'y' && (a[2] | 0x20) == u'p' && (a[3] | 0x20) == u'e'
+            && !hasAmp(value)) {
+            TStreamText& st = fStreamTexts[fInfo.size()];
+            st.typeSet = true;
+            st.typeIsString = false;
+            if (fLeafIn->lastWordClass >= 0 && sameBytes(value, fLeafIn->lastType)) {
+                st.typeAsLast = true;
+                st.typeOf = fLeafIn;
+            } else {
+                st.typeAsLast = false;
+                copyInto(st.type, value);
+            }
+            return;
+        }
+    }
     if (fStreamDepth == 0) {
         TvyxXmlToDomParser::onAddSectionTag(name, namePos, valuePos, value, valueSpecified);
         return;
@@ -1976,7 +2014,7 @@ void TXMLSerializerParserToDom::appendStreamText(TStreamText& st, QByteArrayView
     if (st.pieces == 0) {
         // The usual case: one run, kept as UTF-8 with the predefined entities resolved.
         if (!amp) {
-            copyInto(st.bytes, raw);
+            st.bytes.assign(raw.data(), size_t(raw.size()));
             st.pieces = 1;
             return;
         }
@@ -2002,7 +2040,7 @@ void TXMLSerializerParserToDom::appendStreamText(TStreamText& st, QByteArrayView
         }
     }
     if (st.pieces == 0 && !isString) {
-        copyInto(st.bytes, bytes);
+        st.bytes.assign(bytes.data(), size_t(bytes.size()));
         st.pieces = 1;
         return;
     }
@@ -2018,6 +2056,15 @@ void TXMLSerializerParserToDom::appendStreamText(TStreamText& st, QByteArrayView
 
 void TXMLSerializerParserToDom::onAddText(QByteArrayView text)
 {
+    if (fLeafIn) {
+        // The one run of a value without references.
+        TStreamText& st = fStreamTexts[fInfo.size()];
+        if (st.pieces == 0 && !hasAmp(text)) {
+            st.bytes.assign(text.data(), size_t(text.size()));
+            st.pieces = 1;
+            return;
+        }
+    }
     if (fStreamDepth == 0) {
         TvyxXmlToDomParser::onAddText(text);
         return;

@@ -24,7 +24,9 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -120,6 +122,44 @@ private:
         mutable const TPropIn* lastIn = nullptr;
     };
 
+    // Bytes in a buffer that only grows: a value is copied in without the
+    // checks of a string's assignment.
+    class TBytes {
+    public:
+        const char* data() const { return fData.get(); }
+        char* data() { return fData.get(); }
+        size_t size() const { return fSize; }
+        void clear() { fSize = 0; }
+        // Room for n bytes, the first size() of them kept; size() becomes n.
+        void resize(size_t n)
+        {
+            if (n > fCapacity)
+                grow(n);
+            fSize = n;
+        }
+        void assign(const char* p, size_t n)
+        {
+            if (n > fCapacity)
+                grow(n);
+            std::memcpy(fData.get(), p, n);
+            fSize = n;
+        }
+
+    private:
+        void grow(size_t n)
+        {
+            const size_t capacity = std::max<size_t>(n, std::max<size_t>(64, fCapacity * 2));
+            std::unique_ptr<char[]> data(new char[capacity]);
+            if (fSize > 0)
+                std::memcpy(data.get(), fData.get(), fSize);
+            fData = std::move(data);
+            fCapacity = capacity;
+        }
+        std::unique_ptr<char[]> fData;
+        size_t fSize = 0;
+        size_t fCapacity = 0;
+    };
+
     // The type word and text of an open streamed element, one per depth and
     // kept from element to element so that their buffers are reused.
     struct TStreamText {
@@ -130,7 +170,7 @@ private:
         const TPropIn* typeOf = nullptr;
         bool typeIsString = false;
         QString typeString;  // when a reference other than the five predefined ones was resolved
-        std::string bytes;   // the text while it is one run of UTF-8
+        TBytes bytes;        // the text while it is one run of UTF-8
         int pieces = 0;
         bool asString = false;
         QString string;      // the text once it is made of several runs
