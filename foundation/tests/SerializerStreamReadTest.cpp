@@ -335,3 +335,67 @@ TEST(SerializerStreamRead, PropertiesOfAnObjectCreatedLateAreKeptForIt)
     EXPECT_EQ(loaded->Held()->DisplayName(), QStringLiteral("Fran\u00E7ais"));
     EXPECT_EQ(loaded->Held()->IsoCode(), QStringLiteral("fr"));
 }
+
+// Objects of one class read one after the other: what the read remembers of
+// the last one (the order of its property elements, their type words) never
+// changes how the next one reads when it differs.
+TEST(SerializerStreamRead, EachObjectOfAListReadsOnItsOwn)
+{
+    const QByteArray items =
+        "<LangChoice name=\"0\">\n"
+        "  <LangChoice.DisplayName type=\"UString\">English</LangChoice.DisplayName>\n"
+        "  <LangChoice.IsoCode type=\"UString\">en</LangChoice.IsoCode>\n</LangChoice>\n"
+        // Another order, another type word, a type given twice.
+        "<LangChoice name=\"1\">\n"
+        "  <LangChoice.IsoCode type=\"Integer\" type=\"String\">fr</LangChoice.IsoCode>\n"
+        "  <LangChoice.DisplayName type=\"UString\">Fran\xC3\xA7" "ais</LangChoice.DisplayName>\n</LangChoice>\n"
+        // References, a comment and CDATA in the values, no type word at all.
+        "<LangChoice name=\"2\">\n"
+        "  <LangChoice.DisplayName type=\"UString\">a &lt;b&gt; &amp; &quot;c&quot; &apos;d&apos; &#65;</LangChoice.DisplayName>\n"
+        "  <LangChoice.IsoCode type=\"UString\">d<!-- x -->e<![CDATA[&f]]></LangChoice.IsoCode>\n</LangChoice>\n"
+        "<LangChoice name=\"3\">\n"
+        "  <LangChoice.DisplayName type=\"UString\"/>\n"
+        "  <LangChoice.IsoCode type=\"UString\">   </LangChoice.IsoCode>\n</LangChoice>\n"
+        "<LangChoice name=\"4\">\n"
+        "  <LangChoice.DisplayName type=\"UString\">0123456789abcdef0123456789&amp;ABCDEF</LangChoice.DisplayName>\n"
+        "  <LangChoice.IsoCode type=\"UString\">es</LangChoice.IsoCode>\n</LangChoice>\n";
+    const QStringList expected = {
+        QStringLiteral("English|en"),
+        QStringLiteral("Fran\u00E7ais|fr"),
+        QStringLiteral("a <b> & \"c\" 'd' A|de&f"),
+        QStringLiteral("|"),
+        QStringLiteral("0123456789abcdef0123456789&ABCDEF|es"),
+    };
+    for (const bool withHandler : {false, true}) {
+        TXMLSerializer s;
+        registerClasses(s);
+        if (withHandler)
+            s.OnEndObjectLoad = [](TXMLSerializer&, QObject*, const QString&, const TvyxElementRef&) {};
+        s.LoadFromBytes(wrap("<TLanguages>\n<TLanguages.Choices type=\"Array\">\n" + items
+                             + "</TLanguages.Choices>\n</TLanguages>"));
+        std::unique_ptr<TTestLanguages> loaded(s.LoadObjectAs<TTestLanguages>());
+        QStringList read;
+        for (const TTestLangChoice* choice : loaded->Choices())
+            read.append(choice->DisplayName() + QLatin1Char('|') + choice->IsoCode());
+        EXPECT_EQ(read, expected) << (withHandler ? "elements kept for a handler" : "streamed");
+    }
+}
+
+// A file cut inside a property element, wherever the cut falls, fails as
+// the tree builder's elements would, and frees what it created.
+TEST(SerializerStreamRead, FileCutInsideAPropertyElement)
+{
+    const QByteArray whole = wrap("<AllKinds>\n  <AllKinds.Text type=\"UString\">abc &amp; def</AllKinds.Text>\n"
+                                  "  <AllKinds.Count type=\"Integer\">5</AllKinds.Count>\n</AllKinds>");
+    const qsizetype start = whole.indexOf("<AllKinds.Text");
+    const qsizetype end = whole.indexOf("</AllKinds.Count>") + 17;
+    for (qsizetype cut = start; cut <= end; ++cut) {
+        const QByteArray file = whole.left(cut);
+        const int live = TTestCounted::sLive;
+        const std::string streamed = outcome(file, "Count", false);
+        EXPECT_EQ(streamed, outcome(file, "Count", true)) << cut;
+        EXPECT_EQ(streamed.rfind("failure ", 0), 0u) << cut << ": " << streamed;
+        EXPECT_EQ(TTestCounted::sLive, live) << cut;
+    }
+    EXPECT_EQ(outcome(whole, "Count", false), "value 5");
+}
