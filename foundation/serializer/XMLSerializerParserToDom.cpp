@@ -1323,18 +1323,36 @@ inline bool sameString(const QString& a, const QString& b)
 }
 
 
-// Short byte strings compared in place (a call to memcmp costs more).
+template <class T>
+inline T loadBytes(const char* p)
+{
+    T x;
+    std::memcpy(&x, p, sizeof(x));
+    return x;
+}
+
+// Short byte strings compared in place, a word at a time (overlapping at
+// the end, never beyond it): a call to memcmp costs more.
 inline bool sameBytes(QByteArrayView bytes, const std::string& kept)
 {
-    const qsizetype n = bytes.size();
-    if (size_t(n) != kept.size())
+    const size_t n = size_t(bytes.size());
+    if (n != kept.size())
         return false;
     const char* a = bytes.data();
     const char* b = kept.data();
-    for (qsizetype i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
+    if (n < 4) {
+        for (size_t i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+    if (n <= 8)
+        return loadBytes<quint32>(a) == loadBytes<quint32>(b)
+               && loadBytes<quint32>(a + n - 4) == loadBytes<quint32>(b + n - 4);
+    if (n <= 16)
+        return loadBytes<quint64>(a) == loadBytes<quint64>(b)
+               && loadBytes<quint64>(a + n - 8) == loadBytes<quint64>(b + n - 8);
+    return std::memcmp(a, b, n) == 0;
 }
 
 // Copies bytes into a buffer kept from use to use.
@@ -1389,11 +1407,19 @@ inline bool hasAmp(QByteArrayView bytes)
 {
     const char* p = bytes.data();
     const qsizetype n = bytes.size();
-    if (n < 8) {
+    if (n < 4) {
         for (qsizetype i = 0; i < n; ++i)
             if (p[i] == '&')
                 return true;
         return false;
+    }
+    if (n < 8) {
+        // The first and the last four bytes (overlapping), a zero byte where a '&' was.
+        const auto amp4 = [](quint32 x) {
+            x ^= 0x26262626u;
+            return ((x - 0x01010101u) & ~x & 0x80808080u) != 0;
+        };
+        return amp4(loadBytes<quint32>(p)) || amp4(loadBytes<quint32>(p + n - 4));
     }
     const auto block = [](const char* q) {
         constexpr quint64 ones = 0x0101010101010101ull;
@@ -2089,6 +2115,12 @@ void TXMLSerializerParserToDom::onAddDataBlock(const QString& text)
 
 void TXMLSerializerParserToDom::onAddSectionStop(const QString& rawName)
 {
+    // The end tag of the open text property element, in the string its start tag had.
+    if (fLeafIn && rawName.constData() == fLeafIn->elementName.constData()
+        && rawName.size() == fLeafIn->elementName.size()) {
+        closeLeaf();
+        return;
+    }
     if (fStreamDepth == 0) {
         TvyxXmlToDomParser::onAddSectionStop(rawName);
         return;
