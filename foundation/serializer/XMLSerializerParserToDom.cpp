@@ -1941,6 +1941,11 @@ void TXMLSerializerParserToDom::onAddSection(const QString& rawName)
             }
         }
     }
+    openSection(rawName);
+}
+
+void TXMLSerializerParserToDom::openSection(const QString& rawName)
+{
     QString store;
     const QString& name = TvyxDOMtools::TrimmedName(rawName, store);
     if (fLeafIn)
@@ -1988,6 +1993,13 @@ void TXMLSerializerParserToDom::onAddSectionTag(const QString& name, const TvyxP
             return;
         }
     }
+    readSectionTag(name, namePos, valuePos, value, valueSpecified);
+}
+
+void TXMLSerializerParserToDom::readSectionTag(const QString& name, const TvyxParseLocation& namePos,
+                                               const TvyxParseLocation& valuePos, QByteArrayView value,
+                                               bool valueSpecified)
+{
     if (fStreamDepth == 0) {
         TvyxXmlToDomParser::onAddSectionTag(name, namePos, valuePos, value, valueSpecified);
         return;
@@ -2121,6 +2133,11 @@ void TXMLSerializerParserToDom::onAddSectionStop(const QString& rawName)
         closeLeaf();
         return;
     }
+    closeSection(rawName);
+}
+
+void TXMLSerializerParserToDom::closeSection(const QString& rawName)
+{
     if (fStreamDepth == 0) {
         TvyxXmlToDomParser::onAddSectionStop(rawName);
         return;

@@ -244,6 +244,13 @@ private:
     TPropIn* propInLookup(const TXMLSerializerNodeInfo& holder, const QString& elementName, const QMetaObject* cls);
     const TPropIn* textProperty(const QString& name);
     void pushStream(const QString& name, const TPropIn* in);
+    // The events' general cases, apart from their common ones (which then
+    // need no frame for the strings these use).
+    [[gnu::noinline]] void openSection(const QString& rawName);
+    [[gnu::noinline]] void readSectionTag(const QString& name, const TvyxParseLocation& namePos,
+                                          const TvyxParseLocation& valuePos, QByteArrayView value,
+                                          bool valueSpecified);
+    [[gnu::noinline]] void closeSection(const QString& rawName);
     // A text property element of the top object, open without a record of
     // its own (fLeafIn): its text goes to the stream text one level down.
     void openLeaf(const TPropIn* in);
