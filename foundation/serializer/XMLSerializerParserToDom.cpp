@@ -44,6 +44,16 @@ void readChunk(QIODevice& source, QByteArray& chunk)
     chunk.resize(n > 0 ? qsizetype(n) : 0);
 }
 
+// Whether a name holds a '.' (a property element's name).
+inline bool hasDot(const QString& name)
+{
+    const char16_t* c = reinterpret_cast<const char16_t*>(name.constData());
+    for (qsizetype i = 0, n = name.size(); i < n; ++i)
+        if (c[i] == u'.')
+            return true;
+    return false;
+}
+
 QString className(const QObject* object)
 {
     return QString::fromLatin1(object->metaObject()->className());
@@ -471,7 +481,7 @@ void TXMLSerializerParserToDom::openElement(TXMLSerializerNodeInfo& info, const 
         return;
     case TRole::RootObject:
     case TRole::HeldObject:
-        if (!name.contains(QLatin1Char('.')))
+        if (!hasDot(name))
             break;
         openProperty(info, parent);
         return;
@@ -485,7 +495,7 @@ void TXMLSerializerParserToDom::openElement(TXMLSerializerNodeInfo& info, const 
             info.role = TRole::StringItem;
             return;
         }
-        if (name.contains(QLatin1Char('.')))
+        if (hasDot(name))
             throw EXSSerializationException(Format(QStringLiteral("Bad xml node(%s), node syntax expected"), {name}));
         openHeldObject(info, node, parent, depth >= 2 ? &fInfo[size_t(depth - 2)] : nullptr);
         return;
@@ -494,7 +504,7 @@ void TXMLSerializerParserToDom::openElement(TXMLSerializerNodeInfo& info, const 
     }
     if (name == kItem)
         throw EXSSerializationException(Format(QStringLiteral("Bad xml node(%s), node syntax expected(2)"), {name}));
-    if (name.contains(QLatin1Char('.')))
+    if (hasDot(name))
         throw EXSSerializationException(Format(QStringLiteral("Bad xml node(%s), node syntax expected"), {name}));
     throw EXSSerializationException(QStringLiteral("XML invalid: unknown or unexpected node ") + name);
 }
@@ -535,6 +545,7 @@ void TXMLSerializerParserToDom::openProperty(TXMLSerializerNodeInfo& info, const
     info.prop = in->invalid ? resolveProperty(holder, info.fNodeName, propName) : in->cached;
     info.propResolved = true;
     info.children.collected = info.prop != nullptr;
+    info.objectIn = in;
 }
 
 void TXMLSerializerParserToDom::openHeldObject(TXMLSerializerNodeInfo& info, const TvyxElementRef& node,
@@ -544,10 +555,10 @@ void TXMLSerializerParserToDom::openHeldObject(TXMLSerializerNodeInfo& info, con
     info.role = TRole::HeldObject;
     const QMetaObject* declared = nullptr;
     if (property.propResolved && property.prop) {
-        TRttiItem classified;
+        std::optional<TRttiItem> classified;
         if (property.prop->kind == TPropKind::Unsupported)
             classified = TRttiCache::Classify(property.prop->propInfo);
-        const TRttiItem& item = property.prop->kind == TPropKind::Unsupported ? classified : *property.prop;
+        const TRttiItem& item = classified ? *classified : *property.prop;
         switch (item.kind) {
         case TPropKind::Object:
         case TPropKind::XSObject:
@@ -623,6 +634,8 @@ void TXMLSerializerParserToDom::createObject(TXMLSerializerNodeInfo& info, const
                                         + QStringLiteral(" has no invokable constructor"));
     info.fInstance = created;
     info.fToFreeOnError = true;
+    info.fClassOf = created;
+    info.fClass = created->metaObject();
 }
 
 void TXMLSerializerParserToDom::closeObject(TXMLSerializerNodeInfo& info, const TvyxElementRef& node)
@@ -1865,8 +1878,9 @@ void TXMLSerializerParserToDom::pushStream(const QString& name, const TPropIn* i
     }
     if (fInfo.size() >= size_t(kMaxDepth))
         throw DOMException(QStringLiteral("XML elements are nested too deep"));
-    TStreamText& st = streamText(fInfo.size());
-    st.reset();
+    if (fStreamTexts.size() <= fInfo.size())
+        fStreamTexts.resize(fInfo.size() + 1);
+    fStreamTexts[fInfo.size()].reset();
     TXMLSerializerNodeInfo& info = fInfo.emplace_back();
     info.stream = true;
     info.in = in;
@@ -1928,8 +1942,23 @@ void TXMLSerializerParserToDom::onAddSection(const QString& rawName)
     if (!fLeafIn && !fInfo.empty()) {
         const TXMLSerializerNodeInfo& holder = fInfo.back();
         const TPropIn* last = holder.lastIn;
-        if (last && holder.fClassOf == holder.fInstance && last->cls == holder.fClass && last->next) {
-            const TPropIn* next = last->next;
+        const TPropIn* next = nullptr;
+        if (holder.fClassOf == holder.fInstance && holder.fInstance) {
+            if (last) {
+                if (last->cls == holder.fClass)
+                    next = last->next;
+            } else {
+                // The first property element of an object (see propIn).
+                for (const TPropIn* first : fFirstIns) {
+                    if (first && first->cls == holder.fClass && first->elementName.constData() == rawName.constData()
+                        && sameString(first->holderName, holder.fNodeName)) {
+                        next = first;
+                        break;
+                    }
+                }
+            }
+        }
+        if (next) {
             if (next->elementName.constData() == rawName.constData() && next->elementName.size() == rawName.size()
                 && next->stream && next->cached && !next->invalid && holder.opened
                 && (holder.role == TRole::RootObject || holder.role == TRole::HeldObject) && holder.fInstance
@@ -2164,7 +2193,7 @@ void TXMLSerializerParserToDom::closeStream()
         case TRole::Property:
             if (info.in)
                 loadStreamProperty(fInfo[fInfo.size() - 2], *info.in, st, info.children);
-            else
+            else if (!loadHeldObject(fInfo[fInfo.size() - 2], info, st))
                 closeProperty(nullptr, fInfo[fInfo.size() - 2], &info.children, &st, info.fNodeName);
             break;
         case TRole::StringItem: {
@@ -2208,6 +2237,43 @@ void TXMLSerializerParserToDom::loadStreamProperty(TXMLSerializerNodeInfo& holde
         failure.SetInnerException(std::current_exception());
         throw failure;
     }
+}
+
+bool TXMLSerializerParserToDom::loadHeldObject(TXMLSerializerNodeInfo& holder, TXMLSerializerNodeInfo& info,
+                                               const TStreamText& st)
+{
+    // The common form only: type "Object" in plain letters, one object read
+    // for a property that holds one. Anything else reads through
+    // closeProperty, which does the same with this.
+    const TPropIn* in = info.objectIn;
+    if (!in || in->invalid || !in->cached || !holder.fInstance || holder.fSkipProperties || !st.typeSet
+        || st.typeIsString || info.children.objects.size() != 1)
+        return false;
+    const std::string& type = st.typeBytes();
+    if (!sameWord(QByteArrayView(type.data(), qsizetype(type.size())), "object"))
+        return false;
+    const TRttiItem& item = in->item;
+    if (item.kind != TPropKind::Object || !item.objectClass)
+        return false;
+    const TWaiting child = info.children.objects.takeFirst();
+    QObject* object = holder.fInstance;
+    try {
+        try {
+            checkFits(child, item);
+            writeObject(object, item, child.object);
+        } catch (...) {
+            if (child.owned)
+                delete child.object;
+            throw;
+        }
+        giveParentToSerialized(child.object, object);
+    } catch (const std::exception&) {
+        EXSSetPropertyException failure(FormatSafe(
+            QStringLiteral("XML Serializer. Cannot load property %s of instance of %s"), {in->propName, className(object)}));
+        failure.SetInnerException(std::current_exception());
+        throw failure;
+    }
+    return true;
 }
 
 void TXMLSerializerParserToDom::writeDirect(QObject* object, const TPropIn& in, void* value, const TStreamText& st)

@@ -120,6 +120,8 @@ private:
         mutable const QMetaObject* fClass = nullptr;
         // Object elements: the property element found last among its children.
         mutable const TPropIn* lastIn = nullptr;
+        // Property elements of an object being read: how their name resolved.
+        const TPropIn* objectIn = nullptr;
     };
 
     // Bytes in a buffer that only grows: a value is copied in without the
@@ -266,6 +268,9 @@ private:
     // Reads the common forms straight from the bytes; false when the value
     // needs the general conversion.
     bool loadFast(QObject* object, const TPropIn& in, const TStreamText& st);
+    // Reads a streamed property element holding one object in the common
+    // form; false (nothing done) for any other, which closeProperty reads.
+    bool loadHeldObject(TXMLSerializerNodeInfo& holder, TXMLSerializerNodeInfo& info, const TStreamText& st);
     void writeDirect(QObject* object, const TPropIn& in, void* value, const TStreamText& st);
     // Appends a run of text as the tree builder keeps it (references resolved,
     // a bad one failing here).
