@@ -178,6 +178,10 @@ QDateTime dayNumberToDateTime(double dayNumber)
         ms -= kMsPerDay;
         whole += dayNumber >= 0 ? 1 : -1;
     }
+    // A day number beyond any date (QDate reaches some 2e11 days either way)
+    // is no date; converting it to an integer first would overflow.
+    if (std::fabs(whole) > 1e15)
+        return QDateTime(QDate(), QTime::fromMSecsSinceStartOfDay(int(ms)));
     const QDate date = QDate::fromJulianDay(kDayZeroJulian + qint64(whole));
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)));
 }

@@ -205,6 +205,13 @@ TEST(SerializerFormat, DateTimeIsADayNumberAndAnEmptyOneIsZero)
     const QByteArray empty = save(&source);
     EXPECT_TRUE(empty.contains("<AllKinds.When type=\"Double\">0</AllKinds.When>"));
     EXPECT_FALSE(load<TTestAllKinds>(empty)->fWhen.isValid());
+    // A day number beyond any date reads as no date, however large.
+    for (const char* far : {"1e12", "-1e12", "1e300", "-1e300", "9.3e18"}) {
+        const QByteArray file = wrap((QByteArray("<AllKinds><AllKinds.When type=\"Double\">") + far
+                                      + "</AllKinds.When></AllKinds>")
+                                         .constData());
+        EXPECT_FALSE(load<TTestAllKinds>(file)->fWhen.date().isValid()) << far;
+    }
 }
 
 TEST(SerializerFormat, BooleanNamesReadWithoutRegardToCase)
