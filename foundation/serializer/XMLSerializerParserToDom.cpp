@@ -2276,7 +2276,13 @@ bool TXMLSerializerParserToDom::loadHeldObject(TXMLSerializerNodeInfo& holder, T
     return true;
 }
 
-void TXMLSerializerParserToDom::writeDirect(QObject* object, const TPropIn& in, void* value, const TStreamText& st)
+void TXMLSerializerParserToDom::failWrite(const TPropIn& in, const TStreamText& st)
+{
+    raiseValue(st.text(), lowerWord(st.typeWord()), in.item);
+}
+
+inline void TXMLSerializerParserToDom::writeDirect(QObject* object, const TPropIn& in, void* value,
+                                                   const TStreamText& st)
 {
     // What QMetaProperty::write does once the value has the property's type.
     int status = -1;
@@ -2287,7 +2293,7 @@ void TXMLSerializerParserToDom::writeDirect(QObject* object, const TPropIn& in, 
     else
         QMetaObject::metacall(object, QMetaObject::WriteProperty, in.index, argv);
     if (status == 0)
-        raiseValue(st.text(), lowerWord(st.typeWord()), in.item);
+        failWrite(in, st);
 }
 
 bool TXMLSerializerParserToDom::loadFast(QObject* object, const TPropIn& in, const TStreamText& st)

@@ -272,6 +272,7 @@ private:
     // form; false (nothing done) for any other, which closeProperty reads.
     bool loadHeldObject(TXMLSerializerNodeInfo& holder, TXMLSerializerNodeInfo& info, const TStreamText& st);
     void writeDirect(QObject* object, const TPropIn& in, void* value, const TStreamText& st);
+    [[noreturn, gnu::noinline]] void failWrite(const TPropIn& in, const TStreamText& st);
     // Appends a run of text as the tree builder keeps it (references resolved,
     // a bad one failing here).
     void appendStreamText(TStreamText& st, QByteArrayView raw);
