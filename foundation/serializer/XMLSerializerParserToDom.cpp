@@ -1259,8 +1259,14 @@ QList<TXMLSerializerParserToDom::TWaiting> TXMLSerializerParserToDom::takeChildO
 
 void TXMLSerializerParserToDom::checkFits(const TWaiting& child, const TRttiItem& item)
 {
-    if (item.objectClass && child.object->metaObject()->inherits(item.objectClass))
+    const QMetaObject* cls = child.object->metaObject();
+    if (item.objectClass && cls == fFitsClass && item.objectClass == fFitsDeclared)
         return;
+    if (item.objectClass && cls->inherits(item.objectClass)) {
+        fFitsClass = cls;
+        fFitsDeclared = item.objectClass;
+        return;
+    }
     throw EXSSerializationException(QStringLiteral("Xml node ") + child.elementName
                                     + QStringLiteral(" invalid, should inherit from class ")
                                     + (item.objectClass ? QString::fromLatin1(item.objectClass->className())
@@ -1269,9 +1275,15 @@ void TXMLSerializerParserToDom::checkFits(const TWaiting& child, const TRttiItem
 
 void TXMLSerializerParserToDom::giveParentToSerialized(QObject* object, QObject* parent)
 {
-    auto* needParent = qobject_cast<TXMLSerializableNeedParent*>(object);
-    if (!needParent)
+    // Objects of one class come in runs: a class known to want no parent is not asked again.
+    const QMetaObject* cls = object->metaObject();
+    if (cls == fNoParentClass)
         return;
+    auto* needParent = qobject_cast<TXMLSerializableNeedParent*>(object);
+    if (!needParent) {
+        fNoParentClass = cls;
+        return;
+    }
     const QMetaObject* expected = needParent->onSerializerSetParent(parent);
     if (!expected)
         return;
@@ -1714,6 +1726,18 @@ TXMLSerializerParserToDom::TStreamText& TXMLSerializerParserToDom::streamText(si
 
 QObject* TXMLSerializerParserToDom::newObject(const QMetaObject* cls)
 {
+    // The classes met last, with their constructor, known without the lookups.
+    for (const TMakerSlot& slot : fMakerSlots) {
+        if (slot.cls != cls)
+            continue;
+        if (slot.index < 0)
+            break;
+        QObject* created = nullptr;
+        void* argv[] = {&created};
+        if (cls->static_metacall(QMetaObject::CreateInstance, slot.index, argv) >= 0)
+            return nullptr;
+        return created;
+    }
     auto it = fConstructors.constFind(cls);
     if (it == fConstructors.constEnd()) {
         // What newInstance() looks for: the constructor without arguments
@@ -1729,6 +1753,8 @@ QObject* TXMLSerializerParserToDom::newObject(const QMetaObject* cls)
     }
     if (*it < 0 || !cls->inherits(&QObject::staticMetaObject))
         return cls->newInstance();
+    fMakerSlots[fNextMakerSlot] = TMakerSlot{cls, *it};
+    fNextMakerSlot = (fNextMakerSlot + 1) % fMakerSlots.size();
     QObject* created = nullptr;
     void* argv[] = {&created};
     if (cls->static_metacall(QMetaObject::CreateInstance, *it, argv) >= 0)
@@ -1898,7 +1924,8 @@ void TXMLSerializerParserToDom::openLeaf(const TPropIn* in)
     const size_t depth = fInfo.size();
     if (fStreamTexts.size() <= depth)
         fStreamTexts.resize(depth + 1);
-    fStreamTexts[depth].reset();
+    fLeafText = &fStreamTexts[depth];
+    fLeafText->reset();
     fLeafIn = in;
     fLeafTagEnded = false;
     ++fStreamDepth;
@@ -1924,7 +1951,7 @@ void TXMLSerializerParserToDom::leafToRecord()
 void TXMLSerializerParserToDom::closeLeaf()
 {
     try {
-        loadStreamProperty(fInfo.back(), *fLeafIn, fStreamTexts[fInfo.size()], fNoChildren);
+        loadStreamProperty(fInfo.back(), *fLeafIn, *fLeafText, fNoChildren);
     } catch (...) {
         if (!fFailure)
             fFailure = std::current_exception();
@@ -2009,7 +2036,7 @@ void TXMLSerializerParserToDom::onAddSectionTag(const QString& name, const TvyxP
         const char16_t* a = reinterpret_cast<const char16_t*>(name.constData());
         if ((a[0] | 0x20) == u't' && (a[1] | 0x20) == u'y' && (a[2] | 0x20) == u'p' && (a[3] | 0x20) == u'e'
             && !hasAmp(value)) {
-            TStreamText& st = fStreamTexts[fInfo.size()];
+            TStreamText& st = *fLeafText;
             st.typeSet = true;
             st.typeIsString = false;
             if (fLeafIn->lastWordClass >= 0 && sameBytes(value, fLeafIn->lastType)) {
@@ -2125,7 +2152,7 @@ void TXMLSerializerParserToDom::onAddText(QByteArrayView text)
 {
     if (fLeafIn) {
         // The one run of a value without references.
-        TStreamText& st = fStreamTexts[fInfo.size()];
+        TStreamText& st = *fLeafText;
         if (st.pieces == 0 && !hasAmp(text)) {
             st.bytes.assign(text.data(), size_t(text.size()));
             st.pieces = 1;

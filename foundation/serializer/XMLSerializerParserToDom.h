@@ -304,6 +304,7 @@ private:
     size_t fStreamDepth = 0;
     // The open text property element read without a record (counted in fStreamDepth).
     const TPropIn* fLeafIn = nullptr;
+    TStreamText* fLeafText = nullptr; // its type word and text
     bool fLeafTagEnded = false;
     // What an item-less property element collected: nothing.
     TPropertyChildren fNoChildren;
@@ -313,6 +314,17 @@ private:
     bool fAllStreamed = false;
     bool fRootStarted = false;
     QHash<const QMetaObject*, int> fConstructors;
+    // The last classes created through their constructor without arguments.
+    struct TMakerSlot {
+        const QMetaObject* cls = nullptr;
+        int index = -1;
+    };
+    std::array<TMakerSlot, 4> fMakerSlots{};
+    size_t fNextMakerSlot = 0;
+    // The last object class found to fit a declared class, and one found to want no parent.
+    const QMetaObject* fFitsClass = nullptr;
+    const QMetaObject* fFitsDeclared = nullptr;
+    const QMetaObject* fNoParentClass = nullptr;
     // Classes found for object element names (reads without event handlers).
     struct TClassSlot {
         QString name;
