@@ -1381,7 +1381,7 @@ inline bool sameBytes(QByteArrayView bytes, const std::string& kept)
 }
 
 // Copies bytes into a buffer kept from use to use.
-void copyInto(std::string& target, QByteArrayView bytes)
+[[gnu::noinline]] void copyInto(std::string& target, QByteArrayView bytes)
 {
     target.assign(bytes.data(), size_t(bytes.size()));
 }
@@ -1916,14 +1916,21 @@ void TXMLSerializerParserToDom::pushStream(const QString& name, const TPropIn* i
     ++fStreamDepth;
 }
 
-void TXMLSerializerParserToDom::openLeaf(const TPropIn* in)
+void TXMLSerializerParserToDom::growStreamTexts(size_t depth)
 {
     // The checks pushStream makes that a property of an open object can fail.
-    if (fInfo.size() >= size_t(kMaxDepth))
+    if (depth >= size_t(kMaxDepth))
         throw DOMException(QStringLiteral("XML elements are nested too deep"));
-    const size_t depth = fInfo.size();
     if (fStreamTexts.size() <= depth)
         fStreamTexts.resize(depth + 1);
+}
+
+inline void TXMLSerializerParserToDom::openLeaf(const TPropIn* in)
+{
+    const size_t depth = fInfo.size();
+    // Room for the depth's text, and a depth allowed (see growStreamTexts).
+    if (depth >= fStreamTexts.size() || depth >= size_t(kMaxDepth)) [[unlikely]]
+        growStreamTexts(depth);
     fLeafText = &fStreamTexts[depth];
     fLeafText->reset();
     fLeafIn = in;

@@ -256,6 +256,7 @@ private:
     // A text property element of the top object, open without a record of
     // its own (fLeafIn): its text goes to the stream text one level down.
     void openLeaf(const TPropIn* in);
+    [[gnu::noinline]] void growStreamTexts(size_t depth);
     void closeLeaf();
     // Gives the open text property element its record (an element or other
     // markup opens inside it), as pushStream would have made it.
