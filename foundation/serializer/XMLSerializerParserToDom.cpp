@@ -2315,7 +2315,7 @@ void TXMLSerializerParserToDom::failWrite(const TPropIn& in, const TStreamText& 
     raiseValue(st.text(), lowerWord(st.typeWord()), in.item);
 }
 
-inline void TXMLSerializerParserToDom::writeDirect(QObject* object, const TPropIn& in, void* value,
+[[gnu::always_inline]] inline void TXMLSerializerParserToDom::writeDirect(QObject* object, const TPropIn& in, void* value,
                                                    const TStreamText& st)
 {
     // What QMetaProperty::write does once the value has the property's type.
@@ -2360,89 +2360,93 @@ bool TXMLSerializerParserToDom::loadFast(QObject* object, const TPropIn& in, con
     if (text.isEmpty())
         return true;
     const bool byName = word == TWordClass::Enumeration;
+    // The value in the property's own type, written at one place below.
+    alignas(8) unsigned char buffer[8];
+    double real = 0;
+    float narrow = 0;
+    Currency amount;
+    QString string;
+    void* value = buffer;
     switch (kind) {
     case TPropKind::Bool: {
         if (!byName)
             return false;
-        bool value;
+        bool flag;
         if (sameWord(text, "true"))
-            value = true;
+            flag = true;
         else if (sameWord(text, "false"))
-            value = false;
+            flag = false;
         else
             return false;
-        writeDirect(object, in, &value, st);
-        return true;
+        std::memcpy(buffer, &flag, sizeof(flag));
+        break;
     }
     case TPropKind::Enum: {
         if (!byName || !in.item.enumInfo.isValid() || in.typeSize <= 0 || in.typeSize > 8)
             return false;
         const QMetaEnum& info = in.item.enumInfo;
-        for (int i = 0; i < info.keyCount(); ++i) {
-            if (!sameKey(text, info.key(i)))
-                continue;
-            const qint64 value = info.value(i);
-            alignas(8) unsigned char buffer[8];
-            storeLow(buffer, value, in.typeSize);
-            writeDirect(object, in, buffer, st);
-            return true;
-        }
-        return false;
+        int i = 0;
+        for (; i < info.keyCount(); ++i)
+            if (sameKey(text, info.key(i)))
+                break;
+        if (i >= info.keyCount())
+            return false;
+        storeLow(buffer, info.value(i), in.typeSize);
+        break;
     }
     case TPropKind::Integer:
     case TPropKind::Int64: {
         if (byName || in.typeSize <= 0 || in.typeSize > 8)
             return false;
-        qint64 value = 0;
+        qint64 number = 0;
         if (in.typeId == QMetaType::ULongLong || in.typeId == QMetaType::ULong) {
             quint64 n = 0;
             const auto result = std::from_chars(text.data(), text.data() + text.size(), n);
             if (text.front() < '0' || text.front() > '9' || result.ec != std::errc()
                 || result.ptr != text.data() + text.size())
                 return false;
-            value = qint64(n);
+            number = qint64(n);
         } else {
-            if (!plainInteger(text, value) || !integerInRange(in.typeId, value))
+            if (!plainInteger(text, number) || !integerInRange(in.typeId, number))
                 return false;
         }
         // The value's low bytes, in a buffer as wide as any integer.
-        alignas(8) unsigned char buffer[8];
-        storeLow(buffer, value, in.typeSize);
-        writeDirect(object, in, buffer, st);
-        return true;
+        storeLow(buffer, number, in.typeSize);
+        break;
     }
     case TPropKind::Float: {
-        double value = 0;
-        if (byName || !plainFloat(text, value))
+        if (byName || !plainFloat(text, real))
             return false;
         if (in.typeId == QMetaType::Float) {
-            float narrow = float(value);
-            writeDirect(object, in, &narrow, st);
+            narrow = float(real);
+            value = &narrow;
         } else if (in.typeId == QMetaType::Double) {
-            writeDirect(object, in, &value, st);
+            value = &real;
         } else {
             return false;
         }
-        return true;
+        break;
     }
     case TPropKind::Currency: {
         qint64 raw = 0;
         if (byName || !plainAmount(text, raw))
             return false;
-        Currency value = Currency::fromRaw(raw);
-        writeDirect(object, in, &value, st);
-        return true;
+        amount = Currency::fromRaw(raw);
+        value = &amount;
+        break;
     }
     case TPropKind::String: {
         if (byName)
             return false;
-        QString value = asciiToString(text);
-        if (value.isNull())
-            value = TvyxDOMtools::Utf8ToString(text.data(), text.size());
-        writeDirect(object, in, &value, st);
-        return true;
+        string = asciiToString(text);
+        if (string.isNull())
+            string = TvyxDOMtools::Utf8ToString(text.data(), text.size());
+        value = &string;
+        break;
     }
     default:
         return false;
     }
+    writeDirect(object, in, value, st);
+    return true;
 }

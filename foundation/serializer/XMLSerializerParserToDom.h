@@ -264,8 +264,8 @@ private:
     TStreamText& topText() { return fStreamTexts[fInfo.size() - (fLeafIn ? 0 : 1)]; }
     QObject* newObject(const QMetaObject* cls);
     void closeStream();
-    void loadStreamProperty(TXMLSerializerNodeInfo& holder, const TPropIn& in, TStreamText& st,
-                            TPropertyChildren& children);
+    [[gnu::always_inline]] inline void loadStreamProperty(TXMLSerializerNodeInfo& holder, const TPropIn& in,
+                                                          TStreamText& st, TPropertyChildren& children);
     // Reads the common forms straight from the bytes; false when the value
     // needs the general conversion.
     bool loadFast(QObject* object, const TPropIn& in, const TStreamText& st);
