@@ -539,7 +539,8 @@ void TXMLSerializerParserToDom::openProperty(TXMLSerializerNodeInfo& info, const
     }
     if (!holder.fInstance)
         return; // creation deferred: read when the object's element closes
-    const TPropIn* in = propIn(holder, info.fNodeName);
+    // Found already when the element's name was read (see openSection).
+    const TPropIn* in = info.objectIn ? info.objectIn : propIn(holder, info.fNodeName);
     QString propName;
     // An element that names no property of the object raises here.
     info.prop = in->invalid ? resolveProperty(holder, info.fNodeName, propName) : in->cached;
@@ -555,26 +556,30 @@ void TXMLSerializerParserToDom::openHeldObject(TXMLSerializerNodeInfo& info, con
     info.role = TRole::HeldObject;
     const QMetaObject* declared = nullptr;
     if (property.propResolved && property.prop) {
-        std::optional<TRttiItem> classified;
-        if (property.prop->kind == TPropKind::Unsupported)
-            classified = TRttiCache::Classify(property.prop->propInfo);
-        const TRttiItem& item = classified ? *classified : *property.prop;
-        switch (item.kind) {
-        case TPropKind::Object:
-        case TPropKind::XSObject:
-        case TPropKind::XSDateTime:
-        case TPropKind::ObjectArray:
-            declared = item.objectClass;
-            break;
-        default:
-            throw EXSSerializationException(QStringLiteral("Xml node ") + info.fNodeName
-                                            + QStringLiteral(" invalid, property ")
-                                            + (holder && holder->fInstance ? propTail(holder->fInstance, item)
-                                                                           : item.propName)
-                                            + QStringLiteral(" holds no object"));
-        }
+        if (property.prop->kind == TPropKind::Unsupported) [[unlikely]]
+            declared = declaredClass(info, TRttiCache::Classify(property.prop->propInfo), holder);
+        else
+            declared = declaredClass(info, *property.prop, holder);
     }
     createObject(info, node, declared);
+}
+
+const QMetaObject* TXMLSerializerParserToDom::declaredClass(const TXMLSerializerNodeInfo& info, const TRttiItem& item,
+                                                            const TXMLSerializerNodeInfo* holder)
+{
+    switch (item.kind) {
+    case TPropKind::Object:
+    case TPropKind::XSObject:
+    case TPropKind::XSDateTime:
+    case TPropKind::ObjectArray:
+        return item.objectClass;
+    default:
+        throw EXSSerializationException(QStringLiteral("Xml node ") + info.fNodeName
+                                        + QStringLiteral(" invalid, property ")
+                                        + (holder && holder->fInstance ? propTail(holder->fInstance, item)
+                                                                       : item.propName)
+                                        + QStringLiteral(" holds no object"));
+    }
 }
 
 void TXMLSerializerParserToDom::createObject(TXMLSerializerNodeInfo& info, const TvyxElementRef& node,
@@ -1878,7 +1883,8 @@ TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::propInLookup(cons
 
 // The property when the element opening now, a child of the top element, is
 // a property of an object being read whose value is text; else nullptr.
-const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::textProperty(const QString& name)
+const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::textProperty(const QString& name,
+                                                                                 const TPropIn** found)
 {
     if (fInfo.empty())
         return nullptr;
@@ -1889,6 +1895,8 @@ const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::textPropert
     if (name.isEmpty() || isDeclarationName(name))
         return nullptr;
     const TPropIn* in = propIn(holder, name);
+    if (found)
+        *found = in;
     return !in->invalid && in->cached && in->stream ? in : nullptr;
 }
 
@@ -1911,8 +1919,11 @@ void TXMLSerializerParserToDom::pushStream(const QString& name, const TPropIn* i
     info.stream = true;
     info.in = in;
     // A text property's name stays with its resolution.
-    if (!in)
-        info.fNodeName = name;
+    if (!in) {
+        // Copied inline, without the assignment's call.
+        QString copy(name);
+        info.fNodeName.swap(copy);
+    }
     ++fStreamDepth;
 }
 
@@ -2015,10 +2026,14 @@ void TXMLSerializerParserToDom::openSection(const QString& rawName)
         leafToRecord();
     if (fStreamDepth > 0 || (fAllStreamed && !(fInfo.empty() && isDeclarationName(name)))) {
         // Only the declaration goes to the tree builder when nothing goes into the document.
-        if (const TPropIn* in = textProperty(name))
+        const TPropIn* found = nullptr;
+        if (const TPropIn* in = textProperty(name, &found)) {
             openLeaf(in);
-        else
+        } else {
             pushStream(name, nullptr);
+            // How a property element holding objects resolved, for openProperty.
+            fInfo.back().objectIn = found;
+        }
         return;
     }
     if (fAllStreamed) {

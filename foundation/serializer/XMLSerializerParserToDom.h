@@ -198,6 +198,9 @@ private:
     void openProperty(TXMLSerializerNodeInfo& info, const TXMLSerializerNodeInfo& holder);
     void openHeldObject(TXMLSerializerNodeInfo& info, const TvyxElementRef& node,
                         const TXMLSerializerNodeInfo& property, const TXMLSerializerNodeInfo* holder);
+    // The class a property's object must inherit; raises when it holds none.
+    static const QMetaObject* declaredClass(const TXMLSerializerNodeInfo& info, const TRttiItem& item,
+                                            const TXMLSerializerNodeInfo* holder);
     void createObject(TXMLSerializerNodeInfo& info, const TvyxElementRef& node, const QMetaObject* declaredClass);
     void closeObject(TXMLSerializerNodeInfo& info, const TvyxElementRef& node);
     // node nullptr: a streamed element, its type word and text in streamed.
@@ -244,7 +247,8 @@ private:
     // Streamed elements.
     const TPropIn* propIn(const TXMLSerializerNodeInfo& holder, const QString& elementName);
     TPropIn* propInLookup(const TXMLSerializerNodeInfo& holder, const QString& elementName, const QMetaObject* cls);
-    const TPropIn* textProperty(const QString& name);
+    // found: the property element as resolved, when it was.
+    const TPropIn* textProperty(const QString& name, const TPropIn** found = nullptr);
     void pushStream(const QString& name, const TPropIn* in);
     // The events' general cases, apart from their common ones (which then
     // need no frame for the strings these use).
