@@ -1363,7 +1363,7 @@ inline T loadBytes(const char* p)
 
 // Short byte strings compared in place, a word at a time (overlapping at
 // the end, never beyond it): a call to memcmp costs more.
-inline bool sameBytes(QByteArrayView bytes, const std::string& kept)
+[[gnu::always_inline]] inline bool sameBytes(QByteArrayView bytes, const std::string& kept)
 {
     const size_t n = size_t(bytes.size());
     if (n != kept.size())
@@ -2055,9 +2055,18 @@ void TXMLSerializerParserToDom::onAddSectionTag(const QString& name, const TvyxP
     // The type attribute of a text property element, without references:
     // what the general reading below does with it, without its checks.
     if (fLeafIn && valueSpecified && name.size() == 4) {
-        const char16_t* a = reinterpret_cast<const char16_t*>(name.constData());
-        if ((a[0] | 0x20) == u't' && (a[1] | 0x20) == u'y' && (a[2] | 0x20) == u'p' && (a[3] | 0x20) == u'e'
-            && !hasAmp(value)) {
+        // The tokenizer hands the same string for the same name: the one last
+        // found to be "type" (held, so its characters stay where they are) is
+        // known by its address.
+        bool isType = name.constData() == fTypeName.constData();
+        if (!isType) {
+            const char16_t* a = reinterpret_cast<const char16_t*>(name.constData());
+            isType = (a[0] | 0x20) == u't' && (a[1] | 0x20) == u'y' && (a[2] | 0x20) == u'p' && (a[3] | 0x20) == u'e';
+            // Only a string that owns its characters (not raw data) is kept to be known again.
+            if (isType && name.capacity() > 0)
+                fTypeName = name;
+        }
+        if (isType && !hasAmp(value)) {
             TStreamText& st = *fLeafText;
             st.typeSet = true;
             st.typeIsString = false;

@@ -310,6 +310,8 @@ private:
     // The open text property element read without a record (counted in fStreamDepth).
     const TPropIn* fLeafIn = nullptr;
     TStreamText* fLeafText = nullptr; // its type word and text
+    // The name last found to be the type attribute's, as the tokenizer gave it.
+    QString fTypeName;
     bool fLeafTagEnded = false;
     // What an item-less property element collected: nothing.
     TPropertyChildren fNoChildren;
