@@ -74,7 +74,7 @@ constexpr bool isRefusedControl(int c)
 constexpr bool stopsScan(int kind, int c)
 {
     if (kind == SK_Name)
-        return c <= '"' || c == '/' || c == '=' || c == '>' || c == 0xEF;
+        return c <= '"' || c == '/' || c == '=' || c == '>' || c >= 0x80;
     const int end = kind == SK_Text ? '<' : kind == SK_Quoted ? '"' : '>';
     const bool control = c < 0x20 && (kind != SK_Text || c != '\n');
     return c == end || control || c == 0xEF;
@@ -114,8 +114,8 @@ inline unsigned stopMask(__m128i c)
 {
     __m128i m;
     if constexpr (Kind == SK_Name) {
-        m = _mm_or_si128(_mm_or_si128(bytesAtMost(c, '"'), bytesEqual(c, '/')),
-                         _mm_or_si128(_mm_or_si128(bytesEqual(c, '='), bytesEqual(c, '>')), bytesEqual(c, char(0xEF))));
+        m = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(c, _mm_set1_epi8('#')), bytesEqual(c, '/')),
+                         _mm_or_si128(bytesEqual(c, '='), bytesEqual(c, '>')));
     } else {
         constexpr char end = Kind == SK_Text ? '<' : Kind == SK_Quoted ? '"' : '>';
         __m128i control = bytesAtMost(c, 0x1F);
@@ -201,11 +201,11 @@ public:
         // input byte (the low bits of a product only on the low input bytes,
         // so names sharing a prefix would share a slot and evict each other).
         const quint64 mixed = head ^ ((tail << 29) | (tail >> 35)) ^ (quint64(n) << 56);
-        const quint64 h = (mixed * 0x9E3779B97F4A7C15ull) ^ ((mixed >> 32) * 0xC2B2AE3D27D4EB4Full);
+
         // Two slots per set: two names of one document that fall on the same
         // set (as "Item2.Quantity" and "Item2.Done" do) no longer evict each
         // other at every use.
-        const size_t set = size_t((h * 0x9E3779B97F4A7C15ull) >> (64 - kSetBits));
+        const size_t set = size_t((mixed * 0x9E3779B97F4A7C15ull) >> (64 - kSetBits));
         Slot* const ways = &fSlots[set * 2];
         // Up to 16 bytes, the first and last eight are the whole word; up to 24, the
         // eight after the first eight cover the rest.
@@ -576,6 +576,57 @@ struct TvyxXmlToObjectParser::Impl {
                 line += lfs;
                 const auto* last = static_cast<const quint8*>(memrchr(p + at, '\n', size_t(to - at)));
                 col = tally<false>(p, (last - p) + 1, to, nullptr);
+            }
+            fPosLine = line;
+            fPosCol = col;
+            fPosUnits = units;
+            fPosAt = to;
+            return;
+        }
+        if (to - at >= 16) {
+            // A span of some lines (the text and tags between two attributes
+            // whose positions are reported): its LFs tallied in byte lanes
+            // (at most sixteen a lane), the last one found from the last
+            // block that has one, the units counted apart only where a byte
+            // is not ASCII.
+            const qsizetype len = to - at;
+            __m128i lfs = _mm_setzero_si128();
+            __m128i high = _mm_setzero_si128();
+            unsigned lastLf = 0;
+            qsizetype lastLfBlock = 0;
+            qsizetype k = at;
+            for (; k + 16 <= to; k += 16) {
+                const __m128i c = load16(p + k);
+                const __m128i lf = bytesEqual(c, '\n');
+                lfs = _mm_sub_epi8(lfs, lf);
+                high = _mm_or_si128(high, c);
+                if (const unsigned m = unsigned(_mm_movemask_epi8(lf))) {
+                    lastLf = m;
+                    lastLfBlock = k;
+                }
+            }
+            if (k < to) {
+                // The last bytes: one load ending at `to`, the lanes before k cleared.
+                const __m128i c = load16(p + to - 16);
+                const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+                const __m128i keep = _mm_cmpgt_epi8(lane, _mm_set1_epi8(char(15 - (to - k))));
+                const __m128i lf = _mm_and_si128(bytesEqual(c, '\n'), keep);
+                lfs = _mm_sub_epi8(lfs, lf);
+                high = _mm_or_si128(high, _mm_and_si128(c, keep));
+                if (const unsigned m = unsigned(_mm_movemask_epi8(lf))) {
+                    lastLf = m;
+                    lastLfBlock = to - 16;
+                }
+            }
+            const bool ascii = _mm_movemask_epi8(high) == 0;
+            const qint64 spanUnits = ascii ? len : tally<false>(p, at, to, nullptr);
+            units += spanUnits;
+            if (lastLf == 0) {
+                col += spanUnits;
+            } else {
+                line += byteSum(lfs);
+                const qsizetype after = lastLfBlock + (31 - std::countl_zero(lastLf)) + 1;
+                col = ascii ? to - after : tally<false>(p, after, to, nullptr);
             }
             fPosLine = line;
             fPosCol = col;
