@@ -169,10 +169,27 @@ QString utf8ToString(QByteArrayView w)
 // reported as bytes and kept so by the tree builder.)
 class WordCache {
 public:
-    static constexpr qsizetype kMaxKey = 40;
+    static constexpr qsizetype kMaxKey = 80;
+
+    // A slot: the key's length and its first and last eight bytes (what a
+    // lookup compares first), the key, and its string. 128 bytes: a slot's
+    // place is a shift away from its set.
+    struct Slot {
+        quint64 head = 0;
+        quint64 tail = 0;
+        int size = -1;
+        char key[kMaxKey];
+        QString value;
+    };
 
     // The string for the word; the reference holds until the next call.
-    [[gnu::always_inline]] const QString& get(const char* p, qsizetype n)
+    [[gnu::always_inline]] const QString& get(const char* p, qsizetype n) { return get(nullptr, p, n); }
+
+    // As get, looking first at `hint`, a slot an earlier call answered from
+    // (lastSlot()): an end tag mostly names the element just opened, an
+    // attribute mostly the attribute of the element before. The slot may
+    // hold another word by now; its key tells.
+    [[gnu::always_inline]] const QString& get(const Slot* hint, const char* p, qsizetype n)
     {
         if (n > kMaxKey) [[unlikely]]
             return getLong(p, n);
@@ -197,41 +214,48 @@ public:
             }
             tail = head;
         }
-        // The slot comes from the top bits of a product, which depend on every
-        // input byte (the low bits of a product only on the low input bytes,
-        // so names sharing a prefix would share a slot and evict each other).
-        const quint64 mixed = head ^ ((tail << 29) | (tail >> 35)) ^ (quint64(n) << 56);
-
-        // Two slots per set: two names of one document that fall on the same
-        // set (as "Item2.Quantity" and "Item2.Done" do) no longer evict each
-        // other at every use.
-        const size_t set = size_t((mixed * 0x9E3779B97F4A7C15ull) >> (64 - kSetBits));
-        Slot* const ways = &fSlots[set * 2];
         // Up to 16 bytes, the first and last eight are the whole word; up to 24, the
         // eight after the first eight cover the rest.
         const auto holds = [&](const Slot& slot) {
             return slot.size == n && slot.head == head && slot.tail == tail
                    && (n <= 16 || (n <= 24 ? sameWord(slot.key + 8, p + 8) : sameMiddle(slot.key, p, n)));
         };
+        if (hint && holds(*hint)) [[likely]] {
+            fLast = hint;
+            return hint->value;
+        }
+        // The slot comes from the top bits of a product, which depend on every
+        // input byte (the low bits of a product only on the low input bytes,
+        // so names sharing a prefix would share a slot and evict each other).
+        // Two slots per set: two names of one document that fall on the same
+        // set do not evict each other at every use.
+        const quint64 mixed = head ^ ((tail << 29) | (tail >> 35)) ^ (quint64(n) << 56);
+        const size_t set = size_t((mixed * 0x9E3779B97F4A7C15ull) >> (64 - kSetBits));
+        Slot* const ways = &fSlots[set * 2];
         if (holds(ways[0])) [[likely]] {
             fOlder[set] = 1;
+            fLast = &ways[0];
             return ways[0].value;
         }
         if (holds(ways[1])) {
             fOlder[set] = 0;
+            fLast = &ways[1];
             return ways[1].value;
         }
         // The way used less recently makes room.
         const quint8 victim = fOlder[set];
         fOlder[set] = quint8(1 - victim);
+        fLast = &ways[victim];
         return fill(ways[victim], p, n, head, tail);
     }
 
-private:
-    struct Slot;
+    // The slot the last get() answered from without its hint (null for a long word).
+    const Slot* lastSlot() const { return fLast; }
 
+private:
     [[gnu::noinline]] const QString& getLong(const char* p, qsizetype n)
     {
+        fLast = nullptr;
         fLong = utf8ToString(QByteArrayView(p, n));
         return fLong;
     }
@@ -273,18 +297,13 @@ private:
     // Only names go through the cache: a document uses a few hundred at most.
     static constexpr int kSetBits = 8;
     static constexpr int kSlots = 2 << kSetBits;
-    struct Slot {
-        quint64 head = 0;
-        quint64 tail = 0;
-        char key[kMaxKey];
-        int size = -1;
-        QString value;
-    };
     std::array<Slot, kSlots> fSlots;
     // Per set, the way to fill on the next miss.
     std::array<quint8, (1 << kSetBits)> fOlder{};
+    const Slot* fLast = nullptr;
     QString fLong;
 };
+static_assert(sizeof(WordCache::Slot) == 128);
 
 // One cache per thread, kept from read to read: a cache per reader cost a
 // large block of fresh memory for every small document.
@@ -381,9 +400,14 @@ struct TvyxXmlToObjectParser::Impl {
     // (q->fProcessingPos) is not counted yet: it is counted only when asked
     // for, or when the handling fails.
     qsizetype fProcessingAt = -1;
+    bool fFailCounted = false; // wholeTags() counted the position of its failure
 
     QByteArray fPending;     // an incomplete UTF-8 sequence at the end of the last chunk
     WordCache& fNames = threadWordCache();
+    // The cache slots of the last start tag's name and the last attribute's
+    // name read whole: where an end tag's and an attribute's names are looked for first.
+    const WordCache::Slot* fStartHint = nullptr;
+    const WordCache::Slot* fAttrHint = nullptr;
 
     void reset()
     {
@@ -938,6 +962,173 @@ struct TvyxXmlToObjectParser::Impl {
         clearProcessing();
     }
 
+
+    // How run() goes on after wholeTags().
+    enum WholeExit { kGoPlain, kGoNext, kGoEnd };
+
+    static WholeExit leave(qsizetype& io, qsizetype i, WholeExit how)
+    {
+        io = i;
+        return how;
+    }
+
+    // The common case read straight through: texts, end tags and start
+    // tags whose name and attributes (with quoted values) lie whole in the
+    // chunk, with the events, states and positions of the steps around.
+    // Anything else (a tag cut by the end of the chunk, a comment, a
+    // refused character, an unquoted value, a blank inside a tag) is left
+    // to those steps from a point where they take over as they are.
+    // A function of its own, so that its loop keeps what it uses in registers.
+    // From index io, at a text or "<", with no word open; answers how run()
+    // goes on from the index it leaves in io: the plain Noop step, the step
+    // of the state it leaves (or the chunk's end).
+    [[gnu::noinline]] WholeExit wholeTags(const quint8* p, qsizetype& io, qsizetype n)
+    {
+        qsizetype i = io;
+        try {
+            const char* const text = reinterpret_cast<const char*>(p);
+            for (;;) {
+                if (p[i] != '<') {
+                    const qsizetype j = scanToStop<SK_Text>(p, i, n, '<');
+                    if (j >= n || p[j] != '<')
+                        return leave(io, i, kGoPlain);
+                    const QByteArrayView w(text + i, j - i);
+                    if (q->fReportBlankText || textHasNonBlank(p, i, j, n)) {
+                        setProcessingAt(i);
+                        i = j;
+                        q->onAddText(w);
+                        clearProcessing();
+                    }
+                    i = j;
+                }
+                // At "<".
+                if (i + 2 >= n)
+                    return leave(io, i, kGoPlain);
+                const quint8 first = p[i + 1];
+                if (first == '/') {
+                    const qsizetype start = i + 2;
+                    const qsizetype end = scanTo<SK_Name>(p, start, n);
+                    if (end >= n || p[end] != '>')
+                        return leave(io, i, kGoPlain);
+                    q->fMachState = TvyxPS_InSectionStop;
+                    i = end;
+                    setProcessingAt(start);
+                    q->onAddSectionStop(fNames.get(fStartHint, text + start, end - start));
+                    clearProcessing();
+                    clearTag();
+                    q->fMachState = TvyxPS_Noop;
+                    i = end + 1;
+                } else {
+                    if (kStops[SK_Name][first])
+                        return leave(io, i, kGoPlain);
+                    const qsizetype start = i + 1;
+                    const qsizetype end = scanTo<SK_Name>(p, start + 1, n);
+                    if (end >= n)
+                        return leave(io, i, kGoPlain);
+                    const quint8 stop = p[end];
+                    if (stop != ' ' && stop != '\n' && stop != '>' && stop != '/' && stop != '\t')
+                        return leave(io, i, kGoPlain);
+                    q->fMachState = TvyxPS_InSectionStart;
+                    i = end;
+                    fSectionIsBlock = false;
+                    setProcessingAt(start);
+                    const QString& name = fNames.get(text + start, end - start);
+                    fStartHint = fNames.lastSlot();
+                    q->onAddSection(name);
+                    clearProcessing();
+                    fTagAllowed = true;
+                    fTagNameSpecified = fTagValueSpecified = false;
+                    i = end + 1;
+                    if (stop == '>') {
+                        q->fMachState = TvyxPS_Noop;
+                        endStartTag(false);
+                    } else if (stop == '/') {
+                        q->fMachState = TvyxPS_InSectionStartClose;
+                        if (i >= n || p[i] != '>')
+                            return leave(io, i, kGoNext);
+                        ++i;
+                        q->fMachState = TvyxPS_Noop;
+                        endStartTag(true);
+                    } else {
+                        q->fMachState = TvyxPS_InSectionStartTagWaiting;
+                        for (;;) {
+                            while (i < n && isBlank(p[i]))
+                                ++i;
+                            if (i >= n)
+                                return leave(io, i, kGoNext);
+                            const quint8 c = p[i];
+                            if (c == '>') {
+                                ++i;
+                                q->fMachState = TvyxPS_Noop;
+                                endStartTag(false);
+                                break;
+                            }
+                            if (c == '/') {
+                                if (i + 1 >= n || p[i + 1] != '>')
+                                    return leave(io, i, kGoNext);
+                                i += 2;
+                                q->fMachState = TvyxPS_Noop;
+                                endStartTag(true);
+                                break;
+                            }
+                            if (kStops[SK_Name][c])
+                                return leave(io, i, kGoNext);
+                            // An attribute: name="value", whole in the chunk.
+                            const qsizetype nameStart = i;
+                            const qsizetype nameEnd = scanTo<SK_Name>(p, nameStart + 1, n);
+                            if (nameEnd + 1 >= n || p[nameEnd] != '=' || p[nameEnd + 1] != '"')
+                                return leave(io, i, kGoNext);
+                            const qsizetype valueStart = nameEnd + 2;
+                            const qsizetype valueEnd = scanToStop<SK_Quoted>(p, valueStart, n, '"');
+                            if (valueEnd >= n || p[valueEnd] != '"')
+                                return leave(io, i, kGoNext);
+                            q->fMachState = TvyxPS_InTagName;
+                            i = nameEnd;
+                            closePendingTag();
+                            const QString& name = fNames.get(fAttrHint, text + nameStart, nameEnd - nameStart);
+                            fAttrHint = fNames.lastSlot();
+                            if (valueEnd > valueStart) {
+                                // Reported at once, as closePendingTag() would.
+                                q->fMachState = TvyxPS_InTagQuotedValue;
+                                i = valueEnd;
+                                if (q->fReportTagPositions) {
+                                    setPosAt(fTagNamePos, nameStart);
+                                    setPosAt(fTagValuePos, valueStart);
+                                    copyPos(q->fProcessingPos, fTagNamePos);
+                                } else {
+                                    setProcessingAt(nameStart);
+                                }
+                                q->onAddSectionTag(name, fTagNamePos, fTagValuePos,
+                                                   QByteArrayView(text + valueStart, valueEnd - valueStart), true);
+                                clearProcessing();
+                            } else {
+                                // An empty value leaves the attribute pending, without a value.
+                                fTagName = &name;
+                                fTagNameSpecified = true;
+                                if (q->fReportTagPositions)
+                                    setPosAt(fTagNamePos, nameStart);
+                                else
+                                    fTagNameAt = nameStart;
+                            }
+                            q->fMachState = TvyxPS_InSectionStartTagWaiting;
+                            i = valueEnd + 1;
+                        }
+                    }
+                    if (q->fMachState != TvyxPS_Noop)
+                        return leave(io, i, kGoNext);
+                }
+                if (i >= n)
+                    return leave(io, i, kGoEnd);
+            }
+        } catch (...) {
+            // As in run(): the word being handled, then the byte being read.
+            resolveProcessing();
+            countTo(i);
+            fFailCounted = true;
+            throw;
+        }
+    }
+
     void run(const quint8* p, qsizetype n);
 };
 
@@ -1000,142 +1191,13 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
         QUINDRA_XML_NEXT();
     }
     wholeTags: {
-        // The common case read straight through: texts, end tags and start
-        // tags whose name and attributes (with quoted values) lie whole in the
-        // chunk, with the events, states and positions of the steps around.
-        // Anything else (a tag cut by the end of the chunk, a comment, a
-        // refused character, an unquoted value, a blank inside a tag) is left
-        // to those steps from a point where they take over as they are.
-        const char* const text = reinterpret_cast<const char*>(p);
-        for (;;) {
-            if (p[i] != '<') {
-                const qsizetype j = scanToStop<SK_Text>(p, i, n, '<');
-                if (j >= n || p[j] != '<')
-                    goto plainNoop;
-                const QByteArrayView w(text + i, j - i);
-                if (q->fReportBlankText || textHasNonBlank(p, i, j, n)) {
-                    setProcessingAt(i);
-                    i = j;
-                    q->onAddText(w);
-                    clearProcessing();
-                }
-                i = j;
-            }
-            // At "<".
-            if (i + 2 >= n)
-                goto plainNoop;
-            const quint8 first = p[i + 1];
-            if (first == '/') {
-                const qsizetype start = i + 2;
-                const qsizetype end = scanTo<SK_Name>(p, start, n);
-                if (end >= n || p[end] != '>')
-                    goto plainNoop;
-                q->fMachState = TvyxPS_InSectionStop;
-                i = end;
-                setProcessingAt(start);
-                q->onAddSectionStop(fNames.get(text + start, end - start));
-                clearProcessing();
-                clearTag();
-                q->fMachState = TvyxPS_Noop;
-                i = end + 1;
-            } else {
-                if (kStops[SK_Name][first])
-                    goto plainNoop;
-                const qsizetype start = i + 1;
-                const qsizetype end = scanTo<SK_Name>(p, start + 1, n);
-                if (end >= n)
-                    goto plainNoop;
-                const quint8 stop = p[end];
-                if (stop != ' ' && stop != '\n' && stop != '>' && stop != '/' && stop != '\t')
-                    goto plainNoop;
-                q->fMachState = TvyxPS_InSectionStart;
-                i = end;
-                fSectionIsBlock = false;
-                setProcessingAt(start);
-                q->onAddSection(fNames.get(text + start, end - start));
-                clearProcessing();
-                fTagAllowed = true;
-                fTagNameSpecified = fTagValueSpecified = false;
-                i = end + 1;
-                if (stop == '>') {
-                    q->fMachState = TvyxPS_Noop;
-                    endStartTag(false);
-                } else if (stop == '/') {
-                    q->fMachState = TvyxPS_InSectionStartClose;
-                    if (i >= n || p[i] != '>')
-                        QUINDRA_XML_NEXT();
-                    ++i;
-                    q->fMachState = TvyxPS_Noop;
-                    endStartTag(true);
-                } else {
-                    q->fMachState = TvyxPS_InSectionStartTagWaiting;
-                    for (;;) {
-                        while (i < n && isBlank(p[i]))
-                            ++i;
-                        if (i >= n)
-                            QUINDRA_XML_NEXT();
-                        const quint8 c = p[i];
-                        if (c == '>') {
-                            ++i;
-                            q->fMachState = TvyxPS_Noop;
-                            endStartTag(false);
-                            break;
-                        }
-                        if (c == '/') {
-                            if (i + 1 >= n || p[i + 1] != '>')
-                                QUINDRA_XML_NEXT();
-                            i += 2;
-                            q->fMachState = TvyxPS_Noop;
-                            endStartTag(true);
-                            break;
-                        }
-                        if (kStops[SK_Name][c])
-                            QUINDRA_XML_NEXT();
-                        // An attribute: name="value", whole in the chunk.
-                        const qsizetype nameStart = i;
-                        const qsizetype nameEnd = scanTo<SK_Name>(p, nameStart + 1, n);
-                        if (nameEnd + 1 >= n || p[nameEnd] != '=' || p[nameEnd + 1] != '"')
-                            QUINDRA_XML_NEXT();
-                        const qsizetype valueStart = nameEnd + 2;
-                        const qsizetype valueEnd = scanToStop<SK_Quoted>(p, valueStart, n, '"');
-                        if (valueEnd >= n || p[valueEnd] != '"')
-                            QUINDRA_XML_NEXT();
-                        q->fMachState = TvyxPS_InTagName;
-                        i = nameEnd;
-                        closePendingTag();
-                        const QString& name = fNames.get(text + nameStart, nameEnd - nameStart);
-                        if (valueEnd > valueStart) {
-                            // Reported at once, as closePendingTag() would.
-                            q->fMachState = TvyxPS_InTagQuotedValue;
-                            i = valueEnd;
-                            if (q->fReportTagPositions) {
-                                setPosAt(fTagNamePos, nameStart);
-                                setPosAt(fTagValuePos, valueStart);
-                                copyPos(q->fProcessingPos, fTagNamePos);
-                            } else {
-                                setProcessingAt(nameStart);
-                            }
-                            q->onAddSectionTag(name, fTagNamePos, fTagValuePos,
-                                               QByteArrayView(text + valueStart, valueEnd - valueStart), true);
-                            clearProcessing();
-                        } else {
-                            // An empty value leaves the attribute pending, without a value.
-                            fTagName = &name;
-                            fTagNameSpecified = true;
-                            if (q->fReportTagPositions)
-                                setPosAt(fTagNamePos, nameStart);
-                            else
-                                fTagNameAt = nameStart;
-                        }
-                        q->fMachState = TvyxPS_InSectionStartTagWaiting;
-                        i = valueEnd + 1;
-                    }
-                }
-                if (q->fMachState != TvyxPS_Noop)
-                    QUINDRA_XML_NEXT();
-            }
-            if (i >= n)
-                goto chunkEnd;
+        switch (wholeTags(p, i, n)) {
+        case kGoPlain:
+            goto plainNoop;
+        case kGoNext:
+            QUINDRA_XML_NEXT();
+        case kGoEnd:
+            goto chunkEnd;
         }
     }
     InSectionDetected: {
@@ -1347,8 +1409,11 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
     } catch (...) {
         // The reading position of a failure is the byte being read; the word
         // being handled, if any, lies before it.
-        resolveProcessing();
-        countTo(i);
+        if (!fFailCounted) {
+            resolveProcessing();
+            countTo(i);
+        }
+        fFailCounted = false;
         fChunk = nullptr;
         throw;
     }
