@@ -400,7 +400,8 @@ struct TvyxXmlToObjectParser::Impl {
     // (q->fProcessingPos) is not counted yet: it is counted only when asked
     // for, or when the handling fails.
     qsizetype fProcessingAt = -1;
-    bool fFailCounted = false; // wholeTags() counted the position of its failure
+    // While wholeTags() reports an event: the index a failure of the event is placed at.
+    qsizetype fWholeAt = -1;
 
     QByteArray fPending;     // an incomplete UTF-8 sequence at the end of the last chunk
     WordCache& fNames = threadWordCache();
@@ -765,6 +766,98 @@ struct TvyxXmlToObjectParser::Impl {
         }
     }
 
+    // What scanText() and scanValue() learn of the bytes they pass over.
+    struct Seen {
+        unsigned nonBlank = 0; // a byte above the space
+        unsigned amp = 0;      // a '&'
+    };
+
+    // From i on, the index of the byte that ends a text: its '<', a refused
+    // character, or n; what the text holds goes to seen. One look at each
+    // sixteen bytes serves the end, the blanks and the references.
+    [[gnu::always_inline]] static qsizetype scanText(const quint8* p, qsizetype i, qsizetype n, Seen& seen)
+    {
+        unsigned nonBlank = 0;
+        unsigned amp = 0;
+#if defined(__SSE2__)
+        while (i + 16 <= n) {
+            const __m128i c = load16(p + i);
+            const unsigned stop = stopMask<SK_Text>(c);
+            const unsigned above = ~unsigned(_mm_movemask_epi8(bytesAtMost(c, 0x20))) & 0xFFFFu;
+            const unsigned amps = unsigned(_mm_movemask_epi8(bytesEqual(c, '&')));
+            if (stop) {
+                const int t = std::countr_zero(stop);
+                const unsigned before = (1u << t) - 1;
+                nonBlank |= above & before;
+                amp |= amps & before;
+                i += t;
+                if (p[i] == '<' || refused(p, n, i))
+                    goto done;
+                nonBlank |= p[i] > 0x20; // a TAB, a CR, a 0xEF byte that starts no refused character
+                ++i;
+            } else {
+                nonBlank |= above;
+                amp |= amps;
+                i += 16;
+            }
+        }
+#endif
+        for (; i < n; ++i) {
+            const quint8 c = p[i];
+            if (c == '<' || (kStops[SK_Text][c] && refused(p, n, i)))
+                break;
+            nonBlank |= c > 0x20;
+            amp |= c == '&';
+        }
+#if defined(__SSE2__)
+    done:
+#endif
+        seen.nonBlank = nonBlank;
+        seen.amp = amp;
+        return i;
+    }
+
+    // From i on, the index of the byte that ends a quoted value: its '"', a
+    // refused character, or n; seen.amp tells whether it holds a '&'.
+    [[gnu::always_inline]] static qsizetype scanValue(const quint8* p, qsizetype i, qsizetype n, Seen& seen)
+    {
+        unsigned amp = 0;
+#if defined(__SSE2__)
+        while (i + 16 <= n) {
+            const __m128i c = load16(p + i);
+            const unsigned stop = stopMask<SK_Quoted>(c);
+            const unsigned amps = unsigned(_mm_movemask_epi8(bytesEqual(c, '&')));
+            if (stop) {
+                const int t = std::countr_zero(stop);
+                amp |= amps & ((1u << t) - 1);
+                i += t;
+                if (p[i] == '"' || refused(p, n, i))
+                    goto done;
+                ++i;
+            } else {
+                amp |= amps;
+                i += 16;
+            }
+        }
+#endif
+        for (; i < n; ++i) {
+            const quint8 c = p[i];
+            if (c == '"' || (kStops[SK_Quoted][c] && refused(p, n, i)))
+                break;
+            amp |= c == '&';
+        }
+#if defined(__SSE2__)
+    done:
+#endif
+        seen.amp = amp;
+        return i;
+    }
+
+    static bool holdsAmp(QByteArrayView w)
+    {
+        return !w.isEmpty() && std::memchr(w.data(), '&', size_t(w.size())) != nullptr;
+    }
+
     inline void check(const quint8* p, qsizetype n, qsizetype i)
     {
         if (refused(p, n, i))
@@ -841,6 +934,7 @@ struct TvyxXmlToObjectParser::Impl {
             setProcessingAt(nameAt);
         else
             copyPos(q->fProcessingPos, fTagNamePos);
+        q->fReportedHasAmp = valueSpecified && holdsAmp(value);
         q->onAddSectionTag(name, fTagNamePos, fTagValuePos, value, valueSpecified);
         clearProcessing();
     }
@@ -872,6 +966,7 @@ struct TvyxXmlToObjectParser::Impl {
         case TvyxPS_Noop:
             if (q->fReportBlankText || hasNonBlank(w.data(), w.size())) {
                 setProcessing();
+                q->fReportedHasAmp = holdsAmp(w);
                 q->onAddText(w);
                 clearProcessing();
             }
@@ -966,8 +1061,9 @@ struct TvyxXmlToObjectParser::Impl {
     // How run() goes on after wholeTags().
     enum WholeExit { kGoPlain, kGoNext, kGoEnd };
 
-    static WholeExit leave(qsizetype& io, qsizetype i, WholeExit how)
+    WholeExit leave(qsizetype& io, qsizetype i, WholeExit how)
     {
+        fWholeAt = -1;
         io = i;
         return how;
     }
@@ -985,17 +1081,20 @@ struct TvyxXmlToObjectParser::Impl {
     [[gnu::noinline]] WholeExit wholeTags(const quint8* p, qsizetype& io, qsizetype n)
     {
         qsizetype i = io;
-        try {
+        {
             const char* const text = reinterpret_cast<const char*>(p);
             for (;;) {
                 if (p[i] != '<') {
-                    const qsizetype j = scanToStop<SK_Text>(p, i, n, '<');
+                    Seen seen;
+                    const qsizetype j = scanText(p, i, n, seen);
                     if (j >= n || p[j] != '<')
                         return leave(io, i, kGoPlain);
                     const QByteArrayView w(text + i, j - i);
-                    if (q->fReportBlankText || textHasNonBlank(p, i, j, n)) {
+                    if (q->fReportBlankText || seen.nonBlank) {
                         setProcessingAt(i);
                         i = j;
+                        q->fReportedHasAmp = seen.amp != 0;
+                        fWholeAt = i;
                         q->onAddText(w);
                         clearProcessing();
                     }
@@ -1013,6 +1112,7 @@ struct TvyxXmlToObjectParser::Impl {
                     q->fMachState = TvyxPS_InSectionStop;
                     i = end;
                     setProcessingAt(start);
+                    fWholeAt = i;
                     q->onAddSectionStop(fNames.get(fStartHint, text + start, end - start));
                     clearProcessing();
                     clearTag();
@@ -1034,6 +1134,7 @@ struct TvyxXmlToObjectParser::Impl {
                     setProcessingAt(start);
                     const QString& name = fNames.get(text + start, end - start);
                     fStartHint = fNames.lastSlot();
+                    fWholeAt = i;
                     q->onAddSection(name);
                     clearProcessing();
                     fTagAllowed = true;
@@ -1041,6 +1142,7 @@ struct TvyxXmlToObjectParser::Impl {
                     i = end + 1;
                     if (stop == '>') {
                         q->fMachState = TvyxPS_Noop;
+                        fWholeAt = i;
                         endStartTag(false);
                     } else if (stop == '/') {
                         q->fMachState = TvyxPS_InSectionStartClose;
@@ -1048,6 +1150,7 @@ struct TvyxXmlToObjectParser::Impl {
                             return leave(io, i, kGoNext);
                         ++i;
                         q->fMachState = TvyxPS_Noop;
+                        fWholeAt = i;
                         endStartTag(true);
                     } else {
                         q->fMachState = TvyxPS_InSectionStartTagWaiting;
@@ -1060,6 +1163,7 @@ struct TvyxXmlToObjectParser::Impl {
                             if (c == '>') {
                                 ++i;
                                 q->fMachState = TvyxPS_Noop;
+                                fWholeAt = i;
                                 endStartTag(false);
                                 break;
                             }
@@ -1068,6 +1172,7 @@ struct TvyxXmlToObjectParser::Impl {
                                     return leave(io, i, kGoNext);
                                 i += 2;
                                 q->fMachState = TvyxPS_Noop;
+                                fWholeAt = i;
                                 endStartTag(true);
                                 break;
                             }
@@ -1079,11 +1184,13 @@ struct TvyxXmlToObjectParser::Impl {
                             if (nameEnd + 1 >= n || p[nameEnd] != '=' || p[nameEnd + 1] != '"')
                                 return leave(io, i, kGoNext);
                             const qsizetype valueStart = nameEnd + 2;
-                            const qsizetype valueEnd = scanToStop<SK_Quoted>(p, valueStart, n, '"');
+                            Seen seen;
+                            const qsizetype valueEnd = scanValue(p, valueStart, n, seen);
                             if (valueEnd >= n || p[valueEnd] != '"')
                                 return leave(io, i, kGoNext);
                             q->fMachState = TvyxPS_InTagName;
                             i = nameEnd;
+                            fWholeAt = i;
                             closePendingTag();
                             const QString& name = fNames.get(fAttrHint, text + nameStart, nameEnd - nameStart);
                             fAttrHint = fNames.lastSlot();
@@ -1098,6 +1205,8 @@ struct TvyxXmlToObjectParser::Impl {
                                 } else {
                                     setProcessingAt(nameStart);
                                 }
+                                q->fReportedHasAmp = seen.amp != 0;
+                                fWholeAt = i;
                                 q->onAddSectionTag(name, fTagNamePos, fTagValuePos,
                                                    QByteArrayView(text + valueStart, valueEnd - valueStart), true);
                                 clearProcessing();
@@ -1120,12 +1229,6 @@ struct TvyxXmlToObjectParser::Impl {
                 if (i >= n)
                     return leave(io, i, kGoEnd);
             }
-        } catch (...) {
-            // As in run(): the word being handled, then the byte being read.
-            resolveProcessing();
-            countTo(i);
-            fFailCounted = true;
-            throw;
         }
     }
 
@@ -1409,11 +1512,11 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
     } catch (...) {
         // The reading position of a failure is the byte being read; the word
         // being handled, if any, lies before it.
-        if (!fFailCounted) {
-            resolveProcessing();
-            countTo(i);
-        }
-        fFailCounted = false;
+        if (fWholeAt >= 0)
+            i = fWholeAt;
+        fWholeAt = -1;
+        resolveProcessing();
+        countTo(i);
         fChunk = nullptr;
         throw;
     }
