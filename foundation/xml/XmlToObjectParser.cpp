@@ -169,16 +169,19 @@ QString utf8ToString(QByteArrayView w)
 // reported as bytes and kept so by the tree builder.)
 class WordCache {
 public:
-    static constexpr qsizetype kMaxKey = 80;
+    static constexpr qsizetype kMaxKey = 72;
 
     // A slot: the key's length and its first and last eight bytes (what a
     // lookup compares first), the key, and its string. 128 bytes: a slot's
-    // place is a shift away from its set.
+    // place is a shift away from its set. `next` is kept by the reader: the
+    // slot of the start tag's name that came after this one's last time
+    // (elements mostly come in the same order, record after record).
     struct Slot {
         quint64 head = 0;
         quint64 tail = 0;
         int size = -1;
         char key[kMaxKey];
+        mutable const Slot* next = nullptr;
         QString value;
     };
 
@@ -1132,8 +1135,13 @@ struct TvyxXmlToObjectParser::Impl {
                     i = end;
                     fSectionIsBlock = false;
                     setProcessingAt(start);
-                    const QString& name = fNames.get(text + start, end - start);
+                    // Looked for first where the start tag after the last one was last time.
+                    const WordCache::Slot* const last = fStartHint;
+                    const WordCache::Slot* const predicted = last ? last->next : nullptr;
+                    const QString& name = fNames.get(predicted, text + start, end - start);
                     fStartHint = fNames.lastSlot();
+                    if (last && fStartHint != predicted)
+                        last->next = fStartHint;
                     fWholeAt = i;
                     q->onAddSection(name);
                     clearProcessing();
