@@ -820,6 +820,23 @@ struct TvyxXmlToObjectParser::Impl {
         return i;
     }
 
+    // The index of the '<' that ends a text of spaces and line breaks only
+    // (an indent between two tags) starting at i, found in one look; -1 when
+    // the text is not that, or runs on past sixteen bytes.
+    [[gnu::always_inline]] static qsizetype blankRunTo(const quint8* p, qsizetype i, qsizetype n)
+    {
+#if defined(__SSE2__)
+        if (p[i] <= ' ' && i + 16 <= n) {
+            const __m128i c = load16(p + i);
+            const unsigned blank = unsigned(_mm_movemask_epi8(_mm_or_si128(bytesEqual(c, ' '), bytesEqual(c, '\n'))));
+            const int t = std::countr_zero(~blank);
+            if (t < 16 && p[i + t] == '<')
+                return i + t;
+        }
+#endif
+        return -1;
+    }
+
     // From i on, the index of the byte that ends a quoted value: its '"', a
     // refused character, or n; seen.amp tells whether it holds a '&'.
     [[gnu::always_inline]] static qsizetype scanValue(const quint8* p, qsizetype i, qsizetype n, Seen& seen)
@@ -1089,7 +1106,9 @@ struct TvyxXmlToObjectParser::Impl {
             for (;;) {
                 if (p[i] != '<') {
                     Seen seen;
-                    const qsizetype j = scanText(p, i, n, seen);
+                    qsizetype j = blankRunTo(p, i, n);
+                    if (j < 0)
+                        j = scanText(p, i, n, seen);
                     if (j >= n || p[j] != '<')
                         return leave(io, i, kGoPlain);
                     const QByteArrayView w(text + i, j - i);
