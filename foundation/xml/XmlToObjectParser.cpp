@@ -746,6 +746,15 @@ struct TvyxXmlToObjectParser::Impl {
                            + QLatin1String(stateTag(q->fMachState)));
     }
 
+    // Counts the positions of an attribute's name and value, both passed to
+    // its event, the name's as the word being handled.
+    [[gnu::noinline]] void notePositions(qsizetype nameAt, qsizetype valueAt)
+    {
+        setPosAt(fTagNamePos, nameAt);
+        setPosAt(fTagValuePos, valueAt);
+        copyPos(q->fProcessingPos, fTagNamePos);
+    }
+
     // Whether byte i starts a character that may not stand in a file: a
     // control character other than TAB, LF and CR, or U+FFFE / U+FFFF.
     static bool refused(const quint8* p, qsizetype n, qsizetype i)
@@ -936,8 +945,14 @@ struct TvyxXmlToObjectParser::Impl {
 
     void closePendingTag()
     {
-        if (!fTagNameSpecified && !fTagValueSpecified)
-            return;
+        if (fTagNameSpecified || fTagValueSpecified) [[unlikely]]
+            reportPendingTag();
+    }
+
+    // Reports the attribute being collected (kept out of the loops that
+    // mostly have none: they keep what they use in registers).
+    [[gnu::noinline]] void reportPendingTag()
+    {
         const QString& name = *fTagName;
         const bool drop = !fTagValueSpecified && name.size() == 1 && name.front() == u'?';
         const QByteArrayView value = fTagValue;
@@ -1226,9 +1241,7 @@ struct TvyxXmlToObjectParser::Impl {
                                 q->fMachState = TvyxPS_InTagQuotedValue;
                                 i = valueEnd;
                                 if (q->fReportTagPositions) {
-                                    setPosAt(fTagNamePos, nameStart);
-                                    setPosAt(fTagValuePos, valueStart);
-                                    copyPos(q->fProcessingPos, fTagNamePos);
+                                    notePositions(nameStart, valueStart);
                                 } else {
                                     setProcessingAt(nameStart);
                                 }
