@@ -249,11 +249,14 @@ public:
         const quint8 victim = fOlder[set];
         fOlder[set] = quint8(1 - victim);
         fLast = &ways[victim];
+        ++fFills;
         return fill(ways[victim], p, n, head, tail);
     }
 
-    // The slot the last get() answered from without its hint (null for a long word).
+    // The slot the last get() answered from (null for a long word).
     const Slot* lastSlot() const { return fLast; }
+    // Counts the slots filled: a slot holds the same word while it stays.
+    quint32 fills() const { return fFills; }
 
 private:
     [[gnu::noinline]] const QString& getLong(const char* p, qsizetype n)
@@ -304,6 +307,7 @@ private:
     // Per set, the way to fill on the next miss.
     std::array<quint8, (1 << kSetBits)> fOlder{};
     const Slot* fLast = nullptr;
+    quint32 fFills = 0;
     QString fLong;
 };
 static_assert(sizeof(WordCache::Slot) == 128);
@@ -412,6 +416,13 @@ struct TvyxXmlToObjectParser::Impl {
     // name read whole: where an end tag's and an attribute's names are looked for first.
     const WordCache::Slot* fStartHint = nullptr;
     const WordCache::Slot* fAttrHint = nullptr;
+    // Where the last start tag's name stands in the chunk (-1: not in this
+    // one), its length, and the cache's fill count when its slot was found:
+    // an end tag spelled the same byte for byte ends where it did, and while
+    // no slot was filled since, its slot holds its string.
+    qsizetype fStartAt = -1;
+    qsizetype fStartLen = 0;
+    quint32 fStartFills = 0;
 
     void reset()
     {
@@ -1093,6 +1104,18 @@ struct TvyxXmlToObjectParser::Impl {
     }
 
 
+    // Whether the len (at most 16) bytes at a and b agree; sixteen bytes
+    // from each may be read.
+    [[gnu::always_inline]] static bool same16(const quint8* a, const quint8* b, qsizetype len)
+    {
+#if defined(__SSE2__)
+        const unsigned eq = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(load16(a), load16(b))));
+        return ((eq | (0xFFFFu << len)) & 0xFFFFu) == 0xFFFFu;
+#else
+        return std::memcmp(a, b, size_t(len)) == 0;
+#endif
+    }
+
     // How run() goes on after wholeTags().
     enum WholeExit { kGoPlain, kGoNext, kGoEnd };
 
@@ -1143,14 +1166,20 @@ struct TvyxXmlToObjectParser::Impl {
                 const quint8 first = p[i + 1];
                 if (first == '/') {
                     const qsizetype start = i + 2;
-                    const qsizetype end = scanTo<SK_Name>(p, start, n);
+                    // Mostly the name of the element just opened, compared in one look.
+                    const qsizetype len = fStartLen;
+                    const bool asOpened = fStartAt >= 0 && len <= 16 && start + 16 < n && p[start + len] == '>'
+                                          && same16(p + start, p + fStartAt, len);
+                    const qsizetype end = asOpened ? start + len : scanTo<SK_Name>(p, start, n);
                     if (end >= n || p[end] != '>')
                         return leave(io, i, kGoPlain);
                     q->fMachState = TvyxPS_InSectionStop;
                     i = end;
                     setProcessingAt(start);
                     fWholeAt = i;
-                    q->onAddSectionStop(fNames.get(fStartHint, text + start, end - start));
+                    q->onAddSectionStop(asOpened && fStartFills == fNames.fills()
+                                            ? fStartHint->value
+                                            : fNames.get(fStartHint, text + start, end - start));
                     clearProcessing();
                     clearTag();
                     q->fMachState = TvyxPS_Noop;
@@ -1176,6 +1205,9 @@ struct TvyxXmlToObjectParser::Impl {
                     fStartHint = fNames.lastSlot();
                     if (last && fStartHint != predicted)
                         last->next = fStartHint;
+                    fStartAt = fStartHint ? start : -1;
+                    fStartLen = end - start;
+                    fStartFills = fNames.fills();
                     fWholeAt = i;
                     q->onAddSection(name);
                     clearProcessing();
@@ -1279,6 +1311,7 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
 {
     fChunk = p;
     fChunkSize = n;
+    fStartAt = -1; // the name noted is in the last chunk
     fPosAt = 0; // the last chunk was counted to its end
     qsizetype i = 0;
     // Each step goes on to the next state's code from where it ends, by its
