@@ -347,20 +347,6 @@ bool hasNonBlank(const char* p, qsizetype n)
     return false;
 }
 
-// Whether the text [i, j) of a chunk of n bytes holds a byte other than a
-// blank: mostly a line break and an indent, looked at in one go.
-[[gnu::always_inline]] inline bool textHasNonBlank(const quint8* p, qsizetype i, qsizetype j, qsizetype n)
-{
-#if defined(__SSE2__)
-    if (j - i <= 16 && i + 16 <= n) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i blank = _mm_cmpeq_epi8(_mm_min_epu8(c, _mm_set1_epi8(0x20)), c);
-        return (~unsigned(_mm_movemask_epi8(blank)) & (0xFFFFu >> (16 - (j - i)))) != 0;
-    }
-#endif
-    return hasNonBlank(reinterpret_cast<const char*>(p) + i, j - i);
-}
-
 } // namespace
 
 struct TvyxXmlToObjectParser::Impl {
@@ -774,19 +760,6 @@ struct TvyxXmlToObjectParser::Impl {
         if (c == 0xEF)
             return i + 2 < n && p[i + 1] == 0xBF && (p[i + 2] == 0xBE || p[i + 2] == 0xBF);
         return isRefusedControl(c);
-    }
-
-    // From j on, the index of the first stop byte or refused character (n when
-    // none); the allowed characters a scan halts at (TAB, LF, CR...) are passed over.
-    template <int Kind>
-    [[gnu::always_inline]] static qsizetype scanToStop(const quint8* p, qsizetype j, qsizetype n, quint8 stop)
-    {
-        for (;;) {
-            j = scanTo<Kind>(p, j, n);
-            if (j >= n || p[j] == stop || refused(p, n, j))
-                return j;
-            ++j;
-        }
     }
 
     // What scanText() and scanValue() learn of the bytes they pass over.
