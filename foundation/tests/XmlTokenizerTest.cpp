@@ -294,3 +294,67 @@ TEST(XmlTokenizer, TabsCarriageReturnsAndLineBreaksInEveryKindOfRunReadTheSameIn
         EXPECT_EQ(cut.events, whole.events) << "chunks of " << chunk;
     }
 }
+
+namespace {
+
+// Each text and attribute value with whether the tokenizer said it holds a '&'.
+class AmpRecorder : public TvyxXmlToObjectParser {
+public:
+    QStringList seen;
+    void start(bool lean)
+    {
+        fReportBlankText = !lean;
+        fReportTagPositions = !lean;
+        parseReset();
+    }
+
+protected:
+    void onAddText(QByteArrayView text) override
+    {
+        seen << QString::fromUtf8(text) + (reportedHasAmp() ? QStringLiteral("|&") : QStringLiteral("|-"));
+    }
+    void onAddSectionTag(const QString& name, const TvyxParseLocation&, const TvyxParseLocation&,
+                         QByteArrayView value, bool valueSpecified) override
+    {
+        seen << name + u'=' + QString::fromUtf8(value) + (valueSpecified ? u'+' : u'0')
+                    + (reportedHasAmp() ? QStringLiteral("|&") : QStringLiteral("|-"));
+    }
+};
+
+} // namespace
+
+TEST(XmlTokenizer, TextsAndValuesTellWhetherTheyHoldAnAmpersandInAnyChunking)
+{
+    // Short and long runs, a '&' at a run's first and last byte, in the
+    // second sixteen bytes, after a TAB or a CR the scan passes over, and
+    // runs without one next to runs with one.
+    const QByteArray doc = QByteArray("<r a=\"&amp;\" b=\"plain\" c=\"") + times("x", 20) + "&lt;\" d=\"\" e=\"x\ty&#38;\">"
+                           "&amp;x<s>no reference here, a long text without one</s>\n  <t>"
+                           + times("y", 30) + "&amp;</t><u>\xC3\xA9t\xC3\xA9\r&quot;</u><v f=\"\xC3\xA9\"/>"
+                           "<!-- & --><![CDATA[&]]>tail &gt;</r>";
+    const QStringList expected = {
+        QStringLiteral("a=&amp;+|&"),
+        QStringLiteral("b=plain+|-"),
+        QStringLiteral("c=") + QString(20, u'x') + QStringLiteral("&lt;+|&"),
+        QStringLiteral("e=x\ty&#38;+|&"),
+        QStringLiteral("&amp;x|&"),
+        QStringLiteral("no reference here, a long text without one|-"),
+        QString(30, u'y') + QStringLiteral("&amp;|&"),
+        QStringLiteral("\u00E9t\u00E9\r&quot;|&"),
+        QStringLiteral("f=\u00E9+|-"),
+        QStringLiteral("tail &gt;|&"),
+    };
+    for (const bool lean : {true, false}) {
+        for (const qsizetype chunk : {qsizetype(0), qsizetype(1), qsizetype(3), qsizetype(7), qsizetype(17), qsizetype(40)}) {
+            AmpRecorder recorder;
+            recorder.start(lean);
+            feed(recorder, doc, chunk);
+            QStringList got = recorder.seen;
+            // The blank text between "</s>" and "<t>" comes only when blanks are reported;
+            // the empty value d="" is reported with the next attribute's turn.
+            got.removeAll(QStringLiteral("\n  |-"));
+            got.removeAll(QStringLiteral("d=0|-"));
+            EXPECT_EQ(got, expected) << "lean " << lean << " chunk " << chunk;
+        }
+    }
+}

@@ -559,7 +559,7 @@ QByteArrayView TvyxXmlToDomParser::keptUnescaped(QByteArrayView bytes)
     if (n >= TvyxNodePool::kKeptMax)
         return QByteArrayView(); // made a string at once
     TvyxNodePool* pool = fDoc->nodePool();
-    if (!std::memchr(bytes.data(), '&', size_t(n))) {
+    if (!reportedHasAmp()) { // the tokenizer saw no '&' in the bytes
         char* p = pool->allocateKept(n);
         std::memcpy(p, bytes.data(), size_t(n));
         return QByteArrayView(p, n);

@@ -74,7 +74,7 @@ constexpr bool isRefusedControl(int c)
 constexpr bool stopsScan(int kind, int c)
 {
     if (kind == SK_Name)
-        return c <= '"' || c == '/' || c == '=' || c == '>' || c == 0xEF;
+        return c <= '"' || c == '/' || c == '=' || c == '>' || c >= 0x80;
     const int end = kind == SK_Text ? '<' : kind == SK_Quoted ? '"' : '>';
     const bool control = c < 0x20 && (kind != SK_Text || c != '\n');
     return c == end || control || c == 0xEF;
@@ -114,8 +114,8 @@ inline unsigned stopMask(__m128i c)
 {
     __m128i m;
     if constexpr (Kind == SK_Name) {
-        m = _mm_or_si128(_mm_or_si128(bytesAtMost(c, '"'), bytesEqual(c, '/')),
-                         _mm_or_si128(_mm_or_si128(bytesEqual(c, '='), bytesEqual(c, '>')), bytesEqual(c, char(0xEF))));
+        m = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(c, _mm_set1_epi8('#')), bytesEqual(c, '/')),
+                         _mm_or_si128(bytesEqual(c, '='), bytesEqual(c, '>')));
     } else {
         constexpr char end = Kind == SK_Text ? '<' : Kind == SK_Quoted ? '"' : '>';
         __m128i control = bytesAtMost(c, 0x1F);
@@ -169,10 +169,30 @@ QString utf8ToString(QByteArrayView w)
 // reported as bytes and kept so by the tree builder.)
 class WordCache {
 public:
-    static constexpr qsizetype kMaxKey = 40;
+    static constexpr qsizetype kMaxKey = 72;
+
+    // A slot: the key's length and its first and last eight bytes (what a
+    // lookup compares first), the key, and its string. 128 bytes: a slot's
+    // place is a shift away from its set. `next` is kept by the reader: the
+    // slot of the start tag's name that came after this one's last time
+    // (elements mostly come in the same order, record after record).
+    struct Slot {
+        quint64 head = 0;
+        quint64 tail = 0;
+        int size = -1;
+        char key[kMaxKey];
+        mutable const Slot* next = nullptr;
+        QString value;
+    };
 
     // The string for the word; the reference holds until the next call.
-    [[gnu::always_inline]] const QString& get(const char* p, qsizetype n)
+    [[gnu::always_inline]] const QString& get(const char* p, qsizetype n) { return get(nullptr, p, n); }
+
+    // As get, looking first at `hint`, a slot an earlier call answered from
+    // (lastSlot()): an end tag mostly names the element just opened, an
+    // attribute mostly the attribute of the element before. The slot may
+    // hold another word by now; its key tells.
+    [[gnu::always_inline]] const QString& get(const Slot* hint, const char* p, qsizetype n)
     {
         if (n > kMaxKey) [[unlikely]]
             return getLong(p, n);
@@ -197,41 +217,51 @@ public:
             }
             tail = head;
         }
-        // The slot comes from the top bits of a product, which depend on every
-        // input byte (the low bits of a product only on the low input bytes,
-        // so names sharing a prefix would share a slot and evict each other).
-        const quint64 mixed = head ^ ((tail << 29) | (tail >> 35)) ^ (quint64(n) << 56);
-        const quint64 h = (mixed * 0x9E3779B97F4A7C15ull) ^ ((mixed >> 32) * 0xC2B2AE3D27D4EB4Full);
-        // Two slots per set: two names of one document that fall on the same
-        // set (as "Item2.Quantity" and "Item2.Done" do) no longer evict each
-        // other at every use.
-        const size_t set = size_t((h * 0x9E3779B97F4A7C15ull) >> (64 - kSetBits));
-        Slot* const ways = &fSlots[set * 2];
         // Up to 16 bytes, the first and last eight are the whole word; up to 24, the
         // eight after the first eight cover the rest.
         const auto holds = [&](const Slot& slot) {
             return slot.size == n && slot.head == head && slot.tail == tail
                    && (n <= 16 || (n <= 24 ? sameWord(slot.key + 8, p + 8) : sameMiddle(slot.key, p, n)));
         };
+        if (hint && holds(*hint)) [[likely]] {
+            fLast = hint;
+            return hint->value;
+        }
+        // The slot comes from the top bits of a product, which depend on every
+        // input byte (the low bits of a product only on the low input bytes,
+        // so names sharing a prefix would share a slot and evict each other).
+        // Two slots per set: two names of one document that fall on the same
+        // set do not evict each other at every use.
+        const quint64 mixed = head ^ ((tail << 29) | (tail >> 35)) ^ (quint64(n) << 56);
+        const size_t set = size_t((mixed * 0x9E3779B97F4A7C15ull) >> (64 - kSetBits));
+        Slot* const ways = &fSlots[set * 2];
         if (holds(ways[0])) [[likely]] {
             fOlder[set] = 1;
+            fLast = &ways[0];
             return ways[0].value;
         }
         if (holds(ways[1])) {
             fOlder[set] = 0;
+            fLast = &ways[1];
             return ways[1].value;
         }
         // The way used less recently makes room.
         const quint8 victim = fOlder[set];
         fOlder[set] = quint8(1 - victim);
+        fLast = &ways[victim];
+        ++fFills;
         return fill(ways[victim], p, n, head, tail);
     }
 
-private:
-    struct Slot;
+    // The slot the last get() answered from (null for a long word).
+    const Slot* lastSlot() const { return fLast; }
+    // Counts the slots filled: a slot holds the same word while it stays.
+    quint32 fills() const { return fFills; }
 
+private:
     [[gnu::noinline]] const QString& getLong(const char* p, qsizetype n)
     {
+        fLast = nullptr;
         fLong = utf8ToString(QByteArrayView(p, n));
         return fLong;
     }
@@ -273,18 +303,14 @@ private:
     // Only names go through the cache: a document uses a few hundred at most.
     static constexpr int kSetBits = 8;
     static constexpr int kSlots = 2 << kSetBits;
-    struct Slot {
-        quint64 head = 0;
-        quint64 tail = 0;
-        char key[kMaxKey];
-        int size = -1;
-        QString value;
-    };
     std::array<Slot, kSlots> fSlots;
     // Per set, the way to fill on the next miss.
     std::array<quint8, (1 << kSetBits)> fOlder{};
+    const Slot* fLast = nullptr;
+    quint32 fFills = 0;
     QString fLong;
 };
+static_assert(sizeof(WordCache::Slot) == 128);
 
 // One cache per thread, kept from read to read: a cache per reader cost a
 // large block of fresh memory for every small document.
@@ -319,20 +345,6 @@ bool hasNonBlank(const char* p, qsizetype n)
             return true;
     }
     return false;
-}
-
-// Whether the text [i, j) of a chunk of n bytes holds a byte other than a
-// blank: mostly a line break and an indent, looked at in one go.
-[[gnu::always_inline]] inline bool textHasNonBlank(const quint8* p, qsizetype i, qsizetype j, qsizetype n)
-{
-#if defined(__SSE2__)
-    if (j - i <= 16 && i + 16 <= n) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i blank = _mm_cmpeq_epi8(_mm_min_epu8(c, _mm_set1_epi8(0x20)), c);
-        return (~unsigned(_mm_movemask_epi8(blank)) & (0xFFFFu >> (16 - (j - i)))) != 0;
-    }
-#endif
-    return hasNonBlank(reinterpret_cast<const char*>(p) + i, j - i);
 }
 
 } // namespace
@@ -381,9 +393,22 @@ struct TvyxXmlToObjectParser::Impl {
     // (q->fProcessingPos) is not counted yet: it is counted only when asked
     // for, or when the handling fails.
     qsizetype fProcessingAt = -1;
+    // While wholeTags() reports an event: the index a failure of the event is placed at.
+    qsizetype fWholeAt = -1;
 
     QByteArray fPending;     // an incomplete UTF-8 sequence at the end of the last chunk
     WordCache& fNames = threadWordCache();
+    // The cache slots of the last start tag's name and the last attribute's
+    // name read whole: where an end tag's and an attribute's names are looked for first.
+    const WordCache::Slot* fStartHint = nullptr;
+    const WordCache::Slot* fAttrHint = nullptr;
+    // Where the last start tag's name stands in the chunk (-1: not in this
+    // one), its length, and the cache's fill count when its slot was found:
+    // an end tag spelled the same byte for byte ends where it did, and while
+    // no slot was filled since, its slot holds its string.
+    qsizetype fStartAt = -1;
+    qsizetype fStartLen = 0;
+    quint32 fStartFills = 0;
 
     void reset()
     {
@@ -583,6 +608,57 @@ struct TvyxXmlToObjectParser::Impl {
             fPosAt = to;
             return;
         }
+        if (to - at >= 16) {
+            // A span of some lines (the text and tags between two attributes
+            // whose positions are reported): its LFs tallied in byte lanes
+            // (at most sixteen a lane), the last one found from the last
+            // block that has one, the units counted apart only where a byte
+            // is not ASCII.
+            const qsizetype len = to - at;
+            __m128i lfs = _mm_setzero_si128();
+            __m128i high = _mm_setzero_si128();
+            unsigned lastLf = 0;
+            qsizetype lastLfBlock = 0;
+            qsizetype k = at;
+            for (; k + 16 <= to; k += 16) {
+                const __m128i c = load16(p + k);
+                const __m128i lf = bytesEqual(c, '\n');
+                lfs = _mm_sub_epi8(lfs, lf);
+                high = _mm_or_si128(high, c);
+                if (const unsigned m = unsigned(_mm_movemask_epi8(lf))) {
+                    lastLf = m;
+                    lastLfBlock = k;
+                }
+            }
+            if (k < to) {
+                // The last bytes: one load ending at `to`, the lanes before k cleared.
+                const __m128i c = load16(p + to - 16);
+                const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+                const __m128i keep = _mm_cmpgt_epi8(lane, _mm_set1_epi8(char(15 - (to - k))));
+                const __m128i lf = _mm_and_si128(bytesEqual(c, '\n'), keep);
+                lfs = _mm_sub_epi8(lfs, lf);
+                high = _mm_or_si128(high, _mm_and_si128(c, keep));
+                if (const unsigned m = unsigned(_mm_movemask_epi8(lf))) {
+                    lastLf = m;
+                    lastLfBlock = to - 16;
+                }
+            }
+            const bool ascii = _mm_movemask_epi8(high) == 0;
+            const qint64 spanUnits = ascii ? len : tally<false>(p, at, to, nullptr);
+            units += spanUnits;
+            if (lastLf == 0) {
+                col += spanUnits;
+            } else {
+                line += byteSum(lfs);
+                const qsizetype after = lastLfBlock + (31 - std::countl_zero(lastLf)) + 1;
+                col = ascii ? to - after : tally<false>(p, after, to, nullptr);
+            }
+            fPosLine = line;
+            fPosCol = col;
+            fPosUnits = units;
+            fPosAt = to;
+            return;
+        }
         while (at < to && at + 16 <= size) {
             const qsizetype len = std::min<qsizetype>(16, to - at);
             const unsigned inSpan = 0xFFFFu >> (16 - len);
@@ -667,6 +743,15 @@ struct TvyxXmlToObjectParser::Impl {
                            + QLatin1String(stateTag(q->fMachState)));
     }
 
+    // Counts the positions of an attribute's name and value, both passed to
+    // its event, the name's as the word being handled.
+    [[gnu::noinline]] void notePositions(qsizetype nameAt, qsizetype valueAt)
+    {
+        setPosAt(fTagNamePos, nameAt);
+        setPosAt(fTagValuePos, valueAt);
+        copyPos(q->fProcessingPos, fTagNamePos);
+    }
+
     // Whether byte i starts a character that may not stand in a file: a
     // control character other than TAB, LF and CR, or U+FFFE / U+FFFF.
     static bool refused(const quint8* p, qsizetype n, qsizetype i)
@@ -677,17 +762,113 @@ struct TvyxXmlToObjectParser::Impl {
         return isRefusedControl(c);
     }
 
-    // From j on, the index of the first stop byte or refused character (n when
-    // none); the allowed characters a scan halts at (TAB, LF, CR...) are passed over.
-    template <int Kind>
-    [[gnu::always_inline]] static qsizetype scanToStop(const quint8* p, qsizetype j, qsizetype n, quint8 stop)
+    // What scanText() and scanValue() learn of the bytes they pass over.
+    struct Seen {
+        unsigned nonBlank = 0; // a byte above the space
+        unsigned amp = 0;      // a '&'
+    };
+
+    // From i on, the index of the byte that ends a text: its '<', a refused
+    // character, or n; what the text holds goes to seen. One look at each
+    // sixteen bytes serves the end, the blanks and the references.
+    [[gnu::always_inline]] static qsizetype scanText(const quint8* p, qsizetype i, qsizetype n, Seen& seen)
     {
-        for (;;) {
-            j = scanTo<Kind>(p, j, n);
-            if (j >= n || p[j] == stop || refused(p, n, j))
-                return j;
-            ++j;
+        unsigned nonBlank = 0;
+        unsigned amp = 0;
+#if defined(__SSE2__)
+        while (i + 16 <= n) {
+            const __m128i c = load16(p + i);
+            const unsigned stop = stopMask<SK_Text>(c);
+            const unsigned above = ~unsigned(_mm_movemask_epi8(bytesAtMost(c, 0x20))) & 0xFFFFu;
+            const unsigned amps = unsigned(_mm_movemask_epi8(bytesEqual(c, '&')));
+            if (stop) {
+                const int t = std::countr_zero(stop);
+                const unsigned before = (1u << t) - 1;
+                nonBlank |= above & before;
+                amp |= amps & before;
+                i += t;
+                if (p[i] == '<' || refused(p, n, i))
+                    goto done;
+                nonBlank |= p[i] > 0x20; // a TAB, a CR, a 0xEF byte that starts no refused character
+                ++i;
+            } else {
+                nonBlank |= above;
+                amp |= amps;
+                i += 16;
+            }
         }
+#endif
+        for (; i < n; ++i) {
+            const quint8 c = p[i];
+            if (c == '<' || (kStops[SK_Text][c] && refused(p, n, i)))
+                break;
+            nonBlank |= c > 0x20;
+            amp |= c == '&';
+        }
+#if defined(__SSE2__)
+    done:
+#endif
+        seen.nonBlank = nonBlank;
+        seen.amp = amp;
+        return i;
+    }
+
+    // The index of the '<' that ends a text of spaces and line breaks only
+    // (an indent between two tags) starting at i, found in one look; -1 when
+    // the text is not that, or runs on past sixteen bytes.
+    [[gnu::always_inline]] static qsizetype blankRunTo(const quint8* p, qsizetype i, qsizetype n)
+    {
+#if defined(__SSE2__)
+        if (p[i] <= ' ' && i + 16 <= n) {
+            const __m128i c = load16(p + i);
+            const unsigned blank = unsigned(_mm_movemask_epi8(_mm_or_si128(bytesEqual(c, ' '), bytesEqual(c, '\n'))));
+            const int t = std::countr_zero(~blank);
+            if (t < 16 && p[i + t] == '<')
+                return i + t;
+        }
+#endif
+        return -1;
+    }
+
+    // From i on, the index of the byte that ends a quoted value: its '"', a
+    // refused character, or n; seen.amp tells whether it holds a '&'.
+    [[gnu::always_inline]] static qsizetype scanValue(const quint8* p, qsizetype i, qsizetype n, Seen& seen)
+    {
+        unsigned amp = 0;
+#if defined(__SSE2__)
+        while (i + 16 <= n) {
+            const __m128i c = load16(p + i);
+            const unsigned stop = stopMask<SK_Quoted>(c);
+            const unsigned amps = unsigned(_mm_movemask_epi8(bytesEqual(c, '&')));
+            if (stop) {
+                const int t = std::countr_zero(stop);
+                amp |= amps & ((1u << t) - 1);
+                i += t;
+                if (p[i] == '"' || refused(p, n, i))
+                    goto done;
+                ++i;
+            } else {
+                amp |= amps;
+                i += 16;
+            }
+        }
+#endif
+        for (; i < n; ++i) {
+            const quint8 c = p[i];
+            if (c == '"' || (kStops[SK_Quoted][c] && refused(p, n, i)))
+                break;
+            amp |= c == '&';
+        }
+#if defined(__SSE2__)
+    done:
+#endif
+        seen.amp = amp;
+        return i;
+    }
+
+    static bool holdsAmp(QByteArrayView w)
+    {
+        return !w.isEmpty() && std::memchr(w.data(), '&', size_t(w.size())) != nullptr;
     }
 
     inline void check(const quint8* p, qsizetype n, qsizetype i)
@@ -748,8 +929,14 @@ struct TvyxXmlToObjectParser::Impl {
 
     void closePendingTag()
     {
-        if (!fTagNameSpecified && !fTagValueSpecified)
-            return;
+        if (fTagNameSpecified || fTagValueSpecified) [[unlikely]]
+            reportPendingTag();
+    }
+
+    // Reports the attribute being collected (kept out of the loops that
+    // mostly have none: they keep what they use in registers).
+    [[gnu::noinline]] void reportPendingTag()
+    {
         const QString& name = *fTagName;
         const bool drop = !fTagValueSpecified && name.size() == 1 && name.front() == u'?';
         const QByteArrayView value = fTagValue;
@@ -766,6 +953,7 @@ struct TvyxXmlToObjectParser::Impl {
             setProcessingAt(nameAt);
         else
             copyPos(q->fProcessingPos, fTagNamePos);
+        q->fReportedHasAmp = valueSpecified && holdsAmp(value);
         q->onAddSectionTag(name, fTagNamePos, fTagValuePos, value, valueSpecified);
         clearProcessing();
     }
@@ -797,6 +985,7 @@ struct TvyxXmlToObjectParser::Impl {
         case TvyxPS_Noop:
             if (q->fReportBlankText || hasNonBlank(w.data(), w.size())) {
                 setProcessing();
+                q->fReportedHasAmp = holdsAmp(w);
                 q->onAddText(w);
                 clearProcessing();
             }
@@ -887,6 +1076,207 @@ struct TvyxXmlToObjectParser::Impl {
         clearProcessing();
     }
 
+
+    // Whether the len (at most 16) bytes at a and b agree; sixteen bytes
+    // from each may be read.
+    [[gnu::always_inline]] static bool same16(const quint8* a, const quint8* b, qsizetype len)
+    {
+#if defined(__SSE2__)
+        const unsigned eq = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(load16(a), load16(b))));
+        return ((eq | (0xFFFFu << len)) & 0xFFFFu) == 0xFFFFu;
+#else
+        return std::memcmp(a, b, size_t(len)) == 0;
+#endif
+    }
+
+    // How run() goes on after wholeTags().
+    enum WholeExit { kGoPlain, kGoNext, kGoEnd };
+
+    WholeExit leave(qsizetype& io, qsizetype i, WholeExit how)
+    {
+        fWholeAt = -1;
+        io = i;
+        return how;
+    }
+
+    // The common case read straight through: texts, end tags and start
+    // tags whose name and attributes (with quoted values) lie whole in the
+    // chunk, with the events, states and positions of the steps around.
+    // Anything else (a tag cut by the end of the chunk, a comment, a
+    // refused character, an unquoted value, a blank inside a tag) is left
+    // to those steps from a point where they take over as they are.
+    // A function of its own, so that its loop keeps what it uses in registers.
+    // From index io, at a text or "<", with no word open; answers how run()
+    // goes on from the index it leaves in io: the plain Noop step, the step
+    // of the state it leaves (or the chunk's end).
+    [[gnu::noinline]] WholeExit wholeTags(const quint8* p, qsizetype& io, qsizetype n)
+    {
+        qsizetype i = io;
+        {
+            const char* const text = reinterpret_cast<const char*>(p);
+            for (;;) {
+                if (p[i] != '<') {
+                    Seen seen;
+                    qsizetype j = blankRunTo(p, i, n);
+                    if (j < 0)
+                        j = scanText(p, i, n, seen);
+                    if (j >= n || p[j] != '<')
+                        return leave(io, i, kGoPlain);
+                    const QByteArrayView w(text + i, j - i);
+                    if (q->fReportBlankText || seen.nonBlank) {
+                        setProcessingAt(i);
+                        i = j;
+                        q->fReportedHasAmp = seen.amp != 0;
+                        fWholeAt = i;
+                        q->onAddText(w);
+                        clearProcessing();
+                    }
+                    i = j;
+                }
+                // At "<".
+                if (i + 2 >= n)
+                    return leave(io, i, kGoPlain);
+                const quint8 first = p[i + 1];
+                if (first == '/') {
+                    const qsizetype start = i + 2;
+                    // Mostly the name of the element just opened, compared in one look.
+                    const qsizetype len = fStartLen;
+                    const bool asOpened = fStartAt >= 0 && len <= 16 && start + 16 < n && p[start + len] == '>'
+                                          && same16(p + start, p + fStartAt, len);
+                    const qsizetype end = asOpened ? start + len : scanTo<SK_Name>(p, start, n);
+                    if (end >= n || p[end] != '>')
+                        return leave(io, i, kGoPlain);
+                    q->fMachState = TvyxPS_InSectionStop;
+                    i = end;
+                    setProcessingAt(start);
+                    fWholeAt = i;
+                    q->onAddSectionStop(asOpened && fStartFills == fNames.fills()
+                                            ? fStartHint->value
+                                            : fNames.get(fStartHint, text + start, end - start));
+                    clearProcessing();
+                    clearTag();
+                    q->fMachState = TvyxPS_Noop;
+                    i = end + 1;
+                } else {
+                    if (kStops[SK_Name][first])
+                        return leave(io, i, kGoPlain);
+                    const qsizetype start = i + 1;
+                    const qsizetype end = scanTo<SK_Name>(p, start + 1, n);
+                    if (end >= n)
+                        return leave(io, i, kGoPlain);
+                    const quint8 stop = p[end];
+                    if (stop != ' ' && stop != '\n' && stop != '>' && stop != '/' && stop != '\t')
+                        return leave(io, i, kGoPlain);
+                    q->fMachState = TvyxPS_InSectionStart;
+                    i = end;
+                    fSectionIsBlock = false;
+                    setProcessingAt(start);
+                    // Looked for first where the start tag after the last one was last time.
+                    const WordCache::Slot* const last = fStartHint;
+                    const WordCache::Slot* const predicted = last ? last->next : nullptr;
+                    const QString& name = fNames.get(predicted, text + start, end - start);
+                    fStartHint = fNames.lastSlot();
+                    if (last && fStartHint != predicted)
+                        last->next = fStartHint;
+                    fStartAt = fStartHint ? start : -1;
+                    fStartLen = end - start;
+                    fStartFills = fNames.fills();
+                    fWholeAt = i;
+                    q->onAddSection(name);
+                    clearProcessing();
+                    fTagAllowed = true;
+                    fTagNameSpecified = fTagValueSpecified = false;
+                    i = end + 1;
+                    if (stop == '>') {
+                        q->fMachState = TvyxPS_Noop;
+                        fWholeAt = i;
+                        endStartTag(false);
+                    } else if (stop == '/') {
+                        q->fMachState = TvyxPS_InSectionStartClose;
+                        if (i >= n || p[i] != '>')
+                            return leave(io, i, kGoNext);
+                        ++i;
+                        q->fMachState = TvyxPS_Noop;
+                        fWholeAt = i;
+                        endStartTag(true);
+                    } else {
+                        q->fMachState = TvyxPS_InSectionStartTagWaiting;
+                        for (;;) {
+                            while (i < n && isBlank(p[i]))
+                                ++i;
+                            if (i >= n)
+                                return leave(io, i, kGoNext);
+                            const quint8 c = p[i];
+                            if (c == '>') {
+                                ++i;
+                                q->fMachState = TvyxPS_Noop;
+                                fWholeAt = i;
+                                endStartTag(false);
+                                break;
+                            }
+                            if (c == '/') {
+                                if (i + 1 >= n || p[i + 1] != '>')
+                                    return leave(io, i, kGoNext);
+                                i += 2;
+                                q->fMachState = TvyxPS_Noop;
+                                fWholeAt = i;
+                                endStartTag(true);
+                                break;
+                            }
+                            if (kStops[SK_Name][c])
+                                return leave(io, i, kGoNext);
+                            // An attribute: name="value", whole in the chunk.
+                            const qsizetype nameStart = i;
+                            const qsizetype nameEnd = scanTo<SK_Name>(p, nameStart + 1, n);
+                            if (nameEnd + 1 >= n || p[nameEnd] != '=' || p[nameEnd + 1] != '"')
+                                return leave(io, i, kGoNext);
+                            const qsizetype valueStart = nameEnd + 2;
+                            Seen seen;
+                            const qsizetype valueEnd = scanValue(p, valueStart, n, seen);
+                            if (valueEnd >= n || p[valueEnd] != '"')
+                                return leave(io, i, kGoNext);
+                            q->fMachState = TvyxPS_InTagName;
+                            i = nameEnd;
+                            fWholeAt = i;
+                            closePendingTag();
+                            const QString& name = fNames.get(fAttrHint, text + nameStart, nameEnd - nameStart);
+                            fAttrHint = fNames.lastSlot();
+                            if (valueEnd > valueStart) {
+                                // Reported at once, as closePendingTag() would.
+                                q->fMachState = TvyxPS_InTagQuotedValue;
+                                i = valueEnd;
+                                if (q->fReportTagPositions) {
+                                    notePositions(nameStart, valueStart);
+                                } else {
+                                    setProcessingAt(nameStart);
+                                }
+                                q->fReportedHasAmp = seen.amp != 0;
+                                fWholeAt = i;
+                                q->onAddSectionTag(name, fTagNamePos, fTagValuePos,
+                                                   QByteArrayView(text + valueStart, valueEnd - valueStart), true);
+                                clearProcessing();
+                            } else {
+                                // An empty value leaves the attribute pending, without a value.
+                                fTagName = &name;
+                                fTagNameSpecified = true;
+                                if (q->fReportTagPositions)
+                                    setPosAt(fTagNamePos, nameStart);
+                                else
+                                    fTagNameAt = nameStart;
+                            }
+                            q->fMachState = TvyxPS_InSectionStartTagWaiting;
+                            i = valueEnd + 1;
+                        }
+                    }
+                    if (q->fMachState != TvyxPS_Noop)
+                        return leave(io, i, kGoNext);
+                }
+                if (i >= n)
+                    return leave(io, i, kGoEnd);
+            }
+        }
+    }
+
     void run(const quint8* p, qsizetype n);
 };
 
@@ -894,6 +1284,7 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
 {
     fChunk = p;
     fChunkSize = n;
+    fStartAt = -1; // the name noted is in the last chunk
     fPosAt = 0; // the last chunk was counted to its end
     qsizetype i = 0;
     // Each step goes on to the next state's code from where it ends, by its
@@ -949,142 +1340,13 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
         QUINDRA_XML_NEXT();
     }
     wholeTags: {
-        // The common case read straight through: texts, end tags and start
-        // tags whose name and attributes (with quoted values) lie whole in the
-        // chunk, with the events, states and positions of the steps around.
-        // Anything else (a tag cut by the end of the chunk, a comment, a
-        // refused character, an unquoted value, a blank inside a tag) is left
-        // to those steps from a point where they take over as they are.
-        const char* const text = reinterpret_cast<const char*>(p);
-        for (;;) {
-            if (p[i] != '<') {
-                const qsizetype j = scanToStop<SK_Text>(p, i, n, '<');
-                if (j >= n || p[j] != '<')
-                    goto plainNoop;
-                const QByteArrayView w(text + i, j - i);
-                if (q->fReportBlankText || textHasNonBlank(p, i, j, n)) {
-                    setProcessingAt(i);
-                    i = j;
-                    q->onAddText(w);
-                    clearProcessing();
-                }
-                i = j;
-            }
-            // At "<".
-            if (i + 2 >= n)
-                goto plainNoop;
-            const quint8 first = p[i + 1];
-            if (first == '/') {
-                const qsizetype start = i + 2;
-                const qsizetype end = scanTo<SK_Name>(p, start, n);
-                if (end >= n || p[end] != '>')
-                    goto plainNoop;
-                q->fMachState = TvyxPS_InSectionStop;
-                i = end;
-                setProcessingAt(start);
-                q->onAddSectionStop(fNames.get(text + start, end - start));
-                clearProcessing();
-                clearTag();
-                q->fMachState = TvyxPS_Noop;
-                i = end + 1;
-            } else {
-                if (kStops[SK_Name][first])
-                    goto plainNoop;
-                const qsizetype start = i + 1;
-                const qsizetype end = scanTo<SK_Name>(p, start + 1, n);
-                if (end >= n)
-                    goto plainNoop;
-                const quint8 stop = p[end];
-                if (stop != ' ' && stop != '\n' && stop != '>' && stop != '/' && stop != '\t')
-                    goto plainNoop;
-                q->fMachState = TvyxPS_InSectionStart;
-                i = end;
-                fSectionIsBlock = false;
-                setProcessingAt(start);
-                q->onAddSection(fNames.get(text + start, end - start));
-                clearProcessing();
-                fTagAllowed = true;
-                fTagNameSpecified = fTagValueSpecified = false;
-                i = end + 1;
-                if (stop == '>') {
-                    q->fMachState = TvyxPS_Noop;
-                    endStartTag(false);
-                } else if (stop == '/') {
-                    q->fMachState = TvyxPS_InSectionStartClose;
-                    if (i >= n || p[i] != '>')
-                        QUINDRA_XML_NEXT();
-                    ++i;
-                    q->fMachState = TvyxPS_Noop;
-                    endStartTag(true);
-                } else {
-                    q->fMachState = TvyxPS_InSectionStartTagWaiting;
-                    for (;;) {
-                        while (i < n && isBlank(p[i]))
-                            ++i;
-                        if (i >= n)
-                            QUINDRA_XML_NEXT();
-                        const quint8 c = p[i];
-                        if (c == '>') {
-                            ++i;
-                            q->fMachState = TvyxPS_Noop;
-                            endStartTag(false);
-                            break;
-                        }
-                        if (c == '/') {
-                            if (i + 1 >= n || p[i + 1] != '>')
-                                QUINDRA_XML_NEXT();
-                            i += 2;
-                            q->fMachState = TvyxPS_Noop;
-                            endStartTag(true);
-                            break;
-                        }
-                        if (kStops[SK_Name][c])
-                            QUINDRA_XML_NEXT();
-                        // An attribute: name="value", whole in the chunk.
-                        const qsizetype nameStart = i;
-                        const qsizetype nameEnd = scanTo<SK_Name>(p, nameStart + 1, n);
-                        if (nameEnd + 1 >= n || p[nameEnd] != '=' || p[nameEnd + 1] != '"')
-                            QUINDRA_XML_NEXT();
-                        const qsizetype valueStart = nameEnd + 2;
-                        const qsizetype valueEnd = scanToStop<SK_Quoted>(p, valueStart, n, '"');
-                        if (valueEnd >= n || p[valueEnd] != '"')
-                            QUINDRA_XML_NEXT();
-                        q->fMachState = TvyxPS_InTagName;
-                        i = nameEnd;
-                        closePendingTag();
-                        const QString& name = fNames.get(text + nameStart, nameEnd - nameStart);
-                        if (valueEnd > valueStart) {
-                            // Reported at once, as closePendingTag() would.
-                            q->fMachState = TvyxPS_InTagQuotedValue;
-                            i = valueEnd;
-                            if (q->fReportTagPositions) {
-                                setPosAt(fTagNamePos, nameStart);
-                                setPosAt(fTagValuePos, valueStart);
-                                copyPos(q->fProcessingPos, fTagNamePos);
-                            } else {
-                                setProcessingAt(nameStart);
-                            }
-                            q->onAddSectionTag(name, fTagNamePos, fTagValuePos,
-                                               QByteArrayView(text + valueStart, valueEnd - valueStart), true);
-                            clearProcessing();
-                        } else {
-                            // An empty value leaves the attribute pending, without a value.
-                            fTagName = &name;
-                            fTagNameSpecified = true;
-                            if (q->fReportTagPositions)
-                                setPosAt(fTagNamePos, nameStart);
-                            else
-                                fTagNameAt = nameStart;
-                        }
-                        q->fMachState = TvyxPS_InSectionStartTagWaiting;
-                        i = valueEnd + 1;
-                    }
-                }
-                if (q->fMachState != TvyxPS_Noop)
-                    QUINDRA_XML_NEXT();
-            }
-            if (i >= n)
-                goto chunkEnd;
+        switch (wholeTags(p, i, n)) {
+        case kGoPlain:
+            goto plainNoop;
+        case kGoNext:
+            QUINDRA_XML_NEXT();
+        case kGoEnd:
+            goto chunkEnd;
         }
     }
     InSectionDetected: {
@@ -1296,6 +1558,9 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
     } catch (...) {
         // The reading position of a failure is the byte being read; the word
         // being handled, if any, lies before it.
+        if (fWholeAt >= 0)
+            i = fWholeAt;
+        fWholeAt = -1;
         resolveProcessing();
         countTo(i);
         fChunk = nullptr;

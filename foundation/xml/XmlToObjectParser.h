@@ -80,6 +80,11 @@ protected:
     virtual void onAddSectionTag(const QString& name, const TvyxParseLocation& namePos,
                                  const TvyxParseLocation& valuePos, QByteArrayView value, bool valueSpecified);
 
+    // During onAddText and onAddSectionTag: whether the text or the value
+    // reported holds a '&' (the reader has looked at each of its bytes
+    // already), so that one without needs no search for references.
+    bool reportedHasAmp() const { return fReportedHasAmp; }
+
     // True when whitespace-only text is to be reported through onAddText (the
     // tree builder drops it anyway, so it turns this off).
     bool fReportBlankText = true;
@@ -90,6 +95,7 @@ protected:
     TvyxParseLocation fProcessingPos;
     TvyxXmlToObjectParserState fMachState = TvyxPS_Noop;
     bool fInParseError = false;
+    bool fReportedHasAmp = false;
 
 private:
     struct Impl;
