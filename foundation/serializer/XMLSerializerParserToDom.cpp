@@ -1431,41 +1431,6 @@ QString asciiToString(QByteArrayView bytes)
     return result;
 }
 
-// Whether the bytes hold a '&', eight at a time (values and type words are
-// short: a call to memchr costs more than the scan).
-inline bool hasAmp(QByteArrayView bytes)
-{
-    const char* p = bytes.data();
-    const qsizetype n = bytes.size();
-    if (n < 4) {
-        for (qsizetype i = 0; i < n; ++i)
-            if (p[i] == '&')
-                return true;
-        return false;
-    }
-    if (n < 8) {
-        // The first and the last four bytes (overlapping), a zero byte where a '&' was.
-        const auto amp4 = [](quint32 x) {
-            x ^= 0x26262626u;
-            return ((x - 0x01010101u) & ~x & 0x80808080u) != 0;
-        };
-        return amp4(loadBytes<quint32>(p)) || amp4(loadBytes<quint32>(p + n - 4));
-    }
-    const auto block = [](const char* q) {
-        constexpr quint64 ones = 0x0101010101010101ull;
-        constexpr quint64 highs = 0x8080808080808080ull;
-        quint64 x;
-        std::memcpy(&x, q, sizeof(x));
-        x ^= 0x2626262626262626ull; // a zero byte where a '&' was
-        return ((x - ones) & ~x & highs) != 0;
-    };
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8)
-        if (block(p + i))
-            return true;
-    return i < n && block(p + n - 8);
-}
-
 // The five predefined entities resolved into out (at most as long as in);
 // -1 when in holds another reference. The same as
 // TvyxDOMtools::UnescapePredefinedUtf8, in one pass over the bytes.
@@ -2066,7 +2031,7 @@ void TXMLSerializerParserToDom::onAddSectionTag(const QString& name, const TvyxP
             if (isType && name.capacity() > 0)
                 fTypeName = name;
         }
-        if (isType && !hasAmp(value)) {
+        if (isType && !reportedHasAmp()) {
             TStreamText& st = *fLeafText;
             st.typeSet = true;
             st.typeIsString = false;
@@ -2098,7 +2063,7 @@ void TXMLSerializerParserToDom::readSectionTag(const QString& name, const TvyxPa
     QByteArrayView bytes;
     if (valueSpecified) {
         bytes = value;
-        if (hasAmp(value)) {
+        if (reportedHasAmp()) {
             fScratch.resize(value.size());
             const qsizetype written = TvyxDOMtools::UnescapePredefinedUtf8(value, fScratch.data());
             if (written >= 0) {
@@ -2135,7 +2100,7 @@ void TXMLSerializerParserToDom::readSectionTag(const QString& name, const TvyxPa
 
 void TXMLSerializerParserToDom::appendStreamText(TStreamText& st, QByteArrayView raw)
 {
-    const bool amp = hasAmp(raw);
+    const bool amp = reportedHasAmp();
     if (st.pieces == 0) {
         // The usual case: one run, kept as UTF-8 with the predefined entities resolved.
         if (!amp) {
@@ -2184,7 +2149,7 @@ void TXMLSerializerParserToDom::onAddText(QByteArrayView text)
     if (fLeafIn) {
         // The one run of a value without references.
         TStreamText& st = *fLeafText;
-        if (st.pieces == 0 && !hasAmp(text)) {
+        if (st.pieces == 0 && !reportedHasAmp()) {
             st.bytes.assign(text.data(), size_t(text.size()));
             st.pieces = 1;
             return;
