@@ -32,6 +32,12 @@ struct TvyxPooledName {
     QString declaredPrefix;
     bool hasPrefix = false;
     bool declaresNamespace = false;
+    // How many children and attribute slots the element of this name read
+    // last ended with: the reader gives the next one that room at once
+    // (siblings mostly have the same shape), instead of growing it as they
+    // come. Written only by the reader of the pool's document.
+    mutable quint32 readChildren = 0;
+    mutable quint32 readAttributes = 0;
 };
 
 class TvyxNodePool {

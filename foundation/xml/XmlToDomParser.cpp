@@ -307,9 +307,21 @@ void TvyxXmlToDomParser::stackPop()
         throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: invalid node"));
     if (!fStack.back().fNode)
         throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: invalid node (2)"));
+    noteShape(*fStack.back().fNode);
     onStackPop(fStack.back());
     scopeLeave(fStack.size() - 1);
     fStack.pop_back();
+}
+
+void TvyxXmlToDomParser::noteShape(const TvyxDOMElement& element)
+{
+    // Names of other pools (an element the read started on) and the shared
+    // empty name are not the reader's to write.
+    const TvyxPooledName* name = element.fName;
+    if (element.fPool != fDoc->nodePool() || name == TvyxNodePool::emptyName())
+        return;
+    name->readChildren = std::min(quint32(element.childCount()), kShapeMaxChildren);
+    name->readAttributes = std::min(quint32(element.fAttrSlots.size()), kShapeMaxAttributes);
 }
 
 void TvyxXmlToDomParser::scopeDeclare(const TvyxDOMElement& element, size_t level)
@@ -434,6 +446,9 @@ void TvyxXmlToDomParser::onAddSection(const QString& rawName)
     } else {
         element = fDoc->makeNode<TvyxDOMElement>(fDoc.get(), pooled);
     }
+    // The room the last element of this name ended with: no growing and copying as they come.
+    element->reserveChildren(pooled->readChildren);
+    element->fAttrSlots.reserve(fDoc->nodePool(), pooled->readAttributes);
     if (!fStack.empty()) {
         TvyxDOMElement& parent = *fStack.back().fNode;
         if (element->namespaceURI().isEmpty() && parent.ownerDocument() == fDoc.get())

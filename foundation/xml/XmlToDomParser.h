@@ -99,6 +99,12 @@ private:
     const TvyxPooledName* pooledName(const QString& name);
     void clearNameCache();
 
+    // Notes on the element's name how many children and attribute slots it
+    // ended with, for the next element of that name (see TvyxPooledName).
+    void noteShape(const TvyxDOMElement& element);
+    static constexpr quint32 kShapeMaxChildren = 64;
+    static constexpr quint32 kShapeMaxAttributes = 32;
+
     void feedStreamBytes(const QByteArray& bytes);
     // A copy of bytes in a block of the document's pool (allocateKept), for a node
     // to own, with the five predefined entities resolved; a null view (and no
