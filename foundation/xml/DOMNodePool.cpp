@@ -258,16 +258,11 @@ void TvyxNodePool::forgetSelf(quint32 slot) noexcept
     unlock();
 }
 
-const TvyxPooledName* TvyxNodePool::emptyName()
-{
-    static const TvyxPooledName empty;
-    return &empty;
-}
+// Constant: ready before any other static object could ask for it.
+constinit const TvyxPooledName TvyxNodePool::sEmptyName{};
 
-const TvyxPooledName* TvyxNodePool::intern(const QString& name)
+const TvyxPooledName* TvyxNodePool::internName(const QString& name)
 {
-    if (name.isEmpty())
-        return emptyName();
     lock();
     if (TvyxPooledName* found = fNames.value(name)) {
         unlock();

@@ -387,6 +387,13 @@ const TvyxPooledName* TvyxXmlToDomParser::pooledName(const QString& name)
     const char16_t* p = reinterpret_cast<const char16_t*>(name.constData());
     if (n == 0)
         return TvyxNodePool::emptyName();
+    // The tokenizer hands the same string for each use of a word, which the
+    // pooled copy shares while the pool lives: found by where its characters
+    // are, a name is not read at all.
+    const TvyxPooledName*& known
+        = fNameByAddress[(quint64(quintptr(p)) * 0x9E3779B97F4A7C15ull) >> (64 - kNameCacheBits)];
+    if (known && known->text.constData() == name.constData() && known->text.size() == n)
+        return known;
     quint64 key = quint64(n);
     if (n > 0)
         key ^= (quint64(p[0]) << 8) ^ (quint64(p[n - 1]) << 24) ^ (quint64(p[n / 2]) << 40);
@@ -395,17 +402,19 @@ const TvyxPooledName* TvyxXmlToDomParser::pooledName(const QString& name)
     const TvyxPooledName*& entry = fNameCache[(key * 0x9E3779B97F4A7C15ull) >> (64 - kNameCacheBits)];
     // The pooled copy shares the characters of the word it was made from, which
     // the tokenizer keeps: then the same characters need no comparison.
-    if (entry && entry->text.size() == n
-        && (entry->text.constData() == name.constData()
-            || std::memcmp(entry->text.constData(), name.constData(), size_t(n) * sizeof(char16_t)) == 0))
-        return entry;
-    entry = fDoc->nodePool()->intern(name);
+    if (!entry || entry->text.size() != n
+        || (entry->text.constData() != name.constData()
+            && std::memcmp(entry->text.constData(), name.constData(), size_t(n) * sizeof(char16_t)) != 0))
+        entry = fDoc->nodePool()->intern(name);
+    known = entry;
     return entry;
 }
 
 void TvyxXmlToDomParser::clearNameCache()
 {
     for (const TvyxPooledName*& entry : fNameCache)
+        entry = nullptr;
+    for (const TvyxPooledName*& entry : fNameByAddress)
         entry = nullptr;
 }
 

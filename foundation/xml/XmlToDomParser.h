@@ -117,6 +117,7 @@ private:
     QByteArray fScratch;
     static constexpr int kNameCacheBits = 8;
     const TvyxPooledName* fNameCache[size_t(1) << kNameCacheBits] = {};
+    const TvyxPooledName* fNameByAddress[size_t(1) << kNameCacheBits] = {};
     // Whether an attribute of the open start tag may be namespace-related.
     bool fTagNamespaced = false;
     bool fStartedOnElement = false;
