@@ -271,9 +271,15 @@ TvyxDOMElement::TAttrSlot* TvyxDOMElement::parsedSlot(const TvyxPooledName* name
         if (fAttrSlots[i].name == name)
             return &fAttrSlots[i];
     }
-    const int i = findSlot(name->text);
-    if (i >= 0)
-        return &fAttrSlots[size_t(i)];
+    // Names of the same pool: two ASCII names are the same without regard to
+    // case when their keys are; any other pair is compared.
+    for (size_t i = 0; i < fAttrSlots.size(); ++i) {
+        ++tNameComparisons;
+        const TvyxPooledName* other = fAttrSlots[i].name;
+        if (other->asciiFolded && name->asciiFolded ? other->asciiFolded == name->asciiFolded
+                                                     : sameName(other->text, name->text))
+            return &fAttrSlots[i];
+    }
     // Many attributes are looked up through the nodes' index instead.
     if (fAttrSlots.size() >= kIndexFrom) {
         makeAttrNodes();

@@ -32,6 +32,10 @@ struct TvyxPooledName {
     QString declaredPrefix;
     bool hasPrefix = false;
     bool declaresNamespace = false;
+    // For a name of ASCII characters only, the pool's name of the same
+    // letters in lower case (equal for names that differ only in the case of
+    // their letters); nullptr for other names.
+    const TvyxPooledName* asciiFolded = nullptr;
     // How many children and attribute slots the element of this name read
     // last ended with: the reader gives the next one that room at once
     // (siblings mostly have the same shape), instead of growing it as they

@@ -379,7 +379,7 @@ QString TvyxXmlToDomParser::lookupNamespaceURI(const QString& prefix) const
 
 // ---------------------------------------------------------------- events
 
-const TvyxPooledName* TvyxXmlToDomParser::pooledName(const QString& name)
+const TvyxPooledName* TvyxXmlToDomParser::pooledNameByText(const QString& name, const TvyxPooledName*& known)
 {
     // A document repeats a few names: they are found again by their length
     // and first and last characters, and told apart by comparing them.
@@ -387,13 +387,6 @@ const TvyxPooledName* TvyxXmlToDomParser::pooledName(const QString& name)
     const char16_t* p = reinterpret_cast<const char16_t*>(name.constData());
     if (n == 0)
         return TvyxNodePool::emptyName();
-    // The tokenizer hands the same string for each use of a word, which the
-    // pooled copy shares while the pool lives: found by where its characters
-    // are, a name is not read at all.
-    const TvyxPooledName*& known
-        = fNameByAddress[(quint64(quintptr(p)) * 0x9E3779B97F4A7C15ull) >> (64 - kNameCacheBits)];
-    if (known && known->text.constData() == name.constData() && known->text.size() == n)
-        return known;
     quint64 key = quint64(n);
     if (n > 0)
         key ^= (quint64(p[0]) << 8) ^ (quint64(p[n - 1]) << 24) ^ (quint64(p[n / 2]) << 40);

@@ -96,7 +96,19 @@ private:
 
     // The document pool's copy of a name the tokenizer reported; a name met
     // recently is found again without the pool's lookup.
-    const TvyxPooledName* pooledName(const QString& name);
+    const TvyxPooledName* pooledName(const QString& name)
+    {
+        // The tokenizer hands the same string for each use of a word, which
+        // the pooled copy shares while the pool lives: found by where its
+        // characters are, a name is not read at all.
+        const auto at = quint64(quintptr(name.constData()));
+        const TvyxPooledName*& known = fNameByAddress[(at * 0x9E3779B97F4A7C15ull) >> (64 - kNameCacheBits)];
+        if (known && known->text.constData() == name.constData() && known->text.size() == name.size())
+            return known;
+        return pooledNameByText(name, known);
+    }
+    // The same found by the characters; the answer is noted in known.
+    const TvyxPooledName* pooledNameByText(const QString& name, const TvyxPooledName*& known);
     void clearNameCache();
 
     // Notes on the element's name how many children and attribute slots it
