@@ -395,3 +395,26 @@ TEST(XmlReader, ReadingManyAttributesStaysLinear)
         EXPECT_LT(large, 10u * 40000u) << "prefixed " << prefixed;
     }
 }
+
+// A start tag that repeats an attribute name in another letter case keeps
+// one attribute: the first spelling with the last value. ASCII names are
+// told apart by a key, any other name by comparing it (a non-ASCII letter
+// may be the case variant of an ASCII one, as the Kelvin sign is of "k").
+TEST(XmlReader, AttributesRepeatedInAnotherCaseAreOne)
+{
+    const struct Case {
+        const char* input;
+        const char* tree;
+    } cases[] = {
+        {"<r Ab=\"1\" aB=\"2\"/>", "r[Ab=2]"},
+        {"<r ab=\"1\" a-b=\"2\" AB=\"3\"/>", "r[ab=3,a-b=2]"},
+        {"<r x=\"1\" k=\"2\" \xE2\x84\xAA=\"3\"/>", "r[x=1,k=3]"},
+        {"<r \xC3\xA9=\"1\" \xC3\x89=\"2\" e=\"3\"/>", "r[\xC3\xA9=2,e=3]"},
+        {"<r><c Name=\"1\" nAme=\"2\"/><c name=\"3\" NAME=\"4\" n=\"5\"/></r>", "r(c[Name=2] c[name=4,n=5])"},
+    };
+    for (const Case& c : cases) {
+        auto doc = TvyxDOMDocument::Create();
+        EXPECT_TRUE(doc->loadFromBytes(QByteArray(c.input))) << c.input;
+        EXPECT_EQ(dump(doc), QString::fromUtf8(c.tree)) << c.input;
+    }
+}

@@ -170,3 +170,39 @@ TEST(XmlTreeMemory, ReadsNestedInReadsAndDropsFromAnotherThread)
         return items.join(u' ');
     }() + u')');
 }
+
+// An element is given the room its name's last element ended with: elements
+// of one name with more, fewer or no children and attributes read and change
+// alike, and a held one keeps its lists when its document goes.
+TEST(XmlTreeMemory, ElementsOfOneNameInOtherShapesReadAndChangeAlike)
+{
+    auto doc = read("<r><e a=\"1\" b=\"2\" c=\"3\"><x/>1<y/>2</e><e/><e d=\"4\">t</e>"
+                    "<e a=\"5\" b=\"6\" c=\"7\" d=\"8\" f=\"9\"><x/><x/><x/><x/><x/><x/></e><e/></r>");
+    const TvyxElementRef r = doc->get_documentElement();
+    EXPECT_EQ(xmltest::dump(r), QStringLiteral("r(e[a=1,b=2,c=3](x \"1\" y \"2\") e e[d=4](\"t\") "
+                                               "e[a=5,b=6,c=7,d=8,f=9](x x x x x x) e)"));
+    const TvyxElementRef empty = toElement(r->childAt(1));
+    EXPECT_FALSE(empty->hasChildNodes());
+    EXPECT_EQ(empty->get_firstChild(), nullptr);
+    EXPECT_EQ(empty->attributeCount(), 0);
+    EXPECT_EQ(empty->getAttribute(QStringLiteral("a")), QString());
+    // Filled past the room it was given, with children and attributes.
+    for (int i = 0; i < 9; ++i)
+        empty->appendChild(doc->createElement(QStringLiteral("n%1").arg(i)));
+    for (int i = 0; i < 6; ++i)
+        empty->setAttribute(QStringLiteral("k%1").arg(i), QString::number(i));
+    EXPECT_EQ(empty->childCount(), 9);
+    EXPECT_EQ(empty->attributeCount(), 6);
+    EXPECT_EQ(empty->removeChild(empty->childAt(5))->get_nodeName(), QStringLiteral("n5"));
+    const TvyxElementRef last = toElement(r->childAt(4));
+    last->appendChild(doc->createTextNode(QStringLiteral("late")));
+    EXPECT_EQ(xmltest::dump(last), QStringLiteral("e(\"late\")"));
+    // Held while the document goes, then changed.
+    const TvyxElementRef big = toElement(r->childAt(3));
+    doc.reset();
+    big->removeChild(big->childAt(0));
+    big->appendChild(big->removeChild(big->childAt(0))); // moved to the end
+    big->setAttribute(QStringLiteral("g"), QStringLiteral("10"));
+    EXPECT_EQ(xmltest::dump(big), QStringLiteral("e[a=5,b=6,c=7,d=8,f=9,g=10](x x x x x)"));
+    EXPECT_EQ(xmltest::dump(empty), QStringLiteral("e[k0=0,k1=1,k2=2,k3=3,k4=4,k5=5](n0 n1 n2 n3 n4 n6 n7 n8)"));
+}

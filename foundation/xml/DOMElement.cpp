@@ -232,18 +232,23 @@ int TvyxDOMElement::findSlot(const QString& name) const
 
 TvyxDOMElement::TAttrSlot& TvyxDOMElement::TAttrSlots::append(TvyxNodePool* pool)
 {
-    if (fSize == fCapacity) {
-        // Most elements read have one attribute: room for one first.
-        const quint32 capacity = fCapacity == 0 ? 1 : fCapacity < 4 ? 4 : fCapacity * 2;
-        auto* data = static_cast<TAttrSlot*>(pool->allocate(capacity * sizeof(TAttrSlot)));
-        if (fSize)
-            std::memcpy(static_cast<void*>(data), fData, fSize * sizeof(TAttrSlot));
-        if (fData)
-            pool->deallocate(fData, fCapacity * sizeof(TAttrSlot));
-        fData = data;
-        fCapacity = capacity;
-    }
+    // Most elements read have one attribute: room for one first.
+    if (fSize == fCapacity)
+        reserve(pool, fCapacity == 0 ? 1 : fCapacity < 4 ? 4 : fCapacity * 2);
     return *new (fData + fSize++) TAttrSlot{nullptr, {}};
+}
+
+void TvyxDOMElement::TAttrSlots::reserve(TvyxNodePool* pool, quint32 capacity)
+{
+    if (capacity <= fCapacity)
+        return;
+    auto* data = static_cast<TAttrSlot*>(pool->allocate(capacity * sizeof(TAttrSlot)));
+    if (fSize)
+        std::memcpy(static_cast<void*>(data), fData, fSize * sizeof(TAttrSlot));
+    if (fData)
+        pool->deallocate(fData, fCapacity * sizeof(TAttrSlot));
+    fData = data;
+    fCapacity = capacity;
 }
 
 void TvyxDOMElement::TAttrSlots::clear(TvyxNodePool* pool)
@@ -266,9 +271,15 @@ TvyxDOMElement::TAttrSlot* TvyxDOMElement::parsedSlot(const TvyxPooledName* name
         if (fAttrSlots[i].name == name)
             return &fAttrSlots[i];
     }
-    const int i = findSlot(name->text);
-    if (i >= 0)
-        return &fAttrSlots[size_t(i)];
+    // Names of the same pool: two ASCII names are the same without regard to
+    // case when their keys are; any other pair is compared.
+    for (size_t i = 0; i < fAttrSlots.size(); ++i) {
+        ++tNameComparisons;
+        const TvyxPooledName* other = fAttrSlots[i].name;
+        if (other->asciiFolded && name->asciiFolded ? other->asciiFolded == name->asciiFolded
+                                                     : sameName(other->text, name->text))
+            return &fAttrSlots[i];
+    }
     // Many attributes are looked up through the nodes' index instead.
     if (fAttrSlots.size() >= kIndexFrom) {
         makeAttrNodes();

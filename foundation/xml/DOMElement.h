@@ -222,6 +222,8 @@ protected:
         TAttrSlot* end() const { return fData + fSize; }
         // A new empty slot at the end; room comes from pool.
         TAttrSlot& append(TvyxNodePool* pool);
+        // Room for n slots in all.
+        void reserve(TvyxNodePool* pool, quint32 n);
         void clear(TvyxNodePool* pool);
 
     private:

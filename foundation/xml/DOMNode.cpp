@@ -248,7 +248,14 @@ void TvyxDOMNodeComplex::reserveChild()
     if (list.fSize < list.fCapacity)
         return;
     // Most elements read hold one text: room for one first.
-    const quint32 capacity = list.fCapacity == 0 ? 1 : list.fCapacity < 4 ? 4 : list.fCapacity * 2;
+    reserveChildren(list.fCapacity == 0 ? 1 : list.fCapacity < 4 ? 4 : list.fCapacity * 2);
+}
+
+void TvyxDOMNodeComplex::reserveChildren(quint32 capacity)
+{
+    TvyxChildList& list = fChildren;
+    if (capacity <= list.fCapacity)
+        return;
     auto* data = static_cast<TvyxNodeRef*>(fPool->allocate(capacity * sizeof(TvyxNodeRef)));
     for (quint32 i = 0; i < list.fSize; ++i) {
         new (data + i) TvyxNodeRef(std::move(list.fData[i]));

@@ -248,6 +248,8 @@ protected:
     int indexOfChild(const TvyxDOMNodeBase* child) const;
     // Room for one more child (nothing can fail in pushChild after it).
     void reserveChild();
+    // Room for n children in all.
+    void reserveChildren(quint32 n);
     void pushChild(TvyxNodeRef&& child)
     {
         new (fChildren.fData + fChildren.fSize) TvyxNodeRef(std::move(child));

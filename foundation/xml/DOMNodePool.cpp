@@ -258,16 +258,11 @@ void TvyxNodePool::forgetSelf(quint32 slot) noexcept
     unlock();
 }
 
-const TvyxPooledName* TvyxNodePool::emptyName()
-{
-    static const TvyxPooledName empty;
-    return &empty;
-}
+// Constant: ready before any other static object could ask for it.
+constinit const TvyxPooledName TvyxNodePool::sEmptyName{};
 
-const TvyxPooledName* TvyxNodePool::intern(const QString& name)
+const TvyxPooledName* TvyxNodePool::internName(const QString& name)
 {
-    if (name.isEmpty())
-        return emptyName();
     lock();
     if (TvyxPooledName* found = fNames.value(name)) {
         unlock();
@@ -288,6 +283,28 @@ const TvyxPooledName* TvyxNodePool::intern(const QString& name)
     } else if (name.startsWith(QLatin1String("xmlns:"))) {
         made->declaresNamespace = true;
         made->declaredPrefix = name.mid(6);
+    }
+    // The key under which ASCII names are told apart without regard to case.
+    bool ascii = true;
+    bool lower = true;
+    for (const QChar c : name) {
+        ascii = ascii && c.unicode() < 0x80;
+        lower = lower && !(c.unicode() >= u'A' && c.unicode() <= u'Z');
+    }
+    if (ascii && !lower) {
+        QString folded = name;
+        for (QChar& c : folded) {
+            if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+                c = QChar(char16_t(c.unicode() + 32));
+        }
+        try {
+            made->asciiFolded = internName(folded);
+        } catch (...) {
+            delete made;
+            throw;
+        }
+    } else if (ascii) {
+        made->asciiFolded = made;
     }
     lock();
     TvyxPooledName*& slot = fNames[name];

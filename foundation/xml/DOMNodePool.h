@@ -32,6 +32,16 @@ struct TvyxPooledName {
     QString declaredPrefix;
     bool hasPrefix = false;
     bool declaresNamespace = false;
+    // For a name of ASCII characters only, the pool's name of the same
+    // letters in lower case (equal for names that differ only in the case of
+    // their letters); nullptr for other names.
+    const TvyxPooledName* asciiFolded = nullptr;
+    // How many children and attribute slots the element of this name read
+    // last ended with: the reader gives the next one that room at once
+    // (siblings mostly have the same shape), instead of growing it as they
+    // come. Written only by the reader of the pool's document.
+    mutable quint32 readChildren = 0;
+    mutable quint32 readAttributes = 0;
 };
 
 class TvyxNodePool {
@@ -85,6 +95,20 @@ public:
     {
         deallocate(const_cast<char*>(p) - sizeof(quint32), sizeof(quint32) + std::size_t(keptSize(p)));
     }
+    // Whether a kept block of n bytes is made in the pool's chunks (else it
+    // comes from the general heap).
+    static constexpr bool keptInChunks(qsizetype n) { return sizeof(quint32) + std::size_t(n) <= kClasses * kGrain; }
+    // While this thread drops the pool's document (a discarding scope), a
+    // block made in the chunks is given back without being looked at: it is
+    // not reused, only counted. Answers false, and does nothing, otherwise.
+    bool forgetChunkBlock() noexcept
+    {
+        Scope* scope = tScope;
+        if (!scope || scope->fPool != this || !scope->fDiscard)
+            return false;
+        --scope->fDelta;
+        return true;
+    }
 
     // Weak references that nodes without a parent answer for themselves
     // with (see TvyxDOMNodeComplex::selfRef). keepSelf answers the slot
@@ -94,9 +118,9 @@ public:
     void forgetSelf(quint32 slot) noexcept;
 
     // The pool's copy of name (the same one for equal names), kept while the pool lives.
-    const TvyxPooledName* intern(const QString& name);
+    const TvyxPooledName* intern(const QString& name) { return name.isEmpty() ? emptyName() : internName(name); }
     // The empty name, shared by all pools.
-    static const TvyxPooledName* emptyName();
+    static const TvyxPooledName* emptyName() { return &sEmptyName; }
 
     // While a scope lives, the thread that made it takes and gives back this
     // pool's blocks through lists of its own, without the lock; the blocks
@@ -186,6 +210,9 @@ private:
         std::size_t pad; // keeps blocks 16-byte aligned
     };
 
+    static const TvyxPooledName sEmptyName;
+    const TvyxPooledName* internName(const QString& name);
+
     void* allocateShared(std::size_t size);
     void deallocateShared(void* p, std::size_t size) noexcept;
     // A fresh chunk of kChunk bytes, linked for release.
@@ -230,7 +257,7 @@ public:
     bool isEmpty() const { return fBits == 0; }
     bool isUtf8() const { return fBits & 1; }
     // The kept UTF-8 and its length, while isUtf8.
-    const char* utf8() const { return reinterpret_cast<const char*>(fBits & ~quintptr(1)); }
+    const char* utf8() const { return reinterpret_cast<const char*>(fBits & ~quintptr(3)); }
     const QString& get(TvyxNodePool* pool) const
     {
         if (fBits & 1)
@@ -241,7 +268,7 @@ public:
     void setUtf8(TvyxNodePool* pool, const char* p) noexcept
     {
         clear(pool);
-        fBits = reinterpret_cast<quintptr>(p) | 1;
+        fBits = reinterpret_cast<quintptr>(p) | 1 | (TvyxNodePool::keptInChunks(TvyxNodePool::keptSize(p)) ? 0 : kHeap);
     }
     void set(TvyxNodePool* pool, const QString& text);
     // The string, to change in place.
@@ -249,8 +276,14 @@ public:
     // Gives back what is held.
     void clear(TvyxNodePool* pool) const noexcept
     {
-        if (fBits)
-            release(pool);
+        if (!fBits)
+            return;
+        // A document being dropped does not look at its kept texts again.
+        if ((fBits & (1 | kHeap)) == 1 && pool->forgetChunkBlock()) {
+            fBits = 0;
+            return;
+        }
+        release(pool);
     }
     static const QString& empty();
 
@@ -258,8 +291,10 @@ private:
     void settle(TvyxNodePool* pool) const;
     void release(TvyxNodePool* pool) const noexcept;
 
-    // Kept UTF-8 has the low bit set (a pointer past the 4-byte count, odd or
-    // not); strings are 16-byte aligned blocks.
+    // Kept UTF-8 has the low bit set (a pointer past the 4-byte count of a
+    // 16-byte aligned block, so its next bit is free: set when the block
+    // comes from the general heap); strings are 16-byte aligned blocks.
+    static constexpr quintptr kHeap = 2;
     mutable quintptr fBits = 0;
 };
 

@@ -307,9 +307,21 @@ void TvyxXmlToDomParser::stackPop()
         throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: invalid node"));
     if (!fStack.back().fNode)
         throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: invalid node (2)"));
+    noteShape(*fStack.back().fNode);
     onStackPop(fStack.back());
     scopeLeave(fStack.size() - 1);
     fStack.pop_back();
+}
+
+void TvyxXmlToDomParser::noteShape(const TvyxDOMElement& element)
+{
+    // Names of other pools (an element the read started on) and the shared
+    // empty name are not the reader's to write.
+    const TvyxPooledName* name = element.fName;
+    if (element.fPool != fDoc->nodePool() || name == TvyxNodePool::emptyName())
+        return;
+    name->readChildren = std::min(quint32(element.childCount()), kShapeMaxChildren);
+    name->readAttributes = std::min(quint32(element.fAttrSlots.size()), kShapeMaxAttributes);
 }
 
 void TvyxXmlToDomParser::scopeDeclare(const TvyxDOMElement& element, size_t level)
@@ -367,7 +379,7 @@ QString TvyxXmlToDomParser::lookupNamespaceURI(const QString& prefix) const
 
 // ---------------------------------------------------------------- events
 
-const TvyxPooledName* TvyxXmlToDomParser::pooledName(const QString& name)
+const TvyxPooledName* TvyxXmlToDomParser::pooledNameByText(const QString& name, const TvyxPooledName*& known)
 {
     // A document repeats a few names: they are found again by their length
     // and first and last characters, and told apart by comparing them.
@@ -383,17 +395,19 @@ const TvyxPooledName* TvyxXmlToDomParser::pooledName(const QString& name)
     const TvyxPooledName*& entry = fNameCache[(key * 0x9E3779B97F4A7C15ull) >> (64 - kNameCacheBits)];
     // The pooled copy shares the characters of the word it was made from, which
     // the tokenizer keeps: then the same characters need no comparison.
-    if (entry && entry->text.size() == n
-        && (entry->text.constData() == name.constData()
-            || std::memcmp(entry->text.constData(), name.constData(), size_t(n) * sizeof(char16_t)) == 0))
-        return entry;
-    entry = fDoc->nodePool()->intern(name);
+    if (!entry || entry->text.size() != n
+        || (entry->text.constData() != name.constData()
+            && std::memcmp(entry->text.constData(), name.constData(), size_t(n) * sizeof(char16_t)) != 0))
+        entry = fDoc->nodePool()->intern(name);
+    known = entry;
     return entry;
 }
 
 void TvyxXmlToDomParser::clearNameCache()
 {
     for (const TvyxPooledName*& entry : fNameCache)
+        entry = nullptr;
+    for (const TvyxPooledName*& entry : fNameByAddress)
         entry = nullptr;
 }
 
@@ -434,6 +448,9 @@ void TvyxXmlToDomParser::onAddSection(const QString& rawName)
     } else {
         element = fDoc->makeNode<TvyxDOMElement>(fDoc.get(), pooled);
     }
+    // The room the last element of this name ended with: no growing and copying as they come.
+    element->reserveChildren(pooled->readChildren);
+    element->fAttrSlots.reserve(fDoc->nodePool(), pooled->readAttributes);
     if (!fStack.empty()) {
         TvyxDOMElement& parent = *fStack.back().fNode;
         if (element->namespaceURI().isEmpty() && parent.ownerDocument() == fDoc.get())

@@ -96,8 +96,26 @@ private:
 
     // The document pool's copy of a name the tokenizer reported; a name met
     // recently is found again without the pool's lookup.
-    const TvyxPooledName* pooledName(const QString& name);
+    const TvyxPooledName* pooledName(const QString& name)
+    {
+        // The tokenizer hands the same string for each use of a word, which
+        // the pooled copy shares while the pool lives: found by where its
+        // characters are, a name is not read at all.
+        const auto at = quint64(quintptr(name.constData()));
+        const TvyxPooledName*& known = fNameByAddress[(at * 0x9E3779B97F4A7C15ull) >> (64 - kNameCacheBits)];
+        if (known && known->text.constData() == name.constData() && known->text.size() == name.size())
+            return known;
+        return pooledNameByText(name, known);
+    }
+    // The same found by the characters; the answer is noted in known.
+    const TvyxPooledName* pooledNameByText(const QString& name, const TvyxPooledName*& known);
     void clearNameCache();
+
+    // Notes on the element's name how many children and attribute slots it
+    // ended with, for the next element of that name (see TvyxPooledName).
+    void noteShape(const TvyxDOMElement& element);
+    static constexpr quint32 kShapeMaxChildren = 64;
+    static constexpr quint32 kShapeMaxAttributes = 32;
 
     void feedStreamBytes(const QByteArray& bytes);
     // A copy of bytes in a block of the document's pool (allocateKept), for a node
@@ -111,6 +129,7 @@ private:
     QByteArray fScratch;
     static constexpr int kNameCacheBits = 8;
     const TvyxPooledName* fNameCache[size_t(1) << kNameCacheBits] = {};
+    const TvyxPooledName* fNameByAddress[size_t(1) << kNameCacheBits] = {};
     // Whether an attribute of the open start tag may be namespace-related.
     bool fTagNamespaced = false;
     bool fStartedOnElement = false;
