@@ -365,7 +365,9 @@ void TXMLSerializerParserToDom::onAddSectionParseEnd(bool closed)
         TXMLSerializerNodeInfo& info = fInfo.back();
         if (!info.opened) {
             try {
-                if (info.in) {
+                if (info.fastObject) {
+                    createFastObject(info);
+                } else if (info.in) {
                     info.opened = true;
                     info.role = TRole::Property;
                     info.prop = info.in->cached;
@@ -562,6 +564,36 @@ void TXMLSerializerParserToDom::openHeldObject(TXMLSerializerNodeInfo& info, con
             declared = declaredClass(info, *property.prop, holder);
     }
     createObject(info, node, declared);
+    if (fAllStreamed && info.stream && !fInfo.empty())
+        rememberHeld(info, property);
+}
+
+void TXMLSerializerParserToDom::rememberHeld(const TXMLSerializerNodeInfo& info, const TXMLSerializerNodeInfo& property)
+{
+    // Only an object this read created through a known constructor, for a
+    // property element name the tokenizer keeps in a string of its own.
+    const TPropIn* in = property.objectIn;
+    if (!in || !info.fToFreeOnError || !info.fInstance || info.fClassOf != info.fInstance || !property.prop
+        || property.prop->kind == TPropKind::Unsupported || info.fNodeName.capacity() == 0)
+        return;
+    const TClassSlot* known = nullptr;
+    for (const TClassSlot& slot : fClassSlots) {
+        if (slot.cls == info.fClass && slot.name == info.fNodeName) {
+            known = &slot;
+            break;
+        }
+    }
+    if (!known)
+        return;
+    for (const TMakerSlot& slot : fMakerSlots) {
+        if (slot.cls == info.fClass && slot.index >= 0) {
+            in->held.prop = property.prop;
+            in->held.name = info.fNodeName;
+            in->held.cls = slot.cls;
+            in->held.constructor = slot.index;
+            return;
+        }
+    }
 }
 
 const QMetaObject* TXMLSerializerParserToDom::declaredClass(const TXMLSerializerNodeInfo& info, const TRttiItem& item,
@@ -1979,8 +2011,61 @@ void TXMLSerializerParserToDom::onAddSection(const QString& rawName)
                 return;
             }
         }
+        if (openFastObject(rawName))
+            return;
     }
     openSection(rawName);
+}
+
+inline bool TXMLSerializerParserToDom::openFastObject(const QString& rawName)
+{
+    // What openSection and pushStream do for an object element inside a
+    // property element: the name is the one they took the time before (the
+    // same string from the tokenizer, so it needs no trimming and passed
+    // their checks), and the property the same, so the element reads as
+    // that one did.
+    const TXMLSerializerNodeInfo& top = fInfo.back();
+    const TPropIn* in = top.objectIn;
+    if (!in || !in->held.cls || top.prop != in->held.prop || rawName.constData() != in->held.name.constData()
+        || rawName.size() != in->held.name.size() || !top.stream || top.role != TRole::Property || !top.opened
+        || !top.propResolved || !top.children.collected)
+        return false;
+    const size_t depth = fInfo.size();
+    if (depth >= fStreamTexts.size() || depth >= size_t(kMaxDepth)) [[unlikely]]
+        growStreamTexts(depth);
+    fStreamTexts[depth].reset();
+    TXMLSerializerNodeInfo& info = fInfo.emplace_back();
+    info.stream = true;
+    info.fastObject = true;
+    // The class to create, with the property element it is read for.
+    info.objectIn = in;
+    QString copy(rawName);
+    info.fNodeName.swap(copy);
+    ++fStreamDepth;
+    return true;
+}
+
+void TXMLSerializerParserToDom::createFastObject(TXMLSerializerNodeInfo& info)
+{
+    // What openHeldObject does for it: its class, found for its name and
+    // fitting the property, is the last one's, made by the same constructor.
+    info.opened = true;
+    const TPropIn::TLastHeld& held = info.objectIn->held;
+    info.objectIn = nullptr;
+    QObject* created = nullptr;
+    void* argv[] = {&created};
+    if (held.cls->static_metacall(QMetaObject::CreateInstance, held.constructor, argv) >= 0 || !created)
+        [[unlikely]] {
+        // Nothing was made: the general reading fails as it would have.
+        info.fastObject = false;
+        openElement(info, nullptr, int(fInfo.size()) - 1);
+        return;
+    }
+    info.role = TRole::HeldObject;
+    info.fInstance = created;
+    info.fToFreeOnError = true;
+    info.fClassOf = created;
+    info.fClass = created->metaObject();
 }
 
 void TXMLSerializerParserToDom::openSection(const QString& rawName)
@@ -2184,6 +2269,15 @@ void TXMLSerializerParserToDom::onAddSectionStop(const QString& rawName)
         && rawName.size() == fLeafIn->elementName.size()) {
         closeLeaf();
         return;
+    }
+    // The end tag of an object element opened without the checks, in the string its start tag had.
+    if (!fLeafIn && fStreamDepth > 0) {
+        const TXMLSerializerNodeInfo& top = fInfo.back();
+        if (top.fastObject && top.opened && rawName.constData() == top.fNodeName.constData()
+            && rawName.size() == top.fNodeName.size()) {
+            closeStream();
+            return;
+        }
     }
     closeSection(rawName);
 }

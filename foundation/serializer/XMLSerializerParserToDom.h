@@ -93,6 +93,16 @@ private:
         // The property element that followed this one in its object the last
         // time: objects of a class write their properties in one order.
         mutable const TPropIn* next = nullptr;
+        // The last object created for an element inside it, reads without
+        // event handlers: its element name (the tokenizer's string), the
+        // property it was read for, its class and the constructor used.
+        struct TLastHeld {
+            const TRttiItem* prop = nullptr;
+            QString name;
+            const QMetaObject* cls = nullptr;
+            int constructor = -1;
+        };
+        mutable TLastHeld held;
     };
 
     // One per open element.
@@ -122,6 +132,9 @@ private:
         mutable const TPropIn* lastIn = nullptr;
         // Property elements of an object being read: how their name resolved.
         const TPropIn* objectIn = nullptr;
+        // An object element opened as the last one in its property element
+        // was (TPropIn::held): created at its tag's end without the general checks.
+        bool fastObject = false;
     };
 
     // Bytes in a buffer that only grows: a value is copied in without the
@@ -268,6 +281,11 @@ private:
     TStreamText& topText() { return fStreamTexts[fInfo.size() - (fLeafIn ? 0 : 1)]; }
     QObject* newObject(const QMetaObject* cls);
     void closeStream();
+    // The object element of the last held object's class in a property like
+    // its one (reads without event handlers only); false when it is not one.
+    [[gnu::always_inline]] inline bool openFastObject(const QString& rawName);
+    void createFastObject(TXMLSerializerNodeInfo& info);
+    void rememberHeld(const TXMLSerializerNodeInfo& info, const TXMLSerializerNodeInfo& property);
     [[gnu::always_inline]] inline void loadStreamProperty(TXMLSerializerNodeInfo& holder, const TPropIn& in,
                                                           TStreamText& st, TPropertyChildren& children);
     // Reads the common forms straight from the bytes; false when the value
