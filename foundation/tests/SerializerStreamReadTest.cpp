@@ -399,3 +399,67 @@ TEST(SerializerStreamRead, FileCutInsideAPropertyElement)
     }
     EXPECT_EQ(outcome(whole, "Count", false), "value 5");
 }
+
+// Object elements of one class are read alike in turn: whatever follows a
+// run of them (another class, one that does not fit, markup inside one, a
+// second object for a property holding one) reads, fails and frees what it
+// made as it does on its own, with or without elements kept for a handler.
+TEST(SerializerStreamRead, ObjectElementAfterARunOfOneClass)
+{
+    const QByteArray run = "<LangChoice name=\"0\"><LangChoice.IsoCode type=\"UString\">en</LangChoice.IsoCode></LangChoice>\n"
+                           "<LangChoice name=\"1\"><LangChoice.IsoCode type=\"UString\">fr</LangChoice.IsoCode></LangChoice>\n"
+                           "<LangChoice name=\"2\"/>\n";
+    struct Case {
+        const char* what;
+        QByteArray tail;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"one more of the class", "<LangChoice name=\"3\"><LangChoice.IsoCode type=\"UString\">de</LangChoice.IsoCode></LangChoice>",
+         QStringLiteral("en,fr,,de")},
+        {"a class that does not fit", "<Unrelated name=\"3\"/>",
+         QStringLiteral("failure Xml node Unrelated invalid, should inherit from class TTestLangChoice")},
+        {"an unknown class", "<Nobody/>", QStringLiteral("failure Xml node Nobody invalid, persistent class not found")},
+        {"text and a comment in one", "<LangChoice>x<!-- c -->y</LangChoice>", QStringLiteral("en,fr,,")},
+        {"a bad reference in an attribute of one", "<LangChoice name=\"&#xZZ;\"/>",
+         QStringLiteral("failure XmlUnescape: string contains an invalid reference &#xZZ;.")},
+        {"a string item in one", "<LangChoice><Item>a</Item></LangChoice>",
+         QStringLiteral("failure Bad xml node(Item), node syntax expected(2)")},
+        {"a property the class does not have", "<LangChoice><LangChoice.Gone type=\"UString\">a</LangChoice.Gone></LangChoice>",
+         QStringLiteral("en,fr,,")},
+        {"an end tag of another element", "<LangChoice></LangChoic>",
+         QStringLiteral("failure TvyxXmlToDomParser.stackPop: unexpected section closed")},
+    };
+    for (const Case& c : cases) {
+        for (const bool withHandler : {false, true}) {
+            const int live = TTestCounted::sLive;
+            QString read;
+            {
+                TXMLSerializer s;
+                registerClasses(s);
+                s.ClassRegister<TTestUnrelated>(QStringLiteral("Unrelated"));
+                if (withHandler)
+                    s.OnEndObjectLoad = [](TXMLSerializer&, QObject*, const QString&, const TvyxElementRef&) {};
+                s.LoadFromBytes(wrap("<TLanguages>\n<TLanguages.Choices type=\"Array\">\n" + run + c.tail
+                                     + "\n</TLanguages.Choices>\n</TLanguages>"));
+                try {
+                    std::unique_ptr<TTestLanguages> loaded(s.LoadObjectAs<TTestLanguages>());
+                    QStringList codes;
+                    for (const TTestLangChoice* choice : loaded->Choices())
+                        codes.append(choice->IsoCode());
+                    read = codes.join(QLatin1Char(','));
+                } catch (const EappBase& e) {
+                    read = QStringLiteral("failure ") + e.Message();
+                }
+            }
+            EXPECT_EQ(read.toStdString(), c.expected.toStdString()) << c.what << (withHandler ? " (kept)" : "");
+            EXPECT_EQ(TTestCounted::sLive, live) << c.what;
+        }
+    }
+    // A second object for a property holding one, after the first was read.
+    const QByteArray twice =
+        wrap("<AllKinds>\n  <AllKinds.Held type=\"Object\"><LangChoice/><LangChoice/></AllKinds.Held>\n</AllKinds>");
+    const std::string streamed = outcome(twice, "Count", false);
+    EXPECT_EQ(streamed.rfind("failure ", 0), 0u) << streamed;
+    EXPECT_EQ(streamed, outcome(twice, "Count", true));
+}
