@@ -367,6 +367,13 @@ void TXMLSerializerParserToDom::onAddSectionParseEnd(bool closed)
             try {
                 if (info.fastObject) {
                     createFastObject(info);
+                } else if (info.fastProperty) {
+                    // As openProperty opens it.
+                    info.opened = true;
+                    info.role = TRole::Property;
+                    info.prop = info.objectIn->cached;
+                    info.propResolved = true;
+                    info.children.collected = true;
                 } else if (info.in) {
                     info.opened = true;
                     info.role = TRole::Property;
@@ -2010,6 +2017,15 @@ void TXMLSerializerParserToDom::onAddSection(const QString& rawName)
                 openLeaf(next);
                 return;
             }
+            // A property element holding objects, read from the events too.
+            if (next->elementName.constData() == rawName.constData() && next->elementName.size() == rawName.size()
+                && !next->stream && next->cached && !next->invalid && holder.opened
+                && (holder.role == TRole::RootObject || holder.role == TRole::HeldObject) && holder.fInstance
+                && !holder.fSkipProperties && !holder.deferred && (fStreamDepth > 0 || fAllStreamed)) {
+                holder.lastIn = next;
+                pushObjectProperty(next, rawName);
+                return;
+            }
         }
         if (openFastObject(rawName))
             return;
@@ -2043,6 +2059,21 @@ inline bool TXMLSerializerParserToDom::openFastObject(const QString& rawName)
     info.fNodeName.swap(copy);
     ++fStreamDepth;
     return true;
+}
+
+void TXMLSerializerParserToDom::pushObjectProperty(const TPropIn* in, const QString& rawName)
+{
+    const size_t depth = fInfo.size();
+    if (depth >= fStreamTexts.size() || depth >= size_t(kMaxDepth)) [[unlikely]]
+        growStreamTexts(depth);
+    fStreamTexts[depth].reset();
+    TXMLSerializerNodeInfo& info = fInfo.emplace_back();
+    info.stream = true;
+    info.fastProperty = true;
+    info.objectIn = in;
+    QString copy(rawName);
+    info.fNodeName.swap(copy);
+    ++fStreamDepth;
 }
 
 void TXMLSerializerParserToDom::createFastObject(TXMLSerializerNodeInfo& info)
@@ -2270,10 +2301,10 @@ void TXMLSerializerParserToDom::onAddSectionStop(const QString& rawName)
         closeLeaf();
         return;
     }
-    // The end tag of an object element opened without the checks, in the string its start tag had.
+    // The end tag of an element opened without the checks, in the string its start tag had.
     if (!fLeafIn && fStreamDepth > 0) {
         const TXMLSerializerNodeInfo& top = fInfo.back();
-        if (top.fastObject && top.opened && rawName.constData() == top.fNodeName.constData()
+        if ((top.fastObject || top.fastProperty) && top.opened && rawName.constData() == top.fNodeName.constData()
             && rawName.size() == top.fNodeName.size()) {
             closeStream();
             return;

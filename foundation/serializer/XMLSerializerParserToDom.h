@@ -135,6 +135,9 @@ private:
         // An object element opened as the last one in its property element
         // was (TPropIn::held): created at its tag's end without the general checks.
         bool fastObject = false;
+        // A property element holding objects found as the one that followed
+        // the last one (objectIn): opened at its tag's end without the checks.
+        bool fastProperty = false;
     };
 
     // Bytes in a buffer that only grows: a value is copied in without the
@@ -285,6 +288,8 @@ private:
     // its one (reads without event handlers only); false when it is not one.
     [[gnu::always_inline]] inline bool openFastObject(const QString& rawName);
     void createFastObject(TXMLSerializerNodeInfo& info);
+    // The record of a property element holding objects, as openSection and pushStream make it.
+    void pushObjectProperty(const TPropIn* in, const QString& rawName);
     void rememberHeld(const TXMLSerializerNodeInfo& info, const TXMLSerializerNodeInfo& property);
     [[gnu::always_inline]] inline void loadStreamProperty(TXMLSerializerNodeInfo& holder, const TPropIn& in,
                                                           TStreamText& st, TPropertyChildren& children);
