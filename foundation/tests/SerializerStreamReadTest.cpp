@@ -463,3 +463,78 @@ TEST(SerializerStreamRead, ObjectElementAfterARunOfOneClass)
     EXPECT_EQ(streamed.rfind("failure ", 0), 0u) << streamed;
     EXPECT_EQ(streamed, outcome(twice, "Count", true));
 }
+
+// Records of one class holding objects, read one after the other: the
+// property elements that hold objects and the objects in them read alike in
+// turn, and whatever differs in the last record reads as it does on its own.
+TEST(SerializerStreamRead, RecordsHoldingObjectsAfterARunOfThem)
+{
+    const auto record = [](const char* id, const QByteArray& address, const QByteArray& lines) {
+        return QByteArray("<Command name=\"") + id + "\">\n  <Command.Id type=\"Integer\">" + id
+               + "</Command.Id>\n  <Command.Address type=\"Object\">" + address + "</Command.Address>\n"
+               + "  <Command.Lines type=\"Array\">" + lines + "</Command.Lines>\n</Command>\n";
+    };
+    const QByteArray address = "<Address><Address.Street type=\"UString\">Main</Address.Street></Address>";
+    const QByteArray lines = "<Line name=\"0\"><Line.Qty type=\"Integer\">2</Line.Qty></Line><Line name=\"1\"/>";
+    const QByteArray run = record("1", address, lines) + record("2", address, lines) + record("3", address, lines);
+    struct Case {
+        const char* what;
+        QByteArray last;
+        QString expected; // empty: only the same outcome with elements kept
+    };
+    const Case cases[] = {
+        {"the same again", record("4", address, lines), QStringLiteral("1:Main:2,0|2:Main:2,0|3:Main:2,0|4:Main:2,0")},
+        {"no lines, other street", record("4", "<Address><Address.Street type=\"UString\">Side</Address.Street></Address>", ""),
+         QStringLiteral("1:Main:2,0|2:Main:2,0|3:Main:2,0|4:Side:")},
+        {"another order",
+         "<Command><Command.Lines type=\"Array\"><Line/></Command.Lines><Command.Address type=\"Object\">" + address
+             + "</Command.Address></Command>",
+         QStringLiteral("1:Main:2,0|2:Main:2,0|3:Main:2,0|0:Main:0")},
+        {"two addresses", record("4", address + address, lines), QString()},
+        {"a line for the address", record("4", "<Line/>", lines),
+         QStringLiteral("failure Xml node Line invalid, should inherit from class TTestExportAddress")},
+        {"an address among the lines", record("4", address, "<Line/><Address/>"), QString()},
+        {"text beside the address", record("4", "x" + address + "y", lines), QString()},
+        {"no address", record("4", "", lines), QString()},
+        {"type word Array for the address", "<Command><Command.Address type=\"Array\">" + address
+                                                + "</Command.Address></Command>",
+         QString()},
+    };
+    for (const Case& c : cases) {
+        QString outcomes[2];
+        for (const bool withHandler : {false, true}) {
+            const int live = TTestCounted::sLive;
+            QString& read = outcomes[withHandler ? 1 : 0];
+            {
+                TXMLSerializer s;
+                s.ClassRegister<TTestCommandList>(QStringLiteral("Commands"));
+                s.ClassRegister<TTestExportCommand>(QStringLiteral("Command"));
+                s.ClassRegister<TTestExportAddress>(QStringLiteral("Address"));
+                s.ClassRegister<TTestExportLine>(QStringLiteral("Line"));
+                if (withHandler)
+                    s.OnEndObjectLoad = [](TXMLSerializer&, QObject*, const QString&, const TvyxElementRef&) {};
+                s.LoadFromBytes(wrap("<Commands>\n<Commands.Commands type=\"Array\">\n" + run + c.last
+                                     + "</Commands.Commands>\n</Commands>"));
+                try {
+                    std::unique_ptr<TTestCommandList> loaded(s.LoadObjectAs<TTestCommandList>());
+                    QStringList records;
+                    for (const TTestExportCommand* command : loaded->Commands()) {
+                        QStringList qtys;
+                        for (const TTestExportLine* line : command->Lines())
+                            qtys.append(QString::number(line->fQty));
+                        records.append(QString::number(command->fId) + QLatin1Char(':')
+                                       + (command->Address() ? command->Address()->fStreet : QStringLiteral("-"))
+                                       + QLatin1Char(':') + qtys.join(QLatin1Char(',')));
+                    }
+                    read = records.join(QLatin1Char('|'));
+                } catch (const EappBase& e) {
+                    read = QStringLiteral("failure ") + e.Message();
+                }
+            }
+            EXPECT_EQ(TTestCounted::sLive, live) << c.what;
+        }
+        EXPECT_EQ(outcomes[0].toStdString(), outcomes[1].toStdString()) << c.what;
+        if (!c.expected.isEmpty())
+            EXPECT_EQ(outcomes[0].toStdString(), c.expected.toStdString()) << c.what;
+    }
+}

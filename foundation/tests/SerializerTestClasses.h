@@ -240,6 +240,19 @@ private:
     QList<TTestExportLine*> fLines;
 };
 
+// A list of records that each hold objects.
+class TTestCommandList : public TTestCounted {
+    Q_OBJECT
+    Q_PROPERTY(QList<TTestExportCommand*> Commands READ Commands WRITE SetCommands)
+public:
+    Q_INVOKABLE explicit TTestCommandList(QObject* parent = nullptr) : TTestCounted(parent) {}
+    QList<TTestExportCommand*> Commands() const { return fCommands; }
+    void SetCommands(const QList<TTestExportCommand*>& v) { replaceOwnedList(this, fCommands, v); }
+
+private:
+    QList<TTestExportCommand*> fCommands;
+};
+
 // Writes only the fields that were set, as the service records do.
 class TTestPartial : public TTestCounted {
     Q_OBJECT
