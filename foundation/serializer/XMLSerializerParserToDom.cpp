@@ -2161,6 +2161,21 @@ void TXMLSerializerParserToDom::onAddSectionTag(const QString& name, const TvyxP
             return;
         }
     }
+    // The attributes of an element read from the events: what readSectionTag
+    // does with a value without references for a name known again.
+    if (fStreamDepth > 0 && !fLeafIn && (!valueSpecified || !reportedHasAmp())) {
+        if (!fOtherAttrName.isEmpty() && name.constData() == fOtherAttrName.constData()
+            && name.size() == fOtherAttrName.size())
+            return;
+        if (name.constData() == fTypeName.constData() && name.size() == 4) {
+            TStreamText& st = fStreamTexts[fInfo.size() - 1];
+            st.typeSet = true;
+            st.typeIsString = false;
+            st.typeAsLast = false;
+            copyInto(st.type, valueSpecified ? value : QByteArrayView());
+            return;
+        }
+    }
     readSectionTag(name, namePos, valuePos, value, valueSpecified);
 }
 
@@ -2193,11 +2208,14 @@ void TXMLSerializerParserToDom::readSectionTag(const QString& name, const TvyxPa
     QString store;
     const QString& attrName = TvyxDOMtools::TrimmedName(name, store);
     // "type" in any letter case (no other character folds to these letters).
-    if (attrName.size() != 4)
-        return;
     const char16_t* a = reinterpret_cast<const char16_t*>(attrName.constData());
-    if ((a[0] | 0x20) != u't' || (a[1] | 0x20) != u'y' || (a[2] | 0x20) != u'p' || (a[3] | 0x20) != u'e')
+    if (attrName.size() != 4
+        || (a[0] | 0x20) != u't' || (a[1] | 0x20) != u'y' || (a[2] | 0x20) != u'p' || (a[3] | 0x20) != u'e') {
+        // Known again by its string (one that owns its characters) when it comes back.
+        if (name.capacity() > 0)
+            fOtherAttrName = name;
         return;
+    }
     // A name given twice keeps its last value.
     TStreamText& st = topText();
     st.typeSet = true;

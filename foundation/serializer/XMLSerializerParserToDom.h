@@ -335,6 +335,8 @@ private:
     TStreamText* fLeafText = nullptr; // its type word and text
     // The name last found to be the type attribute's, as the tokenizer gave it.
     QString fTypeName;
+    // The name last found to be another attribute's, held the same way.
+    QString fOtherAttrName;
     bool fLeafTagEnded = false;
     // What an item-less property element collected: nothing.
     TPropertyChildren fNoChildren;
