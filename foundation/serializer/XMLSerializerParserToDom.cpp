@@ -2046,22 +2046,18 @@ inline bool TXMLSerializerParserToDom::openFastObject(const QString& rawName)
         || rawName.size() != in->held.name.size() || !top.stream || top.role != TRole::Property || !top.opened
         || !top.propResolved || !top.children.collected)
         return false;
-    const size_t depth = fInfo.size();
-    if (depth >= fStreamTexts.size() || depth >= size_t(kMaxDepth)) [[unlikely]]
-        growStreamTexts(depth);
-    fStreamTexts[depth].reset();
-    TXMLSerializerNodeInfo& info = fInfo.emplace_back();
-    info.stream = true;
-    info.fastObject = true;
     // The class to create, with the property element it is read for.
-    info.objectIn = in;
-    QString copy(rawName);
-    info.fNodeName.swap(copy);
-    ++fStreamDepth;
+    pushFastRecord(in, rawName).fastObject = true;
     return true;
 }
 
 void TXMLSerializerParserToDom::pushObjectProperty(const TPropIn* in, const QString& rawName)
+{
+    pushFastRecord(in, rawName).fastProperty = true;
+}
+
+TXMLSerializerParserToDom::TXMLSerializerNodeInfo& TXMLSerializerParserToDom::pushFastRecord(const TPropIn* in,
+                                                                                             const QString& rawName)
 {
     const size_t depth = fInfo.size();
     if (depth >= fStreamTexts.size() || depth >= size_t(kMaxDepth)) [[unlikely]]
@@ -2069,11 +2065,11 @@ void TXMLSerializerParserToDom::pushObjectProperty(const TPropIn* in, const QStr
     fStreamTexts[depth].reset();
     TXMLSerializerNodeInfo& info = fInfo.emplace_back();
     info.stream = true;
-    info.fastProperty = true;
     info.objectIn = in;
     QString copy(rawName);
     info.fNodeName.swap(copy);
     ++fStreamDepth;
+    return info;
 }
 
 void TXMLSerializerParserToDom::createFastObject(TXMLSerializerNodeInfo& info)

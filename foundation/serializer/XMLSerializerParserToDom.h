@@ -290,6 +290,8 @@ private:
     void createFastObject(TXMLSerializerNodeInfo& info);
     // The record of a property element holding objects, as openSection and pushStream make it.
     void pushObjectProperty(const TPropIn* in, const QString& rawName);
+    // A record for a fast-path element: its depth's text buffer cleared, its name kept.
+    TXMLSerializerNodeInfo& pushFastRecord(const TPropIn* in, const QString& rawName);
     void rememberHeld(const TXMLSerializerNodeInfo& info, const TXMLSerializerNodeInfo& property);
     [[gnu::always_inline]] inline void loadStreamProperty(TXMLSerializerNodeInfo& holder, const TPropIn& in,
                                                           TStreamText& st, TPropertyChildren& children);
