@@ -908,15 +908,7 @@ void TXMLSerializerParserToDom::loadObjectValue(QObject* holder, const TRttiItem
         writeObject(holder, item, nullptr);
         return;
     }
-    try {
-        checkFits(child, item);
-        writeObject(holder, item, child.object);
-    } catch (...) {
-        if (child.owned)
-            delete child.object;
-        throw;
-    }
-    giveParentToSerialized(child.object, holder);
+    writeHeldObject(holder, item, child);
 }
 
 void TXMLSerializerParserToDom::loadXSValue(QObject* holder, const TRttiItem& item, const QString& xsName,
@@ -1315,6 +1307,19 @@ void TXMLSerializerParserToDom::checkFits(const TWaiting& child, const TRttiItem
                                     + QStringLiteral(" invalid, should inherit from class ")
                                     + (item.objectClass ? QString::fromLatin1(item.objectClass->className())
                                                         : QStringLiteral("?")));
+}
+
+void TXMLSerializerParserToDom::writeHeldObject(QObject* holder, const TRttiItem& item, const TWaiting& child)
+{
+    try {
+        checkFits(child, item);
+        writeObject(holder, item, child.object);
+    } catch (...) {
+        if (child.owned)
+            delete child.object;
+        throw;
+    }
+    giveParentToSerialized(child.object, holder);
 }
 
 void TXMLSerializerParserToDom::giveParentToSerialized(QObject* object, QObject* parent)
@@ -2420,15 +2425,7 @@ bool TXMLSerializerParserToDom::loadHeldObject(TXMLSerializerNodeInfo& holder, T
     const TWaiting child = info.children.objects.takeFirst();
     QObject* object = holder.fInstance;
     try {
-        try {
-            checkFits(child, item);
-            writeObject(object, item, child.object);
-        } catch (...) {
-            if (child.owned)
-                delete child.object;
-            throw;
-        }
-        giveParentToSerialized(child.object, object);
+        writeHeldObject(object, item, child);
     } catch (const std::exception&) {
         EXSSetPropertyException failure(FormatSafe(
             QStringLiteral("XML Serializer. Cannot load property %s of instance of %s"), {in->propName, className(object)}));

@@ -251,6 +251,8 @@ private:
     // Raises when the object is not of the property's declared class.
     void checkFits(const TWaiting& child, const TRttiItem& item);
     void giveParentToSerialized(QObject* object, QObject* parent);
+    // The one object read for an object property: checked, written, given its parent; freed if refused.
+    void writeHeldObject(QObject* holder, const TRttiItem& item, const TWaiting& child);
     void writeObject(QObject* holder, const TRttiItem& item, QObject* value);
     // Frees the objects parked for the held elements below node; answers how many.
     int dropSubtreeObjects(const TvyxElementRef& node);
