@@ -389,12 +389,14 @@ struct TvyxXmlToObjectParser::Impl {
     TvyxParseLocation fTagValuePos;
     qsizetype fTagNameAt = -1; // the name's index in the chunk when fTagNamePos is not counted
 
-    // The index in the chunk of the word being handled while its position
-    // (q->fProcessingPos) is not counted yet: it is counted only when asked
-    // for, or when the handling fails.
-    qsizetype fProcessingAt = -1;
-    // While wholeTags() reports an event: the index a failure of the event is placed at.
-    qsizetype fWholeAt = -1;
+    // The word being handled: its index in the chunk while its position is
+    // not counted yet (it is counted only when asked for, or when the
+    // handling fails), kProcessingCounted once q->fProcessingPos holds it,
+    // kNoProcessing when there is none. One store per event sets it; the
+    // events of wholeTags() do not clear it after them, each sets its own.
+    static constexpr qsizetype kNoProcessing = -1;
+    static constexpr qsizetype kProcessingCounted = -2;
+    qsizetype fProcessingAt = kNoProcessing;
 
     QByteArray fPending;     // an incomplete UTF-8 sequence at the end of the last chunk
     WordCache& fNames = threadWordCache();
@@ -750,6 +752,7 @@ struct TvyxXmlToObjectParser::Impl {
         setPosAt(fTagNamePos, nameAt);
         setPosAt(fTagValuePos, valueAt);
         copyPos(q->fProcessingPos, fTagNamePos);
+        fProcessingAt = kProcessingCounted;
     }
 
     // Whether byte i starts a character that may not stand in a file: a
@@ -908,14 +911,14 @@ struct TvyxXmlToObjectParser::Impl {
         return quint8(fWordCarry.at(fWordCarry.size() - (k - inChunk)));
     }
 
-    void setProcessing() { copyPos(q->fProcessingPos, fWordPos); }
+    void setProcessing()
+    {
+        copyPos(q->fProcessingPos, fWordPos);
+        fProcessingAt = kProcessingCounted;
+    }
     // The word being handled starts at index i of the chunk.
     void setProcessingAt(qsizetype i) { fProcessingAt = i; }
-    void clearProcessing()
-    {
-        q->fProcessingPos.filePos = -1;
-        fProcessingAt = -1;
-    }
+    void clearProcessing() { fProcessingAt = kNoProcessing; }
     // Counts the position of the word being handled if it is not counted yet
     // (nothing after it has been counted).
     void resolveProcessing()
@@ -924,8 +927,9 @@ struct TvyxXmlToObjectParser::Impl {
             return;
         countTo(fProcessingAt);
         counted(q->fProcessingPos);
-        fProcessingAt = -1;
+        fProcessingAt = kProcessingCounted;
     }
+    bool hasProcessingPos() const { return fProcessingAt == kProcessingCounted; }
 
     void closePendingTag()
     {
@@ -949,10 +953,12 @@ struct TvyxXmlToObjectParser::Impl {
         fTagNameAt = -1;
         if (drop)
             return;
-        if (nameAt >= 0)
+        if (nameAt >= 0) {
             setProcessingAt(nameAt);
-        else
+        } else {
             copyPos(q->fProcessingPos, fTagNamePos);
+            fProcessingAt = kProcessingCounted;
+        }
         q->fReportedHasAmp = valueSpecified && holdsAmp(value);
         q->onAddSectionTag(name, fTagNamePos, fTagValuePos, value, valueSpecified);
         clearProcessing();
@@ -1092,13 +1098,6 @@ struct TvyxXmlToObjectParser::Impl {
     // How run() goes on after wholeTags().
     enum WholeExit { kGoPlain, kGoNext, kGoEnd };
 
-    WholeExit leave(qsizetype& io, qsizetype i, WholeExit how)
-    {
-        fWholeAt = -1;
-        io = i;
-        return how;
-    }
-
     // The common case read straight through: texts, end tags and start
     // tags whose name and attributes (with quoted values) lie whole in the
     // chunk, with the events, states and positions of the steps around.
@@ -1109,11 +1108,44 @@ struct TvyxXmlToObjectParser::Impl {
     // From index io, at a text or "<", with no word open; answers how run()
     // goes on from the index it leaves in io: the plain Noop step, the step
     // of the state it leaves (or the chunk's end).
+    //
+    // What the steps would note byte by byte is noted only where it is seen:
+    // the state is stored before each event (the one the steps would have
+    // then) and where the loop leaves; the attribute fields stay clear in the
+    // Noop state, so an element's tag needs only the empty-valued attribute
+    // it leaves pending; a failure of an event is placed at the index i holds
+    // during the event.
     [[gnu::noinline]] WholeExit wholeTags(const quint8* p, qsizetype& io, qsizetype n)
     {
+        TvyxXmlToObjectParser* const owner = q;
+        const bool reportBlank = owner->fReportBlankText;
+        const bool tagPositions = owner->fReportTagPositions;
+        const char* const text = reinterpret_cast<const char*>(p);
         qsizetype i = io;
-        {
-            const char* const text = reinterpret_cast<const char*>(p);
+        // An attribute with an empty value waits, in the fields, for what comes after it.
+        bool pending = false;
+        const auto leave = [&](WholeExit how, TvyxXmlToObjectParserState state) {
+            owner->fMachState = state;
+            fProcessingAt = kNoProcessing;
+            io = i;
+            return how;
+        };
+        // Leaving inside a start tag: its attributes may follow.
+        const auto leaveInTag = [&](TvyxXmlToObjectParserState state) {
+            fTagAllowed = true;
+            return leave(kGoNext, state);
+        };
+        // The '>' of a start tag was read; i is after it.
+        const auto endTag = [&](bool closed) {
+            owner->fMachState = TvyxPS_Noop;
+            if (pending) [[unlikely]] {
+                pending = false;
+                reportPendingTag();
+            }
+            fProcessingAt = kNoProcessing;
+            owner->onAddSectionParseEnd(closed);
+        };
+        try {
             for (;;) {
                 if (p[i] != '<') {
                     Seen seen;
@@ -1121,21 +1153,20 @@ struct TvyxXmlToObjectParser::Impl {
                     if (j < 0)
                         j = scanText(p, i, n, seen);
                     if (j >= n || p[j] != '<')
-                        return leave(io, i, kGoPlain);
-                    const QByteArrayView w(text + i, j - i);
-                    if (q->fReportBlankText || seen.nonBlank) {
+                        return leave(kGoPlain, TvyxPS_Noop);
+                    if (reportBlank || seen.nonBlank) {
+                        const QByteArrayView w(text + i, j - i);
+                        owner->fMachState = TvyxPS_Noop;
                         setProcessingAt(i);
                         i = j;
-                        q->fReportedHasAmp = seen.amp != 0;
-                        fWholeAt = i;
-                        q->onAddText(w);
-                        clearProcessing();
+                        owner->fReportedHasAmp = seen.amp != 0;
+                        owner->onAddText(w);
                     }
                     i = j;
                 }
                 // At "<".
                 if (i + 2 >= n)
-                    return leave(io, i, kGoPlain);
+                    return leave(kGoPlain, TvyxPS_Noop);
                 const quint8 first = p[i + 1];
                 if (first == '/') {
                     const qsizetype start = i + 2;
@@ -1145,31 +1176,26 @@ struct TvyxXmlToObjectParser::Impl {
                                           && same16(p + start, p + fStartAt, len);
                     const qsizetype end = asOpened ? start + len : scanTo<SK_Name>(p, start, n);
                     if (end >= n || p[end] != '>')
-                        return leave(io, i, kGoPlain);
-                    q->fMachState = TvyxPS_InSectionStop;
+                        return leave(kGoPlain, TvyxPS_Noop);
+                    owner->fMachState = TvyxPS_InSectionStop;
                     i = end;
                     setProcessingAt(start);
-                    fWholeAt = i;
-                    q->onAddSectionStop(asOpened && fStartFills == fNames.fills()
-                                            ? fStartHint->value
-                                            : fNames.get(fStartHint, text + start, end - start));
-                    clearProcessing();
-                    clearTag();
-                    q->fMachState = TvyxPS_Noop;
+                    owner->onAddSectionStop(asOpened && fStartFills == fNames.fills()
+                                                ? fStartHint->value
+                                                : fNames.get(fStartHint, text + start, end - start));
                     i = end + 1;
                 } else {
                     if (kStops[SK_Name][first])
-                        return leave(io, i, kGoPlain);
+                        return leave(kGoPlain, TvyxPS_Noop);
                     const qsizetype start = i + 1;
                     const qsizetype end = scanTo<SK_Name>(p, start + 1, n);
                     if (end >= n)
-                        return leave(io, i, kGoPlain);
+                        return leave(kGoPlain, TvyxPS_Noop);
                     const quint8 stop = p[end];
                     if (stop != ' ' && stop != '\n' && stop != '>' && stop != '/' && stop != '\t')
-                        return leave(io, i, kGoPlain);
-                    q->fMachState = TvyxPS_InSectionStart;
+                        return leave(kGoPlain, TvyxPS_Noop);
+                    owner->fMachState = TvyxPS_InSectionStart;
                     i = end;
-                    fSectionIsBlock = false;
                     setProcessingAt(start);
                     // Looked for first where the start tag after the last one was last time.
                     const WordCache::Slot* const last = fStartHint;
@@ -1181,99 +1207,87 @@ struct TvyxXmlToObjectParser::Impl {
                     fStartAt = fStartHint ? start : -1;
                     fStartLen = end - start;
                     fStartFills = fNames.fills();
-                    fWholeAt = i;
-                    q->onAddSection(name);
-                    clearProcessing();
-                    fTagAllowed = true;
-                    fTagNameSpecified = fTagValueSpecified = false;
+                    owner->onAddSection(name);
                     i = end + 1;
                     if (stop == '>') {
-                        q->fMachState = TvyxPS_Noop;
-                        fWholeAt = i;
-                        endStartTag(false);
+                        endTag(false);
                     } else if (stop == '/') {
-                        q->fMachState = TvyxPS_InSectionStartClose;
                         if (i >= n || p[i] != '>')
-                            return leave(io, i, kGoNext);
+                            return leaveInTag(TvyxPS_InSectionStartClose);
                         ++i;
-                        q->fMachState = TvyxPS_Noop;
-                        fWholeAt = i;
-                        endStartTag(true);
+                        endTag(true);
                     } else {
-                        q->fMachState = TvyxPS_InSectionStartTagWaiting;
                         for (;;) {
                             while (i < n && isBlank(p[i]))
                                 ++i;
                             if (i >= n)
-                                return leave(io, i, kGoNext);
+                                return leaveInTag(TvyxPS_InSectionStartTagWaiting);
                             const quint8 c = p[i];
                             if (c == '>') {
                                 ++i;
-                                q->fMachState = TvyxPS_Noop;
-                                fWholeAt = i;
-                                endStartTag(false);
+                                endTag(false);
                                 break;
                             }
                             if (c == '/') {
                                 if (i + 1 >= n || p[i + 1] != '>')
-                                    return leave(io, i, kGoNext);
+                                    return leaveInTag(TvyxPS_InSectionStartTagWaiting);
                                 i += 2;
-                                q->fMachState = TvyxPS_Noop;
-                                fWholeAt = i;
-                                endStartTag(true);
+                                endTag(true);
                                 break;
                             }
                             if (kStops[SK_Name][c])
-                                return leave(io, i, kGoNext);
+                                return leaveInTag(TvyxPS_InSectionStartTagWaiting);
                             // An attribute: name="value", whole in the chunk.
                             const qsizetype nameStart = i;
                             const qsizetype nameEnd = scanTo<SK_Name>(p, nameStart + 1, n);
                             if (nameEnd + 1 >= n || p[nameEnd] != '=' || p[nameEnd + 1] != '"')
-                                return leave(io, i, kGoNext);
+                                return leaveInTag(TvyxPS_InSectionStartTagWaiting);
                             const qsizetype valueStart = nameEnd + 2;
                             Seen seen;
                             const qsizetype valueEnd = scanValue(p, valueStart, n, seen);
                             if (valueEnd >= n || p[valueEnd] != '"')
-                                return leave(io, i, kGoNext);
-                            q->fMachState = TvyxPS_InTagName;
-                            i = nameEnd;
-                            fWholeAt = i;
-                            closePendingTag();
+                                return leaveInTag(TvyxPS_InSectionStartTagWaiting);
+                            if (pending) [[unlikely]] {
+                                pending = false;
+                                owner->fMachState = TvyxPS_InTagName;
+                                i = nameEnd;
+                                reportPendingTag();
+                            }
                             const QString& name = fNames.get(fAttrHint, text + nameStart, nameEnd - nameStart);
                             fAttrHint = fNames.lastSlot();
                             if (valueEnd > valueStart) {
                                 // Reported at once, as closePendingTag() would.
-                                q->fMachState = TvyxPS_InTagQuotedValue;
+                                owner->fMachState = TvyxPS_InTagQuotedValue;
                                 i = valueEnd;
-                                if (q->fReportTagPositions) {
+                                if (tagPositions)
                                     notePositions(nameStart, valueStart);
-                                } else {
+                                else
                                     setProcessingAt(nameStart);
-                                }
-                                q->fReportedHasAmp = seen.amp != 0;
-                                fWholeAt = i;
-                                q->onAddSectionTag(name, fTagNamePos, fTagValuePos,
-                                                   QByteArrayView(text + valueStart, valueEnd - valueStart), true);
-                                clearProcessing();
+                                owner->fReportedHasAmp = seen.amp != 0;
+                                owner->onAddSectionTag(name, fTagNamePos, fTagValuePos,
+                                                       QByteArrayView(text + valueStart, valueEnd - valueStart),
+                                                       true);
                             } else {
                                 // An empty value leaves the attribute pending, without a value.
+                                pending = true;
                                 fTagName = &name;
                                 fTagNameSpecified = true;
-                                if (q->fReportTagPositions)
+                                if (tagPositions)
                                     setPosAt(fTagNamePos, nameStart);
                                 else
                                     fTagNameAt = nameStart;
                             }
-                            q->fMachState = TvyxPS_InSectionStartTagWaiting;
                             i = valueEnd + 1;
                         }
                     }
-                    if (q->fMachState != TvyxPS_Noop)
-                        return leave(io, i, kGoNext);
                 }
                 if (i >= n)
-                    return leave(io, i, kGoEnd);
+                    return leave(kGoEnd, TvyxPS_Noop);
             }
+        } catch (...) {
+            // A failure of an event is placed at the index it was reported at.
+            io = i;
+            throw;
         }
     }
 
@@ -1558,9 +1572,6 @@ void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
     } catch (...) {
         // The reading position of a failure is the byte being read; the word
         // being handled, if any, lies before it.
-        if (fWholeAt >= 0)
-            i = fWholeAt;
-        fWholeAt = -1;
         resolveProcessing();
         countTo(i);
         fChunk = nullptr;
@@ -1676,7 +1687,7 @@ void TvyxXmlToObjectParser::errorSet(const std::exception& e, TvyxParseErrorInfo
 {
     if (d->fChunk)
         d->resolveProcessing();
-    const TvyxParseLocation pos = fProcessingPos.filePos != -1 ? fProcessingPos : sourcePos();
+    const TvyxParseLocation pos = d->hasProcessingPos() ? fProcessingPos : sourcePos();
     info.errorCode = 1;
     info.errorCodeStr = exceptionClassName(e);
     info.url = pos.url;
