@@ -774,6 +774,8 @@ struct TvyxXmlToObjectParser::Impl {
     // From i on, the index of the byte that ends a text: its '<', a refused
     // character, or n; what the text holds goes to seen. One look at each
     // sixteen bytes serves the end, the blanks and the references.
+    // Without Blanks, seen.nonBlank is not looked for (the caller knows it).
+    template <bool Blanks = true>
     [[gnu::always_inline]] static qsizetype scanText(const quint8* p, qsizetype i, qsizetype n, Seen& seen)
     {
         unsigned nonBlank = 0;
@@ -782,20 +784,23 @@ struct TvyxXmlToObjectParser::Impl {
         while (i + 16 <= n) {
             const __m128i c = load16(p + i);
             const unsigned stop = stopMask<SK_Text>(c);
-            const unsigned above = ~unsigned(_mm_movemask_epi8(bytesAtMost(c, 0x20))) & 0xFFFFu;
+            const unsigned above = Blanks ? ~unsigned(_mm_movemask_epi8(bytesAtMost(c, 0x20))) & 0xFFFFu : 0;
             const unsigned amps = unsigned(_mm_movemask_epi8(bytesEqual(c, '&')));
             if (stop) {
                 const int t = std::countr_zero(stop);
                 const unsigned before = (1u << t) - 1;
-                nonBlank |= above & before;
+                if constexpr (Blanks)
+                    nonBlank |= above & before;
                 amp |= amps & before;
                 i += t;
                 if (p[i] == '<' || refused(p, n, i))
                     goto done;
-                nonBlank |= p[i] > 0x20; // a TAB, a CR, a 0xEF byte that starts no refused character
+                if constexpr (Blanks)
+                    nonBlank |= p[i] > 0x20; // a TAB, a CR, a 0xEF byte that starts no refused character
                 ++i;
             } else {
-                nonBlank |= above;
+                if constexpr (Blanks)
+                    nonBlank |= above;
                 amp |= amps;
                 i += 16;
             }
@@ -1149,9 +1154,16 @@ struct TvyxXmlToObjectParser::Impl {
             for (;;) {
                 if (p[i] != '<') {
                     Seen seen;
-                    qsizetype j = blankRunTo(p, i, n);
-                    if (j < 0)
-                        j = scanText(p, i, n, seen);
+                    qsizetype j;
+                    if (p[i] > ' ') {
+                        // A byte above the space: the text is not blank.
+                        j = scanText<false>(p, i, n, seen);
+                        seen.nonBlank = 1;
+                    } else {
+                        j = blankRunTo(p, i, n);
+                        if (j < 0)
+                            j = scanText(p, i, n, seen);
+                    }
                     if (j >= n || p[j] != '<')
                         return leave(kGoPlain, TvyxPS_Noop);
                     if (reportBlank || seen.nonBlank) {
