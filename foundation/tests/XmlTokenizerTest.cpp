@@ -358,3 +358,72 @@ TEST(XmlTokenizer, TextsAndValuesTellWhetherTheyHoldAnAmpersandInAnyChunking)
         }
     }
 }
+
+namespace {
+
+// Line, column and UTF-16 units up to byte `to`, counted byte by byte.
+TvyxParseLocation countedByHand(const QByteArray& bytes, qsizetype to)
+{
+    TvyxParseLocation pos;
+    pos.lineNo = 1;
+    pos.colNo = 0;
+    qint64 units = 0;
+    for (qsizetype i = 0; i < to; ++i) {
+        const quint8 c = quint8(bytes[i]);
+        if (c == '\n') {
+            ++pos.lineNo;
+            pos.colNo = 0;
+            ++units;
+        } else if ((c & 0xC0) != 0x80) {
+            const int n = (c & 0xF8) == 0xF0 ? 2 : 1;
+            pos.colNo += n;
+            units += n;
+        }
+    }
+    pos.filePos = units + 1;
+    return pos;
+}
+
+} // namespace
+
+TEST(XmlTokenizer, LongSpansAreCountedLikeByteByByteInAnyChunking)
+{
+    const QByteArray e = "\xC3\xA9";             // one unit, two bytes
+    const QByteArray euro = "\xE2\x82\xAC";      // one unit, three bytes
+    const QByteArray smile = "\xF0\x9F\x98\x80"; // two units, four bytes
+    const QByteArray ascii = times("plain text, no line break ", 12);
+    const QByteArray lines = times("a line\n", 40);
+    // Spans of several hundred bytes: ASCII only, with characters of two and
+    // three bytes in some stretches, with one beyond the BMP, the last line
+    // break at the start, in the middle or at the end of a stretch.
+    const QByteArray texts[] = {
+        ascii + lines + ascii,
+        lines + times(e, 70) + ascii,
+        ascii + times(euro + "\n", 50) + times(e + "x", 40),
+        lines + ascii + smile + ascii + lines,
+        times(e, 100) + "\n" + times(euro, 90),
+        times(ascii + "\r\n", 6) + smile,
+    };
+    for (const QByteArray& text : texts) {
+        const QByteArray input = "<r>" + text + "<a b=\"1\"/>" + text + "</r>\n" + text;
+        const qsizetype nameAt = input.indexOf("b=\"1\"");
+        const TvyxParseLocation name = countedByHand(input, nameAt);
+        const TvyxParseLocation end = countedByHand(input, input.size());
+        for (qsizetype chunk : {0, 64, 100, 333, 1000}) {
+            AttributeRecorder reader;
+            reader.start();
+            feed(reader, input, chunk);
+            ASSERT_EQ(reader.seen.size(), 1) << "chunks of " << chunk;
+            EXPECT_EQ(reader.seen.front(), QStringLiteral("b@%1:%2=1@%1:%3")
+                                               .arg(name.lineNo)
+                                               .arg(name.colNo)
+                                               .arg(name.colNo + 3))
+                << "chunks of " << chunk;
+            EXPECT_EQ(reader.files.front(), name.filePos) << "chunks of " << chunk;
+            const TvyxParseLocation at = reader.sourcePos();
+            EXPECT_EQ(at.lineNo, end.lineNo) << "chunks of " << chunk;
+            EXPECT_EQ(at.colNo, end.colNo) << "chunks of " << chunk;
+            EXPECT_EQ(at.filePos, end.filePos) << "chunks of " << chunk;
+        }
+    }
+}

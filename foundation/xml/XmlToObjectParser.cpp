@@ -12,6 +12,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+// Long spans are counted with 32-byte registers where the processor has them.
+#define QUINDRA_XML_WIDE 1
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -509,6 +514,82 @@ struct TvyxXmlToObjectParser::Impl {
         return _mm_sub_epi8(_mm_add_epi8(_mm_set1_epi8(1), cont), lead4);
     }
 
+#if defined(QUINDRA_XML_WIDE)
+    // The sum of the bytes of v.
+    [[gnu::target("avx2")]] static qint64 byteSum256(__m256i v)
+    {
+        const __m256i s = _mm256_sad_epu8(v, _mm256_setzero_si256());
+        const __m128i h = _mm_add_epi64(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1));
+        return _mm_cvtsi128_si64(h) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(h, h));
+    }
+
+    // The sixty-four-byte steps of tally() from `at` on, in 32-byte
+    // registers; `at` is left after the last. A byte a unit less one per
+    // continuation byte (below 0xC0 as a signed byte), looked for only in a
+    // step that holds a byte above ASCII. The greatest byte seen tells
+    // whether a 4-byte lead (two units) or a byte that leads no UTF-8
+    // sequence is there: the steps are then counted again as sixteen-byte
+    // steps (rare: a character beyond the BMP).
+    template <bool Lines>
+    [[gnu::target("avx2")]] static qint64 tallyWide(const quint8* p, qsizetype& atRef, qsizetype to, qint64& lines)
+    {
+        qsizetype at = atRef;
+        const qsizetype from = at;
+        qint64 units = 0;
+        __m256i top = _mm256_setzero_si256();
+        while (to - at >= 64) {
+            const qsizetype steps = std::min<qsizetype>((to - at) / 64, 63);
+            __m256i cont = _mm256_setzero_si256(); // minus one a continuation byte, at most 2 * 63 a lane
+            __m256i lf = _mm256_setzero_si256();   // minus one a LF, the same
+            for (qsizetype k = 0; k < steps; ++k, at += 64) {
+                const __m256i c0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at));
+                const __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at + 32));
+                if (_mm256_movemask_epi8(_mm256_or_si256(c0, c1)) != 0) [[unlikely]] {
+                    const __m256i c0Lead = _mm256_set1_epi8(char(0xC0));
+                    cont = _mm256_add_epi8(cont, _mm256_add_epi8(_mm256_cmpgt_epi8(c0Lead, c0),
+                                                                 _mm256_cmpgt_epi8(c0Lead, c1)));
+                    top = _mm256_max_epu8(top, _mm256_max_epu8(c0, c1));
+                }
+                if constexpr (Lines) {
+                    const __m256i nl = _mm256_set1_epi8('\n');
+                    lf = _mm256_add_epi8(lf, _mm256_add_epi8(_mm256_cmpeq_epi8(c0, nl), _mm256_cmpeq_epi8(c1, nl)));
+                }
+            }
+            units += steps * 64 - byteSum256(_mm256_sub_epi8(_mm256_setzero_si256(), cont));
+            if constexpr (Lines)
+                lines += byteSum256(_mm256_sub_epi8(_mm256_setzero_si256(), lf));
+        }
+        const __m256i atLeastF0 = _mm256_cmpeq_epi8(_mm256_max_epu8(top, _mm256_set1_epi8(char(0xF0))), top);
+        if (_mm256_movemask_epi8(atLeastF0) != 0) [[unlikely]]
+            units = unitsOfSteps(p, from, at);
+        atRef = at;
+        return units;
+    }
+
+    static bool hasWide()
+    {
+        static const bool wide = [] {
+            __builtin_cpu_init();
+            return __builtin_cpu_supports("avx2") != 0;
+        }();
+        return wide;
+    }
+#endif
+
+    // The UTF-16 units of [at, to), a whole number of sixteen-byte steps.
+    static qint64 unitsOfSteps(const quint8* p, qsizetype at, qsizetype to)
+    {
+        qint64 units = 0;
+        while (at < to) {
+            const qsizetype steps = std::min<qsizetype>((to - at) / 16, 127);
+            __m128i u = _mm_setzero_si128();
+            for (qsizetype k = 0; k < steps; ++k, at += 16)
+                u = _mm_add_epi8(u, unitsOf(load16(p + at))); // at most 2 * 127 a lane
+            units += byteSum(u);
+        }
+        return units;
+    }
+
     // The UTF-16 units of the bytes [at, to) of the chunk p and, with Lines,
     // their LFs: tallied in byte lanes, sixteen bytes a step, emptied before
     // they overflow.
@@ -517,6 +598,10 @@ struct TvyxXmlToObjectParser::Impl {
     {
         qint64 units = 0;
         qint64 lines = 0;
+#if defined(QUINDRA_XML_WIDE)
+        if (to - at >= 64 && hasWide())
+            units = tallyWide<Lines>(p, at, to, lines);
+#endif
         while (to - at >= 64) {
             // Four loads a step; a step of ASCII bytes is sixty-four units.
             const qsizetype steps = std::min<qsizetype>((to - at) / 64, 31);
