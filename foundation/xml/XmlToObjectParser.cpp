@@ -18,6 +18,15 @@
 #include <immintrin.h>
 #endif
 
+// The events are virtual, and a reader always overrides them: GCC's guess
+// that one is the base's own (a compare and a branch before each call) only
+// costs in the loops that report them.
+#if defined(__GNUC__) && !defined(__clang__)
+#define QUINDRA_XML_DIRECT_EVENTS [[gnu::optimize("no-devirtualize-speculatively")]]
+#else
+#define QUINDRA_XML_DIRECT_EVENTS
+#endif
+
 namespace {
 
 // Byte classes of the markup characters. Runs of ordinary bytes are skipped
@@ -1029,7 +1038,7 @@ struct TvyxXmlToObjectParser::Impl {
 
     // Reports the attribute being collected (kept out of the loops that
     // mostly have none: they keep what they use in registers).
-    [[gnu::noinline]] void reportPendingTag()
+    [[gnu::noinline]] QUINDRA_XML_DIRECT_EVENTS void reportPendingTag()
     {
         const QString& name = *fTagName;
         const bool drop = !fTagValueSpecified && name.size() == 1 && name.front() == u'?';
@@ -1205,7 +1214,7 @@ struct TvyxXmlToObjectParser::Impl {
     // Noop state, so an element's tag needs only the empty-valued attribute
     // it leaves pending; a failure of an event is placed at the index i holds
     // during the event.
-    [[gnu::noinline]] WholeExit wholeTags(const quint8* p, qsizetype& io, qsizetype n)
+    [[gnu::noinline]] QUINDRA_XML_DIRECT_EVENTS WholeExit wholeTags(const quint8* p, qsizetype& io, qsizetype n)
     {
         TvyxXmlToObjectParser* const owner = q;
         const bool reportBlank = owner->fReportBlankText;
@@ -1391,7 +1400,7 @@ struct TvyxXmlToObjectParser::Impl {
     void run(const quint8* p, qsizetype n);
 };
 
-void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
+QUINDRA_XML_DIRECT_EVENTS void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
 {
     fChunk = p;
     fChunkSize = n;
