@@ -1216,15 +1216,14 @@ struct TvyxXmlToObjectParser::Impl {
     // during the event.
     [[gnu::noinline]] QUINDRA_XML_DIRECT_EVENTS WholeExit wholeTags(const quint8* p, qsizetype& io, qsizetype n)
     {
-        TvyxXmlToObjectParser* const owner = q;
-        const bool reportBlank = owner->fReportBlankText;
-        const bool tagPositions = owner->fReportTagPositions;
+        const bool reportBlank = q->fReportBlankText;
+        const bool tagPositions = q->fReportTagPositions;
         const char* const text = reinterpret_cast<const char*>(p);
         qsizetype i = io;
         // An attribute with an empty value waits, in the fields, for what comes after it.
         bool pending = false;
         const auto leave = [&](WholeExit how, TvyxXmlToObjectParserState state) {
-            owner->fMachState = state;
+            q->fMachState = state;
             fProcessingAt = kNoProcessing;
             io = i;
             return how;
@@ -1236,13 +1235,13 @@ struct TvyxXmlToObjectParser::Impl {
         };
         // The '>' of a start tag was read; i is after it.
         const auto endTag = [&](bool closed) {
-            owner->fMachState = TvyxPS_Noop;
+            q->fMachState = TvyxPS_Noop;
             if (pending) [[unlikely]] {
                 pending = false;
                 reportPendingTag();
             }
             fProcessingAt = kNoProcessing;
-            owner->onAddSectionParseEnd(closed);
+            q->onAddSectionParseEnd(closed);
         };
         try {
             for (;;) {
@@ -1262,11 +1261,11 @@ struct TvyxXmlToObjectParser::Impl {
                         return leave(kGoPlain, TvyxPS_Noop);
                     if (reportBlank || seen.nonBlank) {
                         const QByteArrayView w(text + i, j - i);
-                        owner->fMachState = TvyxPS_Noop;
+                        q->fMachState = TvyxPS_Noop;
                         setProcessingAt(i);
                         i = j;
-                        owner->fReportedHasAmp = seen.amp != 0;
-                        owner->onAddText(w);
+                        q->fReportedHasAmp = seen.amp != 0;
+                        q->onAddText(w);
                     }
                     i = j;
                 }
@@ -1283,10 +1282,10 @@ struct TvyxXmlToObjectParser::Impl {
                     const qsizetype end = asOpened ? start + len : scanTo<SK_Name>(p, start, n);
                     if (end >= n || p[end] != '>')
                         return leave(kGoPlain, TvyxPS_Noop);
-                    owner->fMachState = TvyxPS_InSectionStop;
+                    q->fMachState = TvyxPS_InSectionStop;
                     i = end;
                     setProcessingAt(start);
-                    owner->onAddSectionStop(asOpened && fStartFills == fNames.fills()
+                    q->onAddSectionStop(asOpened && fStartFills == fNames.fills()
                                                 ? fStartHint->value
                                                 : fNames.get(fStartHint, text + start, end - start));
                     i = end + 1;
@@ -1300,7 +1299,7 @@ struct TvyxXmlToObjectParser::Impl {
                     const quint8 stop = p[end];
                     if (stop != ' ' && stop != '\n' && stop != '>' && stop != '/' && stop != '\t')
                         return leave(kGoPlain, TvyxPS_Noop);
-                    owner->fMachState = TvyxPS_InSectionStart;
+                    q->fMachState = TvyxPS_InSectionStart;
                     i = end;
                     setProcessingAt(start);
                     // Looked for first where the start tag after the last one was last time.
@@ -1313,7 +1312,7 @@ struct TvyxXmlToObjectParser::Impl {
                     fStartAt = fStartHint ? start : -1;
                     fStartLen = end - start;
                     fStartFills = fNames.fills();
-                    owner->onAddSection(name);
+                    q->onAddSection(name);
                     i = end + 1;
                     if (stop == '>') {
                         endTag(false);
@@ -1355,7 +1354,7 @@ struct TvyxXmlToObjectParser::Impl {
                                 return leaveInTag(TvyxPS_InSectionStartTagWaiting);
                             if (pending) [[unlikely]] {
                                 pending = false;
-                                owner->fMachState = TvyxPS_InTagName;
+                                q->fMachState = TvyxPS_InTagName;
                                 i = nameEnd;
                                 reportPendingTag();
                             }
@@ -1363,14 +1362,14 @@ struct TvyxXmlToObjectParser::Impl {
                             fAttrHint = fNames.lastSlot();
                             if (valueEnd > valueStart) {
                                 // Reported at once, as closePendingTag() would.
-                                owner->fMachState = TvyxPS_InTagQuotedValue;
+                                q->fMachState = TvyxPS_InTagQuotedValue;
                                 i = valueEnd;
                                 if (tagPositions)
                                     notePositions(nameStart, valueStart);
                                 else
                                     setProcessingAt(nameStart);
-                                owner->fReportedHasAmp = seen.amp != 0;
-                                owner->onAddSectionTag(name, fTagNamePos, fTagValuePos,
+                                q->fReportedHasAmp = seen.amp != 0;
+                                q->onAddSectionTag(name, fTagNamePos, fTagValuePos,
                                                        QByteArrayView(text + valueStart, valueEnd - valueStart),
                                                        true);
                             } else {
