@@ -1204,7 +1204,7 @@ struct TvyxXmlToObjectParser::Impl {
     // refused character, an unquoted value, a blank inside a tag) is left
     // to those steps from a point where they take over as they are.
     // A function of its own, so that its loop keeps what it uses in registers.
-    // From index io, at a text or "<", with no word open; answers how run()
+    // From index io of the chunk, at a text or "<", with no word open; answers how run()
     // goes on from the index it leaves in io: the plain Noop step, the step
     // of the state it leaves (or the chunk's end).
     //
@@ -1214,11 +1214,14 @@ struct TvyxXmlToObjectParser::Impl {
     // Noop state, so an element's tag needs only the empty-valued attribute
     // it leaves pending; a failure of an event is placed at the index i holds
     // during the event.
-    [[gnu::noinline]] QUINDRA_XML_DIRECT_EVENTS WholeExit wholeTags(const quint8* p, qsizetype& io, qsizetype n)
+    [[gnu::noinline]] QUINDRA_XML_DIRECT_EVENTS WholeExit wholeTags(const quint8* chunk, qsizetype& io, qsizetype n)
     {
+        // The chunk is read through the member (the same pointer) at each
+        // use: one register fewer to keep across the events.
+        Q_ASSERT(chunk == fChunk);
+        const quint8* const& p = fChunk;
         const bool reportBlank = q->fReportBlankText;
         const bool tagPositions = q->fReportTagPositions;
-        const char* const text = reinterpret_cast<const char*>(p);
         qsizetype i = io;
         // An attribute with an empty value waits, in the fields, for what comes after it.
         bool pending = false;
@@ -1260,7 +1263,7 @@ struct TvyxXmlToObjectParser::Impl {
                     if (j >= n || p[j] != '<')
                         return leave(kGoPlain, TvyxPS_Noop);
                     if (reportBlank || seen.nonBlank) {
-                        const QByteArrayView w(text + i, j - i);
+                        const QByteArrayView w(reinterpret_cast<const char*>(p) + i, j - i);
                         q->fMachState = TvyxPS_Noop;
                         setProcessingAt(i);
                         i = j;
@@ -1287,7 +1290,7 @@ struct TvyxXmlToObjectParser::Impl {
                     setProcessingAt(start);
                     q->onAddSectionStop(asOpened && fStartFills == fNames.fills()
                                                 ? fStartHint->value
-                                                : fNames.get(fStartHint, text + start, end - start));
+                                                : fNames.get(fStartHint, reinterpret_cast<const char*>(p) + start, end - start));
                     i = end + 1;
                 } else {
                     if (kStops[SK_Name][first])
@@ -1305,7 +1308,7 @@ struct TvyxXmlToObjectParser::Impl {
                     // Looked for first where the start tag after the last one was last time.
                     const WordCache::Slot* const last = fStartHint;
                     const WordCache::Slot* const predicted = last ? last->next : nullptr;
-                    const QString& name = fNames.get(predicted, text + start, end - start);
+                    const QString& name = fNames.get(predicted, reinterpret_cast<const char*>(p) + start, end - start);
                     fStartHint = fNames.lastSlot();
                     if (last && fStartHint != predicted)
                         last->next = fStartHint;
@@ -1358,7 +1361,7 @@ struct TvyxXmlToObjectParser::Impl {
                                 i = nameEnd;
                                 reportPendingTag();
                             }
-                            const QString& name = fNames.get(fAttrHint, text + nameStart, nameEnd - nameStart);
+                            const QString& name = fNames.get(fAttrHint, reinterpret_cast<const char*>(p) + nameStart, nameEnd - nameStart);
                             fAttrHint = fNames.lastSlot();
                             if (valueEnd > valueStart) {
                                 // Reported at once, as closePendingTag() would.
@@ -1370,7 +1373,7 @@ struct TvyxXmlToObjectParser::Impl {
                                     setProcessingAt(nameStart);
                                 q->fReportedHasAmp = seen.amp != 0;
                                 q->onAddSectionTag(name, fTagNamePos, fTagValuePos,
-                                                       QByteArrayView(text + valueStart, valueEnd - valueStart),
+                                                       QByteArrayView(reinterpret_cast<const char*>(p) + valueStart, valueEnd - valueStart),
                                                        true);
                             } else {
                                 // An empty value leaves the attribute pending, without a value.
