@@ -199,14 +199,37 @@ public:
         QString value;
     };
 
+    WordCache()
+    {
+        for (Slot& slot : fSlots)
+            slot.next = &fNone;
+        fNone.next = &fNone;
+    }
+
+    // The slot that holds no word: the hint where there is none, so that a
+    // hint is never null.
+    const Slot* none() const { return &fNone; }
+
     // The string for the word; the reference holds until the next call.
-    [[gnu::always_inline]] const QString& get(const char* p, qsizetype n) { return get(nullptr, p, n); }
+    [[gnu::always_inline]] const QString& get(const char* p, qsizetype n) { return lookup<false>(nullptr, p, n); }
 
     // As get, looking first at `hint`, a slot an earlier call answered from
-    // (lastSlot()): an end tag mostly names the element just opened, an
-    // attribute mostly the attribute of the element before. The slot may
-    // hold another word by now; its key tells.
+    // (lastSlot()) or none(): an end tag mostly names the element just
+    // opened, an attribute mostly the attribute of the element before. The
+    // slot may hold another word by now; its key tells.
     [[gnu::always_inline]] const QString& get(const Slot* hint, const char* p, qsizetype n)
+    {
+        return lookup<true>(hint, p, n);
+    }
+
+    // The slot the last get() answered from (none() for a long word).
+    const Slot* lastSlot() const { return fLast; }
+    // Counts the slots filled: a slot holds the same word while it stays.
+    quint32 fills() const { return fFills; }
+
+private:
+    template <bool Hinted>
+    [[gnu::always_inline]] const QString& lookup(const Slot* hint, const char* p, qsizetype n)
     {
         if (n > kMaxKey) [[unlikely]]
             return getLong(p, n);
@@ -237,9 +260,11 @@ public:
             return slot.size == n && slot.head == head && slot.tail == tail
                    && (n <= 16 || (n <= 24 ? sameWord(slot.key + 8, p + 8) : sameMiddle(slot.key, p, n)));
         };
-        if (hint && holds(*hint)) [[likely]] {
-            fLast = hint;
-            return hint->value;
+        if constexpr (Hinted) {
+            if (holds(*hint)) [[likely]] {
+                fLast = hint;
+                return hint->value;
+            }
         }
         // The slot comes from the top bits of a product, which depend on every
         // input byte (the low bits of a product only on the low input bytes,
@@ -267,15 +292,9 @@ public:
         return fill(ways[victim], p, n, head, tail);
     }
 
-    // The slot the last get() answered from (null for a long word).
-    const Slot* lastSlot() const { return fLast; }
-    // Counts the slots filled: a slot holds the same word while it stays.
-    quint32 fills() const { return fFills; }
-
-private:
     [[gnu::noinline]] const QString& getLong(const char* p, qsizetype n)
     {
-        fLast = nullptr;
+        fLast = &fNone;
         fLong = utf8ToString(QByteArrayView(p, n));
         return fLong;
     }
@@ -320,7 +339,8 @@ private:
     std::array<Slot, kSlots> fSlots;
     // Per set, the way to fill on the next miss.
     std::array<quint8, (1 << kSetBits)> fOlder{};
-    const Slot* fLast = nullptr;
+    Slot fNone; // size -1: holds no word
+    const Slot* fLast = &fNone;
     quint32 fFills = 0;
     QString fLong;
 };
@@ -416,8 +436,8 @@ struct TvyxXmlToObjectParser::Impl {
     WordCache& fNames = threadWordCache();
     // The cache slots of the last start tag's name and the last attribute's
     // name read whole: where an end tag's and an attribute's names are looked for first.
-    const WordCache::Slot* fStartHint = nullptr;
-    const WordCache::Slot* fAttrHint = nullptr;
+    const WordCache::Slot* fStartHint = fNames.none();
+    const WordCache::Slot* fAttrHint = fNames.none();
     // Where the last start tag's name stands in the chunk (-1: not in this
     // one), its length, and the cache's fill count when its slot was found:
     // an end tag spelled the same byte for byte ends where it did, and while
@@ -1307,12 +1327,12 @@ struct TvyxXmlToObjectParser::Impl {
                     setProcessingAt(start);
                     // Looked for first where the start tag after the last one was last time.
                     const WordCache::Slot* const last = fStartHint;
-                    const WordCache::Slot* const predicted = last ? last->next : nullptr;
+                    const WordCache::Slot* const predicted = last->next;
                     const QString& name = fNames.get(predicted, reinterpret_cast<const char*>(p) + start, end - start);
                     fStartHint = fNames.lastSlot();
-                    if (last && fStartHint != predicted)
+                    if (fStartHint != predicted)
                         last->next = fStartHint;
-                    fStartAt = fStartHint ? start : -1;
+                    fStartAt = fStartHint != fNames.none() ? start : -1;
                     fStartLen = end - start;
                     fStartFills = fNames.fills();
                     q->onAddSection(name);
