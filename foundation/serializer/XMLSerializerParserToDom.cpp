@@ -1525,10 +1525,23 @@ bool sameWord(QByteArrayView bytes, const char* lower, qsizetype n)
     return true;
 }
 
+// The same against a word of 4 to 8 lower-case letters, two words of four
+// bytes at a time: setting bit 5 turns only 'A'-'Z' into 'a'-'z', and no other
+// byte into a letter.
 template <size_t N>
-bool sameWord(QByteArrayView bytes, const char (&lower)[N])
+[[gnu::always_inline]] inline bool sameWord(QByteArrayView bytes, const char (&lower)[N])
 {
-    return sameWord(bytes, lower, qsizetype(N - 1));
+    constexpr size_t n = N - 1;
+    if constexpr (n >= 4 && n <= 8) {
+        if (size_t(bytes.size()) != n)
+            return false;
+        const char* a = bytes.data();
+        constexpr quint32 kLow = 0x20202020u;
+        return ((loadBytes<quint32>(a) | kLow) == loadBytes<quint32>(lower))
+               && ((loadBytes<quint32>(a + n - 4) | kLow) == loadBytes<quint32>(lower + n - 4));
+    } else {
+        return sameWord(bytes, lower, qsizetype(n));
+    }
 }
 
 // ASCII text against an enumeration key, letter case ignored.
@@ -1601,6 +1614,10 @@ bool plainInteger(QByteArrayView t, qint64& value)
     return true;
 }
 
+// Powers of ten a double holds exactly.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // [-]digits[.digits][(e|E)[+|-]digits]; false for any other form or a value
 // out of the range of a double.
 bool plainFloat(QByteArrayView t, double& value)
@@ -1608,20 +1625,38 @@ bool plainFloat(QByteArrayView t, double& value)
     const char* p = t.data();
     const char* end = p + t.size();
     const char* c = p;
-    if (c < end && *c == '-')
+    const bool negative = c < end && *c == '-';
+    if (negative)
         ++c;
-    const auto digitsRun = [&c, end]() {
+    // The digits as one integer while there are at most 15 of them.
+    quint64 digits = 0;
+    int count = 0;
+    const auto digitsRun = [&c, end, &digits, &count]() {
         const char* start = c;
-        while (c < end && *c >= '0' && *c <= '9')
+        while (c < end && *c >= '0' && *c <= '9') {
+            digits = digits * 10 + quint64(*c - '0');
+            ++count;
             ++c;
+        }
         return c > start;
     };
     if (!digitsRun())
         return false;
+    int decimals = 0;
     if (c < end && *c == '.') {
         ++c;
+        const int before = count;
         if (!digitsRun())
             return false;
+        decimals = count - before;
+    }
+    if (c == end && count <= 15) {
+        // Both the digits (below 2^53) and the power of ten are exact
+        // doubles, so their quotient is rounded once: the nearest double to
+        // the text, as the general conversion answers.
+        const double v = double(digits) / kExactTens[decimals];
+        value = negative ? -v : v;
+        return true;
     }
     if (c < end && (*c == 'e' || *c == 'E')) {
         ++c;

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <charconv>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -236,6 +238,28 @@ TEST(SerializerFormat, BooleanNamesReadWithoutRegardToCase)
         } catch (const EXSSerializationException& inner) {
             EXPECT_EQ(inner.Message(), QStringLiteral("GetEnumValueReq: value 'yes' invalid"));
         }
+    }
+}
+
+// Short decimals are read without the general conversion: each must give
+// the very double (and float) the general conversion gives for its text.
+TEST(SerializerFormat, DecimalTextReadsAsTheNearestDouble)
+{
+    for (const char* text :
+         {"0", "-0", "-0.0", "0.1", "0.333333333333333", "-0.666666666666667", "123456789012345", "999999999999999",
+          "0.000000000000001", "1234567890123456", "999999999999999.9", "9007199254740993", "0.30000000000000004",
+          "00000000000001.5", "2.2250738585072014", "1.7976931348623157", "5e-324", "1e22", "123.456e3",
+          "0.1000000000000000055511151231257827", "4503599627370497.5", "3.14159265358979", "1.00000000000001",
+          "5.88189546311528", "927700.900931384", "40780.6829245027", "61792785572.9537", "8272849181.77999"}) {
+        const QByteArray file = wrap(QByteArray("<AllKinds>\n  <AllKinds.Ratio type=\"Double\">") + text
+                                     + "</AllKinds.Ratio>\n  <AllKinds.Zoom type=\"Double\">" + text
+                                     + "</AllKinds.Zoom>\n</AllKinds>");
+        auto loaded = load<TTestAllKinds>(file);
+        double expected = 0;
+        const char* end = text + std::strlen(text);
+        ASSERT_EQ(std::from_chars(text, end, expected).ptr, end) << text;
+        EXPECT_EQ(loaded->fRatio, expected) << text;
+        EXPECT_EQ(loaded->fZoom, float(expected)) << text;
     }
 }
 
