@@ -2490,7 +2490,7 @@ void TXMLSerializerParserToDom::failWrite(const TPropIn& in, const TStreamText& 
         failWrite(in, st);
 }
 
-bool TXMLSerializerParserToDom::loadFast(QObject* object, const TPropIn& in, const TStreamText& st)
+inline bool TXMLSerializerParserToDom::loadFast(QObject* object, const TPropIn& in, const TStreamText& st)
 {
     if (!st.typeSet || st.typeIsString || st.asString)
         return false;

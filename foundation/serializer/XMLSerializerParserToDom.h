@@ -299,7 +299,7 @@ private:
                                                           TStreamText& st, TPropertyChildren& children);
     // Reads the common forms straight from the bytes; false when the value
     // needs the general conversion.
-    bool loadFast(QObject* object, const TPropIn& in, const TStreamText& st);
+    [[gnu::always_inline]] inline bool loadFast(QObject* object, const TPropIn& in, const TStreamText& st);
     // Reads a streamed property element holding one object in the common
     // form; false (nothing done) for any other, which closeProperty reads.
     bool loadHeldObject(TXMLSerializerNodeInfo& holder, TXMLSerializerNodeInfo& info, const TStreamText& st);

@@ -263,6 +263,27 @@ TEST(SerializerFormat, DecimalTextReadsAsTheNearestDouble)
     }
 }
 
+// References resolved wherever they stand in a text, long or short, next to
+// each other or not, and a character reference among them.
+TEST(SerializerFormat, ReferencesResolveAtAnyPlaceInAText)
+{
+    for (int before = 0; before <= 34; ++before) {
+        for (const char* gap : {"", "x", "0123456789abcdef"}) {
+            for (const char* last : {"&gt;", "&#65;", "&quot;&apos;"}) {
+                const QByteArray stored = QByteArray(before, 'a') + "&amp;" + gap + "&lt;" + last + QByteArray(before % 5, 'z');
+                const QString expected = QString(before, u'a') + u'&' + QString::fromLatin1(gap) + u'<'
+                                         + (std::strcmp(last, "&gt;") == 0 ? QStringLiteral(">")
+                                            : std::strcmp(last, "&#65;") == 0 ? QStringLiteral("A")
+                                                                               : QStringLiteral("\"'"))
+                                         + QString(before % 5, u'z');
+                const QByteArray file = wrap(QByteArray("<AllKinds>\n  <AllKinds.Text type=\"UString\">") + stored
+                                             + "</AllKinds.Text>\n</AllKinds>");
+                EXPECT_EQ(load<TTestAllKinds>(file)->fText, expected) << stored.constData();
+            }
+        }
+    }
+}
+
 TEST(SerializerFormat, UnknownPropertyIsTracedAndSkipped)
 {
     QTemporaryDir logDir;
