@@ -1918,6 +1918,8 @@ TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::propInLookup(cons
         in->typeId = prop.metaType().id();
         in->typeSize = int(prop.metaType().sizeOf());
     }
+    if (!in->invalid && in->cached)
+        in->fastOpen = in->stream ? TPropIn::TFastOpen::Text : TPropIn::TFastOpen::Objects;
     TPropIn* result = in.get();
     fPropIns.push_back(std::move(in));
     known.push_back(result);
@@ -2023,6 +2025,18 @@ void TXMLSerializerParserToDom::closeLeaf()
     --fStreamDepth;
 }
 
+const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::firstIn(const TXMLSerializerNodeInfo& holder,
+                                                                            const QString& rawName) const
+{
+    // The first property element of an object (see propIn).
+    for (const TPropIn* first : fFirstIns) {
+        if (first && first->cls == holder.fClass && first->elementName.constData() == rawName.constData()
+            && sameString(first->holderName, holder.fNodeName))
+            return first;
+    }
+    return nullptr;
+}
+
 void TXMLSerializerParserToDom::onAddSection(const QString& rawName)
 {
     // Mostly the text property element that followed the last one found in
@@ -2030,41 +2044,30 @@ void TXMLSerializerParserToDom::onAddSection(const QString& rawName)
     // what textProperty and propIn answer then, without their checks.
     if (!fLeafIn && !fInfo.empty()) {
         const TXMLSerializerNodeInfo& holder = fInfo.back();
-        const TPropIn* last = holder.lastIn;
-        const TPropIn* next = nullptr;
         if (holder.fClassOf == holder.fInstance && holder.fInstance) {
-            if (last) {
+            const TPropIn* next = nullptr;
+            if (const TPropIn* last = holder.lastIn) {
                 if (last->cls == holder.fClass)
                     next = last->next;
             } else {
-                // The first property element of an object (see propIn).
-                for (const TPropIn* first : fFirstIns) {
-                    if (first && first->cls == holder.fClass && first->elementName.constData() == rawName.constData()
-                        && sameString(first->holderName, holder.fNodeName)) {
-                        next = first;
-                        break;
+                next = firstIn(holder, rawName);
+            }
+            if (next && next->elementName.constData() == rawName.constData()
+                && next->elementName.size() == rawName.size() && next->fastOpen != TPropIn::TFastOpen::None
+                && holder.opened && (holder.role == TRole::RootObject || holder.role == TRole::HeldObject)
+                && !holder.fSkipProperties && !holder.deferred) {
+                if (next->fastOpen == TPropIn::TFastOpen::Text) {
+                    if (fStreamDepth > 0 || fAllStreamed || fStack.size() == fInfo.size()) {
+                        holder.lastIn = next;
+                        openLeaf(next);
+                        return;
                     }
+                } else if (fStreamDepth > 0 || fAllStreamed) {
+                    // A property element holding objects, read from the events too.
+                    holder.lastIn = next;
+                    pushObjectProperty(next, rawName);
+                    return;
                 }
-            }
-        }
-        if (next) {
-            if (next->elementName.constData() == rawName.constData() && next->elementName.size() == rawName.size()
-                && next->stream && next->cached && !next->invalid && holder.opened
-                && (holder.role == TRole::RootObject || holder.role == TRole::HeldObject) && holder.fInstance
-                && !holder.fSkipProperties && !holder.deferred
-                && (fStreamDepth > 0 || fAllStreamed || fStack.size() == fInfo.size())) {
-                holder.lastIn = next;
-                openLeaf(next);
-                return;
-            }
-            // A property element holding objects, read from the events too.
-            if (next->elementName.constData() == rawName.constData() && next->elementName.size() == rawName.size()
-                && !next->stream && next->cached && !next->invalid && holder.opened
-                && (holder.role == TRole::RootObject || holder.role == TRole::HeldObject) && holder.fInstance
-                && !holder.fSkipProperties && !holder.deferred && (fStreamDepth > 0 || fAllStreamed)) {
-                holder.lastIn = next;
-                pushObjectProperty(next, rawName);
-                return;
             }
         }
         if (openFastObject(rawName))

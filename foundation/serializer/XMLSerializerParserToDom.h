@@ -26,6 +26,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -83,6 +84,10 @@ private:
         TRttiItem item;                  // its kind, arrays resolved again
         QString propName;
         bool stream = false;             // its value is read from the text alone
+        // How onAddSection opens it without the general checks: a text
+        // property, a property holding objects, or not at all (no such property).
+        enum class TFastOpen : quint8 { None, Text, Objects };
+        TFastOpen fastOpen = TFastOpen::None;
         QMetaObject::Data::StaticMetacallFunction call = nullptr;
         int index = 0;                   // relative to the declaring class with call, else absolute
         int typeId = 0;
@@ -159,8 +164,32 @@ private:
         {
             if (n > fCapacity)
                 grow(n);
-            std::memcpy(fData.get(), p, n);
+            copyBytes(fData.get(), p, n);
             fSize = n;
+        }
+        // Short runs copied in place, overlapping and never beyond either
+        // end: a call to memcpy costs more than most values.
+        static void copyBytes(char* to, const char* from, size_t n)
+        {
+            if (n > 16) {
+                std::memcpy(to, from, n);
+            } else if (n >= 8) {
+                std::uint64_t head, tail;
+                std::memcpy(&head, from, 8);
+                std::memcpy(&tail, from + n - 8, 8);
+                std::memcpy(to, &head, 8);
+                std::memcpy(to + n - 8, &tail, 8);
+            } else if (n >= 4) {
+                std::uint32_t head, tail;
+                std::memcpy(&head, from, 4);
+                std::memcpy(&tail, from + n - 4, 4);
+                std::memcpy(to, &head, 4);
+                std::memcpy(to + n - 4, &tail, 4);
+            } else if (n > 0) {
+                to[0] = from[0];
+                to[n / 2] = from[n / 2];
+                to[n - 1] = from[n - 1];
+            }
         }
 
     private:
@@ -268,6 +297,8 @@ private:
     // found: the property element as resolved, when it was.
     const TPropIn* textProperty(const QString& name, const TPropIn** found = nullptr);
     void pushStream(const QString& name, const TPropIn* in);
+    // The property element the last object of holder's class and element name began with, when named rawName.
+    [[gnu::noinline]] const TPropIn* firstIn(const TXMLSerializerNodeInfo& holder, const QString& rawName) const;
     // The events' general cases, apart from their common ones (which then
     // need no frame for the strings these use).
     [[gnu::noinline]] void openSection(const QString& rawName);

@@ -250,7 +250,7 @@ TEST(SerializerFormat, DecimalTextReadsAsTheNearestDouble)
           "0.000000000000001", "1234567890123456", "999999999999999.9", "9007199254740993", "0.30000000000000004",
           "00000000000001.5", "2.2250738585072014", "1.7976931348623157", "5e-324", "1e22", "123.456e3",
           "0.1000000000000000055511151231257827", "4503599627370497.5", "3.14159265358979", "1.00000000000001",
-          "5.88189546311528", "927700.900931384", "40780.6829245027", "61792785572.9537", "8272849181.77999"}) {
+          "5.88189546311528", "927700.900931384", "12345678.9012345", "87654321", "0.00000000876543", "40780.6829245027", "61792785572.9537", "8272849181.77999"}) {
         const QByteArray file = wrap(QByteArray("<AllKinds>\n  <AllKinds.Ratio type=\"Double\">") + text
                                      + "</AllKinds.Ratio>\n  <AllKinds.Zoom type=\"Double\">" + text
                                      + "</AllKinds.Zoom>\n</AllKinds>");
@@ -260,6 +260,22 @@ TEST(SerializerFormat, DecimalTextReadsAsTheNearestDouble)
         ASSERT_EQ(std::from_chars(text, end, expected).ptr, end) << text;
         EXPECT_EQ(loaded->fRatio, expected) << text;
         EXPECT_EQ(loaded->fZoom, float(expected)) << text;
+    }
+}
+
+// Texts of every short length read back whole (each copied in pieces that overlap).
+TEST(SerializerFormat, TextsOfEveryShortLengthReadBack)
+{
+    for (int length = 0; length <= 40; ++length) {
+        QByteArray stored;
+        for (int i = 0; i < length; ++i)
+            stored.append(char('A' + i % 26));
+        const QByteArray file = wrap(QByteArray("<AllKinds>\n  <AllKinds.Text type=\"UString\">") + stored
+                                     + "</AllKinds.Text>\n  <AllKinds.Count type=\"Integer\">" + QByteArray::number(length)
+                                     + "</AllKinds.Count>\n</AllKinds>");
+        auto loaded = load<TTestAllKinds>(file);
+        EXPECT_EQ(loaded->fText, QString::fromLatin1(stored)) << length;
+        EXPECT_EQ(loaded->fCount, length);
     }
 }
 
