@@ -2460,10 +2460,38 @@ bool TXMLSerializerParserToDom::loadHeldObject(TXMLSerializerNodeInfo& holder, T
     const TRttiItem& item = in->item;
     if (item.kind != TPropKind::Object || !item.objectClass)
         return false;
-    const TWaiting child = info.children.objects.takeFirst();
+    // Out of the list before anything can fail (its buffer stays for the next one).
+    TWaiting& first = info.children.objects.first();
+    QObject* const value = first.object;
+    const bool owned = first.owned;
+    QString elementName;
+    elementName.swap(first.elementName);
+    info.children.objects.clear();
     QObject* object = holder.fInstance;
     try {
-        writeHeldObject(object, item, child);
+        // What writeHeldObject does, through the write found for the property element.
+        const QMetaObject* cls = value->metaObject();
+        try {
+            if (cls != fFitsClass || item.objectClass != fFitsDeclared) [[unlikely]]
+                checkFits(TWaiting{value, owned, elementName}, item);
+            QObject* written = value;
+            int status = -1;
+            int flags = 0;
+            void* argv[] = {&written, &fUnusedArg, &status, &flags};
+            if (in->call)
+                in->call(object, QMetaObject::WriteProperty, in->index, argv);
+            else
+                QMetaObject::metacall(object, QMetaObject::WriteProperty, in->index, argv);
+            if (status == 0) [[unlikely]]
+                throw EXSSerializationException(QStringLiteral("Property ") + propTail(object, item)
+                                                + QStringLiteral(" could not be set"));
+        } catch (...) {
+            if (owned)
+                delete value;
+            throw;
+        }
+        if (cls != fNoParentClass)
+            giveParentToSerialized(value, object);
     } catch (const std::exception&) {
         EXSSetPropertyException failure(FormatSafe(
             QStringLiteral("XML Serializer. Cannot load property %s of instance of %s"), {in->propName, className(object)}));
