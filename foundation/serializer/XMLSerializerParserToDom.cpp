@@ -361,6 +361,11 @@ void TXMLSerializerParserToDom::onAddSectionParseEnd(bool closed)
             closeLeaf();
         return;
     }
+    parseEndGeneral(closed);
+}
+
+void TXMLSerializerParserToDom::parseEndGeneral(bool closed)
+{
     if (fStreamDepth > 0) {
         TXMLSerializerNodeInfo& info = fInfo.back();
         if (!info.opened) {
@@ -2328,6 +2333,11 @@ void TXMLSerializerParserToDom::onAddText(QByteArrayView text)
             return;
         }
     }
+    textGeneral(text);
+}
+
+void TXMLSerializerParserToDom::textGeneral(QByteArrayView text)
+{
     if (fStreamDepth == 0) {
         TvyxXmlToDomParser::onAddText(text);
         return;

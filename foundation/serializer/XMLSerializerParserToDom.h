@@ -193,7 +193,7 @@ private:
         }
 
     private:
-        void grow(size_t n)
+        [[gnu::noinline]] void grow(size_t n)
         {
             const size_t capacity = std::max<size_t>(n, std::max<size_t>(64, fCapacity * 2));
             std::unique_ptr<char[]> data(new char[capacity]);
@@ -297,6 +297,10 @@ private:
     // found: the property element as resolved, when it was.
     const TPropIn* textProperty(const QString& name, const TPropIn** found = nullptr);
     void pushStream(const QString& name, const TPropIn* in);
+    // onAddSectionParseEnd and onAddText apart from an open text property
+    // element (whose cases then need no frame).
+    [[gnu::noinline]] void parseEndGeneral(bool closed);
+    [[gnu::noinline]] void textGeneral(QByteArrayView text);
     // The property element the last object of holder's class and element name began with, when named rawName.
     [[gnu::noinline]] const TPropIn* firstIn(const TXMLSerializerNodeInfo& holder, const QString& rawName) const;
     // The events' general cases, apart from their common ones (which then
