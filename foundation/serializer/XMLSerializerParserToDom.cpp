@@ -2566,7 +2566,6 @@ inline bool TXMLSerializerParserToDom::loadFast(QObject* object, const TPropIn& 
     double real = 0;
     float narrow = 0;
     Currency amount;
-    QString string;
     void* value = buffer;
     switch (kind) {
     case TPropKind::Bool: {
@@ -2639,11 +2638,12 @@ inline bool TXMLSerializerParserToDom::loadFast(QObject* object, const TPropIn& 
     case TPropKind::String: {
         if (byName)
             return false;
-        string = asciiToString(text);
+        // Written here: the other kinds make and free no string.
+        QString string = asciiToString(text);
         if (string.isNull())
             string = TvyxDOMtools::Utf8ToString(text.data(), text.size());
-        value = &string;
-        break;
+        writeDirect(object, in, &string, st);
+        return true;
     }
     default:
         return false;
