@@ -728,7 +728,8 @@ void TXMLSerializerParserToDom::closeObject(TXMLSerializerNodeInfo& info, const 
     if (property.children.collected) {
         if (property.children.objects.capacity() == 0)
             property.children.objects.swap(fSpareObjects);
-        property.children.objects.append(TWaiting{info.fInstance, info.fToFreeOnError, info.fNodeName});
+        // The element's record is dropped next: its name moves on with the object.
+        property.children.objects.append(TWaiting{info.fInstance, info.fToFreeOnError, std::move(info.fNodeName)});
         info.fToFreeOnError = false;
         if (node) {
             if (TvyxDOMNodeBase* parent = node->parentNode())
