@@ -1454,29 +1454,51 @@ QString asciiToString(QByteArrayView bytes)
 {
     const qsizetype n = bytes.size();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    for (; i + 16 <= n; i += 16)
-        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))) != 0)
-            return QString();
-#endif
-    for (; i < n; ++i)
-        if (p[i] >= 0x80)
-            return QString();
     if (n == 0)
         return QString();
-    QString result(n, Qt::Uninitialized);
-    auto* out = reinterpret_cast<char16_t*>(result.data());
-    i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    // Runs of eight or more bytes are checked and widened a block at a time,
+    // the last block overlapping the one before it (never beyond either end).
+    if (n >= 16) {
+        __m128i any = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+        for (qsizetype i = 0; i + 16 <= n; i += 16)
+            any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        if (_mm_movemask_epi8(any) != 0)
+            return QString();
+        QString result(n, Qt::Uninitialized);
+        auto* out = reinterpret_cast<char16_t*>(result.data());
+        const __m128i zero = _mm_setzero_si128();
+        const auto widen = [out, p, zero](qsizetype at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 8), _mm_unpackhi_epi8(v, zero));
+        };
+        qsizetype i = 0;
+        for (; i + 16 <= n; i += 16)
+            widen(i);
+        if (i < n)
+            widen(n - 16);
+        return result;
+    }
+    if (n >= 8) {
+        const __m128i head = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        const __m128i tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 8));
+        if (_mm_movemask_epi8(_mm_or_si128(head, tail)) != 0)
+            return QString();
+        QString result(n, Qt::Uninitialized);
+        auto* out = reinterpret_cast<char16_t*>(result.data());
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(head, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 8), _mm_unpacklo_epi8(tail, zero));
+        return result;
     }
 #endif
-    for (; i < n; ++i)
+    for (qsizetype i = 0; i < n; ++i)
+        if (p[i] >= 0x80)
+            return QString();
+    QString result(n, Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(result.data());
+    for (qsizetype i = 0; i < n; ++i)
         out[i] = char16_t(p[i]);
     return result;
 }

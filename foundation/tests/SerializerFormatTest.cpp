@@ -276,6 +276,14 @@ TEST(SerializerFormat, TextsOfEveryShortLengthReadBack)
         auto loaded = load<TTestAllKinds>(file);
         EXPECT_EQ(loaded->fText, QString::fromLatin1(stored)) << length;
         EXPECT_EQ(loaded->fCount, length);
+        // One letter beyond ASCII at each place.
+        for (int at = 0; at < length; ++at) {
+            QString expected = QString::fromLatin1(stored);
+            expected[at] = QChar(0xE9);
+            const QByteArray other = wrap(QByteArray("<AllKinds>\n  <AllKinds.Text type=\"UString\">")
+                                          + expected.toUtf8() + "</AllKinds.Text>\n</AllKinds>");
+            EXPECT_EQ(load<TTestAllKinds>(other)->fText, expected) << length << " " << at;
+        }
     }
 }
 
