@@ -1512,11 +1512,29 @@ qsizetype unescapePredefined(QByteArrayView in, char* out)
     const char* end = p + in.size();
     char* o = out;
     while (p < end) {
-        const char c = *p;
-        if (c != '&') {
-            *o++ = c;
-            ++p;
-            continue;
+        // Up to the next reference: sixteen bytes at a time while there are
+        // as many (out is at least as long as in and never ahead of it, so
+        // neither side is passed), else byte by byte.
+#if defined(__SSE2__)
+        if (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+            const unsigned amps = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('&'))));
+            if (amps == 0) {
+                p += 16;
+                o += 16;
+                continue;
+            }
+            const int run = std::countr_zero(amps);
+            p += run;
+            o += run;
+        } else
+#endif
+        {
+            while (p < end && *p != '&')
+                *o++ = *p++;
+            if (p == end)
+                break;
         }
         const qsizetype rest = end - p;
         if (rest >= 4 && p[2] == 't' && p[3] == ';' && (p[1] == 'l' || p[1] == 'g')) {
