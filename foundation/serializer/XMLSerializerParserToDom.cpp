@@ -2096,7 +2096,16 @@ void TXMLSerializerParserToDom::onAddSection(const QString& rawName)
                 if (last->cls == holder.fClass)
                     next = last->next;
             } else {
-                next = firstIn(holder, rawName);
+                // Mostly the one the last object created in the same property element began with.
+                const TPropIn* hint = holder.madeIn ? holder.madeIn->held.first : nullptr;
+                if (hint && hint->cls == holder.fClass && hint->elementName.constData() == rawName.constData()
+                    && sameString(hint->holderName, holder.fNodeName)) {
+                    next = hint;
+                } else {
+                    next = firstIn(holder, rawName);
+                    if (next && holder.madeIn)
+                        holder.madeIn->held.first = next;
+                }
             }
             if (next && next->elementName.constData() == rawName.constData()
                 && next->elementName.size() == rawName.size() && next->fastOpen != TPropIn::TFastOpen::None
@@ -2167,6 +2176,7 @@ void TXMLSerializerParserToDom::createFastObject(TXMLSerializerNodeInfo& info)
     // fitting the property, is the last one's, made by the same constructor.
     info.opened = true;
     const TPropIn::TLastHeld& held = info.objectIn->held;
+    info.madeIn = info.objectIn;
     info.objectIn = nullptr;
     QObject* created = nullptr;
     void* argv[] = {&created};

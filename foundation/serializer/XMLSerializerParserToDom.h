@@ -106,6 +106,8 @@ private:
             QString name;
             const QMetaObject* cls = nullptr;
             int constructor = -1;
+            // The first property element of the last object created so.
+            const TPropIn* first = nullptr;
         };
         mutable TLastHeld held;
     };
@@ -143,6 +145,8 @@ private:
         // A property element holding objects found as the one that followed
         // the last one (objectIn): opened at its tag's end without the checks.
         bool fastProperty = false;
+        // Objects created without the checks: the property element they were created in.
+        const TPropIn* madeIn = nullptr;
     };
 
     // Bytes in a buffer that only grows: a value is copied in without the
