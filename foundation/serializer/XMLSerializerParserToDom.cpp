@@ -2180,8 +2180,11 @@ void TXMLSerializerParserToDom::createFastObject(TXMLSerializerNodeInfo& info)
     info.objectIn = nullptr;
     QObject* created = nullptr;
     void* argv[] = {&created};
-    if (held.cls->static_metacall(QMetaObject::CreateInstance, held.constructor, argv) >= 0 || !created)
-        [[unlikely]] {
+    // What QMetaObject::static_metacall does, without its call.
+    const QMetaObject::Data::StaticMetacallFunction call = held.cls->d.static_metacall;
+    if (call)
+        call(nullptr, QMetaObject::CreateInstance, held.constructor, argv);
+    if (!created) [[unlikely]] {
         // Nothing was made: the general reading fails as it would have.
         info.fastObject = false;
         openElement(info, nullptr, int(fInfo.size()) - 1);
