@@ -1397,9 +1397,16 @@ namespace {
 // Two live strings at the same address with the same length hold the same
 // characters: names handed out once by the tokenizer compare without a look
 // at their characters.
+// The same characters by address: what comparing constData() answers,
+// without its case for a null string (two null strings are alike either way).
+[[gnu::always_inline]] inline bool sameAddress(const QString& a, const QString& b)
+{
+    return a.data_ptr().data() == b.data_ptr().data();
+}
+
 inline bool sameString(const QString& a, const QString& b)
 {
-    return a.size() == b.size() && (a.constData() == b.constData() || QStringView(a) == QStringView(b));
+    return a.size() == b.size() && (sameAddress(a, b) || QStringView(a) == QStringView(b));
 }
 
 
@@ -2076,7 +2083,7 @@ const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::firstIn(con
 {
     // The first property element of an object (see propIn).
     for (const TPropIn* first : fFirstIns) {
-        if (first && first->cls == holder.fClass && first->elementName.constData() == rawName.constData()
+        if (first && first->cls == holder.fClass && sameAddress(first->elementName, rawName)
             && sameString(first->holderName, holder.fNodeName))
             return first;
     }
@@ -2098,7 +2105,7 @@ void TXMLSerializerParserToDom::onAddSection(const QString& rawName)
             } else {
                 // Mostly the one the last object created in the same property element began with.
                 const TPropIn* hint = holder.madeIn ? holder.madeIn->held.first : nullptr;
-                if (hint && hint->cls == holder.fClass && hint->elementName.constData() == rawName.constData()
+                if (hint && hint->cls == holder.fClass && sameAddress(hint->elementName, rawName)
                     && sameString(hint->holderName, holder.fNodeName)) {
                     next = hint;
                 } else {
@@ -2107,7 +2114,7 @@ void TXMLSerializerParserToDom::onAddSection(const QString& rawName)
                         holder.madeIn->held.first = next;
                 }
             }
-            if (next && next->elementName.constData() == rawName.constData()
+            if (next && sameAddress(next->elementName, rawName)
                 && next->elementName.size() == rawName.size() && next->fastOpen != TPropIn::TFastOpen::None
                 && holder.opened && (holder.role == TRole::RootObject || holder.role == TRole::HeldObject)
                 && !holder.fSkipProperties && !holder.deferred) {
@@ -2140,7 +2147,7 @@ inline bool TXMLSerializerParserToDom::openFastObject(const QString& rawName)
     // that one did.
     const TXMLSerializerNodeInfo& top = fInfo.back();
     const TPropIn* in = top.objectIn;
-    if (!in || !in->held.cls || top.prop != in->held.prop || rawName.constData() != in->held.name.constData()
+    if (!in || !in->held.cls || top.prop != in->held.prop || !sameAddress(rawName, in->held.name)
         || rawName.size() != in->held.name.size() || !top.stream || top.role != TRole::Property || !top.opened
         || !top.propResolved || !top.children.collected)
         return false;
@@ -2237,7 +2244,7 @@ void TXMLSerializerParserToDom::onAddSectionTag(const QString& name, const TvyxP
         // The tokenizer hands the same string for the same name: the one last
         // found to be "type" (held, so its characters stay where they are) is
         // known by its address.
-        bool isType = name.constData() == fTypeName.constData();
+        bool isType = sameAddress(name, fTypeName);
         if (!isType) {
             const char16_t* a = reinterpret_cast<const char16_t*>(name.constData());
             isType = (a[0] | 0x20) == u't' && (a[1] | 0x20) == u'y' && (a[2] | 0x20) == u'p' && (a[3] | 0x20) == u'e';
@@ -2262,10 +2269,10 @@ void TXMLSerializerParserToDom::onAddSectionTag(const QString& name, const TvyxP
     // The attributes of an element read from the events: what readSectionTag
     // does with a value without references for a name known again.
     if (fStreamDepth > 0 && !fLeafIn && (!valueSpecified || !reportedHasAmp())) {
-        if (!fOtherAttrName.isEmpty() && name.constData() == fOtherAttrName.constData()
+        if (!fOtherAttrName.isEmpty() && sameAddress(name, fOtherAttrName)
             && name.size() == fOtherAttrName.size())
             return;
-        if (name.constData() == fTypeName.constData() && name.size() == 4) {
+        if (sameAddress(name, fTypeName) && name.size() == 4) {
             TStreamText& st = fStreamTexts[fInfo.size() - 1];
             st.typeSet = true;
             st.typeIsString = false;
@@ -2417,7 +2424,7 @@ void TXMLSerializerParserToDom::onAddDataBlock(const QString& text)
 void TXMLSerializerParserToDom::onAddSectionStop(const QString& rawName)
 {
     // The end tag of the open text property element, in the string its start tag had.
-    if (fLeafIn && rawName.constData() == fLeafIn->elementName.constData()
+    if (fLeafIn && sameAddress(rawName, fLeafIn->elementName)
         && rawName.size() == fLeafIn->elementName.size()) {
         closeLeaf();
         return;
@@ -2425,7 +2432,7 @@ void TXMLSerializerParserToDom::onAddSectionStop(const QString& rawName)
     // The end tag of an element opened without the checks, in the string its start tag had.
     if (!fLeafIn && fStreamDepth > 0) {
         const TXMLSerializerNodeInfo& top = fInfo.back();
-        if ((top.fastObject || top.fastProperty) && top.opened && rawName.constData() == top.fNodeName.constData()
+        if ((top.fastObject || top.fastProperty) && top.opened && sameAddress(rawName, top.fNodeName)
             && rawName.size() == top.fNodeName.size()) {
             closeStream();
             return;
