@@ -2097,39 +2097,40 @@ void TXMLSerializerParserToDom::onAddSection(const QString& rawName)
     // what textProperty and propIn answer then, without their checks.
     if (!fLeafIn && !fInfo.empty()) {
         const TXMLSerializerNodeInfo& holder = fInfo.back();
-        if (holder.fClassOf == holder.fInstance && holder.fInstance) {
-            const TPropIn* next = nullptr;
-            if (const TPropIn* last = holder.lastIn) {
-                if (last->cls == holder.fClass)
-                    next = last->next;
+        const TPropIn* next = nullptr;
+        if (const TPropIn* last = holder.lastIn) {
+            // Only propIn and this set lastIn, for an object element open for
+            // reading (opened, with its instance and its class asked, its
+            // properties neither skipped nor deferred), which it stays while
+            // its children are read: the checks below hold already.
+            if (last->cls == holder.fClass)
+                next = last->next;
+        } else if (holder.fClassOf == holder.fInstance && holder.fInstance && holder.opened
+                   && (holder.role == TRole::RootObject || holder.role == TRole::HeldObject)
+                   && !holder.fSkipProperties && !holder.deferred) {
+            // Mostly the one the last object created in the same property element began with.
+            const TPropIn* hint = holder.madeIn ? holder.madeIn->held.first : nullptr;
+            if (hint && hint->cls == holder.fClass && sameAddress(hint->elementName, rawName)
+                && sameString(hint->holderName, holder.fNodeName)) {
+                next = hint;
             } else {
-                // Mostly the one the last object created in the same property element began with.
-                const TPropIn* hint = holder.madeIn ? holder.madeIn->held.first : nullptr;
-                if (hint && hint->cls == holder.fClass && sameAddress(hint->elementName, rawName)
-                    && sameString(hint->holderName, holder.fNodeName)) {
-                    next = hint;
-                } else {
-                    next = firstIn(holder, rawName);
-                    if (next && holder.madeIn)
-                        holder.madeIn->held.first = next;
-                }
+                next = firstIn(holder, rawName);
+                if (next && holder.madeIn)
+                    holder.madeIn->held.first = next;
             }
-            if (next && sameAddress(next->elementName, rawName)
-                && next->elementName.size() == rawName.size() && next->fastOpen != TPropIn::TFastOpen::None
-                && holder.opened && (holder.role == TRole::RootObject || holder.role == TRole::HeldObject)
-                && !holder.fSkipProperties && !holder.deferred) {
-                if (next->fastOpen == TPropIn::TFastOpen::Text) {
-                    if (fStreamDepth > 0 || fAllStreamed || fStack.size() == fInfo.size()) {
-                        holder.lastIn = next;
-                        openLeaf(next);
-                        return;
-                    }
-                } else if (fStreamDepth > 0 || fAllStreamed) {
-                    // A property element holding objects, read from the events too.
+        }
+        if (next && sameAddress(next->elementName, rawName) && next->elementName.size() == rawName.size()) {
+            if (next->fastOpen == TPropIn::TFastOpen::Text) {
+                if (fStreamDepth > 0 || fAllStreamed || fStack.size() == fInfo.size()) {
                     holder.lastIn = next;
-                    pushObjectProperty(next, rawName);
+                    openLeaf(next);
                     return;
                 }
+            } else if (next->fastOpen == TPropIn::TFastOpen::Objects && (fStreamDepth > 0 || fAllStreamed)) {
+                // A property element holding objects, read from the events too.
+                holder.lastIn = next;
+                pushObjectProperty(next, rawName);
+                return;
             }
         }
         if (openFastObject(rawName))
