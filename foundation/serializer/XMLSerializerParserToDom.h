@@ -115,22 +115,26 @@ private:
     // One per open element.
     struct TXMLSerializerNodeInfo {
         // Members are set by their initializers alone: one is made for every
-        // element, and zeroing the whole record first costs more than that.
+        // depth, and zeroing the whole record first costs more than that.
         TXMLSerializerNodeInfo() {}
         TRole role = TRole::Unknown;
         bool opened = false;
-        QString fNodeName;
-        QObject* fInstance = nullptr;
         bool fToFreeOnError = false;
         bool fSkipProperties = false;
         // Creation left to the end of the element by the start-of-load event.
         bool deferred = false;
-        // Property elements: the property when the holder is known (nullptr: none of that name).
-        const TRttiItem* prop = nullptr;
         bool propResolved = false;
-        TPropertyChildren children;
         // Read from the tokenizer's events, without an element in the document.
         bool stream = false;
+        // An object element opened as the last one in its property element
+        // was (TPropIn::held): created at its tag's end without the general checks.
+        bool fastObject = false;
+        // A property element holding objects found as the one that followed
+        // the last one (objectIn): opened at its tag's end without the checks.
+        bool fastProperty = false;
+        QObject* fInstance = nullptr;
+        // Property elements: the property when the holder is known (nullptr: none of that name).
+        const TRttiItem* prop = nullptr;
         const TPropIn* in = nullptr;
         // The class of fInstance, once asked.
         mutable const QObject* fClassOf = nullptr;
@@ -139,14 +143,84 @@ private:
         mutable const TPropIn* lastIn = nullptr;
         // Property elements of an object being read: how their name resolved.
         const TPropIn* objectIn = nullptr;
-        // An object element opened as the last one in its property element
-        // was (TPropIn::held): created at its tag's end without the general checks.
-        bool fastObject = false;
-        // A property element holding objects found as the one that followed
-        // the last one (objectIn): opened at its tag's end without the checks.
-        bool fastProperty = false;
         // Objects created without the checks: the property element they were created in.
         const TPropIn* madeIn = nullptr;
+        QString fNodeName;
+        TPropertyChildren children;
+
+        // Back to a new record's state, the buffers of its lists kept.
+        void reset()
+        {
+            role = TRole::Unknown;
+            opened = false;
+            fToFreeOnError = false;
+            fSkipProperties = false;
+            deferred = false;
+            propResolved = false;
+            stream = false;
+            fastObject = false;
+            fastProperty = false;
+            fInstance = nullptr;
+            prop = nullptr;
+            in = nullptr;
+            fClassOf = nullptr;
+            fClass = nullptr;
+            lastIn = nullptr;
+            objectIn = nullptr;
+            madeIn = nullptr;
+            if (!fNodeName.isNull())
+                fNodeName = QString();
+            children.collected = false;
+            if (!children.objects.isEmpty())
+                children.objects.clear();
+            if (!children.strings.isEmpty())
+                children.strings.clear();
+        }
+    };
+
+    // The records of the open elements. A closed element's record stays for
+    // the next element at its depth: a push and a pop move a count, and a
+    // push resets the fields instead of building a record.
+    class TInfoStack {
+    public:
+        size_t size() const { return fSize; }
+        bool empty() const { return fSize == 0; }
+        TXMLSerializerNodeInfo& back() { return fTop[-1]; }
+        const TXMLSerializerNodeInfo& back() const { return fTop[-1]; }
+        TXMLSerializerNodeInfo& operator[](size_t i) { return fRecords[i]; }
+        const TXMLSerializerNodeInfo& operator[](size_t i) const { return fRecords[i]; }
+        TXMLSerializerNodeInfo* begin() { return fRecords.data(); }
+        TXMLSerializerNodeInfo* end() { return fTop; }
+        TXMLSerializerNodeInfo& emplace_back()
+        {
+            if (fSize == fRecords.size()) [[unlikely]]
+                grow();
+            TXMLSerializerNodeInfo& info = *fTop;
+            info.reset();
+            ++fTop;
+            ++fSize;
+            return info;
+        }
+        void pop_back()
+        {
+            --fTop;
+            --fSize;
+        }
+        void clear()
+        {
+            fTop = fRecords.data();
+            fSize = 0;
+        }
+
+    private:
+        [[gnu::noinline]] void grow()
+        {
+            fRecords.resize(std::max<size_t>(16, fRecords.size() * 2));
+            fTop = fRecords.data() + fSize;
+        }
+        std::vector<TXMLSerializerNodeInfo> fRecords;
+        TXMLSerializerNodeInfo* fTop = nullptr;
+        size_t fSize = 0;
     };
 
     // Bytes in a buffer that only grows: a value is copied in without the
@@ -417,7 +491,7 @@ private:
     QObject* fGivenRoot;
     const QMetaObject* fExpectedClass;
     QString fRootId;
-    std::vector<TXMLSerializerNodeInfo> fInfo;
+    TInfoStack fInfo;
     QHash<const TvyxDOMElement*, TWaiting> fDicoWaitingNode;
     QObject* fInstanceRoot = nullptr;
     bool fRootOwned = false;
