@@ -1822,7 +1822,7 @@ QString TXMLSerializerParserToDom::typeWordOf(const TStreamText& st)
 TXMLSerializerParserToDom::TStreamText& TXMLSerializerParserToDom::streamText(size_t depth)
 {
     if (fStreamTexts.size() <= depth)
-        fStreamTexts.resize(depth + 1);
+        resizeStreamTexts(depth + 1);
     return fStreamTexts[depth];
 }
 
@@ -2012,7 +2012,7 @@ void TXMLSerializerParserToDom::pushStream(const QString& name, const TPropIn* i
     if (fInfo.size() >= size_t(kMaxDepth))
         throw DOMException(QStringLiteral("XML elements are nested too deep"));
     if (fStreamTexts.size() <= fInfo.size())
-        fStreamTexts.resize(fInfo.size() + 1);
+        resizeStreamTexts(fInfo.size() + 1);
     fStreamTexts[fInfo.size()].reset();
     TXMLSerializerNodeInfo& info = fInfo.emplace_back();
     info.stream = true;
@@ -2032,7 +2032,13 @@ void TXMLSerializerParserToDom::growStreamTexts(size_t depth)
     if (depth >= size_t(kMaxDepth))
         throw DOMException(QStringLiteral("XML elements are nested too deep"));
     if (fStreamTexts.size() <= depth)
-        fStreamTexts.resize(depth + 1);
+        resizeStreamTexts(depth + 1);
+}
+
+void TXMLSerializerParserToDom::resizeStreamTexts(size_t count)
+{
+    fStreamTexts.resize(count);
+    fStreamTextCount = count;
 }
 
 inline void TXMLSerializerParserToDom::openLeaf(const TPropIn* in)
@@ -2091,6 +2097,34 @@ const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::firstIn(con
 }
 
 void TXMLSerializerParserToDom::onAddSection(const QString& rawName)
+{
+    // Mostly the text property element that followed the last one found in
+    // the top object, opened here with nothing to call (so without a frame);
+    // the other cases as sectionGeneral finds them.
+    if (!fLeafIn && !fInfo.empty()) {
+        const TXMLSerializerNodeInfo& holder = fInfo.back();
+        const TPropIn* last = holder.lastIn;
+        if (last && last->cls == holder.fClass) {
+            const TPropIn* next = last->next;
+            const size_t depth = fInfo.size();
+            if (next && sameAddress(next->elementName, rawName) && next->elementName.size() == rawName.size()
+                && next->fastOpen == TPropIn::TFastOpen::Text && depth < fStreamTextCount
+                && depth < size_t(kMaxDepth) && (fStreamDepth > 0 || fAllStreamed || fStack.size() == depth)) {
+                holder.lastIn = next;
+                TStreamText* st = fStreamTexts.data() + depth;
+                st->reset();
+                fLeafText = st;
+                fLeafIn = next;
+                fLeafTagEnded = false;
+                ++fStreamDepth;
+                return;
+            }
+        }
+    }
+    sectionGeneral(rawName);
+}
+
+void TXMLSerializerParserToDom::sectionGeneral(const QString& rawName)
 {
     // Mostly the text property element that followed the last one found in
     // the top object the time before, in the same string from the tokenizer:
@@ -2387,10 +2421,13 @@ void TXMLSerializerParserToDom::appendStreamText(TStreamText& st, QByteArrayView
 void TXMLSerializerParserToDom::onAddText(QByteArrayView text)
 {
     if (fLeafIn) {
-        // The one run of a value without references.
+        // The one run of a short value without references, into the room
+        // there is (with nothing to call, so without a frame); textGeneral
+        // does the same for the others.
         TStreamText& st = *fLeafText;
-        if (st.pieces == 0 && !reportedHasAmp()) {
-            st.bytes.assign(text.data(), size_t(text.size()));
+        const size_t n = size_t(text.size());
+        if (st.pieces == 0 && !reportedHasAmp() && n <= 32 && n <= st.bytes.capacity()) {
+            st.bytes.assignShort(text.data(), n);
             st.pieces = 1;
             return;
         }

@@ -230,6 +230,7 @@ private:
         const char* data() const { return fData.get(); }
         char* data() { return fData.get(); }
         size_t size() const { return fSize; }
+        size_t capacity() const { return fCapacity; }
         void clear() { fSize = 0; }
         // Room for n bytes, the first size() of them kept; size() becomes n.
         void resize(size_t n)
@@ -245,12 +246,29 @@ private:
             copyBytes(fData.get(), p, n);
             fSize = n;
         }
-        // Short runs copied in place, overlapping and never beyond either
-        // end: a call to memcpy costs more than most values.
+        // At most 32 bytes, with room for them: copied without a call.
+        void assignShort(const char* p, size_t n)
+        {
+            copyShort(fData.get(), p, n);
+            fSize = n;
+        }
         static void copyBytes(char* to, const char* from, size_t n)
         {
-            if (n > 16) {
+            if (n > 32)
                 std::memcpy(to, from, n);
+            else
+                copyShort(to, from, n);
+        }
+        // Short runs copied in place, overlapping and never beyond either
+        // end: a call to memcpy costs more than most values. n is at most 32.
+        static void copyShort(char* to, const char* from, size_t n)
+        {
+            if (n > 16) {
+                char head[16], tail[16];
+                std::memcpy(head, from, 16);
+                std::memcpy(tail, from + n - 16, 16);
+                std::memcpy(to, head, 16);
+                std::memcpy(to + n - 16, tail, 16);
             } else if (n >= 8) {
                 std::uint64_t head, tail;
                 std::memcpy(&head, from, 8);
@@ -392,6 +410,9 @@ private:
     // its own (fLeafIn): its text goes to the stream text one level down.
     void openLeaf(const TPropIn* in);
     [[gnu::noinline]] void growStreamTexts(size_t depth);
+    void resizeStreamTexts(size_t count);
+    // onAddSection apart from its common case.
+    [[gnu::noinline]] void sectionGeneral(const QString& rawName);
     void closeLeaf();
     // Gives the open text property element its record (an element or other
     // markup opens inside it), as pushStream would have made it.
@@ -445,6 +466,7 @@ private:
     std::array<const TPropIn*, 4> fFirstIns{};
     size_t fNextFirstIn = 0;
     std::vector<TStreamText> fStreamTexts;
+    size_t fStreamTextCount = 0; // fStreamTexts.size(), kept to be read without a division
     std::vector<std::pair<std::string, QString>> fTypeWords;
     size_t fStreamDepth = 0;
     // The open text property element read without a record (counted in fStreamDepth).
