@@ -361,6 +361,11 @@ void TXMLSerializerParserToDom::onAddSectionParseEnd(bool closed)
             closeLeaf();
         return;
     }
+    parseEndGeneral(closed);
+}
+
+void TXMLSerializerParserToDom::parseEndGeneral(bool closed)
+{
     if (fStreamDepth > 0) {
         TXMLSerializerNodeInfo& info = fInfo.back();
         if (!info.opened) {
@@ -723,7 +728,8 @@ void TXMLSerializerParserToDom::closeObject(TXMLSerializerNodeInfo& info, const 
     if (property.children.collected) {
         if (property.children.objects.capacity() == 0)
             property.children.objects.swap(fSpareObjects);
-        property.children.objects.append(TWaiting{info.fInstance, info.fToFreeOnError, info.fNodeName});
+        // The element's record is dropped next: its name moves on with the object.
+        property.children.objects.append(TWaiting{info.fInstance, info.fToFreeOnError, std::move(info.fNodeName)});
         info.fToFreeOnError = false;
         if (node) {
             if (TvyxDOMNodeBase* parent = node->parentNode())
@@ -1391,9 +1397,16 @@ namespace {
 // Two live strings at the same address with the same length hold the same
 // characters: names handed out once by the tokenizer compare without a look
 // at their characters.
+// The same characters by address: what comparing constData() answers,
+// without its case for a null string (two null strings are alike either way).
+[[gnu::always_inline]] inline bool sameAddress(const QString& a, const QString& b)
+{
+    return a.data_ptr().data() == b.data_ptr().data();
+}
+
 inline bool sameString(const QString& a, const QString& b)
 {
-    return a.size() == b.size() && (a.constData() == b.constData() || QStringView(a) == QStringView(b));
+    return a.size() == b.size() && (sameAddress(a, b) || QStringView(a) == QStringView(b));
 }
 
 
@@ -1448,29 +1461,51 @@ QString asciiToString(QByteArrayView bytes)
 {
     const qsizetype n = bytes.size();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    for (; i + 16 <= n; i += 16)
-        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))) != 0)
-            return QString();
-#endif
-    for (; i < n; ++i)
-        if (p[i] >= 0x80)
-            return QString();
     if (n == 0)
         return QString();
-    QString result(n, Qt::Uninitialized);
-    auto* out = reinterpret_cast<char16_t*>(result.data());
-    i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    // Runs of eight or more bytes are checked and widened a block at a time,
+    // the last block overlapping the one before it (never beyond either end).
+    if (n >= 16) {
+        __m128i any = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+        for (qsizetype i = 0; i + 16 <= n; i += 16)
+            any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        if (_mm_movemask_epi8(any) != 0)
+            return QString();
+        QString result(n, Qt::Uninitialized);
+        auto* out = reinterpret_cast<char16_t*>(result.data());
+        const __m128i zero = _mm_setzero_si128();
+        const auto widen = [out, p, zero](qsizetype at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 8), _mm_unpackhi_epi8(v, zero));
+        };
+        qsizetype i = 0;
+        for (; i + 16 <= n; i += 16)
+            widen(i);
+        if (i < n)
+            widen(n - 16);
+        return result;
+    }
+    if (n >= 8) {
+        const __m128i head = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        const __m128i tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 8));
+        if (_mm_movemask_epi8(_mm_or_si128(head, tail)) != 0)
+            return QString();
+        QString result(n, Qt::Uninitialized);
+        auto* out = reinterpret_cast<char16_t*>(result.data());
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(head, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 8), _mm_unpacklo_epi8(tail, zero));
+        return result;
     }
 #endif
-    for (; i < n; ++i)
+    for (qsizetype i = 0; i < n; ++i)
+        if (p[i] >= 0x80)
+            return QString();
+    QString result(n, Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(result.data());
+    for (qsizetype i = 0; i < n; ++i)
         out[i] = char16_t(p[i]);
     return result;
 }
@@ -1478,17 +1513,69 @@ QString asciiToString(QByteArrayView bytes)
 // The five predefined entities resolved into out (at most as long as in);
 // -1 when in holds another reference. The same as
 // TvyxDOMtools::UnescapePredefinedUtf8, in one pass over the bytes.
+// Fewer than sixteen bytes copied in place, overlapping and never beyond
+// either end.
+[[gnu::always_inline]] inline void copyUnder16(char* to, const char* from, size_t n)
+{
+    if (n >= 8) {
+        const auto head = loadBytes<std::uint64_t>(from);
+        const auto tail = loadBytes<std::uint64_t>(from + n - 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4) {
+        const auto head = loadBytes<std::uint32_t>(from);
+        const auto tail = loadBytes<std::uint32_t>(from + n - 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
 qsizetype unescapePredefined(QByteArrayView in, char* out)
 {
     const char* p = in.data();
     const char* end = p + in.size();
     char* o = out;
     while (p < end) {
-        const char c = *p;
-        if (c != '&') {
-            *o++ = c;
-            ++p;
-            continue;
+        // Up to the next reference: sixteen bytes at a time while there are
+        // as many (out is at least as long as in and never ahead of it, so
+        // neither side is passed), else byte by byte.
+#if defined(__SSE2__)
+        if (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+            const unsigned amps = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('&'))));
+            if (amps == 0) {
+                p += 16;
+                o += 16;
+                continue;
+            }
+            const int run = std::countr_zero(amps);
+            p += run;
+            o += run;
+        } else if (in.size() >= 16) {
+            // Fewer than sixteen left: the input's last sixteen bytes, looked
+            // at from p on, and the run before the next reference copied at once.
+            const char* back = end - 16;
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(back));
+            const unsigned amps
+                = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')))) >> unsigned(p - back);
+            const qsizetype run = amps ? qsizetype(std::countr_zero(amps)) : end - p;
+            copyUnder16(o, p, size_t(run));
+            p += run;
+            o += run;
+            if (p == end)
+                break;
+        } else
+#endif
+        {
+            while (p < end && *p != '&')
+                *o++ = *p++;
+            if (p == end)
+                break;
         }
         const qsizetype rest = end - p;
         if (rest >= 4 && p[2] == 't' && p[3] == ';' && (p[1] == 'l' || p[1] == 'g')) {
@@ -1525,10 +1612,23 @@ bool sameWord(QByteArrayView bytes, const char* lower, qsizetype n)
     return true;
 }
 
+// The same against a word of 4 to 8 lower-case letters, two words of four
+// bytes at a time: setting bit 5 turns only 'A'-'Z' into 'a'-'z', and no other
+// byte into a letter.
 template <size_t N>
-bool sameWord(QByteArrayView bytes, const char (&lower)[N])
+[[gnu::always_inline]] inline bool sameWord(QByteArrayView bytes, const char (&lower)[N])
 {
-    return sameWord(bytes, lower, qsizetype(N - 1));
+    constexpr size_t n = N - 1;
+    if constexpr (n >= 4 && n <= 8) {
+        if (size_t(bytes.size()) != n)
+            return false;
+        const char* a = bytes.data();
+        constexpr quint32 kLow = 0x20202020u;
+        return ((loadBytes<quint32>(a) | kLow) == loadBytes<quint32>(lower))
+               && ((loadBytes<quint32>(a + n - 4) | kLow) == loadBytes<quint32>(lower + n - 4));
+    } else {
+        return sameWord(bytes, lower, qsizetype(n));
+    }
 }
 
 // ASCII text against an enumeration key, letter case ignored.
@@ -1601,6 +1701,10 @@ bool plainInteger(QByteArrayView t, qint64& value)
     return true;
 }
 
+// Powers of ten a double holds exactly.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // [-]digits[.digits][(e|E)[+|-]digits]; false for any other form or a value
 // out of the range of a double.
 bool plainFloat(QByteArrayView t, double& value)
@@ -1608,20 +1712,38 @@ bool plainFloat(QByteArrayView t, double& value)
     const char* p = t.data();
     const char* end = p + t.size();
     const char* c = p;
-    if (c < end && *c == '-')
+    const bool negative = c < end && *c == '-';
+    if (negative)
         ++c;
-    const auto digitsRun = [&c, end]() {
+    // The digits as one integer while there are at most 15 of them.
+    quint64 digits = 0;
+    int count = 0;
+    const auto digitsRun = [&c, end, &digits, &count]() {
         const char* start = c;
-        while (c < end && *c >= '0' && *c <= '9')
+        while (c < end && *c >= '0' && *c <= '9') {
+            digits = digits * 10 + quint64(*c - '0');
+            ++count;
             ++c;
+        }
         return c > start;
     };
     if (!digitsRun())
         return false;
+    int decimals = 0;
     if (c < end && *c == '.') {
         ++c;
+        const int before = count;
         if (!digitsRun())
             return false;
+        decimals = count - before;
+    }
+    if (c == end && count <= 15) {
+        // Both the digits (below 2^53) and the power of ten are exact
+        // doubles, so their quotient is rounded once: the nearest double to
+        // the text, as the general conversion answers.
+        const double v = double(digits) / kExactTens[decimals];
+        value = negative ? -v : v;
+        return true;
     }
     if (c < end && (*c == 'e' || *c == 'E')) {
         ++c;
@@ -1734,7 +1856,7 @@ QString TXMLSerializerParserToDom::typeWordOf(const TStreamText& st)
 TXMLSerializerParserToDom::TStreamText& TXMLSerializerParserToDom::streamText(size_t depth)
 {
     if (fStreamTexts.size() <= depth)
-        fStreamTexts.resize(depth + 1);
+        resizeStreamTexts(depth + 1);
     return fStreamTexts[depth];
 }
 
@@ -1883,6 +2005,8 @@ TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::propInLookup(cons
         in->typeId = prop.metaType().id();
         in->typeSize = int(prop.metaType().sizeOf());
     }
+    if (!in->invalid && in->cached)
+        in->fastOpen = in->stream ? TPropIn::TFastOpen::Text : TPropIn::TFastOpen::Objects;
     TPropIn* result = in.get();
     fPropIns.push_back(std::move(in));
     known.push_back(result);
@@ -1922,7 +2046,7 @@ void TXMLSerializerParserToDom::pushStream(const QString& name, const TPropIn* i
     if (fInfo.size() >= size_t(kMaxDepth))
         throw DOMException(QStringLiteral("XML elements are nested too deep"));
     if (fStreamTexts.size() <= fInfo.size())
-        fStreamTexts.resize(fInfo.size() + 1);
+        resizeStreamTexts(fInfo.size() + 1);
     fStreamTexts[fInfo.size()].reset();
     TXMLSerializerNodeInfo& info = fInfo.emplace_back();
     info.stream = true;
@@ -1942,7 +2066,13 @@ void TXMLSerializerParserToDom::growStreamTexts(size_t depth)
     if (depth >= size_t(kMaxDepth))
         throw DOMException(QStringLiteral("XML elements are nested too deep"));
     if (fStreamTexts.size() <= depth)
-        fStreamTexts.resize(depth + 1);
+        resizeStreamTexts(depth + 1);
+}
+
+void TXMLSerializerParserToDom::resizeStreamTexts(size_t count)
+{
+    fStreamTexts.resize(count);
+    fStreamTextCount = count;
 }
 
 inline void TXMLSerializerParserToDom::openLeaf(const TPropIn* in)
@@ -1988,45 +2118,84 @@ void TXMLSerializerParserToDom::closeLeaf()
     --fStreamDepth;
 }
 
+const TXMLSerializerParserToDom::TPropIn* TXMLSerializerParserToDom::firstIn(const TXMLSerializerNodeInfo& holder,
+                                                                            const QString& rawName) const
+{
+    // The first property element of an object (see propIn).
+    for (const TPropIn* first : fFirstIns) {
+        if (first && first->cls == holder.fClass && sameAddress(first->elementName, rawName)
+            && sameString(first->holderName, holder.fNodeName))
+            return first;
+    }
+    return nullptr;
+}
+
 void TXMLSerializerParserToDom::onAddSection(const QString& rawName)
+{
+    // Mostly the text property element that followed the last one found in
+    // the top object, opened here with nothing to call (so without a frame);
+    // the other cases as sectionGeneral finds them.
+    if (!fLeafIn && !fInfo.empty()) {
+        const TXMLSerializerNodeInfo& holder = fInfo.back();
+        const TPropIn* last = holder.lastIn;
+        if (last && last->cls == holder.fClass) {
+            const TPropIn* next = last->next;
+            const size_t depth = fInfo.size();
+            if (next && sameAddress(next->elementName, rawName) && next->elementName.size() == rawName.size()
+                && next->fastOpen == TPropIn::TFastOpen::Text && depth < fStreamTextCount
+                && depth < size_t(kMaxDepth) && (fStreamDepth > 0 || fAllStreamed || fStack.size() == depth)) {
+                holder.lastIn = next;
+                TStreamText* st = fStreamTexts.data() + depth;
+                st->reset();
+                fLeafText = st;
+                fLeafIn = next;
+                fLeafTagEnded = false;
+                ++fStreamDepth;
+                return;
+            }
+        }
+    }
+    sectionGeneral(rawName);
+}
+
+void TXMLSerializerParserToDom::sectionGeneral(const QString& rawName)
 {
     // Mostly the text property element that followed the last one found in
     // the top object the time before, in the same string from the tokenizer:
     // what textProperty and propIn answer then, without their checks.
     if (!fLeafIn && !fInfo.empty()) {
         const TXMLSerializerNodeInfo& holder = fInfo.back();
-        const TPropIn* last = holder.lastIn;
         const TPropIn* next = nullptr;
-        if (holder.fClassOf == holder.fInstance && holder.fInstance) {
-            if (last) {
-                if (last->cls == holder.fClass)
-                    next = last->next;
+        if (const TPropIn* last = holder.lastIn) {
+            // Only propIn and this set lastIn, for an object element open for
+            // reading (opened, with its instance and its class asked, its
+            // properties neither skipped nor deferred), which it stays while
+            // its children are read: the checks below hold already.
+            if (last->cls == holder.fClass)
+                next = last->next;
+        } else if (holder.fClassOf == holder.fInstance && holder.fInstance && holder.opened
+                   && (holder.role == TRole::RootObject || holder.role == TRole::HeldObject)
+                   && !holder.fSkipProperties && !holder.deferred) {
+            // Mostly the one the last object created in the same property element began with.
+            const TPropIn* hint = holder.madeIn ? holder.madeIn->held.first : nullptr;
+            if (hint && hint->cls == holder.fClass && sameAddress(hint->elementName, rawName)
+                && sameString(hint->holderName, holder.fNodeName)) {
+                next = hint;
             } else {
-                // The first property element of an object (see propIn).
-                for (const TPropIn* first : fFirstIns) {
-                    if (first && first->cls == holder.fClass && first->elementName.constData() == rawName.constData()
-                        && sameString(first->holderName, holder.fNodeName)) {
-                        next = first;
-                        break;
-                    }
-                }
+                next = firstIn(holder, rawName);
+                if (next && holder.madeIn)
+                    holder.madeIn->held.first = next;
             }
         }
-        if (next) {
-            if (next->elementName.constData() == rawName.constData() && next->elementName.size() == rawName.size()
-                && next->stream && next->cached && !next->invalid && holder.opened
-                && (holder.role == TRole::RootObject || holder.role == TRole::HeldObject) && holder.fInstance
-                && !holder.fSkipProperties && !holder.deferred
-                && (fStreamDepth > 0 || fAllStreamed || fStack.size() == fInfo.size())) {
-                holder.lastIn = next;
-                openLeaf(next);
-                return;
-            }
-            // A property element holding objects, read from the events too.
-            if (next->elementName.constData() == rawName.constData() && next->elementName.size() == rawName.size()
-                && !next->stream && next->cached && !next->invalid && holder.opened
-                && (holder.role == TRole::RootObject || holder.role == TRole::HeldObject) && holder.fInstance
-                && !holder.fSkipProperties && !holder.deferred && (fStreamDepth > 0 || fAllStreamed)) {
+        if (next && sameAddress(next->elementName, rawName) && next->elementName.size() == rawName.size()) {
+            if (next->fastOpen == TPropIn::TFastOpen::Text) {
+                if (fStreamDepth > 0 || fAllStreamed || fStack.size() == fInfo.size()) {
+                    holder.lastIn = next;
+                    openLeaf(next);
+                    return;
+                }
+            } else if (next->fastOpen == TPropIn::TFastOpen::Objects && (fStreamDepth > 0 || fAllStreamed)) {
+                // A property element holding objects, read from the events too.
                 holder.lastIn = next;
                 pushObjectProperty(next, rawName);
                 return;
@@ -2047,7 +2216,7 @@ inline bool TXMLSerializerParserToDom::openFastObject(const QString& rawName)
     // that one did.
     const TXMLSerializerNodeInfo& top = fInfo.back();
     const TPropIn* in = top.objectIn;
-    if (!in || !in->held.cls || top.prop != in->held.prop || rawName.constData() != in->held.name.constData()
+    if (!in || !in->held.cls || top.prop != in->held.prop || !sameAddress(rawName, in->held.name)
         || rawName.size() != in->held.name.size() || !top.stream || top.role != TRole::Property || !top.opened
         || !top.propResolved || !top.children.collected)
         return false;
@@ -2083,11 +2252,15 @@ void TXMLSerializerParserToDom::createFastObject(TXMLSerializerNodeInfo& info)
     // fitting the property, is the last one's, made by the same constructor.
     info.opened = true;
     const TPropIn::TLastHeld& held = info.objectIn->held;
+    info.madeIn = info.objectIn;
     info.objectIn = nullptr;
     QObject* created = nullptr;
     void* argv[] = {&created};
-    if (held.cls->static_metacall(QMetaObject::CreateInstance, held.constructor, argv) >= 0 || !created)
-        [[unlikely]] {
+    // What QMetaObject::static_metacall does, without its call.
+    const QMetaObject::Data::StaticMetacallFunction call = held.cls->d.static_metacall;
+    if (call)
+        call(nullptr, QMetaObject::CreateInstance, held.constructor, argv);
+    if (!created) [[unlikely]] {
         // Nothing was made: the general reading fails as it would have.
         info.fastObject = false;
         openElement(info, nullptr, int(fInfo.size()) - 1);
@@ -2140,7 +2313,7 @@ void TXMLSerializerParserToDom::onAddSectionTag(const QString& name, const TvyxP
         // The tokenizer hands the same string for the same name: the one last
         // found to be "type" (held, so its characters stay where they are) is
         // known by its address.
-        bool isType = name.constData() == fTypeName.constData();
+        bool isType = sameAddress(name, fTypeName);
         if (!isType) {
             const char16_t* a = reinterpret_cast<const char16_t*>(name.constData());
             isType = (a[0] | 0x20) == u't' && (a[1] | 0x20) == u'y' && (a[2] | 0x20) == u'p' && (a[3] | 0x20) == u'e';
@@ -2165,10 +2338,10 @@ void TXMLSerializerParserToDom::onAddSectionTag(const QString& name, const TvyxP
     // The attributes of an element read from the events: what readSectionTag
     // does with a value without references for a name known again.
     if (fStreamDepth > 0 && !fLeafIn && (!valueSpecified || !reportedHasAmp())) {
-        if (!fOtherAttrName.isEmpty() && name.constData() == fOtherAttrName.constData()
+        if (!fOtherAttrName.isEmpty() && sameAddress(name, fOtherAttrName)
             && name.size() == fOtherAttrName.size())
             return;
-        if (name.constData() == fTypeName.constData() && name.size() == 4) {
+        if (sameAddress(name, fTypeName) && name.size() == 4) {
             TStreamText& st = fStreamTexts[fInfo.size() - 1];
             st.typeSet = true;
             st.typeIsString = false;
@@ -2282,14 +2455,22 @@ void TXMLSerializerParserToDom::appendStreamText(TStreamText& st, QByteArrayView
 void TXMLSerializerParserToDom::onAddText(QByteArrayView text)
 {
     if (fLeafIn) {
-        // The one run of a value without references.
+        // The one run of a short value without references, into the room
+        // there is (with nothing to call, so without a frame); textGeneral
+        // does the same for the others.
         TStreamText& st = *fLeafText;
-        if (st.pieces == 0 && !reportedHasAmp()) {
-            st.bytes.assign(text.data(), size_t(text.size()));
+        const size_t n = size_t(text.size());
+        if (st.pieces == 0 && !reportedHasAmp() && n <= 32 && n <= st.bytes.capacity()) {
+            st.bytes.assignShort(text.data(), n);
             st.pieces = 1;
             return;
         }
     }
+    textGeneral(text);
+}
+
+void TXMLSerializerParserToDom::textGeneral(QByteArrayView text)
+{
     if (fStreamDepth == 0) {
         TvyxXmlToDomParser::onAddText(text);
         return;
@@ -2315,7 +2496,7 @@ void TXMLSerializerParserToDom::onAddDataBlock(const QString& text)
 void TXMLSerializerParserToDom::onAddSectionStop(const QString& rawName)
 {
     // The end tag of the open text property element, in the string its start tag had.
-    if (fLeafIn && rawName.constData() == fLeafIn->elementName.constData()
+    if (fLeafIn && sameAddress(rawName, fLeafIn->elementName)
         && rawName.size() == fLeafIn->elementName.size()) {
         closeLeaf();
         return;
@@ -2323,7 +2504,7 @@ void TXMLSerializerParserToDom::onAddSectionStop(const QString& rawName)
     // The end tag of an element opened without the checks, in the string its start tag had.
     if (!fLeafIn && fStreamDepth > 0) {
         const TXMLSerializerNodeInfo& top = fInfo.back();
-        if ((top.fastObject || top.fastProperty) && top.opened && rawName.constData() == top.fNodeName.constData()
+        if ((top.fastObject || top.fastProperty) && top.opened && sameAddress(rawName, top.fNodeName)
             && rawName.size() == top.fNodeName.size()) {
             closeStream();
             return;
@@ -2422,10 +2603,38 @@ bool TXMLSerializerParserToDom::loadHeldObject(TXMLSerializerNodeInfo& holder, T
     const TRttiItem& item = in->item;
     if (item.kind != TPropKind::Object || !item.objectClass)
         return false;
-    const TWaiting child = info.children.objects.takeFirst();
+    // Out of the list before anything can fail (its buffer stays for the next one).
+    TWaiting& first = info.children.objects.first();
+    QObject* const value = first.object;
+    const bool owned = first.owned;
+    QString elementName;
+    elementName.swap(first.elementName);
+    info.children.objects.clear();
     QObject* object = holder.fInstance;
     try {
-        writeHeldObject(object, item, child);
+        // What writeHeldObject does, through the write found for the property element.
+        const QMetaObject* cls = value->metaObject();
+        try {
+            if (cls != fFitsClass || item.objectClass != fFitsDeclared) [[unlikely]]
+                checkFits(TWaiting{value, owned, elementName}, item);
+            QObject* written = value;
+            int status = -1;
+            int flags = 0;
+            void* argv[] = {&written, &fUnusedArg, &status, &flags};
+            if (in->call)
+                in->call(object, QMetaObject::WriteProperty, in->index, argv);
+            else
+                QMetaObject::metacall(object, QMetaObject::WriteProperty, in->index, argv);
+            if (status == 0) [[unlikely]]
+                throw EXSSerializationException(QStringLiteral("Property ") + propTail(object, item)
+                                                + QStringLiteral(" could not be set"));
+        } catch (...) {
+            if (owned)
+                delete value;
+            throw;
+        }
+        if (cls != fNoParentClass)
+            giveParentToSerialized(value, object);
     } catch (const std::exception&) {
         EXSSetPropertyException failure(FormatSafe(
             QStringLiteral("XML Serializer. Cannot load property %s of instance of %s"), {in->propName, className(object)}));
@@ -2455,7 +2664,7 @@ void TXMLSerializerParserToDom::failWrite(const TPropIn& in, const TStreamText& 
         failWrite(in, st);
 }
 
-bool TXMLSerializerParserToDom::loadFast(QObject* object, const TPropIn& in, const TStreamText& st)
+inline bool TXMLSerializerParserToDom::loadFast(QObject* object, const TPropIn& in, const TStreamText& st)
 {
     if (!st.typeSet || st.typeIsString || st.asString)
         return false;
@@ -2490,7 +2699,6 @@ bool TXMLSerializerParserToDom::loadFast(QObject* object, const TPropIn& in, con
     double real = 0;
     float narrow = 0;
     Currency amount;
-    QString string;
     void* value = buffer;
     switch (kind) {
     case TPropKind::Bool: {
@@ -2563,11 +2771,12 @@ bool TXMLSerializerParserToDom::loadFast(QObject* object, const TPropIn& in, con
     case TPropKind::String: {
         if (byName)
             return false;
-        string = asciiToString(text);
+        // Written here: the other kinds make and free no string.
+        QString string = asciiToString(text);
         if (string.isNull())
             string = TvyxDOMtools::Utf8ToString(text.data(), text.size());
-        value = &string;
-        break;
+        writeDirect(object, in, &string, st);
+        return true;
     }
     default:
         return false;

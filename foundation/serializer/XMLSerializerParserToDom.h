@@ -26,6 +26,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -83,6 +84,10 @@ private:
         TRttiItem item;                  // its kind, arrays resolved again
         QString propName;
         bool stream = false;             // its value is read from the text alone
+        // How onAddSection opens it without the general checks: a text
+        // property, a property holding objects, or not at all (no such property).
+        enum class TFastOpen : quint8 { None, Text, Objects };
+        TFastOpen fastOpen = TFastOpen::None;
         QMetaObject::Data::StaticMetacallFunction call = nullptr;
         int index = 0;                   // relative to the declaring class with call, else absolute
         int typeId = 0;
@@ -101,6 +106,8 @@ private:
             QString name;
             const QMetaObject* cls = nullptr;
             int constructor = -1;
+            // The first property element of the last object created so.
+            const TPropIn* first = nullptr;
         };
         mutable TLastHeld held;
     };
@@ -108,22 +115,26 @@ private:
     // One per open element.
     struct TXMLSerializerNodeInfo {
         // Members are set by their initializers alone: one is made for every
-        // element, and zeroing the whole record first costs more than that.
+        // depth, and zeroing the whole record first costs more than that.
         TXMLSerializerNodeInfo() {}
         TRole role = TRole::Unknown;
         bool opened = false;
-        QString fNodeName;
-        QObject* fInstance = nullptr;
         bool fToFreeOnError = false;
         bool fSkipProperties = false;
         // Creation left to the end of the element by the start-of-load event.
         bool deferred = false;
-        // Property elements: the property when the holder is known (nullptr: none of that name).
-        const TRttiItem* prop = nullptr;
         bool propResolved = false;
-        TPropertyChildren children;
         // Read from the tokenizer's events, without an element in the document.
         bool stream = false;
+        // An object element opened as the last one in its property element
+        // was (TPropIn::held): created at its tag's end without the general checks.
+        bool fastObject = false;
+        // A property element holding objects found as the one that followed
+        // the last one (objectIn): opened at its tag's end without the checks.
+        bool fastProperty = false;
+        QObject* fInstance = nullptr;
+        // Property elements: the property when the holder is known (nullptr: none of that name).
+        const TRttiItem* prop = nullptr;
         const TPropIn* in = nullptr;
         // The class of fInstance, once asked.
         mutable const QObject* fClassOf = nullptr;
@@ -132,12 +143,84 @@ private:
         mutable const TPropIn* lastIn = nullptr;
         // Property elements of an object being read: how their name resolved.
         const TPropIn* objectIn = nullptr;
-        // An object element opened as the last one in its property element
-        // was (TPropIn::held): created at its tag's end without the general checks.
-        bool fastObject = false;
-        // A property element holding objects found as the one that followed
-        // the last one (objectIn): opened at its tag's end without the checks.
-        bool fastProperty = false;
+        // Objects created without the checks: the property element they were created in.
+        const TPropIn* madeIn = nullptr;
+        QString fNodeName;
+        TPropertyChildren children;
+
+        // Back to a new record's state, the buffers of its lists kept.
+        void reset()
+        {
+            role = TRole::Unknown;
+            opened = false;
+            fToFreeOnError = false;
+            fSkipProperties = false;
+            deferred = false;
+            propResolved = false;
+            stream = false;
+            fastObject = false;
+            fastProperty = false;
+            fInstance = nullptr;
+            prop = nullptr;
+            in = nullptr;
+            fClassOf = nullptr;
+            fClass = nullptr;
+            lastIn = nullptr;
+            objectIn = nullptr;
+            madeIn = nullptr;
+            if (!fNodeName.isNull())
+                fNodeName = QString();
+            children.collected = false;
+            if (!children.objects.isEmpty())
+                children.objects.clear();
+            if (!children.strings.isEmpty())
+                children.strings.clear();
+        }
+    };
+
+    // The records of the open elements. A closed element's record stays for
+    // the next element at its depth: a push and a pop move a count, and a
+    // push resets the fields instead of building a record.
+    class TInfoStack {
+    public:
+        size_t size() const { return fSize; }
+        bool empty() const { return fSize == 0; }
+        TXMLSerializerNodeInfo& back() { return fTop[-1]; }
+        const TXMLSerializerNodeInfo& back() const { return fTop[-1]; }
+        TXMLSerializerNodeInfo& operator[](size_t i) { return fRecords[i]; }
+        const TXMLSerializerNodeInfo& operator[](size_t i) const { return fRecords[i]; }
+        TXMLSerializerNodeInfo* begin() { return fRecords.data(); }
+        TXMLSerializerNodeInfo* end() { return fTop; }
+        TXMLSerializerNodeInfo& emplace_back()
+        {
+            if (fSize == fRecords.size()) [[unlikely]]
+                grow();
+            TXMLSerializerNodeInfo& info = *fTop;
+            info.reset();
+            ++fTop;
+            ++fSize;
+            return info;
+        }
+        void pop_back()
+        {
+            --fTop;
+            --fSize;
+        }
+        void clear()
+        {
+            fTop = fRecords.data();
+            fSize = 0;
+        }
+
+    private:
+        [[gnu::noinline]] void grow()
+        {
+            fRecords.resize(std::max<size_t>(16, fRecords.size() * 2));
+            fTop = fRecords.data() + fSize;
+        }
+        std::vector<TXMLSerializerNodeInfo> fRecords;
+        TXMLSerializerNodeInfo* fTop = nullptr;
+        size_t fSize = 0;
     };
 
     // Bytes in a buffer that only grows: a value is copied in without the
@@ -147,6 +230,7 @@ private:
         const char* data() const { return fData.get(); }
         char* data() { return fData.get(); }
         size_t size() const { return fSize; }
+        size_t capacity() const { return fCapacity; }
         void clear() { fSize = 0; }
         // Room for n bytes, the first size() of them kept; size() becomes n.
         void resize(size_t n)
@@ -159,12 +243,53 @@ private:
         {
             if (n > fCapacity)
                 grow(n);
-            std::memcpy(fData.get(), p, n);
+            copyBytes(fData.get(), p, n);
             fSize = n;
+        }
+        // At most 32 bytes, with room for them: copied without a call.
+        void assignShort(const char* p, size_t n)
+        {
+            copyShort(fData.get(), p, n);
+            fSize = n;
+        }
+        static void copyBytes(char* to, const char* from, size_t n)
+        {
+            if (n > 32)
+                std::memcpy(to, from, n);
+            else
+                copyShort(to, from, n);
+        }
+        // Short runs copied in place, overlapping and never beyond either
+        // end: a call to memcpy costs more than most values. n is at most 32.
+        static void copyShort(char* to, const char* from, size_t n)
+        {
+            if (n > 16) {
+                char head[16], tail[16];
+                std::memcpy(head, from, 16);
+                std::memcpy(tail, from + n - 16, 16);
+                std::memcpy(to, head, 16);
+                std::memcpy(to + n - 16, tail, 16);
+            } else if (n >= 8) {
+                std::uint64_t head, tail;
+                std::memcpy(&head, from, 8);
+                std::memcpy(&tail, from + n - 8, 8);
+                std::memcpy(to, &head, 8);
+                std::memcpy(to + n - 8, &tail, 8);
+            } else if (n >= 4) {
+                std::uint32_t head, tail;
+                std::memcpy(&head, from, 4);
+                std::memcpy(&tail, from + n - 4, 4);
+                std::memcpy(to, &head, 4);
+                std::memcpy(to + n - 4, &tail, 4);
+            } else if (n > 0) {
+                to[0] = from[0];
+                to[n / 2] = from[n / 2];
+                to[n - 1] = from[n - 1];
+            }
         }
 
     private:
-        void grow(size_t n)
+        [[gnu::noinline]] void grow(size_t n)
         {
             const size_t capacity = std::max<size_t>(n, std::max<size_t>(64, fCapacity * 2));
             std::unique_ptr<char[]> data(new char[capacity]);
@@ -268,6 +393,12 @@ private:
     // found: the property element as resolved, when it was.
     const TPropIn* textProperty(const QString& name, const TPropIn** found = nullptr);
     void pushStream(const QString& name, const TPropIn* in);
+    // onAddSectionParseEnd and onAddText apart from an open text property
+    // element (whose cases then need no frame).
+    [[gnu::noinline]] void parseEndGeneral(bool closed);
+    [[gnu::noinline]] void textGeneral(QByteArrayView text);
+    // The property element the last object of holder's class and element name began with, when named rawName.
+    [[gnu::noinline]] const TPropIn* firstIn(const TXMLSerializerNodeInfo& holder, const QString& rawName) const;
     // The events' general cases, apart from their common ones (which then
     // need no frame for the strings these use).
     [[gnu::noinline]] void openSection(const QString& rawName);
@@ -279,6 +410,9 @@ private:
     // its own (fLeafIn): its text goes to the stream text one level down.
     void openLeaf(const TPropIn* in);
     [[gnu::noinline]] void growStreamTexts(size_t depth);
+    void resizeStreamTexts(size_t count);
+    // onAddSection apart from its common case.
+    [[gnu::noinline]] void sectionGeneral(const QString& rawName);
     void closeLeaf();
     // Gives the open text property element its record (an element or other
     // markup opens inside it), as pushStream would have made it.
@@ -299,7 +433,7 @@ private:
                                                           TStreamText& st, TPropertyChildren& children);
     // Reads the common forms straight from the bytes; false when the value
     // needs the general conversion.
-    bool loadFast(QObject* object, const TPropIn& in, const TStreamText& st);
+    [[gnu::always_inline]] inline bool loadFast(QObject* object, const TPropIn& in, const TStreamText& st);
     // Reads a streamed property element holding one object in the common
     // form; false (nothing done) for any other, which closeProperty reads.
     bool loadHeldObject(TXMLSerializerNodeInfo& holder, TXMLSerializerNodeInfo& info, const TStreamText& st);
@@ -332,6 +466,7 @@ private:
     std::array<const TPropIn*, 4> fFirstIns{};
     size_t fNextFirstIn = 0;
     std::vector<TStreamText> fStreamTexts;
+    size_t fStreamTextCount = 0; // fStreamTexts.size(), kept to be read without a division
     std::vector<std::pair<std::string, QString>> fTypeWords;
     size_t fStreamDepth = 0;
     // The open text property element read without a record (counted in fStreamDepth).
@@ -378,7 +513,7 @@ private:
     QObject* fGivenRoot;
     const QMetaObject* fExpectedClass;
     QString fRootId;
-    std::vector<TXMLSerializerNodeInfo> fInfo;
+    TInfoStack fInfo;
     QHash<const TvyxDOMElement*, TWaiting> fDicoWaitingNode;
     QObject* fInstanceRoot = nullptr;
     bool fRootOwned = false;

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <charconv>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -235,6 +237,73 @@ TEST(SerializerFormat, BooleanNamesReadWithoutRegardToCase)
             std::rethrow_exception(e.InnerException());
         } catch (const EXSSerializationException& inner) {
             EXPECT_EQ(inner.Message(), QStringLiteral("GetEnumValueReq: value 'yes' invalid"));
+        }
+    }
+}
+
+// Short decimals are read without the general conversion: each must give
+// the very double (and float) the general conversion gives for its text.
+TEST(SerializerFormat, DecimalTextReadsAsTheNearestDouble)
+{
+    for (const char* text :
+         {"0", "-0", "-0.0", "0.1", "0.333333333333333", "-0.666666666666667", "123456789012345", "999999999999999",
+          "0.000000000000001", "1234567890123456", "999999999999999.9", "9007199254740993", "0.30000000000000004",
+          "00000000000001.5", "2.2250738585072014", "1.7976931348623157", "5e-324", "1e22", "123.456e3",
+          "0.1000000000000000055511151231257827", "4503599627370497.5", "3.14159265358979", "1.00000000000001",
+          "5.88189546311528", "927700.900931384", "12345678.9012345", "87654321", "0.00000000876543", "40780.6829245027", "61792785572.9537", "8272849181.77999"}) {
+        const QByteArray file = wrap(QByteArray("<AllKinds>\n  <AllKinds.Ratio type=\"Double\">") + text
+                                     + "</AllKinds.Ratio>\n  <AllKinds.Zoom type=\"Double\">" + text
+                                     + "</AllKinds.Zoom>\n</AllKinds>");
+        auto loaded = load<TTestAllKinds>(file);
+        double expected = 0;
+        const char* end = text + std::strlen(text);
+        ASSERT_EQ(std::from_chars(text, end, expected).ptr, end) << text;
+        EXPECT_EQ(loaded->fRatio, expected) << text;
+        EXPECT_EQ(loaded->fZoom, float(expected)) << text;
+    }
+}
+
+// Texts of every short length read back whole (each copied in pieces that overlap).
+TEST(SerializerFormat, TextsOfEveryShortLengthReadBack)
+{
+    for (int length = 0; length <= 40; ++length) {
+        QByteArray stored;
+        for (int i = 0; i < length; ++i)
+            stored.append(char('A' + i % 26));
+        const QByteArray file = wrap(QByteArray("<AllKinds>\n  <AllKinds.Text type=\"UString\">") + stored
+                                     + "</AllKinds.Text>\n  <AllKinds.Count type=\"Integer\">" + QByteArray::number(length)
+                                     + "</AllKinds.Count>\n</AllKinds>");
+        auto loaded = load<TTestAllKinds>(file);
+        EXPECT_EQ(loaded->fText, QString::fromLatin1(stored)) << length;
+        EXPECT_EQ(loaded->fCount, length);
+        // One letter beyond ASCII at each place.
+        for (int at = 0; at < length; ++at) {
+            QString expected = QString::fromLatin1(stored);
+            expected[at] = QChar(0xE9);
+            const QByteArray other = wrap(QByteArray("<AllKinds>\n  <AllKinds.Text type=\"UString\">")
+                                          + expected.toUtf8() + "</AllKinds.Text>\n</AllKinds>");
+            EXPECT_EQ(load<TTestAllKinds>(other)->fText, expected) << length << " " << at;
+        }
+    }
+}
+
+// References resolved wherever they stand in a text, long or short, next to
+// each other or not, and a character reference among them.
+TEST(SerializerFormat, ReferencesResolveAtAnyPlaceInAText)
+{
+    for (int before = 0; before <= 34; ++before) {
+        for (const char* gap : {"", "x", "0123456789abcdef"}) {
+            for (const char* last : {"&gt;", "&#65;", "&quot;&apos;"}) {
+                const QByteArray stored = QByteArray(before, 'a') + "&amp;" + gap + "&lt;" + last + QByteArray(before % 5, 'z');
+                const QString expected = QString(before, u'a') + u'&' + QString::fromLatin1(gap) + u'<'
+                                         + (std::strcmp(last, "&gt;") == 0 ? QStringLiteral(">")
+                                            : std::strcmp(last, "&#65;") == 0 ? QStringLiteral("A")
+                                                                               : QStringLiteral("\"'"))
+                                         + QString(before % 5, u'z');
+                const QByteArray file = wrap(QByteArray("<AllKinds>\n  <AllKinds.Text type=\"UString\">") + stored
+                                             + "</AllKinds.Text>\n</AllKinds>");
+                EXPECT_EQ(load<TTestAllKinds>(file)->fText, expected) << stored.constData();
+            }
         }
     }
 }
