@@ -18,15 +18,6 @@
 #include <immintrin.h>
 #endif
 
-// The events are virtual, and a reader always overrides them: GCC's guess
-// that one is the base's own (a compare and a branch before each call) only
-// costs in the loops that report them.
-#if defined(__GNUC__) && !defined(__clang__)
-#define QUINDRA_XML_DIRECT_EVENTS [[gnu::optimize("no-devirtualize-speculatively")]]
-#else
-#define QUINDRA_XML_DIRECT_EVENTS
-#endif
-
 namespace {
 
 // Byte classes of the markup characters. Runs of ordinary bytes are skipped
@@ -1058,7 +1049,7 @@ struct TvyxXmlToObjectParser::Impl {
 
     // Reports the attribute being collected (kept out of the loops that
     // mostly have none: they keep what they use in registers).
-    [[gnu::noinline]] QUINDRA_XML_DIRECT_EVENTS void reportPendingTag()
+    [[gnu::noinline]] void reportPendingTag()
     {
         const QString& name = *fTagName;
         const bool drop = !fTagValueSpecified && name.size() == 1 && name.front() == u'?';
@@ -1234,7 +1225,7 @@ struct TvyxXmlToObjectParser::Impl {
     // Noop state, so an element's tag needs only the empty-valued attribute
     // it leaves pending; a failure of an event is placed at the index i holds
     // during the event.
-    [[gnu::noinline]] QUINDRA_XML_DIRECT_EVENTS WholeExit wholeTags(const quint8* chunk, qsizetype& io, qsizetype n)
+    [[gnu::noinline]] WholeExit wholeTags(const quint8* chunk, qsizetype& io, qsizetype n)
     {
         // The chunk is read through the member (the same pointer) at each
         // use: one register fewer to keep across the events.
@@ -1422,7 +1413,7 @@ struct TvyxXmlToObjectParser::Impl {
     void run(const quint8* p, qsizetype n);
 };
 
-QUINDRA_XML_DIRECT_EVENTS void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
+void TvyxXmlToObjectParser::Impl::run(const quint8* p, qsizetype n)
 {
     fChunk = p;
     fChunkSize = n;
