@@ -238,10 +238,8 @@ TvyxDOMElement::TAttrSlot& TvyxDOMElement::TAttrSlots::append(TvyxNodePool* pool
     return *new (fData + fSize++) TAttrSlot{nullptr, {}};
 }
 
-void TvyxDOMElement::TAttrSlots::reserve(TvyxNodePool* pool, quint32 capacity)
+void TvyxDOMElement::TAttrSlots::grow(TvyxNodePool* pool, quint32 capacity)
 {
-    if (capacity <= fCapacity)
-        return;
     auto* data = static_cast<TAttrSlot*>(pool->allocate(capacity * sizeof(TAttrSlot)));
     if (fSize)
         std::memcpy(static_cast<void*>(data), fData, fSize * sizeof(TAttrSlot));
@@ -457,14 +455,6 @@ void TvyxDOMElement::setParsedAttribute(const TvyxPooledName* pooledName, const 
     fAttrList.push_back(std::move(attr));
     if (QMultiHash<QString, int>* index = fAttrList.index())
         index->insert(foldedName(name), int(fAttrList.size() - 1));
-}
-
-void TvyxDOMElement::appendFreshChild(TvyxNodeRef child)
-{
-    // Most elements read hold one text: room for one first.
-    reserveChild();
-    child->fParentNode = this;
-    pushChild(std::move(child));
 }
 
 bool TvyxDOMElement::hasAttribute(const QString& name) const

@@ -47,6 +47,16 @@ public:
     TvyxDOMElement(TvyxDOMDocument* ownerDoc, const QString& namespaceURI, const QString& name);
     // The reader's path: the name is already kept by the document's pool.
     TvyxDOMElement(TvyxDOMDocument* ownerDoc, const TvyxPooledName* name);
+    // The same in one step: an element of pool's document without a namespace
+    // URI, linked to parent (which must take it as its child next; nullptr:
+    // none), with room for childRoom children and attrRoom attribute slots.
+    TvyxDOMElement(TvyxNodePool* pool, const TvyxPooledName* name, TvyxDOMNodeBase* parent, quint32 childRoom,
+                   quint32 attrRoom)
+        : TvyxDOMNodeComplex(pool, TvyxNodePool::emptyName(), parent), fName(name)
+    {
+        reserveChildren(childRoom);
+        fAttrSlots.reserve(pool, attrRoom);
+    }
     ~TvyxDOMElement() override;
 
     void DocAttach(TvyxDOMDocument* doc, TvyxDOMNodeBase* parent) override;
@@ -117,7 +127,12 @@ public:
 protected:
     // The reader's path, for nodes this document has just made and attached
     // nowhere, without a namespace URI: the attach checks cannot fail for them.
-    void appendFreshChild(TvyxNodeRef child);
+    void appendFreshChild(TvyxNodeRef&& child)
+    {
+        reserveChild();
+        child->fParentNode = this;
+        pushChild(std::move(child));
+    }
     void setParsedAttribute(const TvyxPooledName* name, const QString& value);
     // The same for a value kept as UTF-8 (references resolved) in a block of
     // the document's pool (allocateKept(n)), which the element then owns.
@@ -223,7 +238,12 @@ protected:
         // A new empty slot at the end; room comes from pool.
         TAttrSlot& append(TvyxNodePool* pool);
         // Room for n slots in all.
-        void reserve(TvyxNodePool* pool, quint32 n);
+        void reserve(TvyxNodePool* pool, quint32 n)
+        {
+            if (n > fCapacity)
+                grow(pool, n);
+        }
+        void grow(TvyxNodePool* pool, quint32 n);
         void clear(TvyxNodePool* pool);
 
     private:

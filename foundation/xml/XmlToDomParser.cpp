@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -77,6 +78,10 @@ void TvyxXmlToDomParser::parseStart(const TvyxNodeRef& node)
             fEncoding = fDoc->parserEncoding();
         parseReset();
         clearNameCache();
+        // Derived readers see each level through onStackPush / onStackPop and
+        // may keep or detach its element: for them the stack holds references
+        // of its own.
+        fLeanStack = typeid(*this) == typeid(TvyxXmlToDomParser);
         fTagNamespaced = false;
         fScope.clear();
         fScopeUndo.clear();
@@ -301,6 +306,14 @@ void TvyxXmlToDomParser::stackPush(TvyxElementRef&& node)
     onStackPush(fStack.back());
 }
 
+void TvyxXmlToDomParser::stackPushHeld(TvyxDOMElement* node)
+{
+    if (fStack.size() >= size_t(kMaxDepth))
+        throw DOMException(QStringLiteral("XML elements are nested too deep"));
+    // A reference that owns nothing: the element's parent holds it while it is open.
+    fStack.push_back(TStackLevel{TvyxElementRef(TvyxElementRef(), node), nullptr, 0});
+}
+
 void TvyxXmlToDomParser::stackPop()
 {
     if (fStack.empty())
@@ -436,6 +449,24 @@ void TvyxXmlToDomParser::onAddSection(const QString& rawName)
         return;
     }
     const TvyxPooledName* pooled = pooledName(name);
+    TvyxNodePool* const pool = fDoc->nodePool();
+    TvyxDOMElement* const parent = fStack.empty() ? nullptr : fStack.back().fNode.get();
+    if (parent && parent->nodePool() == pool && !(pooled->hasPrefix && fDoc->manageNamespaces())) {
+        // Nearly every element: made in one step, with the room the last
+        // element of its name ended with (no growing and copying as they come),
+        // and handed to its parent.
+        TvyxElementRef element = fDoc->makeNode<TvyxDOMElement>(pool, pooled, parent, pooled->readChildren,
+                                                                 pooled->readAttributes);
+        TvyxDOMElement* const made = element.get();
+        if (fLeanStack) {
+            parent->appendFreshChild(std::move(element));
+            stackPushHeld(made);
+        } else {
+            parent->appendFreshChild(TvyxNodeRef(element));
+            stackPush(std::move(element));
+        }
+        return;
+    }
     TvyxElementRef element;
     if (pooled->hasPrefix && fDoc->manageNamespaces()) {
         const QString uri = lookupNamespaceURI(pooled->prefix);
@@ -448,15 +479,13 @@ void TvyxXmlToDomParser::onAddSection(const QString& rawName)
     } else {
         element = fDoc->makeNode<TvyxDOMElement>(fDoc.get(), pooled);
     }
-    // The room the last element of this name ended with: no growing and copying as they come.
     element->reserveChildren(pooled->readChildren);
-    element->fAttrSlots.reserve(fDoc->nodePool(), pooled->readAttributes);
-    if (!fStack.empty()) {
-        TvyxDOMElement& parent = *fStack.back().fNode;
-        if (element->namespaceURI().isEmpty() && parent.ownerDocument() == fDoc.get())
-            parent.appendFreshChild(element);
+    element->fAttrSlots.reserve(pool, pooled->readAttributes);
+    if (parent) {
+        if (element->namespaceURI().isEmpty() && parent->nodePool() == pool)
+            parent->appendFreshChild(TvyxNodeRef(element));
         else
-            parent.appendChild(element);
+            parent->appendChild(element);
     } else {
         if (fDoc->get_documentElement())
             throw DOMException(QStringLiteral("Invalid XML file"));
@@ -557,17 +586,19 @@ void TvyxXmlToDomParser::onAddText(QByteArrayView text)
     if (fStack.empty())
         throw DOMException(QStringLiteral("Invalid XML file"));
     TvyxDOMElement& parent = *fStack.back().fNode;
-    if (parent.ownerDocument() != fDoc.get()) {
+    TvyxNodePool* const pool = fDoc->nodePool();
+    if (parent.nodePool() != pool) {
         parent.appendChild(fDoc->createTextNode(unescapedUtf8(text)));
-    } else {
-        auto node = fDoc->makeNode<TvyxDOMText>(fDoc.get(), QString());
-        // Kept as UTF-8 until read: most texts of a large document never are.
-        if (const QByteArrayView kept = keptUnescaped(text); kept.data())
-            node->setUtf8Data(kept.data(), kept.size());
-        else
-            node->set_data(unescapedUtf8(text));
-        parent.appendFreshChild(std::move(node));
+        return;
     }
+    parent.reserveChild();
+    auto node = fDoc->makeNode<TvyxDOMText>(pool, &parent);
+    // Kept as UTF-8 until read: most texts of a large document never are.
+    if (const QByteArrayView kept = keptUnescaped(text); kept.data())
+        node->setUtf8Data(kept.data(), kept.size());
+    else
+        node->set_data(unescapedUtf8(text));
+    parent.pushChild(std::move(node));
 }
 
 QByteArrayView TvyxXmlToDomParser::keptUnescaped(QByteArrayView bytes)

@@ -117,6 +117,9 @@ private:
     static constexpr quint32 kShapeMaxChildren = 64;
     static constexpr quint32 kShapeMaxAttributes = 32;
 
+    // Pushes an element its parent holds (the lean stack of the plain reader: no reference counting).
+    void stackPushHeld(TvyxDOMElement* node);
+
     void feedStreamBytes(const QByteArray& bytes);
     // A copy of bytes in a block of the document's pool (allocateKept), for a node
     // to own, with the five predefined entities resolved; a null view (and no
@@ -133,6 +136,8 @@ private:
     // Whether an attribute of the open start tag may be namespace-related.
     bool fTagNamespaced = false;
     bool fStartedOnElement = false;
+    // The stack holds elements without owning them (see parseStart).
+    bool fLeanStack = false;
     bool fRunning = false;
     QString fEncoding;
     QString fEndFailure;
