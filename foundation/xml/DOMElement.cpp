@@ -230,14 +230,6 @@ int TvyxDOMElement::findSlot(const QString& name) const
     return -1;
 }
 
-TvyxDOMElement::TAttrSlot& TvyxDOMElement::TAttrSlots::append(TvyxNodePool* pool)
-{
-    // Most elements read have one attribute: room for one first.
-    if (fSize == fCapacity)
-        reserve(pool, fCapacity == 0 ? 1 : fCapacity < 4 ? 4 : fCapacity * 2);
-    return *new (fData + fSize++) TAttrSlot{nullptr, {}};
-}
-
 void TvyxDOMElement::TAttrSlots::grow(TvyxNodePool* pool, quint32 capacity)
 {
     auto* data = static_cast<TAttrSlot*>(pool->allocate(capacity * sizeof(TAttrSlot)));
@@ -249,12 +241,24 @@ void TvyxDOMElement::TAttrSlots::grow(TvyxNodePool* pool, quint32 capacity)
     fCapacity = capacity;
 }
 
-void TvyxDOMElement::TAttrSlots::clear(TvyxNodePool* pool)
+void TvyxDOMElement::TAttrSlots::release(TvyxNodePool* pool)
 {
-    if (!fData)
-        return;
-    for (quint32 i = 0; i < fSize; ++i)
-        fData[i].value.clear(pool);
+    if (pool->discarding()) {
+        // The document is being dropped: the values kept in the pool's chunks
+        // are only counted, with one look at the scope for all of them.
+        std::ptrdiff_t forgotten = 0;
+        for (quint32 i = 0; i < fSize; ++i) {
+            TvyxKeptText& value = fData[i].value;
+            if (value.forgetKept())
+                ++forgotten;
+            else
+                value.clear(pool);
+        }
+        pool->forgetChunkBlocks(forgotten);
+    } else {
+        for (quint32 i = 0; i < fSize; ++i)
+            fData[i].value.clear(pool);
+    }
     pool->deallocate(fData, fCapacity * sizeof(TAttrSlot));
     fData = nullptr;
     fSize = fCapacity = 0;
@@ -264,20 +268,30 @@ TvyxDOMElement::TAttrSlot* TvyxDOMElement::parsedSlot(const TvyxPooledName* name
 {
     if (!fAttrList.empty())
         return nullptr;
-    // The same name (nearly always the case for a repeated one) needs no comparison.
-    for (size_t i = 0; i < fAttrSlots.size(); ++i) {
-        if (fAttrSlots[i].name == name)
-            return &fAttrSlots[i];
+    // The slots never hold two names that are the same without regard to
+    // case, so the first one that matches is the one. The same name (nearly
+    // always the case for a repeated one) needs no comparison; two ASCII names
+    // of the same pool are the same without regard to case when their keys
+    // are; any other pair is compared.
+    const TvyxPooledName* const key = name->asciiFolded;
+    quint64 compared = 0;
+    TAttrSlot* found = nullptr;
+    for (TAttrSlot* slot = fAttrSlots.begin(), *end = fAttrSlots.end(); slot != end; ++slot) {
+        const TvyxPooledName* other = slot->name;
+        if (other == name) {
+            found = slot;
+            break;
+        }
+        ++compared;
+        if (key && other->asciiFolded ? other->asciiFolded == key : sameName(other->text, name->text)) {
+            found = slot;
+            break;
+        }
     }
-    // Names of the same pool: two ASCII names are the same without regard to
-    // case when their keys are; any other pair is compared.
-    for (size_t i = 0; i < fAttrSlots.size(); ++i) {
-        ++tNameComparisons;
-        const TvyxPooledName* other = fAttrSlots[i].name;
-        if (other->asciiFolded && name->asciiFolded ? other->asciiFolded == name->asciiFolded
-                                                     : sameName(other->text, name->text))
-            return &fAttrSlots[i];
-    }
+    if (compared)
+        tNameComparisons += compared;
+    if (found)
+        return found;
     // Many attributes are looked up through the nodes' index instead.
     if (fAttrSlots.size() >= kIndexFrom) {
         makeAttrNodes();

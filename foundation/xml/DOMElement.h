@@ -54,8 +54,10 @@ public:
                    quint32 attrRoom)
         : TvyxDOMNodeComplex(pool, TvyxNodePool::emptyName(), parent), fName(name)
     {
-        reserveChildren(childRoom);
-        fAttrSlots.reserve(pool, attrRoom);
+        if (childRoom)
+            makeChildRoom(childRoom);
+        if (attrRoom)
+            fAttrSlots.makeRoom(pool, attrRoom);
     }
     ~TvyxDOMElement() override;
 
@@ -236,7 +238,13 @@ protected:
         TAttrSlot* begin() const { return fData; }
         TAttrSlot* end() const { return fData + fSize; }
         // A new empty slot at the end; room comes from pool.
-        TAttrSlot& append(TvyxNodePool* pool);
+        TAttrSlot& append(TvyxNodePool* pool)
+        {
+            // Most elements read have one attribute: room for one first.
+            if (fSize == fCapacity)
+                grow(pool, fCapacity == 0 ? 1 : fCapacity < 4 ? 4 : fCapacity * 2);
+            return *new (fData + fSize++) TAttrSlot{nullptr, {}};
+        }
         // Room for n slots in all.
         void reserve(TvyxNodePool* pool, quint32 n)
         {
@@ -244,9 +252,21 @@ protected:
                 grow(pool, n);
         }
         void grow(TvyxNodePool* pool, quint32 n);
-        void clear(TvyxNodePool* pool);
+        // Room for n slots (n > 0) when there is none yet.
+        void makeRoom(TvyxNodePool* pool, quint32 n)
+        {
+            fData = static_cast<TAttrSlot*>(pool->allocate(n * sizeof(TAttrSlot)));
+            fCapacity = n;
+        }
+        void clear(TvyxNodePool* pool)
+        {
+            if (fData)
+                release(pool);
+        }
 
     private:
+        void release(TvyxNodePool* pool);
+
         TAttrSlot* fData = nullptr;
         quint32 fSize = 0;
         quint32 fCapacity = 0;

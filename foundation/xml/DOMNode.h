@@ -281,6 +281,12 @@ protected:
             growChildren(n);
     }
     void growChildren(quint32 n);
+    // Room for n children (n > 0) in a list that has none yet.
+    void makeChildRoom(quint32 n)
+    {
+        fChildren.fData = static_cast<TvyxNodeRef*>(fPool->allocate(n * sizeof(TvyxNodeRef)));
+        fChildren.fCapacity = n;
+    }
     void pushChild(TvyxNodeRef&& child)
     {
         new (fChildren.fData + fChildren.fSize) TvyxNodeRef(std::move(child));

@@ -98,9 +98,17 @@ public:
     // Whether a kept block of n bytes is made in the pool's chunks (else it
     // comes from the general heap).
     static constexpr bool keptInChunks(qsizetype n) { return sizeof(quint32) + std::size_t(n) <= kClasses * kGrain; }
-    // While this thread drops the pool's document (a discarding scope), a
-    // block made in the chunks is given back without being looked at: it is
-    // not reused, only counted. Answers false, and does nothing, otherwise.
+    // Whether this thread drops the pool's document (a discarding scope).
+    bool discarding() const noexcept
+    {
+        const Scope* scope = tScope;
+        return scope && scope->fPool == this && scope->fDiscard;
+    }
+    // While discarding, count blocks made in the chunks given back without a look at them.
+    void forgetChunkBlocks(std::ptrdiff_t n) noexcept { tScope->fDelta -= n; }
+    // While this thread drops the pool's document, a block made in the chunks
+    // is given back without being looked at: it is not reused, only counted.
+    // Answers false, and does nothing, otherwise.
     bool forgetChunkBlock() noexcept
     {
         Scope* scope = tScope;
@@ -286,6 +294,16 @@ public:
         release(pool);
     }
     static const QString& empty();
+    // While the pool's document is dropped (TvyxNodePool::discarding): when
+    // what is held is kept UTF-8 in the pool's chunks, lets it go without a
+    // look and answers true (the caller counts it, forgetChunkBlocks); else false.
+    bool forgetKept() const noexcept
+    {
+        if ((fBits & (1 | kHeap)) != 1)
+            return false;
+        fBits = 0;
+        return true;
+    }
 
 private:
     void settle(TvyxNodePool* pool) const;

@@ -303,7 +303,8 @@ void TvyxXmlToDomParser::stackPush(TvyxElementRef&& node)
     if (fStack.size() >= size_t(kMaxDepth))
         throw DOMException(QStringLiteral("XML elements are nested too deep"));
     fStack.push_back(TStackLevel{std::move(node), nullptr, 0});
-    onStackPush(fStack.back());
+    if (!fLeanStack)
+        onStackPush(fStack.back());
 }
 
 void TvyxXmlToDomParser::stackPushHeld(TvyxDOMElement* node)
@@ -321,8 +322,10 @@ void TvyxXmlToDomParser::stackPop()
     if (!fStack.back().fNode)
         throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: invalid node (2)"));
     noteShape(*fStack.back().fNode);
-    onStackPop(fStack.back());
-    scopeLeave(fStack.size() - 1);
+    if (!fLeanStack)
+        onStackPop(fStack.back());
+    if (!fScopeUndo.empty())
+        scopeLeave(fStack.size() - 1);
     fStack.pop_back();
 }
 
@@ -506,7 +509,7 @@ void TvyxXmlToDomParser::onAddSectionTag(const QString& name, const TvyxParseLoc
     }
     QString trimStore;
     const QString& attrName = TvyxDOMtools::TrimmedName(name, trimStore);
-    if (element.ownerDocument() != fDoc.get()) {
+    if (element.nodePool() != fDoc->nodePool()) {
         element.setAttribute(attrName, valueSpecified ? unescapedUtf8(value) : QString());
         fTagNamespaced = true;
         return;
@@ -604,14 +607,20 @@ void TvyxXmlToDomParser::onAddText(QByteArrayView text)
 QByteArrayView TvyxXmlToDomParser::keptUnescaped(QByteArrayView bytes)
 {
     const qsizetype n = bytes.size();
+    if (reportedHasAmp() || n >= TvyxNodePool::kKeptMax)
+        return keptUnescapedAmp(bytes);
+    // The tokenizer saw no '&' in the bytes: a plain copy.
+    char* p = fDoc->nodePool()->allocateKept(n);
+    std::memcpy(p, bytes.data(), size_t(n));
+    return QByteArrayView(p, n);
+}
+
+QByteArrayView TvyxXmlToDomParser::keptUnescapedAmp(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
     if (n >= TvyxNodePool::kKeptMax)
         return QByteArrayView(); // made a string at once
     TvyxNodePool* pool = fDoc->nodePool();
-    if (!reportedHasAmp()) { // the tokenizer saw no '&' in the bytes
-        char* p = pool->allocateKept(n);
-        std::memcpy(p, bytes.data(), size_t(n));
-        return QByteArrayView(p, n);
-    }
     fScratch.resize(n);
     const qsizetype written = TvyxDOMtools::UnescapePredefinedUtf8(bytes, fScratch.data());
     if (written < 0)

@@ -125,6 +125,8 @@ private:
     // to own, with the five predefined entities resolved; a null view (and no
     // block) when bytes hold another reference.
     QByteArrayView keptUnescaped(QByteArrayView bytes);
+    // The same for bytes that may hold a reference (or too many bytes to keep).
+    QByteArrayView keptUnescapedAmp(QByteArrayView bytes);
     bool recorded(const std::function<void()>& read, TvyxParseErrorInfo& errorInfo);
 
     QHash<QString, std::vector<TScopeEntry>> fScope;
