@@ -18,8 +18,6 @@
 #include <sys/mman.h>
 #endif
 
-thread_local TvyxNodePool::Scope* TvyxNodePool::tScope = nullptr;
-
 namespace {
 
 // The chunks of all pools. A program that reads one document after another

@@ -235,7 +235,9 @@ private:
     }
     void unlock() noexcept { fLock.clear(std::memory_order_release); }
 
-    static thread_local Scope* tScope;
+    // Constant-initialised where it is declared, so that reading it takes no
+    // check for a first use on the thread.
+    static inline constinit thread_local Scope* tScope = nullptr;
 
     // Nodes of one document are used by one thread at a time; the lock keeps
     // the lists sound should another thread drop nodes meanwhile.
