@@ -254,12 +254,16 @@ void TvyxDOMElement::TAttrSlots::release(TvyxNodePool* pool)
             else
                 value.clear(pool);
         }
+        if (TvyxNodePool::inChunks(fCapacity * sizeof(TAttrSlot)))
+            ++forgotten;
+        else
+            pool->deallocate(fData, fCapacity * sizeof(TAttrSlot));
         pool->forgetChunkBlocks(forgotten);
     } else {
         for (quint32 i = 0; i < fSize; ++i)
             fData[i].value.clear(pool);
+        pool->deallocate(fData, fCapacity * sizeof(TAttrSlot));
     }
-    pool->deallocate(fData, fCapacity * sizeof(TAttrSlot));
     fData = nullptr;
     fSize = fCapacity = 0;
 }

@@ -271,17 +271,13 @@ void TvyxDOMNodeComplex::freeChildRoom()
     fChildren.fSize = fChildren.fCapacity = 0;
 }
 
-TvyxDOMNodeComplex::~TvyxDOMNodeComplex()
+void TvyxDOMNodeComplex::dropChildren()
 {
     // A deep tree is taken apart level by level here rather than by nested
     // destructor calls, which would run out of stack: a child that goes with
     // this node hands its own children to this loop first. Children that
     // someone else still holds survive, with their own children, and lose
     // their parent link.
-    if (fSelfSlot)
-        fPool->forgetSelf(fSelfSlot);
-    if (!fChildren.fData)
-        return;
     // Whether a child that goes with this node has children of its own: the
     // first such child settles it (in a read tree, mostly the first child).
     bool nested = false;

@@ -236,7 +236,14 @@ public:
     {
         fHasChildList = true;
     }
-    ~TvyxDOMNodeComplex() override;
+    ~TvyxDOMNodeComplex() override
+    {
+        if (fSelfSlot)
+            fPool->forgetSelf(fSelfSlot);
+        // A node of a tree being dropped mostly has had its children taken already.
+        if (fChildren.fData)
+            dropChildren();
+    }
 
     TvyxNodeRef selfRef() const override;
 
@@ -295,6 +302,8 @@ protected:
     void eraseChild(size_t index);
     // Gives the list's room back to the pool; the list must hold no reference.
     void freeChildRoom();
+    // Releases the children and their room (see the destructor).
+    void dropChildren();
     TvyxNodeRef refOfChild(const TvyxDOMNodeBase* child) const override;
     void keepSelf(const TvyxNodeRef& self) override;
 

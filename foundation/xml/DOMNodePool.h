@@ -97,7 +97,9 @@ public:
     }
     // Whether a kept block of n bytes is made in the pool's chunks (else it
     // comes from the general heap).
-    static constexpr bool keptInChunks(qsizetype n) { return sizeof(quint32) + std::size_t(n) <= kClasses * kGrain; }
+    static constexpr bool keptInChunks(qsizetype n) { return inChunks(sizeof(quint32) + std::size_t(n)); }
+    // Whether a block of size bytes is made in the pool's chunks.
+    static constexpr bool inChunks(std::size_t size) { return size - 1 < kClasses * kGrain; }
     // Whether this thread drops the pool's document (a discarding scope).
     bool discarding() const noexcept
     {
