@@ -70,12 +70,6 @@ QString foldedName(const QString& name)
     return key;
 }
 
-// Below this many attributes a scan is cheaper than an index: a scan mostly
-// stops at the first character or the length, while the index and the
-// attribute nodes it needs cost several microseconds per element.
-constexpr size_t kIndexFrom = 32;
-
-thread_local quint64 tNameComparisons = 0;
 
 QString localPart(const QString& name)
 {
@@ -223,7 +217,7 @@ void TvyxDOMElement::makeAttrNodes() const
 int TvyxDOMElement::findSlot(const QString& name) const
 {
     for (size_t i = 0; i < fAttrSlots.size(); ++i) {
-        ++tNameComparisons;
+        ++sNameComparisons;
         if (sameName(fAttrSlots[i].name->text, name))
             return int(i);
     }
@@ -293,7 +287,7 @@ TvyxDOMElement::TAttrSlot* TvyxDOMElement::parsedSlot(const TvyxPooledName* name
         }
     }
     if (compared)
-        tNameComparisons += compared;
+        sNameComparisons += compared;
     if (found)
         return found;
     // Many attributes are looked up through the nodes' index instead.
@@ -308,7 +302,7 @@ TvyxDOMElement::TAttrSlot* TvyxDOMElement::parsedSlot(const TvyxPooledName* name
 
 quint64 TvyxDOMElement::nameComparisons()
 {
-    return tNameComparisons;
+    return sNameComparisons;
 }
 
 template <class Match>
@@ -320,14 +314,14 @@ int TvyxDOMElement::findByName(const QString& name, Match match) const
         const auto range = index->equal_range(foldedName(name));
         for (auto it = range.first; it != range.second; ++it) {
             const int i = *it;
-            ++tNameComparisons;
+            ++sNameComparisons;
             if ((found < 0 || i < found) && match(*fAttrList[size_t(i)]))
                 found = i;
         }
         return found;
     }
     for (size_t i = 0; i < fAttrList.size(); ++i) {
-        ++tNameComparisons;
+        ++sNameComparisons;
         if (match(*fAttrList[i]))
             return int(i);
     }
@@ -346,7 +340,7 @@ int TvyxDOMElement::findDeclaration(const QString& declName) const
     // Only the exact spelling declares a namespace: "Xmlns:p" is a plain attribute.
     if (!fAttrSlots.empty()) {
         for (size_t i = 0; i < fAttrSlots.size(); ++i) {
-            ++tNameComparisons;
+            ++sNameComparisons;
             if (fAttrSlots[i].name->text == declName && !fAttrSlots[i].value.get(fPool).isEmpty())
                 return int(i);
         }

@@ -139,6 +139,38 @@ protected:
     // The same for a value kept as UTF-8 (references resolved) in a block of
     // the document's pool (allocateKept(n)), which the element then owns.
     void setParsedAttributeUtf8(const TvyxPooledName* name, const char* p, qsizetype n);
+    // The same for the common case, inline: an element whose attributes are
+    // all in slots under ASCII names, and an ASCII name. Answers false, having
+    // done nothing, when that is not the case.
+    bool setParsedAttributeUtf8Fast(const TvyxPooledName* name, const char* p)
+    {
+        const TvyxPooledName* const key = name->asciiFolded;
+        if (!key || !fAttrList.empty())
+            return false;
+        // Two ASCII names of the same pool are the same without regard to case when their keys are.
+        quint64 compared = 0;
+        TAttrSlot* slot = fAttrSlots.begin();
+        for (TAttrSlot* const end = fAttrSlots.end(); slot != end; ++slot) {
+            const TvyxPooledName* other = slot->name;
+            if (other == name)
+                break;
+            if (!other->asciiFolded)
+                return false;
+            ++compared;
+            if (other->asciiFolded == key)
+                break;
+        }
+        if (compared)
+            sNameComparisons += compared;
+        if (slot == fAttrSlots.end()) {
+            if (fAttrSlots.size() >= kIndexFrom)
+                return false;
+            slot = &fAttrSlots.append(fPool);
+            slot->name = name;
+        }
+        slot->value.setUtf8(fPool, p);
+        return true;
+    }
 
     TvyxNodeRef refOfChild(const TvyxDOMNodeBase* child) const override;
     // A new attribute node in this element's pool, not attached.
@@ -159,6 +191,12 @@ protected:
     // The index by case-folded name, built once an element has many
     // attributes so that reading one stays linear in their number.
     const QMultiHash<QString, int>* attrIndex() const;
+
+    // Below this many attributes a scan is cheaper than an index: a scan mostly
+    // stops at the first character or the length, while the index and the
+    // attribute nodes it needs cost several microseconds per element.
+    static constexpr size_t kIndexFrom = 32;
+    static inline constinit thread_local quint64 sNameComparisons = 0;
 
     // An attribute as the reader keeps it: few attributes per element, read
     // rarely, so nodes and strings are made only when asked for.

@@ -521,8 +521,10 @@ void TvyxXmlToDomParser::onAddSectionTag(const QString& name, const TvyxParseLoc
         element.setParsedAttribute(pooled, QString());
     } else {
         const QByteArrayView kept = keptUnescaped(value);
-        if (kept.data())
-            element.setParsedAttributeUtf8(pooled, kept.data(), kept.size());
+        if (kept.data()) {
+            if (!element.setParsedAttributeUtf8Fast(pooled, kept.data()))
+                element.setParsedAttributeUtf8(pooled, kept.data(), kept.size());
+        }
         else // resolved now: a bad reference fails the read here, at its place
             element.setParsedAttribute(pooled, unescapedUtf8(value));
     }
