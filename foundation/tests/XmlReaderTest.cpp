@@ -410,6 +410,8 @@ TEST(XmlReader, AttributesRepeatedInAnotherCaseAreOne)
         {"<r ab=\"1\" a-b=\"2\" AB=\"3\"/>", "r[ab=3,a-b=2]"},
         {"<r x=\"1\" k=\"2\" \xE2\x84\xAA=\"3\"/>", "r[x=1,k=3]"},
         {"<r \xC3\xA9=\"1\" \xC3\x89=\"2\" e=\"3\"/>", "r[\xC3\xA9=2,e=3]"},
+        {"<r \xC3\xA9=\"1\" k=\"2\" K=\"3\" \xC3\x89=\"4\"/>", "r[\xC3\xA9=4,k=3]"},
+        {"<r \xE2\x84\xAA=\"1\" k=\"2\" x=\"3\"/>", "r[\xE2\x84\xAA=2,x=3]"},
         {"<r><c Name=\"1\" nAme=\"2\"/><c name=\"3\" NAME=\"4\" n=\"5\"/></r>", "r(c[Name=2] c[name=4,n=5])"},
     };
     for (const Case& c : cases) {
