@@ -420,3 +420,22 @@ TEST(XmlReader, AttributesRepeatedInAnotherCaseAreOne)
         EXPECT_EQ(dump(doc), QString::fromUtf8(c.tree)) << c.input;
     }
 }
+
+// Texts and attribute values are copied by length classes: every length up
+// to past the largest class, of distinct bytes (one of them outside ASCII),
+// reads back exactly.
+TEST(XmlReader, TextsAndValuesOfEveryShortLengthReadBack)
+{
+    for (int n = 1; n <= 40; ++n) {
+        QString value;
+        for (int i = 0; i < n; ++i)
+            value += i == n / 2 ? QChar(0xE9) : QChar(u'a' + i % 26);
+        const QByteArray utf8 = value.toUtf8();
+        auto doc = TvyxDOMDocument::Create();
+        ASSERT_TRUE(doc->loadFromBytes("<r v=\"" + utf8 + "\"><c>" + utf8 + "</c><d>x</d></r>")) << n;
+        const TvyxElementRef r = doc->get_documentElement();
+        EXPECT_EQ(r->getAttribute(QStringLiteral("v")), value) << n;
+        EXPECT_EQ(r->get_firstChild()->get_firstChild()->get_nodeValue(), value) << n;
+        EXPECT_EQ(r->get_lastChild()->get_firstChild()->get_nodeValue(), QStringLiteral("x")) << n;
+    }
+}
