@@ -345,6 +345,13 @@ public:
             ::operator delete(p);
     }
     TvyxNodePool* pool() const noexcept { return fPool; }
+    // std::allocate_shared made the object exactly a U: its destructor is
+    // called directly, not through the virtual table, and can be inlined.
+    template <class U>
+    void destroy(U* p) noexcept
+    {
+        p->U::~U();
+    }
 
     template <class U>
     bool operator==(const TvyxPoolAllocator<U>& other) const noexcept
