@@ -101,3 +101,48 @@ TEST(XmlKeptValues, ManyAttributesAndWritingGiveWhatWasRead)
     EXPECT_EQ(again->saveToBytes(), doc->saveToBytes());
     EXPECT_EQ(again->get_xml(), doc->get_xml());
 }
+
+TEST(XmlKeptValues, ReferencesResolveAtEveryLengthAndPlace)
+{
+    // Values of many lengths (their blocks cross size classes as references
+    // shrink them), references at the start, middle and end; each attribute
+    // is given twice, so the second value often takes the block of the first.
+    struct Ref {
+        const char* raw;
+        QChar ch;
+    };
+    const Ref refs[] = {{"&amp;", u'&'}, {"&lt;", u'<'}, {"&gt;", u'>'}, {"&quot;", u'"'}, {"&apos;", u'\''}};
+    QByteArray text = "<r>";
+    std::vector<QString> expected;
+    int k = 0;
+    for (int len = 0; len < 70; ++len) {
+        for (int place = 0; place < 3; ++place, ++k) {
+            const Ref& ref = refs[k % 5];
+            const Ref& other = refs[(k + 2) % 5];
+            const QByteArray filler(len, char('a' + k % 26));
+            QByteArray raw;
+            QString value;
+            if (place == 0) {
+                raw = ref.raw + filler;
+                value = ref.ch + QString::fromLatin1(filler);
+            } else if (place == 1) {
+                raw = filler.left(len / 2) + ref.raw + other.raw + filler.mid(len / 2);
+                value = QString::fromLatin1(filler.left(len / 2)) + ref.ch + other.ch + QString::fromLatin1(filler.mid(len / 2));
+            } else {
+                raw = filler + ref.raw;
+                value = QString::fromLatin1(filler) + ref.ch;
+            }
+            text += "<e a=\"" + raw + "x\" a=\"" + raw + "\">" + raw + "</e>";
+            expected.push_back(value);
+        }
+    }
+    text += "</r>";
+    auto doc = read(text);
+    const TvyxElementRef r = doc->get_documentElement();
+    ASSERT_EQ(r->childCount(), int(expected.size()));
+    for (int i = 0; i < int(expected.size()); ++i) {
+        const TvyxElementRef e = toElement(r->childAt(i));
+        EXPECT_EQ(e->getAttribute(QStringLiteral("a")), expected[size_t(i)]) << i;
+        EXPECT_EQ(std::static_pointer_cast<TvyxDOMText>(e->get_firstChild())->data(), expected[size_t(i)]) << i;
+    }
+}

@@ -358,6 +358,14 @@ TvyxNodePool::Scope::~Scope()
         delete pool;
 }
 
+char* TvyxNodePool::shrinkKeptByCopy(char* p, qsizetype made, qsizetype n)
+{
+    char* q = allocateKept(n);
+    std::memcpy(q, p, std::size_t(n));
+    deallocate(p - sizeof(quint32), sizeof(quint32) + std::size_t(made));
+    return q;
+}
+
 void* TvyxNodePool::Scope::allocateMore(std::size_t size)
 {
     const std::size_t cls = (size + kGrain - 1) / kGrain;

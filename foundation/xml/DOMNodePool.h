@@ -95,6 +95,27 @@ public:
     {
         deallocate(const_cast<char*>(p) - sizeof(quint32), sizeof(quint32) + std::size_t(keptSize(p)));
     }
+    // Makes p, a kept block made for made bytes, hold its first n (n <= made)
+    // and answers where they now are: in place when the block's size class
+    // stays, or when this thread's scope made it last (its room shrinks);
+    // else a copy in a block of their size (p is given back).
+    char* shrinkKept(char* p, qsizetype made, qsizetype n)
+    {
+        const std::size_t madeBytes = sizeof(quint32) + std::size_t(made);
+        const std::size_t bytes = sizeof(quint32) + std::size_t(n);
+        const std::size_t madeCls = (madeBytes + kGrain - 1) / kGrain;
+        const std::size_t cls = (bytes + kGrain - 1) / kGrain;
+        Scope* scope = tScope;
+        if (madeCls != cls) {
+            if (madeCls - 1 >= kClasses || !scope || scope->fPool != this
+                || scope->fCur != p - sizeof(quint32) + madeCls * kGrain)
+                return shrinkKeptByCopy(p, made, n);
+            scope->fCur = p - sizeof(quint32) + cls * kGrain;
+        }
+        const quint32 size = quint32(n);
+        std::memcpy(p - sizeof size, &size, sizeof size);
+        return p;
+    }
     // Whether a kept block of n bytes is made in the pool's chunks (else it
     // comes from the general heap).
     static constexpr bool keptInChunks(qsizetype n) { return inChunks(sizeof(quint32) + std::size_t(n)); }
@@ -222,6 +243,7 @@ private:
 
     static const TvyxPooledName sEmptyName;
     const TvyxPooledName* internName(const QString& name);
+    char* shrinkKeptByCopy(char* p, qsizetype made, qsizetype n);
 
     void* allocateShared(std::size_t size);
     void deallocateShared(void* p, std::size_t size) noexcept;

@@ -648,13 +648,16 @@ QByteArrayView TvyxXmlToDomParser::keptUnescapedAmp(QByteArrayView bytes)
     const qsizetype n = bytes.size();
     if (n >= TvyxNodePool::kKeptMax)
         return QByteArrayView(); // made a string at once
+    // Resolved straight into a block of the raw length (never shorter than the
+    // result), which then keeps the length written.
     TvyxNodePool* pool = fDoc->nodePool();
-    fScratch.resize(n);
-    const qsizetype written = TvyxDOMtools::UnescapePredefinedUtf8(bytes, fScratch.data());
-    if (written < 0)
+    char* p = pool->allocateKept(n);
+    const qsizetype written = TvyxDOMtools::UnescapePredefinedUtf8(bytes, p);
+    if (written < 0) {
+        pool->deallocateKept(p);
         return QByteArrayView();
-    char* p = pool->allocateKept(written);
-    std::memcpy(p, fScratch.constData(), size_t(written));
+    }
+    p = pool->shrinkKept(p, n, written);
     return QByteArrayView(p, written);
 }
 

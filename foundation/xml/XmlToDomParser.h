@@ -131,7 +131,6 @@ private:
 
     QHash<QString, std::vector<TScopeEntry>> fScope;
     std::vector<std::pair<size_t, QString>> fScopeUndo;
-    QByteArray fScratch;
     static constexpr int kNameCacheBits = 8;
     const TvyxPooledName* fNameCache[size_t(1) << kNameCacheBits] = {};
     const TvyxPooledName* fNameByAddress[size_t(1) << kNameCacheBits] = {};
