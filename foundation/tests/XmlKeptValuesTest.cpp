@@ -6,6 +6,8 @@
 #include "foundation/xml/DOMCharacterData.h"
 #include "foundation/xml/DOMDocument.h"
 #include "foundation/xml/DOMElement.h"
+#include "foundation/xml/DOMtools.h"
+#include "foundation/core/AppException.h"
 
 #include <gtest/gtest.h>
 
@@ -144,5 +146,38 @@ TEST(XmlKeptValues, ReferencesResolveAtEveryLengthAndPlace)
         const TvyxElementRef e = toElement(r->childAt(i));
         EXPECT_EQ(e->getAttribute(QStringLiteral("a")), expected[size_t(i)]) << i;
         EXPECT_EQ(std::static_pointer_cast<TvyxDOMText>(e->get_firstChild())->data(), expected[size_t(i)]) << i;
+    }
+}
+
+TEST(XmlKeptValues, NearMissReferencesReadAsTheFullResolverHasThem)
+{
+    // Almost predefined entities, at the start and end of values of lengths
+    // on both sides of sixteen bytes: read (or refused) as the resolver of
+    // every reference has them.
+    const char* refs[] = {"&amp", "&am;", "&lt", "&g;", "&quot", "&apo;", "&a", "&", "&;", "&#65;", "&#x42;", "&ampamp;"};
+    for (const char* ref : refs) {
+        for (int len = 0; len < 36; ++len) {
+            for (bool atEnd : {false, true}) {
+                const QByteArray filler(len, 'f');
+                const QByteArray raw = atEnd ? filler + ref : ref + filler;
+                QString expected;
+                bool valid = true;
+                try {
+                    expected = TvyxDOMtools::XmlUnescape(QString::fromLatin1(raw));
+                } catch (const EappBase&) {
+                    valid = false;
+                }
+                auto doc = TvyxDOMDocument::Create();
+                const bool attrRead = doc->loadFromBytes("<e a=\"" + raw + "\"/>");
+                auto textDoc = TvyxDOMDocument::Create();
+                const bool textRead = textDoc->loadFromBytes("<e>" + raw + "</e>");
+                ASSERT_EQ(attrRead, valid) << raw.constData();
+                ASSERT_EQ(textRead, valid) << raw.constData();
+                if (valid) {
+                    EXPECT_EQ(doc->get_documentElement()->getAttribute(QStringLiteral("a")), expected) << raw.constData();
+                    EXPECT_EQ(std::static_pointer_cast<TvyxDOMText>(textDoc->get_documentElement()->get_firstChild())->data(), expected) << raw.constData();
+                }
+            }
+        }
     }
 }
