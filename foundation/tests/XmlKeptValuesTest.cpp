@@ -181,3 +181,28 @@ TEST(XmlKeptValues, NearMissReferencesReadAsTheFullResolverHasThem)
         }
     }
 }
+
+TEST(XmlKeptValues, ManyNamesKeepTheirSpellingAndCaseFreeMatch)
+{
+    // Far more names than a document mostly has, each also in another case.
+    QByteArray text = "<r";
+    for (int i = 0; i < 150; ++i)
+        text += " Name" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+    text += ">";
+    for (int i = 0; i < 150; ++i)
+        text += "<Tag" + QByteArray::number(i) + " nAME" + QByteArray::number(i) + "=\"x\"/>";
+    text += "</r>";
+    auto doc = read(text);
+    const TvyxElementRef r = doc->get_documentElement();
+    ASSERT_EQ(r->attributeCount(), 150);
+    ASSERT_EQ(r->childCount(), 150);
+    for (int i = 0; i < 150; ++i) {
+        const QString n = QString::number(i);
+        EXPECT_EQ(r->attributeNameAt(i), QStringLiteral("Name") + n);
+        EXPECT_EQ(r->getAttribute(QStringLiteral("name") + n), n);
+        const TvyxElementRef child = toElement(r->childAt(i));
+        EXPECT_EQ(child->nodeName(), QStringLiteral("Tag") + n);
+        EXPECT_EQ(child->getAttribute(QStringLiteral("Name") + n), QStringLiteral("x"));
+        EXPECT_EQ(child->attributeNameAt(0), QStringLiteral("nAME") + n);
+    }
+}

@@ -126,8 +126,10 @@ TChunkReserve& chunkReserve()
 
 TvyxNodePool::~TvyxNodePool()
 {
-    for (TvyxPooledName* name : std::as_const(fNames))
-        delete name;
+    for (quint32 i = 0; i <= fNameMask; ++i) {
+        if (fNames[i])
+            fNames[i]->~TvyxPooledName();
+    }
     TChunkReserve& reserve = chunkReserve();
     while (fChunks) {
         Chunk* next = fChunks->next;
@@ -259,36 +261,116 @@ void TvyxNodePool::forgetSelf(quint32 slot) noexcept
 // Constant: ready before any other static object could ask for it.
 constinit const TvyxPooledName TvyxNodePool::sEmptyName{};
 
+namespace {
+
+quint32 nameHash(const QString& name)
+{
+    quint32 h = 2166136261u ^ quint32(name.size());
+    for (const QChar c : name)
+        h = (h ^ c.unicode()) * 16777619u;
+    return h;
+}
+
+} // namespace
+
+TvyxPooledName* TvyxNodePool::findName(const QString& name, quint32 h) const
+{
+    for (quint32 i = h & fNameMask;; i = (i + 1) & fNameMask) {
+        TvyxPooledName* at = fNames[i];
+        if (!at || (at->hash == h && at->text == name))
+            return at;
+    }
+}
+
+void TvyxNodePool::addName(TvyxPooledName* made)
+{
+    if ((fNameCount + 1) * 2 > fNameMask + 1) {
+        const quint32 size = (fNameMask + 1) * 2;
+        std::unique_ptr<TvyxPooledName*[]> table(new TvyxPooledName*[size]());
+        for (quint32 i = 0; i <= fNameMask; ++i) {
+            if (TvyxPooledName* at = fNames[i]) {
+                quint32 j = at->hash & (size - 1);
+                while (table[j])
+                    j = (j + 1) & (size - 1);
+                table[j] = at;
+            }
+        }
+        fNameTable = std::move(table);
+        fNames = fNameTable.get();
+        fNameMask = size - 1;
+    }
+    quint32 i = made->hash & fNameMask;
+    while (fNames[i])
+        i = (i + 1) & fNameMask;
+    fNames[i] = made;
+    ++fNameCount;
+}
+
+void* TvyxNodePool::carve(std::size_t bytes)
+{
+    bytes = (bytes + kGrain - 1) / kGrain * kGrain;
+    Scope* scope = tScope;
+    if (scope && scope->fPool == this && std::size_t(scope->fEnd - scope->fCur) >= bytes) {
+        void* p = scope->fCur;
+        scope->fCur += bytes;
+        return p;
+    }
+    lock();
+    if (std::size_t(fEnd - fCur) < bytes) {
+        try {
+            fCur = newChunk();
+        } catch (...) {
+            unlock();
+            throw;
+        }
+        fEnd = fCur + (kChunk - sizeof(Chunk));
+    }
+    void* p = fCur;
+    fCur += bytes;
+    unlock();
+    return p;
+}
+
 const TvyxPooledName* TvyxNodePool::internName(const QString& name)
 {
+    const quint32 h = nameHash(name);
     lock();
-    if (TvyxPooledName* found = fNames.value(name)) {
+    if (TvyxPooledName* found = findName(name, h)) {
         unlock();
         return found;
     }
     unlock();
     // Made outside the lock (it allocates); a name made meanwhile by another thread wins.
-    auto* made = new TvyxPooledName;
+    auto* made = new (carve(sizeof(TvyxPooledName))) TvyxPooledName;
     made->text = name;
-    const qsizetype colon = name.indexOf(u':');
+    made->hash = h;
+    // One look at the characters: the first ':', and whether they are ASCII
+    // (and which of them upper case).
+    qsizetype colon = -1;
+    bool ascii = true;
+    bool lower = true;
+    const char16_t* const chars = reinterpret_cast<const char16_t*>(name.constData());
+    for (qsizetype i = 0, n = name.size(); i < n; ++i) {
+        const char16_t c = chars[i];
+        if (c == u':' && colon < 0)
+            colon = i;
+        ascii = ascii && c < 0x80;
+        lower = lower && !(c >= u'A' && c <= u'Z');
+    }
     if (colon > 0) {
         made->hasPrefix = true;
         made->prefix = name.left(colon);
     }
     // Only the exact spelling declares a namespace: "Xmlns:p" is a plain attribute.
-    if (name == QLatin1String("xmlns")) {
-        made->declaresNamespace = true;
-    } else if (name.startsWith(QLatin1String("xmlns:"))) {
-        made->declaresNamespace = true;
-        made->declaredPrefix = name.mid(6);
+    if (colon == 5 || name.size() == 5) {
+        if (name == QLatin1String("xmlns")) {
+            made->declaresNamespace = true;
+        } else if (name.startsWith(QLatin1String("xmlns:"))) {
+            made->declaresNamespace = true;
+            made->declaredPrefix = name.mid(6);
+        }
     }
     // The key under which ASCII names are told apart without regard to case.
-    bool ascii = true;
-    bool lower = true;
-    for (const QChar c : name) {
-        ascii = ascii && c.unicode() < 0x80;
-        lower = lower && !(c.unicode() >= u'A' && c.unicode() <= u'Z');
-    }
     if (ascii && !lower) {
         QString folded = name;
         for (QChar& c : folded) {
@@ -298,20 +380,27 @@ const TvyxPooledName* TvyxNodePool::internName(const QString& name)
         try {
             made->asciiFolded = internName(folded);
         } catch (...) {
-            delete made;
+            made->~TvyxPooledName();
             throw;
         }
     } else if (ascii) {
         made->asciiFolded = made;
     }
     lock();
-    TvyxPooledName*& slot = fNames[name];
-    TvyxPooledName* kept = slot;
-    if (!kept)
-        kept = slot = made;
+    TvyxPooledName* kept = findName(name, h);
+    if (!kept) {
+        try {
+            addName(made);
+        } catch (...) {
+            unlock();
+            made->~TvyxPooledName();
+            throw;
+        }
+        kept = made;
+    }
     unlock();
     if (kept != made)
-        delete made;
+        made->~TvyxPooledName();
     return kept;
 }
 

@@ -36,6 +36,8 @@ struct TvyxPooledName {
     // letters in lower case (equal for names that differ only in the case of
     // their letters); nullptr for other names.
     const TvyxPooledName* asciiFolded = nullptr;
+    // The name's hash in its pool's table.
+    quint32 hash = 0;
     // How many children and attribute slots the element of this name read
     // last ended with: the reader gives the next one that room at once
     // (siblings mostly have the same shape), instead of growing it as they
@@ -244,6 +246,12 @@ private:
     static const TvyxPooledName sEmptyName;
     const TvyxPooledName* internName(const QString& name);
     char* shrinkKeptByCopy(char* p, qsizetype made, qsizetype n);
+    // Called under the lock: the pooled name equal to name (of hash h), else nullptr.
+    TvyxPooledName* findName(const QString& name, quint32 h) const;
+    // Called under the lock: adds made, a name not in the table yet.
+    void addName(TvyxPooledName* made);
+    // Memory in the chunks that is not a block: it goes with the pool.
+    void* carve(std::size_t bytes);
 
     void* allocateShared(std::size_t size);
     void deallocateShared(void* p, std::size_t size) noexcept;
@@ -276,7 +284,15 @@ private:
     Chunk* fChunks = nullptr;
     std::weak_ptr<TvyxDOMNodeBase> fOwner;
     TvyxDOMDocument* fDocument = nullptr;
-    QHash<QString, TvyxPooledName*> fNames;
+    // The names, by hash, in open addressing: made in the chunks (not counted
+    // as blocks), destroyed with the pool. A document has few names: most
+    // never leave the table inside the pool.
+    static constexpr quint32 kInlineNames = 32;
+    TvyxPooledName* fNameSlots[kInlineNames] = {};
+    std::unique_ptr<TvyxPooledName*[]> fNameTable;
+    TvyxPooledName** fNames = fNameSlots;
+    quint32 fNameMask = kInlineNames - 1;
+    quint32 fNameCount = 0;
     // Slot i + 1 is fSelves[i]; slots given back are reused.
     std::vector<std::weak_ptr<TvyxDOMNodeBase>> fSelves;
     std::vector<quint32> fFreeSelves;
