@@ -263,12 +263,34 @@ constinit const TvyxPooledName TvyxNodePool::sEmptyName{};
 
 namespace {
 
-quint32 nameHash(const QString& name)
+// What one look at a name's characters tells: its hash, its first ':', and
+// whether it is all ASCII (and then whether it has upper case letters).
+struct TNameLook {
+    quint32 hash;
+    qsizetype colon = -1;
+    bool ascii = true;
+    bool lower = true;
+};
+
+TNameLook lookAt(const QString& name)
 {
+    TNameLook look;
     quint32 h = 2166136261u ^ quint32(name.size());
-    for (const QChar c : name)
-        h = (h ^ c.unicode()) * 16777619u;
-    return h;
+    char16_t any = 0;
+    bool upper = false;
+    const char16_t* const chars = reinterpret_cast<const char16_t*>(name.constData());
+    for (qsizetype i = 0, n = name.size(); i < n; ++i) {
+        const char16_t c = chars[i];
+        h = (h ^ c) * 16777619u;
+        any |= c;
+        upper |= char16_t(c - u'A') <= char16_t(u'Z' - u'A');
+        if (c == u':' && look.colon < 0)
+            look.colon = i;
+    }
+    look.hash = h;
+    look.ascii = any < 0x80;
+    look.lower = !upper;
+    return look;
 }
 
 } // namespace
@@ -333,7 +355,8 @@ void* TvyxNodePool::carve(std::size_t bytes)
 
 const TvyxPooledName* TvyxNodePool::internName(const QString& name)
 {
-    const quint32 h = nameHash(name);
+    const TNameLook look = lookAt(name);
+    const quint32 h = look.hash;
     lock();
     if (TvyxPooledName* found = findName(name, h)) {
         unlock();
@@ -344,19 +367,9 @@ const TvyxPooledName* TvyxNodePool::internName(const QString& name)
     auto* made = new (carve(sizeof(TvyxPooledName))) TvyxPooledName;
     made->text = name;
     made->hash = h;
-    // One look at the characters: the first ':', and whether they are ASCII
-    // (and which of them upper case).
-    qsizetype colon = -1;
-    bool ascii = true;
-    bool lower = true;
-    const char16_t* const chars = reinterpret_cast<const char16_t*>(name.constData());
-    for (qsizetype i = 0, n = name.size(); i < n; ++i) {
-        const char16_t c = chars[i];
-        if (c == u':' && colon < 0)
-            colon = i;
-        ascii = ascii && c < 0x80;
-        lower = lower && !(c >= u'A' && c <= u'Z');
-    }
+    const qsizetype colon = look.colon;
+    const bool ascii = look.ascii;
+    const bool lower = look.lower;
     if (colon > 0) {
         made->hasPrefix = true;
         made->prefix = name.left(colon);
