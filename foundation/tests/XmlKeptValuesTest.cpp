@@ -6,6 +6,8 @@
 #include "foundation/xml/DOMCharacterData.h"
 #include "foundation/xml/DOMDocument.h"
 #include "foundation/xml/DOMElement.h"
+#include "foundation/xml/DOMtools.h"
+#include "foundation/core/AppException.h"
 
 #include <gtest/gtest.h>
 
@@ -100,4 +102,107 @@ TEST(XmlKeptValues, ManyAttributesAndWritingGiveWhatWasRead)
     EXPECT_EQ(xmltest::dump(again), xmltest::dump(doc));
     EXPECT_EQ(again->saveToBytes(), doc->saveToBytes());
     EXPECT_EQ(again->get_xml(), doc->get_xml());
+}
+
+TEST(XmlKeptValues, ReferencesResolveAtEveryLengthAndPlace)
+{
+    // Values of many lengths (their blocks cross size classes as references
+    // shrink them), references at the start, middle and end; each attribute
+    // is given twice, so the second value often takes the block of the first.
+    struct Ref {
+        const char* raw;
+        QChar ch;
+    };
+    const Ref refs[] = {{"&amp;", u'&'}, {"&lt;", u'<'}, {"&gt;", u'>'}, {"&quot;", u'"'}, {"&apos;", u'\''}};
+    QByteArray text = "<r>";
+    std::vector<QString> expected;
+    int k = 0;
+    for (int len = 0; len < 70; ++len) {
+        for (int place = 0; place < 3; ++place, ++k) {
+            const Ref& ref = refs[k % 5];
+            const Ref& other = refs[(k + 2) % 5];
+            const QByteArray filler(len, char('a' + k % 26));
+            QByteArray raw;
+            QString value;
+            if (place == 0) {
+                raw = ref.raw + filler;
+                value = ref.ch + QString::fromLatin1(filler);
+            } else if (place == 1) {
+                raw = filler.left(len / 2) + ref.raw + other.raw + filler.mid(len / 2);
+                value = QString::fromLatin1(filler.left(len / 2)) + ref.ch + other.ch + QString::fromLatin1(filler.mid(len / 2));
+            } else {
+                raw = filler + ref.raw;
+                value = QString::fromLatin1(filler) + ref.ch;
+            }
+            text += "<e a=\"" + raw + "x\" a=\"" + raw + "\">" + raw + "</e>";
+            expected.push_back(value);
+        }
+    }
+    text += "</r>";
+    auto doc = read(text);
+    const TvyxElementRef r = doc->get_documentElement();
+    ASSERT_EQ(r->childCount(), int(expected.size()));
+    for (int i = 0; i < int(expected.size()); ++i) {
+        const TvyxElementRef e = toElement(r->childAt(i));
+        EXPECT_EQ(e->getAttribute(QStringLiteral("a")), expected[size_t(i)]) << i;
+        EXPECT_EQ(std::static_pointer_cast<TvyxDOMText>(e->get_firstChild())->data(), expected[size_t(i)]) << i;
+    }
+}
+
+TEST(XmlKeptValues, NearMissReferencesReadAsTheFullResolverHasThem)
+{
+    // Almost predefined entities, at the start and end of values of lengths
+    // on both sides of sixteen bytes: read (or refused) as the resolver of
+    // every reference has them.
+    const char* refs[] = {"&amp", "&am;", "&lt", "&g;", "&quot", "&apo;", "&a", "&", "&;", "&#65;", "&#x42;", "&ampamp;"};
+    for (const char* ref : refs) {
+        for (int len = 0; len < 36; ++len) {
+            for (bool atEnd : {false, true}) {
+                const QByteArray filler(len, 'f');
+                const QByteArray raw = atEnd ? filler + ref : ref + filler;
+                QString expected;
+                bool valid = true;
+                try {
+                    expected = TvyxDOMtools::XmlUnescape(QString::fromLatin1(raw));
+                } catch (const EappBase&) {
+                    valid = false;
+                }
+                auto doc = TvyxDOMDocument::Create();
+                const bool attrRead = doc->loadFromBytes("<e a=\"" + raw + "\"/>");
+                auto textDoc = TvyxDOMDocument::Create();
+                const bool textRead = textDoc->loadFromBytes("<e>" + raw + "</e>");
+                ASSERT_EQ(attrRead, valid) << raw.constData();
+                ASSERT_EQ(textRead, valid) << raw.constData();
+                if (valid) {
+                    EXPECT_EQ(doc->get_documentElement()->getAttribute(QStringLiteral("a")), expected) << raw.constData();
+                    EXPECT_EQ(std::static_pointer_cast<TvyxDOMText>(textDoc->get_documentElement()->get_firstChild())->data(), expected) << raw.constData();
+                }
+            }
+        }
+    }
+}
+
+TEST(XmlKeptValues, ManyNamesKeepTheirSpellingAndCaseFreeMatch)
+{
+    // Far more names than a document mostly has, each also in another case.
+    QByteArray text = "<r";
+    for (int i = 0; i < 150; ++i)
+        text += " Name" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+    text += ">";
+    for (int i = 0; i < 150; ++i)
+        text += "<Tag" + QByteArray::number(i) + " nAME" + QByteArray::number(i) + "=\"x\"/>";
+    text += "</r>";
+    auto doc = read(text);
+    const TvyxElementRef r = doc->get_documentElement();
+    ASSERT_EQ(r->attributeCount(), 150);
+    ASSERT_EQ(r->childCount(), 150);
+    for (int i = 0; i < 150; ++i) {
+        const QString n = QString::number(i);
+        EXPECT_EQ(r->attributeNameAt(i), QStringLiteral("Name") + n);
+        EXPECT_EQ(r->getAttribute(QStringLiteral("name") + n), n);
+        const TvyxElementRef child = toElement(r->childAt(i));
+        EXPECT_EQ(child->nodeName(), QStringLiteral("Tag") + n);
+        EXPECT_EQ(child->getAttribute(QStringLiteral("Name") + n), QStringLiteral("x"));
+        EXPECT_EQ(child->attributeNameAt(0), QStringLiteral("nAME") + n);
+    }
 }

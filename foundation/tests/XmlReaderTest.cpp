@@ -410,11 +410,32 @@ TEST(XmlReader, AttributesRepeatedInAnotherCaseAreOne)
         {"<r ab=\"1\" a-b=\"2\" AB=\"3\"/>", "r[ab=3,a-b=2]"},
         {"<r x=\"1\" k=\"2\" \xE2\x84\xAA=\"3\"/>", "r[x=1,k=3]"},
         {"<r \xC3\xA9=\"1\" \xC3\x89=\"2\" e=\"3\"/>", "r[\xC3\xA9=2,e=3]"},
+        {"<r \xC3\xA9=\"1\" k=\"2\" K=\"3\" \xC3\x89=\"4\"/>", "r[\xC3\xA9=4,k=3]"},
+        {"<r \xE2\x84\xAA=\"1\" k=\"2\" x=\"3\"/>", "r[\xE2\x84\xAA=2,x=3]"},
         {"<r><c Name=\"1\" nAme=\"2\"/><c name=\"3\" NAME=\"4\" n=\"5\"/></r>", "r(c[Name=2] c[name=4,n=5])"},
     };
     for (const Case& c : cases) {
         auto doc = TvyxDOMDocument::Create();
         EXPECT_TRUE(doc->loadFromBytes(QByteArray(c.input))) << c.input;
         EXPECT_EQ(dump(doc), QString::fromUtf8(c.tree)) << c.input;
+    }
+}
+
+// Texts and attribute values are copied by length classes: every length up
+// to past the largest class, of distinct bytes (one of them outside ASCII),
+// reads back exactly.
+TEST(XmlReader, TextsAndValuesOfEveryShortLengthReadBack)
+{
+    for (int n = 1; n <= 40; ++n) {
+        QString value;
+        for (int i = 0; i < n; ++i)
+            value += i == n / 2 ? QChar(0xE9) : QChar(u'a' + i % 26);
+        const QByteArray utf8 = value.toUtf8();
+        auto doc = TvyxDOMDocument::Create();
+        ASSERT_TRUE(doc->loadFromBytes("<r v=\"" + utf8 + "\"><c>" + utf8 + "</c><d>x</d></r>")) << n;
+        const TvyxElementRef r = doc->get_documentElement();
+        EXPECT_EQ(r->getAttribute(QStringLiteral("v")), value) << n;
+        EXPECT_EQ(r->get_firstChild()->get_firstChild()->get_nodeValue(), value) << n;
+        EXPECT_EQ(r->get_lastChild()->get_firstChild()->get_nodeValue(), QStringLiteral("x")) << n;
     }
 }

@@ -11,11 +11,6 @@ TvyxDOMCharacterData::TvyxDOMCharacterData(TvyxDOMDocument* ownerDoc, const QStr
         fText.set(fPool, data);
 }
 
-TvyxDOMCharacterData::~TvyxDOMCharacterData()
-{
-    fText.clear(fPool);
-}
-
 QString TvyxDOMCharacterData::substringData(int offset, int count) const
 {
     return data().mid(offset, count);

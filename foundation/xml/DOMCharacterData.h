@@ -9,6 +9,12 @@
 class TvyxDOMCharacterData : public TvyxDOMNode {
 public:
     TvyxDOMCharacterData(TvyxDOMDocument* ownerDoc, const QString& data);
+    // The reader's path: an empty node of pool's document linked to parent
+    // (which must take it as its child next).
+    TvyxDOMCharacterData(TvyxNodePool* pool, TvyxDOMNodeBase* parent)
+        : TvyxDOMNode(pool, TvyxNodePool::emptyName(), parent)
+    {
+    }
 
     QString get_nodeValue() const override { return data(); }
     void set_nodeValue(const QString& value) override { set_data(value); }
@@ -30,7 +36,7 @@ public:
     void deleteData(int offset, int count);
     void replaceData(int offset, int count, const QString& data);
 
-    ~TvyxDOMCharacterData() override;
+    ~TvyxDOMCharacterData() override { fText.clear(fPool); }
 
 protected:
     TvyxKeptText fText;

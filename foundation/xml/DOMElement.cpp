@@ -70,12 +70,6 @@ QString foldedName(const QString& name)
     return key;
 }
 
-// Below this many attributes a scan is cheaper than an index: a scan mostly
-// stops at the first character or the length, while the index and the
-// attribute nodes it needs cost several microseconds per element.
-constexpr size_t kIndexFrom = 32;
-
-thread_local quint64 tNameComparisons = 0;
 
 QString localPart(const QString& name)
 {
@@ -223,25 +217,15 @@ void TvyxDOMElement::makeAttrNodes() const
 int TvyxDOMElement::findSlot(const QString& name) const
 {
     for (size_t i = 0; i < fAttrSlots.size(); ++i) {
-        ++tNameComparisons;
+        ++sNameComparisons;
         if (sameName(fAttrSlots[i].name->text, name))
             return int(i);
     }
     return -1;
 }
 
-TvyxDOMElement::TAttrSlot& TvyxDOMElement::TAttrSlots::append(TvyxNodePool* pool)
+void TvyxDOMElement::TAttrSlots::grow(TvyxNodePool* pool, quint32 capacity)
 {
-    // Most elements read have one attribute: room for one first.
-    if (fSize == fCapacity)
-        reserve(pool, fCapacity == 0 ? 1 : fCapacity < 4 ? 4 : fCapacity * 2);
-    return *new (fData + fSize++) TAttrSlot{nullptr, {}};
-}
-
-void TvyxDOMElement::TAttrSlots::reserve(TvyxNodePool* pool, quint32 capacity)
-{
-    if (capacity <= fCapacity)
-        return;
     auto* data = static_cast<TAttrSlot*>(pool->allocate(capacity * sizeof(TAttrSlot)));
     if (fSize)
         std::memcpy(static_cast<void*>(data), fData, fSize * sizeof(TAttrSlot));
@@ -251,13 +235,29 @@ void TvyxDOMElement::TAttrSlots::reserve(TvyxNodePool* pool, quint32 capacity)
     fCapacity = capacity;
 }
 
-void TvyxDOMElement::TAttrSlots::clear(TvyxNodePool* pool)
+void TvyxDOMElement::TAttrSlots::release(TvyxNodePool* pool)
 {
-    if (!fData)
-        return;
-    for (quint32 i = 0; i < fSize; ++i)
-        fData[i].value.clear(pool);
-    pool->deallocate(fData, fCapacity * sizeof(TAttrSlot));
+    if (pool->discarding()) {
+        // The document is being dropped: the values kept in the pool's chunks
+        // are only counted, with one look at the scope for all of them.
+        std::ptrdiff_t forgotten = 0;
+        for (quint32 i = 0; i < fSize; ++i) {
+            TvyxKeptText& value = fData[i].value;
+            if (value.forgetKept())
+                ++forgotten;
+            else
+                value.clear(pool);
+        }
+        if (TvyxNodePool::inChunks(fCapacity * sizeof(TAttrSlot)))
+            ++forgotten;
+        else
+            pool->deallocate(fData, fCapacity * sizeof(TAttrSlot));
+        pool->forgetChunkBlocks(forgotten);
+    } else {
+        for (quint32 i = 0; i < fSize; ++i)
+            fData[i].value.clear(pool);
+        pool->deallocate(fData, fCapacity * sizeof(TAttrSlot));
+    }
     fData = nullptr;
     fSize = fCapacity = 0;
 }
@@ -266,20 +266,30 @@ TvyxDOMElement::TAttrSlot* TvyxDOMElement::parsedSlot(const TvyxPooledName* name
 {
     if (!fAttrList.empty())
         return nullptr;
-    // The same name (nearly always the case for a repeated one) needs no comparison.
-    for (size_t i = 0; i < fAttrSlots.size(); ++i) {
-        if (fAttrSlots[i].name == name)
-            return &fAttrSlots[i];
+    // The slots never hold two names that are the same without regard to
+    // case, so the first one that matches is the one. The same name (nearly
+    // always the case for a repeated one) needs no comparison; two ASCII names
+    // of the same pool are the same without regard to case when their keys
+    // are; any other pair is compared.
+    const TvyxPooledName* const key = name->asciiFolded;
+    quint64 compared = 0;
+    TAttrSlot* found = nullptr;
+    for (TAttrSlot* slot = fAttrSlots.begin(), *end = fAttrSlots.end(); slot != end; ++slot) {
+        const TvyxPooledName* other = slot->name;
+        if (other == name) {
+            found = slot;
+            break;
+        }
+        ++compared;
+        if (key && other->asciiFolded ? other->asciiFolded == key : sameName(other->text, name->text)) {
+            found = slot;
+            break;
+        }
     }
-    // Names of the same pool: two ASCII names are the same without regard to
-    // case when their keys are; any other pair is compared.
-    for (size_t i = 0; i < fAttrSlots.size(); ++i) {
-        ++tNameComparisons;
-        const TvyxPooledName* other = fAttrSlots[i].name;
-        if (other->asciiFolded && name->asciiFolded ? other->asciiFolded == name->asciiFolded
-                                                     : sameName(other->text, name->text))
-            return &fAttrSlots[i];
-    }
+    if (compared)
+        sNameComparisons += compared;
+    if (found)
+        return found;
     // Many attributes are looked up through the nodes' index instead.
     if (fAttrSlots.size() >= kIndexFrom) {
         makeAttrNodes();
@@ -292,7 +302,7 @@ TvyxDOMElement::TAttrSlot* TvyxDOMElement::parsedSlot(const TvyxPooledName* name
 
 quint64 TvyxDOMElement::nameComparisons()
 {
-    return tNameComparisons;
+    return sNameComparisons;
 }
 
 template <class Match>
@@ -304,14 +314,14 @@ int TvyxDOMElement::findByName(const QString& name, Match match) const
         const auto range = index->equal_range(foldedName(name));
         for (auto it = range.first; it != range.second; ++it) {
             const int i = *it;
-            ++tNameComparisons;
+            ++sNameComparisons;
             if ((found < 0 || i < found) && match(*fAttrList[size_t(i)]))
                 found = i;
         }
         return found;
     }
     for (size_t i = 0; i < fAttrList.size(); ++i) {
-        ++tNameComparisons;
+        ++sNameComparisons;
         if (match(*fAttrList[i]))
             return int(i);
     }
@@ -330,7 +340,7 @@ int TvyxDOMElement::findDeclaration(const QString& declName) const
     // Only the exact spelling declares a namespace: "Xmlns:p" is a plain attribute.
     if (!fAttrSlots.empty()) {
         for (size_t i = 0; i < fAttrSlots.size(); ++i) {
-            ++tNameComparisons;
+            ++sNameComparisons;
             if (fAttrSlots[i].name->text == declName && !fAttrSlots[i].value.get(fPool).isEmpty())
                 return int(i);
         }
@@ -457,14 +467,6 @@ void TvyxDOMElement::setParsedAttribute(const TvyxPooledName* pooledName, const 
     fAttrList.push_back(std::move(attr));
     if (QMultiHash<QString, int>* index = fAttrList.index())
         index->insert(foldedName(name), int(fAttrList.size() - 1));
-}
-
-void TvyxDOMElement::appendFreshChild(TvyxNodeRef child)
-{
-    // Most elements read hold one text: room for one first.
-    reserveChild();
-    child->fParentNode = this;
-    pushChild(std::move(child));
 }
 
 bool TvyxDOMElement::hasAttribute(const QString& name) const

@@ -47,6 +47,18 @@ public:
     TvyxDOMElement(TvyxDOMDocument* ownerDoc, const QString& namespaceURI, const QString& name);
     // The reader's path: the name is already kept by the document's pool.
     TvyxDOMElement(TvyxDOMDocument* ownerDoc, const TvyxPooledName* name);
+    // The same in one step: an element of pool's document without a namespace
+    // URI, linked to parent (which must take it as its child next; nullptr:
+    // none), with room for childRoom children and attrRoom attribute slots.
+    TvyxDOMElement(TvyxNodePool* pool, const TvyxPooledName* name, TvyxDOMNodeBase* parent, quint32 childRoom,
+                   quint32 attrRoom)
+        : TvyxDOMNodeComplex(pool, TvyxNodePool::emptyName(), parent), fName(name)
+    {
+        if (childRoom)
+            makeChildRoom(childRoom);
+        if (attrRoom)
+            fAttrSlots.makeRoom(pool, attrRoom);
+    }
     ~TvyxDOMElement() override;
 
     void DocAttach(TvyxDOMDocument* doc, TvyxDOMNodeBase* parent) override;
@@ -117,11 +129,48 @@ public:
 protected:
     // The reader's path, for nodes this document has just made and attached
     // nowhere, without a namespace URI: the attach checks cannot fail for them.
-    void appendFreshChild(TvyxNodeRef child);
+    void appendFreshChild(TvyxNodeRef&& child)
+    {
+        reserveChild();
+        child->fParentNode = this;
+        pushChild(std::move(child));
+    }
     void setParsedAttribute(const TvyxPooledName* name, const QString& value);
     // The same for a value kept as UTF-8 (references resolved) in a block of
     // the document's pool (allocateKept(n)), which the element then owns.
     void setParsedAttributeUtf8(const TvyxPooledName* name, const char* p, qsizetype n);
+    // The same for the common case, inline: an element whose attributes are
+    // all in slots under ASCII names, and an ASCII name. Answers false, having
+    // done nothing, when that is not the case.
+    bool setParsedAttributeUtf8Fast(const TvyxPooledName* name, const char* p)
+    {
+        const TvyxPooledName* const key = name->asciiFolded;
+        if (!key || !fAttrList.empty())
+            return false;
+        // Two ASCII names of the same pool are the same without regard to case when their keys are.
+        quint64 compared = 0;
+        TAttrSlot* slot = fAttrSlots.begin();
+        for (TAttrSlot* const end = fAttrSlots.end(); slot != end; ++slot) {
+            const TvyxPooledName* other = slot->name;
+            if (other == name)
+                break;
+            if (!other->asciiFolded)
+                return false;
+            ++compared;
+            if (other->asciiFolded == key)
+                break;
+        }
+        if (compared)
+            sNameComparisons += compared;
+        if (slot == fAttrSlots.end()) {
+            if (fAttrSlots.size() >= kIndexFrom)
+                return false;
+            slot = &fAttrSlots.append(fPool);
+            slot->name = name;
+        }
+        slot->value.setUtf8(fPool, p);
+        return true;
+    }
 
     TvyxNodeRef refOfChild(const TvyxDOMNodeBase* child) const override;
     // A new attribute node in this element's pool, not attached.
@@ -142,6 +191,12 @@ protected:
     // The index by case-folded name, built once an element has many
     // attributes so that reading one stays linear in their number.
     const QMultiHash<QString, int>* attrIndex() const;
+
+    // Below this many attributes a scan is cheaper than an index: a scan mostly
+    // stops at the first character or the length, while the index and the
+    // attribute nodes it needs cost several microseconds per element.
+    static constexpr size_t kIndexFrom = 32;
+    static inline constinit thread_local quint64 sNameComparisons = 0;
 
     // An attribute as the reader keeps it: few attributes per element, read
     // rarely, so nodes and strings are made only when asked for.
@@ -221,12 +276,35 @@ protected:
         TAttrSlot* begin() const { return fData; }
         TAttrSlot* end() const { return fData + fSize; }
         // A new empty slot at the end; room comes from pool.
-        TAttrSlot& append(TvyxNodePool* pool);
+        TAttrSlot& append(TvyxNodePool* pool)
+        {
+            // Most elements read have one attribute: room for one first.
+            if (fSize == fCapacity)
+                grow(pool, fCapacity == 0 ? 1 : fCapacity < 4 ? 4 : fCapacity * 2);
+            return *new (fData + fSize++) TAttrSlot{nullptr, {}};
+        }
         // Room for n slots in all.
-        void reserve(TvyxNodePool* pool, quint32 n);
-        void clear(TvyxNodePool* pool);
+        void reserve(TvyxNodePool* pool, quint32 n)
+        {
+            if (n > fCapacity)
+                grow(pool, n);
+        }
+        void grow(TvyxNodePool* pool, quint32 n);
+        // Room for n slots (n > 0) when there is none yet.
+        void makeRoom(TvyxNodePool* pool, quint32 n)
+        {
+            fData = static_cast<TAttrSlot*>(pool->allocate(n * sizeof(TAttrSlot)));
+            fCapacity = n;
+        }
+        void clear(TvyxNodePool* pool)
+        {
+            if (fData)
+                release(pool);
+        }
 
     private:
+        void release(TvyxNodePool* pool);
+
         TAttrSlot* fData = nullptr;
         quint32 fSize = 0;
         quint32 fCapacity = 0;

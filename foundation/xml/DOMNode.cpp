@@ -15,8 +15,6 @@ void TvyxDOMInterface::raiseNotSupported(const QString& method)
 
 // ---------------------------------------------------------------- TvyxDOMNodeBase
 
-TvyxDOMNodeBase::~TvyxDOMNodeBase() = default;
-
 TvyxNodeRef TvyxDOMNodeBase::findNextChild(const TvyxDOMNodeBase*) const
 {
     raiseNotSupported(QStringLiteral("findNextChild"));
@@ -242,20 +240,9 @@ const TvyxNodeRef& TvyxChildList::at(size_t i) const
     return fData[i];
 }
 
-void TvyxDOMNodeComplex::reserveChild()
+void TvyxDOMNodeComplex::growChildren(quint32 capacity)
 {
     TvyxChildList& list = fChildren;
-    if (list.fSize < list.fCapacity)
-        return;
-    // Most elements read hold one text: room for one first.
-    reserveChildren(list.fCapacity == 0 ? 1 : list.fCapacity < 4 ? 4 : list.fCapacity * 2);
-}
-
-void TvyxDOMNodeComplex::reserveChildren(quint32 capacity)
-{
-    TvyxChildList& list = fChildren;
-    if (capacity <= list.fCapacity)
-        return;
     auto* data = static_cast<TvyxNodeRef*>(fPool->allocate(capacity * sizeof(TvyxNodeRef)));
     for (quint32 i = 0; i < list.fSize; ++i) {
         new (data + i) TvyxNodeRef(std::move(list.fData[i]));
@@ -284,32 +271,18 @@ void TvyxDOMNodeComplex::freeChildRoom()
     fChildren.fSize = fChildren.fCapacity = 0;
 }
 
-namespace {
-
-bool holdsChildren(const TvyxDOMNodeBase& node)
-{
-    const int type = node.get_nodeType();
-    return type == ELEMENT_NODE || type == XML_DECL_NODE || type == DOCUMENT_FRAGMENT_NODE;
-}
-
-} // namespace
-
-TvyxDOMNodeComplex::~TvyxDOMNodeComplex()
+void TvyxDOMNodeComplex::dropChildren()
 {
     // A deep tree is taken apart level by level here rather than by nested
     // destructor calls, which would run out of stack: a child that goes with
     // this node hands its own children to this loop first. Children that
     // someone else still holds survive, with their own children, and lose
     // their parent link.
-    if (fSelfSlot)
-        fPool->forgetSelf(fSelfSlot);
-    if (!fChildren.fData)
-        return;
     // Whether a child that goes with this node has children of its own: the
     // first such child settles it (in a read tree, mostly the first child).
     bool nested = false;
     for (const TvyxNodeRef& child : fChildren) {
-        if (child.use_count() == 1 && holdsChildren(*child)
+        if (child.use_count() == 1 && child->fHasChildList
             && static_cast<const TvyxDOMNodeComplex&>(*child).hasChildNodes()) {
             nested = true;
             break;
@@ -334,8 +307,7 @@ TvyxDOMNodeComplex::~TvyxDOMNodeComplex()
             if (level.next == level.size) {
                 const Level done = level;
                 levels.pop_back();
-                for (quint32 i = 0; i < done.size; ++i)
-                    done.data[i].~TvyxNodeRef();
+                // Every reference of the list was moved out: nothing is left to release.
                 done.pool->deallocate(done.data, done.capacity * sizeof(TvyxNodeRef));
                 continue;
             }
@@ -345,7 +317,7 @@ TvyxDOMNodeComplex::~TvyxDOMNodeComplex()
                 holdSelf(node);
                 continue;
             }
-            if (!holdsChildren(*node))
+            if (!node->fHasChildList)
                 continue;
             auto* inner = static_cast<TvyxDOMNodeComplex*>(node.get());
             TvyxChildList& list = inner->fChildren;

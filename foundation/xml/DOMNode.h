@@ -85,7 +85,7 @@ public:
     TvyxDOMNodeBase() = default;
     TvyxDOMNodeBase(const TvyxDOMNodeBase&) = delete;
     TvyxDOMNodeBase& operator=(const TvyxDOMNodeBase&) = delete;
-    ~TvyxDOMNodeBase() override;
+    ~TvyxDOMNodeBase() override = default;
 
     // Sibling navigation asked of the parent; fails when this class has no children.
     virtual TvyxNodeRef findNextChild(const TvyxDOMNodeBase* child) const;
@@ -151,6 +151,9 @@ protected:
     virtual void keepSelf(const TvyxNodeRef&) {}
 
     TvyxDOMNodeBase* fParentNode = nullptr;
+    // Set by TvyxDOMNodeComplex: the node keeps a child list (a tree being
+    // dropped is walked without asking each node its type).
+    bool fHasChildList = false;
 
     friend class TvyxDOMNodeComplex;
     friend class TvyxDOMDocument;
@@ -175,6 +178,12 @@ protected:
     TvyxDOMNode(TvyxNodePool* pool, const QString& namespaceURI)
         : fPool(pool), fNamespaceURI(pool->intern(namespaceURI))
     {
+    }
+    // The same with the URI already kept by pool.
+    TvyxDOMNode(TvyxNodePool* pool, const TvyxPooledName* namespaceURI, TvyxDOMNodeBase* parent)
+        : fPool(pool), fNamespaceURI(namespaceURI)
+    {
+        fParentNode = parent;
     }
 
     // The pool, which lives as long as its nodes, knows the document while it
@@ -223,8 +232,18 @@ private:
 // A node with an ordered list of children (elements and fragments).
 class TvyxDOMNodeComplex : public TvyxDOMNode {
 public:
-    using TvyxDOMNode::TvyxDOMNode;
-    ~TvyxDOMNodeComplex() override;
+    TvyxDOMNodeComplex(TvyxDOMDocument* ownerDoc, const QString& namespaceURI) : TvyxDOMNode(ownerDoc, namespaceURI)
+    {
+        fHasChildList = true;
+    }
+    ~TvyxDOMNodeComplex() override
+    {
+        if (fSelfSlot)
+            fPool->forgetSelf(fSelfSlot);
+        // A node of a tree being dropped mostly has had its children taken already.
+        if (fChildren.fData)
+            dropChildren();
+    }
 
     TvyxNodeRef selfRef() const override;
 
@@ -245,11 +264,36 @@ public:
     void clearChildren();
 
 protected:
+    // A node of pool's document with the URI pool keeps, whose parent link is
+    // set to parent (which must take it as a child before anything else).
+    TvyxDOMNodeComplex(TvyxNodePool* pool, const TvyxPooledName* namespaceURI, TvyxDOMNodeBase* parent)
+        : TvyxDOMNode(pool, namespaceURI, parent)
+    {
+        fHasChildList = true;
+    }
+
     int indexOfChild(const TvyxDOMNodeBase* child) const;
     // Room for one more child (nothing can fail in pushChild after it).
-    void reserveChild();
+    void reserveChild()
+    {
+        const quint32 capacity = fChildren.fCapacity;
+        // Most elements read hold one text: room for one first.
+        if (fChildren.fSize == capacity)
+            growChildren(capacity == 0 ? 1 : capacity < 4 ? 4 : capacity * 2);
+    }
     // Room for n children in all.
-    void reserveChildren(quint32 n);
+    void reserveChildren(quint32 n)
+    {
+        if (n > fChildren.fCapacity)
+            growChildren(n);
+    }
+    void growChildren(quint32 n);
+    // Room for n children (n > 0) in a list that has none yet.
+    void makeChildRoom(quint32 n)
+    {
+        fChildren.fData = static_cast<TvyxNodeRef*>(fPool->allocate(n * sizeof(TvyxNodeRef)));
+        fChildren.fCapacity = n;
+    }
     void pushChild(TvyxNodeRef&& child)
     {
         new (fChildren.fData + fChildren.fSize) TvyxNodeRef(std::move(child));
@@ -258,6 +302,8 @@ protected:
     void eraseChild(size_t index);
     // Gives the list's room back to the pool; the list must hold no reference.
     void freeChildRoom();
+    // Releases the children and their room (see the destructor).
+    void dropChildren();
     TvyxNodeRef refOfChild(const TvyxDOMNodeBase* child) const override;
     void keepSelf(const TvyxNodeRef& self) override;
 

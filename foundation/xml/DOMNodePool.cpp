@@ -18,8 +18,6 @@
 #include <sys/mman.h>
 #endif
 
-thread_local TvyxNodePool::Scope* TvyxNodePool::tScope = nullptr;
-
 namespace {
 
 // The chunks of all pools. A program that reads one document after another
@@ -128,8 +126,10 @@ TChunkReserve& chunkReserve()
 
 TvyxNodePool::~TvyxNodePool()
 {
-    for (TvyxPooledName* name : std::as_const(fNames))
-        delete name;
+    for (quint32 i = 0; i <= fNameMask; ++i) {
+        if (fNames[i])
+            fNames[i]->~TvyxPooledName();
+    }
     TChunkReserve& reserve = chunkReserve();
     while (fChunks) {
         Chunk* next = fChunks->next;
@@ -261,36 +261,129 @@ void TvyxNodePool::forgetSelf(quint32 slot) noexcept
 // Constant: ready before any other static object could ask for it.
 constinit const TvyxPooledName TvyxNodePool::sEmptyName{};
 
+namespace {
+
+// What one look at a name's characters tells: its hash, its first ':', and
+// whether it is all ASCII (and then whether it has upper case letters).
+struct TNameLook {
+    quint32 hash;
+    qsizetype colon = -1;
+    bool ascii = true;
+    bool lower = true;
+};
+
+TNameLook lookAt(const QString& name)
+{
+    TNameLook look;
+    quint32 h = 2166136261u ^ quint32(name.size());
+    char16_t any = 0;
+    bool upper = false;
+    const char16_t* const chars = reinterpret_cast<const char16_t*>(name.constData());
+    for (qsizetype i = 0, n = name.size(); i < n; ++i) {
+        const char16_t c = chars[i];
+        h = (h ^ c) * 16777619u;
+        any |= c;
+        upper |= char16_t(c - u'A') <= char16_t(u'Z' - u'A');
+        if (c == u':' && look.colon < 0)
+            look.colon = i;
+    }
+    look.hash = h;
+    look.ascii = any < 0x80;
+    look.lower = !upper;
+    return look;
+}
+
+} // namespace
+
+TvyxPooledName* TvyxNodePool::findName(const QString& name, quint32 h) const
+{
+    for (quint32 i = h & fNameMask;; i = (i + 1) & fNameMask) {
+        TvyxPooledName* at = fNames[i];
+        if (!at || (at->hash == h && at->text == name))
+            return at;
+    }
+}
+
+void TvyxNodePool::addName(TvyxPooledName* made)
+{
+    if ((fNameCount + 1) * 2 > fNameMask + 1) {
+        const quint32 size = (fNameMask + 1) * 2;
+        std::unique_ptr<TvyxPooledName*[]> table(new TvyxPooledName*[size]());
+        for (quint32 i = 0; i <= fNameMask; ++i) {
+            if (TvyxPooledName* at = fNames[i]) {
+                quint32 j = at->hash & (size - 1);
+                while (table[j])
+                    j = (j + 1) & (size - 1);
+                table[j] = at;
+            }
+        }
+        fNameTable = std::move(table);
+        fNames = fNameTable.get();
+        fNameMask = size - 1;
+    }
+    quint32 i = made->hash & fNameMask;
+    while (fNames[i])
+        i = (i + 1) & fNameMask;
+    fNames[i] = made;
+    ++fNameCount;
+}
+
+void* TvyxNodePool::carve(std::size_t bytes)
+{
+    bytes = (bytes + kGrain - 1) / kGrain * kGrain;
+    Scope* scope = tScope;
+    if (scope && scope->fPool == this && std::size_t(scope->fEnd - scope->fCur) >= bytes) {
+        void* p = scope->fCur;
+        scope->fCur += bytes;
+        return p;
+    }
+    lock();
+    if (std::size_t(fEnd - fCur) < bytes) {
+        try {
+            fCur = newChunk();
+        } catch (...) {
+            unlock();
+            throw;
+        }
+        fEnd = fCur + (kChunk - sizeof(Chunk));
+    }
+    void* p = fCur;
+    fCur += bytes;
+    unlock();
+    return p;
+}
+
 const TvyxPooledName* TvyxNodePool::internName(const QString& name)
 {
+    const TNameLook look = lookAt(name);
+    const quint32 h = look.hash;
     lock();
-    if (TvyxPooledName* found = fNames.value(name)) {
+    if (TvyxPooledName* found = findName(name, h)) {
         unlock();
         return found;
     }
     unlock();
     // Made outside the lock (it allocates); a name made meanwhile by another thread wins.
-    auto* made = new TvyxPooledName;
+    auto* made = new (carve(sizeof(TvyxPooledName))) TvyxPooledName;
     made->text = name;
-    const qsizetype colon = name.indexOf(u':');
+    made->hash = h;
+    const qsizetype colon = look.colon;
+    const bool ascii = look.ascii;
+    const bool lower = look.lower;
     if (colon > 0) {
         made->hasPrefix = true;
         made->prefix = name.left(colon);
     }
     // Only the exact spelling declares a namespace: "Xmlns:p" is a plain attribute.
-    if (name == QLatin1String("xmlns")) {
-        made->declaresNamespace = true;
-    } else if (name.startsWith(QLatin1String("xmlns:"))) {
-        made->declaresNamespace = true;
-        made->declaredPrefix = name.mid(6);
+    if (colon == 5 || name.size() == 5) {
+        if (name == QLatin1String("xmlns")) {
+            made->declaresNamespace = true;
+        } else if (name.startsWith(QLatin1String("xmlns:"))) {
+            made->declaresNamespace = true;
+            made->declaredPrefix = name.mid(6);
+        }
     }
     // The key under which ASCII names are told apart without regard to case.
-    bool ascii = true;
-    bool lower = true;
-    for (const QChar c : name) {
-        ascii = ascii && c.unicode() < 0x80;
-        lower = lower && !(c.unicode() >= u'A' && c.unicode() <= u'Z');
-    }
     if (ascii && !lower) {
         QString folded = name;
         for (QChar& c : folded) {
@@ -300,20 +393,27 @@ const TvyxPooledName* TvyxNodePool::internName(const QString& name)
         try {
             made->asciiFolded = internName(folded);
         } catch (...) {
-            delete made;
+            made->~TvyxPooledName();
             throw;
         }
     } else if (ascii) {
         made->asciiFolded = made;
     }
     lock();
-    TvyxPooledName*& slot = fNames[name];
-    TvyxPooledName* kept = slot;
-    if (!kept)
-        kept = slot = made;
+    TvyxPooledName* kept = findName(name, h);
+    if (!kept) {
+        try {
+            addName(made);
+        } catch (...) {
+            unlock();
+            made->~TvyxPooledName();
+            throw;
+        }
+        kept = made;
+    }
     unlock();
     if (kept != made)
-        delete made;
+        made->~TvyxPooledName();
     return kept;
 }
 
@@ -358,6 +458,14 @@ TvyxNodePool::Scope::~Scope()
     pool->unlock();
     if (last)
         delete pool;
+}
+
+char* TvyxNodePool::shrinkKeptByCopy(char* p, qsizetype made, qsizetype n)
+{
+    char* q = allocateKept(n);
+    std::memcpy(q, p, std::size_t(n));
+    deallocate(p - sizeof(quint32), sizeof(quint32) + std::size_t(made));
+    return q;
 }
 
 void* TvyxNodePool::Scope::allocateMore(std::size_t size)

@@ -36,6 +36,8 @@ struct TvyxPooledName {
     // letters in lower case (equal for names that differ only in the case of
     // their letters); nullptr for other names.
     const TvyxPooledName* asciiFolded = nullptr;
+    // The name's hash in its pool's table.
+    quint32 hash = 0;
     // How many children and attribute slots the element of this name read
     // last ended with: the reader gives the next one that room at once
     // (siblings mostly have the same shape), instead of growing it as they
@@ -95,12 +97,43 @@ public:
     {
         deallocate(const_cast<char*>(p) - sizeof(quint32), sizeof(quint32) + std::size_t(keptSize(p)));
     }
+    // Makes p, a kept block made for made bytes, hold its first n (n <= made)
+    // and answers where they now are: in place when the block's size class
+    // stays, or when this thread's scope made it last (its room shrinks);
+    // else a copy in a block of their size (p is given back).
+    char* shrinkKept(char* p, qsizetype made, qsizetype n)
+    {
+        const std::size_t madeBytes = sizeof(quint32) + std::size_t(made);
+        const std::size_t bytes = sizeof(quint32) + std::size_t(n);
+        const std::size_t madeCls = (madeBytes + kGrain - 1) / kGrain;
+        const std::size_t cls = (bytes + kGrain - 1) / kGrain;
+        Scope* scope = tScope;
+        if (madeCls != cls) {
+            if (madeCls - 1 >= kClasses || !scope || scope->fPool != this
+                || scope->fCur != p - sizeof(quint32) + madeCls * kGrain)
+                return shrinkKeptByCopy(p, made, n);
+            scope->fCur = p - sizeof(quint32) + cls * kGrain;
+        }
+        const quint32 size = quint32(n);
+        std::memcpy(p - sizeof size, &size, sizeof size);
+        return p;
+    }
     // Whether a kept block of n bytes is made in the pool's chunks (else it
     // comes from the general heap).
-    static constexpr bool keptInChunks(qsizetype n) { return sizeof(quint32) + std::size_t(n) <= kClasses * kGrain; }
-    // While this thread drops the pool's document (a discarding scope), a
-    // block made in the chunks is given back without being looked at: it is
-    // not reused, only counted. Answers false, and does nothing, otherwise.
+    static constexpr bool keptInChunks(qsizetype n) { return inChunks(sizeof(quint32) + std::size_t(n)); }
+    // Whether a block of size bytes is made in the pool's chunks.
+    static constexpr bool inChunks(std::size_t size) { return size - 1 < kClasses * kGrain; }
+    // Whether this thread drops the pool's document (a discarding scope).
+    bool discarding() const noexcept
+    {
+        const Scope* scope = tScope;
+        return scope && scope->fPool == this && scope->fDiscard;
+    }
+    // While discarding, count blocks made in the chunks given back without a look at them.
+    void forgetChunkBlocks(std::ptrdiff_t n) noexcept { tScope->fDelta -= n; }
+    // While this thread drops the pool's document, a block made in the chunks
+    // is given back without being looked at: it is not reused, only counted.
+    // Answers false, and does nothing, otherwise.
     bool forgetChunkBlock() noexcept
     {
         Scope* scope = tScope;
@@ -212,6 +245,13 @@ private:
 
     static const TvyxPooledName sEmptyName;
     const TvyxPooledName* internName(const QString& name);
+    char* shrinkKeptByCopy(char* p, qsizetype made, qsizetype n);
+    // Called under the lock: the pooled name equal to name (of hash h), else nullptr.
+    TvyxPooledName* findName(const QString& name, quint32 h) const;
+    // Called under the lock: adds made, a name not in the table yet.
+    void addName(TvyxPooledName* made);
+    // Memory in the chunks that is not a block: it goes with the pool.
+    void* carve(std::size_t bytes);
 
     void* allocateShared(std::size_t size);
     void deallocateShared(void* p, std::size_t size) noexcept;
@@ -227,7 +267,9 @@ private:
     }
     void unlock() noexcept { fLock.clear(std::memory_order_release); }
 
-    static thread_local Scope* tScope;
+    // Constant-initialised where it is declared, so that reading it takes no
+    // check for a first use on the thread.
+    static inline constinit thread_local Scope* tScope = nullptr;
 
     // Nodes of one document are used by one thread at a time; the lock keeps
     // the lists sound should another thread drop nodes meanwhile.
@@ -242,7 +284,15 @@ private:
     Chunk* fChunks = nullptr;
     std::weak_ptr<TvyxDOMNodeBase> fOwner;
     TvyxDOMDocument* fDocument = nullptr;
-    QHash<QString, TvyxPooledName*> fNames;
+    // The names, by hash, in open addressing: made in the chunks (not counted
+    // as blocks), destroyed with the pool. A document has few names: most
+    // never leave the table inside the pool.
+    static constexpr quint32 kInlineNames = 32;
+    TvyxPooledName* fNameSlots[kInlineNames] = {};
+    std::unique_ptr<TvyxPooledName*[]> fNameTable;
+    TvyxPooledName** fNames = fNameSlots;
+    quint32 fNameMask = kInlineNames - 1;
+    quint32 fNameCount = 0;
     // Slot i + 1 is fSelves[i]; slots given back are reused.
     std::vector<std::weak_ptr<TvyxDOMNodeBase>> fSelves;
     std::vector<quint32> fFreeSelves;
@@ -286,6 +336,16 @@ public:
         release(pool);
     }
     static const QString& empty();
+    // While the pool's document is dropped (TvyxNodePool::discarding): when
+    // what is held is kept UTF-8 in the pool's chunks, lets it go without a
+    // look and answers true (the caller counts it, forgetChunkBlocks); else false.
+    bool forgetKept() const noexcept
+    {
+        if ((fBits & (1 | kHeap)) != 1)
+            return false;
+        fBits = 0;
+        return true;
+    }
 
 private:
     void settle(TvyxNodePool* pool) const;
@@ -323,6 +383,13 @@ public:
             ::operator delete(p);
     }
     TvyxNodePool* pool() const noexcept { return fPool; }
+    // std::allocate_shared made the object exactly a U: its destructor is
+    // called directly, not through the virtual table, and can be inlined.
+    template <class U>
+    void destroy(U* p) noexcept
+    {
+        p->U::~U();
+    }
 
     template <class U>
     bool operator==(const TvyxPoolAllocator<U>& other) const noexcept

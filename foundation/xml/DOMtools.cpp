@@ -425,11 +425,61 @@ QString TvyxDOMtools::XmlCharRefToStr(QStringView s)
 
 namespace {
 
-// Whether the bytes at p (n of them left) begin with word.
-template <size_t N>
-inline bool startsWithWord(const char* p, qsizetype n, const char (&word)[N])
+// Copies n bytes (a run between references, mostly short) without a library call.
+inline void copyRun(char* to, const char* from, qsizetype n)
 {
-    return n >= qsizetype(N - 1) && std::memcmp(p, word, N - 1) == 0;
+    if (n > 16) {
+        std::memcpy(to, from, size_t(n));
+    } else if (n >= 8) {
+        // two words that may overlap, read and written within the n bytes
+        quint64 head;
+        quint64 tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4) {
+        quint32 head;
+        quint32 tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            to[i] = from[i];
+    }
+}
+
+// The length of the predefined entity at amp (rest bytes from there on) and
+// its character, or 0 when there is none.
+inline int predefinedAt(const char* amp, qsizetype rest, char& ch)
+{
+    if (rest < 4)
+        return 0;
+    switch (amp[1]) {
+    case 'a':
+        if (rest >= 5 && amp[2] == 'm' && amp[3] == 'p' && amp[4] == ';') {
+            ch = '&';
+            return 5;
+        }
+        if (rest >= 6 && std::memcmp(amp + 2, "pos;", 4) == 0) {
+            ch = '\'';
+            return 6;
+        }
+        return 0;
+    case 'l':
+        ch = '<';
+        return amp[2] == 't' && amp[3] == ';' ? 4 : 0;
+    case 'g':
+        ch = '>';
+        return amp[2] == 't' && amp[3] == ';' ? 4 : 0;
+    case 'q':
+        ch = '"';
+        return rest >= 6 && std::memcmp(amp + 2, "uot;", 4) == 0 ? 6 : 0;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -437,34 +487,54 @@ inline bool startsWithWord(const char* p, qsizetype n, const char (&word)[N])
 qsizetype TvyxDOMtools::UnescapePredefinedUtf8(QByteArrayView in, char* out)
 {
     const char* p = in.data();
-    const char* end = p + in.size();
+    const char* const end = p + in.size();
     char* o = out;
-    while (p < end) {
-        const char* amp = static_cast<const char*>(std::memchr(p, '&', size_t(end - p)));
-        const char* runEnd = amp ? amp : end;
-        std::memcpy(o, p, size_t(runEnd - p));
-        o += runEnd - p;
-        if (!amp)
-            break;
-        const qsizetype rest = end - amp;
-        if (startsWithWord(amp, rest, "&amp;")) {
-            *o++ = '&';
-            p = amp + 5;
-        } else if (startsWithWord(amp, rest, "&lt;")) {
-            *o++ = '<';
-            p = amp + 4;
-        } else if (startsWithWord(amp, rest, "&gt;")) {
-            *o++ = '>';
-            p = amp + 4;
-        } else if (startsWithWord(amp, rest, "&quot;")) {
-            *o++ = '"';
-            p = amp + 6;
-        } else if (startsWithWord(amp, rest, "&apos;")) {
-            *o++ = '\'';
-            p = amp + 6;
-        } else {
-            return -1;
+    const __m128i amps = _mm_set1_epi8('&');
+    for (;;) {
+        // Sixteen bytes at a time while as many are left: the output is never
+        // ahead of the input, so the whole block written stays within out's room.
+        const char* amp = nullptr;
+        while (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+            const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, amps)));
+            if (mask) {
+                const int k = __builtin_ctz(mask);
+                amp = p + k;
+                o += k;
+                break;
+            }
+            p += 16;
+            o += 16;
         }
+        if (!amp) {
+            // Fewer than sixteen bytes left.
+            const qsizetype left = end - p;
+            if (in.size() >= 16) {
+                // The last sixteen bytes of the input, those before p masked off.
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+                const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, amps))) >> (16 - left);
+                if (mask)
+                    amp = p + __builtin_ctz(mask);
+            } else {
+                for (const char* q = p; q < end; ++q) {
+                    if (*q == '&') {
+                        amp = q;
+                        break;
+                    }
+                }
+            }
+            const qsizetype run = (amp ? amp : end) - p;
+            copyRun(o, p, run);
+            o += run;
+            if (!amp)
+                return o - out;
+        }
+        char ch;
+        const int len = predefinedAt(amp, end - amp, ch);
+        if (!len)
+            return -1;
+        *o++ = ch;
+        p = amp + len;
     }
-    return o - out;
 }

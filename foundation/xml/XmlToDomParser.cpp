@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -53,6 +54,32 @@ QString unescapedUtf8(QByteArrayView bytes)
     return hasReference(bytes) ? TvyxDOMtools::XmlUnescape(s) : s;
 }
 
+// Most texts and attribute values are short: copied without a library call.
+inline void copyShort(char* to, const char* from, qsizetype n)
+{
+    if (n > 16) {
+        std::memcpy(to, from, size_t(n));
+    } else if (n >= 8) {
+        // two words that may overlap, read and written within the n bytes
+        quint64 head;
+        quint64 tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4) {
+        quint32 head;
+        quint32 tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            to[i] = from[i];
+    }
+}
+
 } // namespace
 
 TvyxXmlToDomParser::TvyxXmlToDomParser()
@@ -77,6 +104,10 @@ void TvyxXmlToDomParser::parseStart(const TvyxNodeRef& node)
             fEncoding = fDoc->parserEncoding();
         parseReset();
         clearNameCache();
+        // Derived readers see each level through onStackPush / onStackPop and
+        // may keep or detach its element: for them the stack holds references
+        // of its own.
+        fLeanStack = typeid(*this) == typeid(TvyxXmlToDomParser);
         fTagNamespaced = false;
         fScope.clear();
         fScopeUndo.clear();
@@ -298,7 +329,16 @@ void TvyxXmlToDomParser::stackPush(TvyxElementRef&& node)
     if (fStack.size() >= size_t(kMaxDepth))
         throw DOMException(QStringLiteral("XML elements are nested too deep"));
     fStack.push_back(TStackLevel{std::move(node), nullptr, 0});
-    onStackPush(fStack.back());
+    if (!fLeanStack)
+        onStackPush(fStack.back());
+}
+
+void TvyxXmlToDomParser::stackPushHeld(TvyxDOMElement* node)
+{
+    if (fStack.size() >= size_t(kMaxDepth))
+        throw DOMException(QStringLiteral("XML elements are nested too deep"));
+    // A reference that owns nothing: the element's parent holds it while it is open.
+    fStack.push_back(TStackLevel{TvyxElementRef(TvyxElementRef(), node), nullptr, 0});
 }
 
 void TvyxXmlToDomParser::stackPop()
@@ -308,8 +348,10 @@ void TvyxXmlToDomParser::stackPop()
     if (!fStack.back().fNode)
         throw DOMException(QStringLiteral("TvyxXmlToDomParser.stackPop: invalid node (2)"));
     noteShape(*fStack.back().fNode);
-    onStackPop(fStack.back());
-    scopeLeave(fStack.size() - 1);
+    if (!fLeanStack)
+        onStackPop(fStack.back());
+    if (!fScopeUndo.empty())
+        scopeLeave(fStack.size() - 1);
     fStack.pop_back();
 }
 
@@ -436,6 +478,24 @@ void TvyxXmlToDomParser::onAddSection(const QString& rawName)
         return;
     }
     const TvyxPooledName* pooled = pooledName(name);
+    TvyxNodePool* const pool = fDoc->nodePool();
+    TvyxDOMElement* const parent = fStack.empty() ? nullptr : fStack.back().fNode.get();
+    if (parent && parent->nodePool() == pool && !(pooled->hasPrefix && fDoc->manageNamespaces())) {
+        // Nearly every element: made in one step, with the room the last
+        // element of its name ended with (no growing and copying as they come),
+        // and handed to its parent.
+        TvyxElementRef element = fDoc->makeNode<TvyxDOMElement>(pool, pooled, parent, pooled->readChildren,
+                                                                 pooled->readAttributes);
+        TvyxDOMElement* const made = element.get();
+        if (fLeanStack) {
+            parent->appendFreshChild(std::move(element));
+            stackPushHeld(made);
+        } else {
+            parent->appendFreshChild(TvyxNodeRef(element));
+            stackPush(std::move(element));
+        }
+        return;
+    }
     TvyxElementRef element;
     if (pooled->hasPrefix && fDoc->manageNamespaces()) {
         const QString uri = lookupNamespaceURI(pooled->prefix);
@@ -448,15 +508,13 @@ void TvyxXmlToDomParser::onAddSection(const QString& rawName)
     } else {
         element = fDoc->makeNode<TvyxDOMElement>(fDoc.get(), pooled);
     }
-    // The room the last element of this name ended with: no growing and copying as they come.
     element->reserveChildren(pooled->readChildren);
-    element->fAttrSlots.reserve(fDoc->nodePool(), pooled->readAttributes);
-    if (!fStack.empty()) {
-        TvyxDOMElement& parent = *fStack.back().fNode;
-        if (element->namespaceURI().isEmpty() && parent.ownerDocument() == fDoc.get())
-            parent.appendFreshChild(element);
+    element->fAttrSlots.reserve(pool, pooled->readAttributes);
+    if (parent) {
+        if (element->namespaceURI().isEmpty() && parent->nodePool() == pool)
+            parent->appendFreshChild(TvyxNodeRef(element));
         else
-            parent.appendChild(element);
+            parent->appendChild(element);
     } else {
         if (fDoc->get_documentElement())
             throw DOMException(QStringLiteral("Invalid XML file"));
@@ -477,7 +535,7 @@ void TvyxXmlToDomParser::onAddSectionTag(const QString& name, const TvyxParseLoc
     }
     QString trimStore;
     const QString& attrName = TvyxDOMtools::TrimmedName(name, trimStore);
-    if (element.ownerDocument() != fDoc.get()) {
+    if (element.nodePool() != fDoc->nodePool()) {
         element.setAttribute(attrName, valueSpecified ? unescapedUtf8(value) : QString());
         fTagNamespaced = true;
         return;
@@ -489,8 +547,10 @@ void TvyxXmlToDomParser::onAddSectionTag(const QString& name, const TvyxParseLoc
         element.setParsedAttribute(pooled, QString());
     } else {
         const QByteArrayView kept = keptUnescaped(value);
-        if (kept.data())
-            element.setParsedAttributeUtf8(pooled, kept.data(), kept.size());
+        if (kept.data()) {
+            if (!element.setParsedAttributeUtf8Fast(pooled, kept.data()))
+                element.setParsedAttributeUtf8(pooled, kept.data(), kept.size());
+        }
         else // resolved now: a bad reference fails the read here, at its place
             element.setParsedAttribute(pooled, unescapedUtf8(value));
     }
@@ -557,36 +617,47 @@ void TvyxXmlToDomParser::onAddText(QByteArrayView text)
     if (fStack.empty())
         throw DOMException(QStringLiteral("Invalid XML file"));
     TvyxDOMElement& parent = *fStack.back().fNode;
-    if (parent.ownerDocument() != fDoc.get()) {
+    TvyxNodePool* const pool = fDoc->nodePool();
+    if (parent.nodePool() != pool) {
         parent.appendChild(fDoc->createTextNode(unescapedUtf8(text)));
-    } else {
-        auto node = fDoc->makeNode<TvyxDOMText>(fDoc.get(), QString());
-        // Kept as UTF-8 until read: most texts of a large document never are.
-        if (const QByteArrayView kept = keptUnescaped(text); kept.data())
-            node->setUtf8Data(kept.data(), kept.size());
-        else
-            node->set_data(unescapedUtf8(text));
-        parent.appendFreshChild(std::move(node));
+        return;
     }
+    parent.reserveChild();
+    auto node = fDoc->makeNode<TvyxDOMText>(pool, &parent);
+    // Kept as UTF-8 until read: most texts of a large document never are.
+    if (const QByteArrayView kept = keptUnescaped(text); kept.data())
+        node->setUtf8Data(kept.data(), kept.size());
+    else
+        node->set_data(unescapedUtf8(text));
+    parent.pushChild(std::move(node));
 }
 
 QByteArrayView TvyxXmlToDomParser::keptUnescaped(QByteArrayView bytes)
 {
     const qsizetype n = bytes.size();
+    if (reportedHasAmp() || n >= TvyxNodePool::kKeptMax)
+        return keptUnescapedAmp(bytes);
+    // The tokenizer saw no '&' in the bytes: a plain copy.
+    char* p = fDoc->nodePool()->allocateKept(n);
+    copyShort(p, bytes.data(), n);
+    return QByteArrayView(p, n);
+}
+
+QByteArrayView TvyxXmlToDomParser::keptUnescapedAmp(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
     if (n >= TvyxNodePool::kKeptMax)
         return QByteArrayView(); // made a string at once
+    // Resolved straight into a block of the raw length (never shorter than the
+    // result), which then keeps the length written.
     TvyxNodePool* pool = fDoc->nodePool();
-    if (!reportedHasAmp()) { // the tokenizer saw no '&' in the bytes
-        char* p = pool->allocateKept(n);
-        std::memcpy(p, bytes.data(), size_t(n));
-        return QByteArrayView(p, n);
-    }
-    fScratch.resize(n);
-    const qsizetype written = TvyxDOMtools::UnescapePredefinedUtf8(bytes, fScratch.data());
-    if (written < 0)
+    char* p = pool->allocateKept(n);
+    const qsizetype written = TvyxDOMtools::UnescapePredefinedUtf8(bytes, p);
+    if (written < 0) {
+        pool->deallocateKept(p);
         return QByteArrayView();
-    char* p = pool->allocateKept(written);
-    std::memcpy(p, fScratch.constData(), size_t(written));
+    }
+    p = pool->shrinkKept(p, n, written);
     return QByteArrayView(p, written);
 }
 

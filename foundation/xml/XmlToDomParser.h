@@ -117,22 +117,28 @@ private:
     static constexpr quint32 kShapeMaxChildren = 64;
     static constexpr quint32 kShapeMaxAttributes = 32;
 
+    // Pushes an element its parent holds (the lean stack of the plain reader: no reference counting).
+    void stackPushHeld(TvyxDOMElement* node);
+
     void feedStreamBytes(const QByteArray& bytes);
     // A copy of bytes in a block of the document's pool (allocateKept), for a node
     // to own, with the five predefined entities resolved; a null view (and no
     // block) when bytes hold another reference.
     QByteArrayView keptUnescaped(QByteArrayView bytes);
+    // The same for bytes that may hold a reference (or too many bytes to keep).
+    QByteArrayView keptUnescapedAmp(QByteArrayView bytes);
     bool recorded(const std::function<void()>& read, TvyxParseErrorInfo& errorInfo);
 
     QHash<QString, std::vector<TScopeEntry>> fScope;
     std::vector<std::pair<size_t, QString>> fScopeUndo;
-    QByteArray fScratch;
     static constexpr int kNameCacheBits = 8;
     const TvyxPooledName* fNameCache[size_t(1) << kNameCacheBits] = {};
     const TvyxPooledName* fNameByAddress[size_t(1) << kNameCacheBits] = {};
     // Whether an attribute of the open start tag may be namespace-related.
     bool fTagNamespaced = false;
     bool fStartedOnElement = false;
+    // The stack holds elements without owning them (see parseStart).
+    bool fLeanStack = false;
     bool fRunning = false;
     QString fEncoding;
     QString fEndFailure;
