@@ -1513,27 +1513,6 @@ QString asciiToString(QByteArrayView bytes)
 // The five predefined entities resolved into out (at most as long as in);
 // -1 when in holds another reference. The same as
 // TvyxDOMtools::UnescapePredefinedUtf8, in one pass over the bytes.
-// Fewer than sixteen bytes copied in place, overlapping and never beyond
-// either end.
-[[gnu::always_inline]] inline void copyUnder16(char* to, const char* from, size_t n)
-{
-    if (n >= 8) {
-        const auto head = loadBytes<std::uint64_t>(from);
-        const auto tail = loadBytes<std::uint64_t>(from + n - 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + n - 8, &tail, 8);
-    } else if (n >= 4) {
-        const auto head = loadBytes<std::uint32_t>(from);
-        const auto tail = loadBytes<std::uint32_t>(from + n - 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + n - 4, &tail, 4);
-    } else if (n > 0) {
-        to[0] = from[0];
-        to[n / 2] = from[n / 2];
-        to[n - 1] = from[n - 1];
-    }
-}
-
 qsizetype unescapePredefined(QByteArrayView in, char* out)
 {
     const char* p = in.data();
@@ -1564,7 +1543,7 @@ qsizetype unescapePredefined(QByteArrayView in, char* out)
             const unsigned amps
                 = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')))) >> unsigned(p - back);
             const qsizetype run = amps ? qsizetype(std::countr_zero(amps)) : end - p;
-            copyUnder16(o, p, size_t(run));
+            copyShortByteRun(o, p, size_t(run));
             p += run;
             o += run;
             if (p == end)

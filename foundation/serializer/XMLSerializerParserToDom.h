@@ -18,6 +18,7 @@
 // freed when it fails.
 
 #include "foundation/serializer/RttiCache.h"
+#include "foundation/xml/ByteRuns.h"
 #include "foundation/xml/XmlToDomParser.h"
 
 #include <QHash>
@@ -243,51 +244,15 @@ private:
         {
             if (n > fCapacity)
                 grow(n);
-            copyBytes(fData.get(), p, n);
+            copyByteRun(fData.get(), p, n);
             fSize = n;
         }
         // At most 32 bytes, with room for them: copied without a call.
         void assignShort(const char* p, size_t n)
         {
-            copyShort(fData.get(), p, n);
+            copyShortByteRun(fData.get(), p, n);
             fSize = n;
         }
-        static void copyBytes(char* to, const char* from, size_t n)
-        {
-            if (n > 32)
-                std::memcpy(to, from, n);
-            else
-                copyShort(to, from, n);
-        }
-        // Short runs copied in place, overlapping and never beyond either
-        // end: a call to memcpy costs more than most values. n is at most 32.
-        static void copyShort(char* to, const char* from, size_t n)
-        {
-            if (n > 16) {
-                char head[16], tail[16];
-                std::memcpy(head, from, 16);
-                std::memcpy(tail, from + n - 16, 16);
-                std::memcpy(to, head, 16);
-                std::memcpy(to + n - 16, tail, 16);
-            } else if (n >= 8) {
-                std::uint64_t head, tail;
-                std::memcpy(&head, from, 8);
-                std::memcpy(&tail, from + n - 8, 8);
-                std::memcpy(to, &head, 8);
-                std::memcpy(to + n - 8, &tail, 8);
-            } else if (n >= 4) {
-                std::uint32_t head, tail;
-                std::memcpy(&head, from, 4);
-                std::memcpy(&tail, from + n - 4, 4);
-                std::memcpy(to, &head, 4);
-                std::memcpy(to + n - 4, &tail, 4);
-            } else if (n > 0) {
-                to[0] = from[0];
-                to[n / 2] = from[n / 2];
-                to[n - 1] = from[n - 1];
-            }
-        }
-
     private:
         [[gnu::noinline]] void grow(size_t n)
         {

@@ -8,6 +8,7 @@
 #endif
 
 #include "foundation/format/Format.h"
+#include "foundation/xml/ByteRuns.h"
 #include "foundation/xml/DOMException.h"
 
 namespace {
@@ -425,32 +426,6 @@ QString TvyxDOMtools::XmlCharRefToStr(QStringView s)
 
 namespace {
 
-// Copies n bytes (a run between references, mostly short) without a library call.
-inline void copyRun(char* to, const char* from, qsizetype n)
-{
-    if (n > 16) {
-        std::memcpy(to, from, size_t(n));
-    } else if (n >= 8) {
-        // two words that may overlap, read and written within the n bytes
-        quint64 head;
-        quint64 tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + n - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + n - 8, &tail, 8);
-    } else if (n >= 4) {
-        quint32 head;
-        quint32 tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + n - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + n - 4, &tail, 4);
-    } else {
-        for (qsizetype i = 0; i < n; ++i)
-            to[i] = from[i];
-    }
-}
-
 // The length of the predefined entity at amp (rest bytes from there on) and
 // its character, or 0 when there is none.
 inline int predefinedAt(const char* amp, qsizetype rest, char& ch)
@@ -525,7 +500,7 @@ qsizetype TvyxDOMtools::UnescapePredefinedUtf8(QByteArrayView in, char* out)
                 }
             }
             const qsizetype run = (amp ? amp : end) - p;
-            copyRun(o, p, run);
+            copyByteRun(o, p, size_t(run));
             o += run;
             if (!amp)
                 return o - out;

@@ -1,5 +1,6 @@
 #include "foundation/xml/XmlToDomParser.h"
 
+#include "foundation/xml/ByteRuns.h"
 #include "foundation/xml/DOMCharacterData.h"
 #include "foundation/xml/DOMDocument.h"
 #include "foundation/xml/DOMElement.h"
@@ -45,39 +46,12 @@ bool hasReference(QByteArrayView bytes)
     return !bytes.isEmpty() && std::memchr(bytes.data(), '&', size_t(bytes.size())) != nullptr;
 }
 
-
 // The tokenizer has already refused every character that is not allowed, so
 // only text holding a reference needs the full unescaping.
 QString unescapedUtf8(QByteArrayView bytes)
 {
     const QString s = TvyxDOMtools::Utf8ToString(bytes.data(), bytes.size());
     return hasReference(bytes) ? TvyxDOMtools::XmlUnescape(s) : s;
-}
-
-// Most texts and attribute values are short: copied without a library call.
-inline void copyShort(char* to, const char* from, qsizetype n)
-{
-    if (n > 16) {
-        std::memcpy(to, from, size_t(n));
-    } else if (n >= 8) {
-        // two words that may overlap, read and written within the n bytes
-        quint64 head;
-        quint64 tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + n - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + n - 8, &tail, 8);
-    } else if (n >= 4) {
-        quint32 head;
-        quint32 tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + n - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + n - 4, &tail, 4);
-    } else {
-        for (qsizetype i = 0; i < n; ++i)
-            to[i] = from[i];
-    }
 }
 
 } // namespace
@@ -639,7 +613,7 @@ QByteArrayView TvyxXmlToDomParser::keptUnescaped(QByteArrayView bytes)
         return keptUnescapedAmp(bytes);
     // The tokenizer saw no '&' in the bytes: a plain copy.
     char* p = fDoc->nodePool()->allocateKept(n);
-    copyShort(p, bytes.data(), n);
+    copyByteRun(p, bytes.data(), size_t(n));
     return QByteArrayView(p, n);
 }
 
