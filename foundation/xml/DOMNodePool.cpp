@@ -165,18 +165,7 @@ void* TvyxNodePool::allocateShared(std::size_t size)
             fFreeTail[cls - 1] = nullptr;
         p = block;
     } else {
-        const std::size_t bytes = cls * kGrain;
-        if (std::size_t(fEnd - fCur) < bytes) {
-            try {
-                fCur = newChunk();
-            } catch (...) {
-                unlock();
-                throw;
-            }
-            fEnd = fCur + (kChunk - sizeof(Chunk));
-        }
-        p = fCur;
-        fCur += bytes;
+        p = takeLocked(cls * kGrain);
     }
     ++fLive;
     unlock();
@@ -338,6 +327,13 @@ void* TvyxNodePool::carve(std::size_t bytes)
         return p;
     }
     lock();
+    void* p = takeLocked(bytes);
+    unlock();
+    return p;
+}
+
+void* TvyxNodePool::takeLocked(std::size_t bytes)
+{
     if (std::size_t(fEnd - fCur) < bytes) {
         try {
             fCur = newChunk();
@@ -349,7 +345,6 @@ void* TvyxNodePool::carve(std::size_t bytes)
     }
     void* p = fCur;
     fCur += bytes;
-    unlock();
     return p;
 }
 

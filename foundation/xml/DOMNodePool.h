@@ -257,6 +257,9 @@ private:
     void deallocateShared(void* p, std::size_t size) noexcept;
     // A fresh chunk of kChunk bytes, linked for release.
     char* newChunk();
+    // Called under the lock: bytes from the current chunk, a new chunk when it
+    // has too few (the lock is let go when that fails).
+    void* takeLocked(std::size_t bytes);
     // Called under the lock: whether nothing holds the pool any more.
     bool unused() const { return fReleased && fLive == 0 && fScopes == 0; }
 
