@@ -372,17 +372,11 @@ void TXMLSerializerParserToDom::parseEndGeneral(bool closed)
             try {
                 if (info.fastObject) {
                     createFastObject(info);
-                } else if (info.fastProperty) {
+                } else if (info.fastProperty || info.in) {
                     // As openProperty opens it.
                     info.opened = true;
                     info.role = TRole::Property;
-                    info.prop = info.objectIn->cached;
-                    info.propResolved = true;
-                    info.children.collected = true;
-                } else if (info.in) {
-                    info.opened = true;
-                    info.role = TRole::Property;
-                    info.prop = info.in->cached;
+                    info.prop = (info.fastProperty ? info.objectIn : info.in)->cached;
                     info.propResolved = true;
                     info.children.collected = true;
                 } else {
