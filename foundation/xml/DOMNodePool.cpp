@@ -252,8 +252,11 @@ constinit const TvyxPooledName TvyxNodePool::sEmptyName{};
 
 namespace {
 
-// What one look at a name's characters tells: its hash, its first ':', and
+// What a look at a name's characters tells: its hash, its first ':', and
 // whether it is all ASCII (and then whether it has upper case letters).
+// The hash is Qt's, with the process's random seed: a document's names come
+// from outside, and a fixed hash would let one crowd every name into one run
+// of the table.
 struct TNameLook {
     quint32 hash;
     qsizetype colon = -1;
@@ -264,19 +267,17 @@ struct TNameLook {
 TNameLook lookAt(const QString& name)
 {
     TNameLook look;
-    quint32 h = 2166136261u ^ quint32(name.size());
     char16_t any = 0;
     bool upper = false;
     const char16_t* const chars = reinterpret_cast<const char16_t*>(name.constData());
     for (qsizetype i = 0, n = name.size(); i < n; ++i) {
         const char16_t c = chars[i];
-        h = (h ^ c) * 16777619u;
         any |= c;
         upper |= char16_t(c - u'A') <= char16_t(u'Z' - u'A');
         if (c == u':' && look.colon < 0)
             look.colon = i;
     }
-    look.hash = h;
+    look.hash = quint32(qHash(name, QHashSeed::globalSeed()));
     look.ascii = any < 0x80;
     look.lower = !upper;
     return look;
