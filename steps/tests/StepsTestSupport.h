@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,8 @@ public:
     std::shared_ptr<TShopInfo> fRoot;
     IMainFrame* fCatalogMain;
     TOrderImageBase* fDropExample = nullptr;
+    // What the main window does on an order change, when a test wants it done.
+    std::function<void()> onOrderChanged;
     bool fDirectPrint = false;
     bool fAltPrintWorkflow = false;
 
@@ -73,6 +76,12 @@ public:
     {
         ownedByCaller = true;
         return new TOrderImageFile(QStringLiteral("scrap:/") + name, name);
+    }
+    void orderChanged() override
+    {
+        TOrderFakeMainFrame::orderChanged();
+        if (onOrderChanged)
+            onOrderChanged();
     }
     bool IsDirectPrintAvailable() override { return fDirectPrint; }
     bool isAltPrintWorkflow() override { return fAltPrintWorkflow; }
