@@ -15,8 +15,11 @@
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "steps/workflow/StepsWorkflowData.h"
 #include "steps/workflow/WorkflowDataAlbum.h"
+#include "widgets/drag/DraggedImage.h"
 
 #include "PictureStage.h"
+
+#include <typeindex>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,6 +33,8 @@
 #include <cstdio>
 
 namespace {
+
+bool shootDesignCanvasStaged(TMainNavi& window, const QDir& outDir, const QString& prefix);
 
 class TShotCanvasNotif : public IQDRguiCustomizedPageNotif {
 public:
@@ -79,7 +84,9 @@ bool saveGrab(const QPixmap& shot, const QDir& dir, const QString& name)
 
 } // namespace
 
-bool shootDesignCanvas(TMainNavi& window, const QDir& outDir, const QString& prefix)
+namespace {
+
+bool shootDesignCanvasStaged(TMainNavi& window, const QDir& outDir, const QString& prefix)
 {
     const QString folder = QStringLiteral("/usr/share/backgrounds");
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
@@ -87,6 +94,9 @@ bool shootDesignCanvas(TMainNavi& window, const QDir& outDir, const QString& pre
         std::fprintf(stderr, "no sample photographs in %s (tools/install-deps.sh installs them)\n", qPrintable(folder));
         return true;
     }
+    // The steps' photo-book data, as the application registers it at start-up.
+    StepsWorkflowDataRegister();
+    window.setWorkflowData(std::type_index(typeid(TWorkflowDataProductAlbum)), nullptr);
     window.setWorkflowType(TWorkflowAlbum);
     std::shared_ptr<TWorkflowDataProductAlbumImpl> album = WorkflowDataAlbum(&window);
     if (!album || album->getChoiceAlbumProductList().Count() == 0) {
@@ -102,11 +112,13 @@ bool shootDesignCanvas(TMainNavi& window, const QDir& outDir, const QString& pre
     for (int i = 0; i < 60; ++i)
         book->ImageUsedAdd(new TSamplePicture(QDir(folder).filePath(files[i % files.size()]), date.addSecs(i * 600)));
     album->setCurrentAlbumProduct(book);
+    album->SetNbFramesPerPage(TAlbumProduct::afpp_multi);
     album->BuildAlbumIfEmpty();
 
-    // An inner page with at least two pictures, its first movable frame selected.
+    // The inner page with the most pictures, its first movable frame selected.
     TCustomizedPageBase* page = nullptr;
     TCustomizedFrame* selected = nullptr;
+    int most = 0;
     for (TCustomizedPageBase* p : *book->GetPagesList()) {
         int pictures = 0;
         TCustomizedFrame* first = nullptr;
@@ -116,14 +128,14 @@ bool shootDesignCanvas(TMainNavi& window, const QDir& outDir, const QString& pre
                 if (!first)
                     first = f;
             }
-        if (pictures >= 2) {
+        if (pictures > most) {
+            most = pictures;
             page = p;
             selected = first;
-            break;
         }
     }
     if (!page) {
-        std::fprintf(stderr, "the photo book has no page with two pictures\n");
+        std::fprintf(stderr, "the photo book has no page with a picture\n");
         return false;
     }
 
@@ -158,7 +170,26 @@ bool shootDesignCanvas(TMainNavi& window, const QDir& outDir, const QString& pre
     host->show();
     QCoreApplication::processEvents();
     canvas->setCurrentPage(page);
+    // The customer drops one more photograph on the page, makes it smaller,
+    // puts it in a corner and turns it a little.
+    canvas->FrameUnselect();
+    canvas->addImgIntoCustomizedPage(std::make_shared<TDraggedImage>(
+        &window, new TSamplePicture(QDir(folder).filePath(files.last()), date), true));
+    if (TCustomizedFrame* added = canvas->GetFrameSelected().frame) {
+        const QRectF area = canvas->PageRectInMm();
+        const double w = area.width() * 0.42;
+        const double h = w * added->Height() / std::max(1.0f, added->Width());
+        added->SetWidth(float(w));
+        added->SetHeight(float(h));
+        added->SetPositionX(float(area.right() - w - area.width() * 0.08));
+        added->SetPositionY(float(area.bottom() - h - area.height() * 0.08));
+        added->SetRotationAngle(-8);
+        canvas->checkFrameSizeAndPos(added, TPointClickLocation::None);
+        selected = added;
+    }
+    canvas->FrameUnselect();
     canvas->SetFrameSelected(selected);
+    canvas->flushOrderChanged();
     settleBitmaps(window, canvas);
 
     bool ok = saveGrab(window.grab(), outDir, prefix + QStringLiteral("design-canvas"));
@@ -181,4 +212,16 @@ bool shootDesignCanvas(TMainNavi& window, const QDir& outDir, const QString& pre
     }
     window.setWorkflowType(TWorkflowNone);
     return ok;
+}
+
+} // namespace
+
+bool shootDesignCanvas(TMainNavi& window, const QDir& outDir, const QString& prefix)
+{
+    try {
+        return shootDesignCanvasStaged(window, outDir, prefix);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "design canvas shots: %s\n", e.what());
+        return false;
+    }
 }

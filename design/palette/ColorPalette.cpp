@@ -244,17 +244,20 @@ void TColorPalette::DropDown()
         ClosePopup();
         return;
     }
-    // Under the control, kept on its screen.
-    QPoint at = mapToGlobal(QPoint(0, height()));
-    if (QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        if (at.x() + FPopup->width() > area.right())
-            at.setX(std::max(area.left(), area.right() - FPopup->width()));
-        if (at.y() + FPopup->height() > area.bottom())
-            at.setY(std::max(area.top(), mapToGlobal(QPoint(0, 0)).y() - FPopup->height()));
-    }
     platform::repolish(FPopup, true);
     ResizeColorLayout();
+    // Under the control, kept inside its window and its screen: near the
+    // right edge the popup ends at the control's right edge instead.
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    QRect area = window()->geometry();
+    if (QScreen* screen = this->screen())
+        area = area.intersected(screen->availableGeometry());
+    if (!area.isEmpty()) {
+        if (at.x() + FPopup->width() > area.right() + 1)
+            at.setX(std::max(area.left(), mapToGlobal(QPoint(width(), 0)).x() - FPopup->width()));
+        if (at.y() + FPopup->height() > area.bottom() + 1)
+            at.setY(std::max(area.top(), mapToGlobal(QPoint(0, 0)).y() - FPopup->height()));
+    }
     FPopup->move(at);
     FPopup->show();
     ResizeColorLayout();
