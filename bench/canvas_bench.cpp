@@ -84,6 +84,7 @@ public:
         TearDown();
         TearDownTestSuite();
     }
+    IMainFrame* main() const { return steps.get(); }
     std::shared_ptr<TWorkflowDataProductAlbumImpl> album;
     TAlbumProduct* book = nullptr;
     int orderChanges = 0;
@@ -115,7 +116,7 @@ void BM_DragFrameAcrossPage(benchmark::State& state)
         state.SkipWithError("no movable frame in the book");
         return;
     }
-    TBenchNotif notif(stage.steps.get());
+    TBenchNotif notif(stage.main());
     QWidget window;
     window.resize(1280, 800);
     auto* canvas = new TQDRguiCustomizedPage(&window);
@@ -170,7 +171,7 @@ void BM_TenMovesInOnePass(benchmark::State& state)
         state.SkipWithError("no movable frame in the book");
         return;
     }
-    TBenchNotif notif(stage.steps.get());
+    TBenchNotif notif(stage.main());
     QWidget window;
     window.resize(1280, 800);
     auto* canvas = new TQDRguiCustomizedPage(&window);
