@@ -115,11 +115,13 @@ bool shootDesignCanvasStaged(TMainNavi& window, const QDir& outDir, const QStrin
     album->SetNbFramesPerPage(TAlbumProduct::afpp_multi);
     album->BuildAlbumIfEmpty();
 
-    // The inner page with the most pictures, its first movable frame selected.
+    // The page the customer may design with the most pictures, its first movable frame selected.
     TCustomizedPageBase* page = nullptr;
     TCustomizedFrame* selected = nullptr;
     int most = 0;
     for (TCustomizedPageBase* p : *book->GetPagesList()) {
+        if (!p->GetIsCustomizable())
+            continue;
         int pictures = 0;
         TCustomizedFrame* first = nullptr;
         for (TCustomizedFrame* f : p->GetFrames())

@@ -10,6 +10,7 @@
 #include "steps/workflow/WorkflowDataAlbum.h"
 #include "widgets/drag/DraggedImage.h"
 
+#include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -58,10 +59,12 @@ protected:
         StepsCatalogTest::TearDown();
     }
 
-    // An inner page with two frames the customer may move, both with a picture.
+    // A page the customer may design with two frames to move, both with a picture.
     TCustomizedPageBase* pageWithTwoPictures(TCustomizedFrame*& a, TCustomizedFrame*& b)
     {
         for (TCustomizedPageBase* page : *book->GetPagesList()) {
+            if (!page->GetIsCustomizable())
+                continue;
             std::vector<TCustomizedFrame*> movable;
             for (TCustomizedFrame* frame : page->GetFrames())
                 if (frame->isMoveableAndResizable() && frame->GetImage() && frame->GetImage()->IsImageValid())
@@ -163,5 +166,58 @@ TEST_F(CustomizedPageBookTest, PicturesFromTheListFillAFrameOrGetOneOfTheirOwn)
     EXPECT_NEAR(added->RectInMm().center().y(), canvas->PageRectInMm().center().y(), 1e-2);
     EXPECT_NEAR(added->Width() / added->Height(), another->GetImageSize().width() / another->GetImageSize().height(),
                 1e-2);
+    EXPECT_EQ(steps->CallCount(QStringLiteral("orderChanged")), 2);
+}
+
+// A photograph dragged from the picture list: dropped on a frame it takes
+// the frame's place; dropped beside the frames it gets a frame of its own.
+TEST_F(CustomizedPageBookTest, DroppedPhotographFillsTheFrameUnderItOrANewOne)
+{
+    TCustomizedFrame* a = nullptr;
+    TCustomizedFrame* b = nullptr;
+    TCustomizedPageBase* page = pageWithTwoPictures(a, b);
+    ASSERT_NE(page, nullptr);
+    canvas->setCurrentPage(page);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    steps->ClearCalls();
+    std::vector<TOrderImageBase*> extra = samplePictures(62);
+    QMimeData data;
+    data.setData(QStringLiteral("application/x-test-picture"), QByteArray("1"));
+    const auto drop = [&](TOrderImageBase* picture, const QPoint& at) {
+        steps->fDraggedImage = std::make_shared<TDraggedImage>(steps.get(), picture, false);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDragMoveEvent over(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &over);
+        EXPECT_TRUE(over.isAccepted());
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &dropped);
+        steps->fDraggedImage.reset();
+        adopt(picture);
+    };
+    drop(extra[61], centreOf(b));
+    EXPECT_EQ(b->GetImage(), extra[61]);
+    EXPECT_EQ(canvas->GetFrameSelected().frame, b);
+    EXPECT_TRUE(book->IsImageUsed(extra[61]));
+
+    // A spot of the page outside every picture frame.
+    QPoint empty;
+    bool found = false;
+    const QRectF pagePx = canvas->PageRectInPx();
+    for (int y = int(pagePx.top()) + 5; y < pagePx.bottom() && !found; y += 10)
+        for (int x = int(pagePx.left()) + 5; x < pagePx.right() && !found; x += 10) {
+            const TPointClickInfo hit = canvas->PointMmToFrame(canvas->PointPxToPointMm(QPointF(x, y)), true);
+            if (!hit.frame || !hit.frame->isDroppable()) {
+                empty = QPoint(x, y);
+                found = true;
+            }
+        }
+    ASSERT_TRUE(found);
+    const int count = page->GetFrames().size();
+    drop(extra[60], empty);
+    ASSERT_EQ(page->GetFrames().size(), count + 1);
+    EXPECT_EQ(page->GetFrames().last()->GetImage(), extra[60]);
     EXPECT_EQ(steps->CallCount(QStringLiteral("orderChanged")), 2);
 }

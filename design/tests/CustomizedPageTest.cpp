@@ -64,6 +64,7 @@ TEST(CustomizedPage, HitTestOnTurnedFrame)
         {{100, 50}, L::TopLeft},     {{150, 50}, L::Top},          {{200, 50}, L::TopRight},
         {{100, 80}, L::Left},        {{200, 80}, L::Right},        {{100, 110}, L::BottomLeft},
         {{150, 110}, L::Bottom},     {{200, 110}, L::BottomRight}, {{125, 50}, L::Border},
+        {{144, 50}, L::Top},         {{200, 74}, L::Right},        {{140, 50}, L::Border},
         {{93, 95}, L::Border},       {{150, 80}, L::Inner},        {{130, 70}, L::Inner},
     };
     for (const TCase& c : cases) {
