@@ -340,3 +340,22 @@ TEST(CustomizedPage, SwapIconDragThreshold)
     EXPECT_EQ(fx.main.CallCount(QStringLiteral("BitmapCache")), 1);
     frame->SetImage(nullptr);
 }
+
+// With the snap guides, a frame moved to within a millimetre of another
+// frame's edge lands on it.
+TEST(CustomizedPage, MovedFrameSnapsToTheEdgeOfAnother)
+{
+    TCanvasFixture fx;
+    fx.canvas->MagnetTargetCreate();
+    fx.page.add(50, 50, 60, 40);
+    TCustomizedFrame* moved = fx.page.add(150, 120, 60, 40);
+    fx.show();
+    const QPoint from = fx.px(QPointF(180, 140)).toPoint();
+    QTest::mousePress(fx.canvas.get(), Qt::LeftButton, {}, from);
+    ASSERT_TRUE(fx.canvas->moveFrameStarted());
+    // 99 mm to the left: its left edge 1 mm right of the other's.
+    moveMouse(fx.canvas.get(), from - QPoint(198, 0));
+    QTest::mouseRelease(fx.canvas.get(), Qt::LeftButton, {}, from - QPoint(198, 0));
+    EXPECT_NEAR(moved->PositionX(), 50, 1e-3);
+    EXPECT_NEAR(moved->PositionY(), 120, 1e-3);
+}
