@@ -15,6 +15,7 @@
 #include "steps/workflow/WorkflowDataAlbum.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <benchmark/benchmark.h>
 
@@ -71,10 +72,13 @@ public:
         album->SetNbPagesForBuid(100);
         album->BuildAlbumIfEmpty();
         steps->onOrderChanged = [this]() {
+            QElapsedTimer timer;
+            timer.start();
             ++orderChanges;
             order->SetDirty();
             order->ProductsClean();
             benchmark::DoNotOptimize(order->totalPrice());
+            orderChangeNs += timer.nsecsElapsed();
         };
         return true;
     }
@@ -88,6 +92,7 @@ public:
     std::shared_ptr<TWorkflowDataProductAlbumImpl> album;
     TAlbumProduct* book = nullptr;
     int orderChanges = 0;
+    qint64 orderChangeNs = 0;
 };
 
 TBookStage* gStage = nullptr;
@@ -132,6 +137,7 @@ void BM_DragFrameAcrossPage(benchmark::State& state)
                       Qt::NoModifier);
     QCoreApplication::sendEvent(canvas, &press);
     const int changesBefore = stage.orderChanges;
+    const qint64 nsBefore = stage.orderChangeNs;
     const QRectF area = canvas->PageRectInPx();
     int step = 0;
     for (auto _ : state) {
@@ -147,6 +153,9 @@ void BM_DragFrameAcrossPage(benchmark::State& state)
     const int changes = stage.orderChanges - changesBefore;
     state.counters["orderChanged"] = benchmark::Counter(changes);
     state.counters["orderChangedPerMove"] = benchmark::Counter(step > 0 ? double(changes) / step : 0);
+    // Wall time of one order change (repricing the whole order).
+    state.counters["orderChangeMs"] =
+        benchmark::Counter(changes > 0 ? double(stage.orderChangeNs - nsBefore) / changes / 1e6 : 0);
     state.counters["pages"] = benchmark::Counter(pages->Count());
     state.counters["pictures"] = benchmark::Counter(stage.book->ImgsAvailableList()->Count());
 }
