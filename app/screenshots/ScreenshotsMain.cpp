@@ -64,6 +64,9 @@
 
 #include <cstdio>
 
+// The page canvas and the colour palette (ShotsDesignCanvas.cpp).
+bool shootDesignCanvas(TMainNavi& window, const QDir& outDir, const QString& prefix);
+
 namespace {
 
 // A mount table with one USB stick.
@@ -662,6 +665,7 @@ int main(int argc, char** argv)
             window.waitingIndicatorUpdate();
             ok &= save(&window, outDir, prefix + QStringLiteral("connected"));
             ok &= shootHome(window, outDir, prefix);
+            ok &= shootDesignCanvas(window, outDir, prefix);
             window.setProductVisibility(pvt_all, pvm_visible);
             window.orderReset(false);
             runMoves(window);

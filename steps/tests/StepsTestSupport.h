@@ -10,6 +10,7 @@
 
 #include "order/albums/AlbumSize.h"
 #include "order/core/PrintOrder.h"
+#include "interfaces/main/DragOrderImage.h"
 #include "order/fakes/OrderFakeMainFrame.h"
 #include "service/catalog/ShopInfo.h"
 #include "service/catalog/ShopProdBookInfo.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +44,10 @@ public:
     std::shared_ptr<TShopInfo> fRoot;
     IMainFrame* fCatalogMain;
     TOrderImageBase* fDropExample = nullptr;
+    // What the main window does on an order change, when a test wants it done.
+    std::function<void()> onOrderChanged;
+    // The picture a drag carries, when a test drags one.
+    std::shared_ptr<IDragOrderImage> fDraggedImage;
     bool fDirectPrint = false;
     bool fAltPrintWorkflow = false;
 
@@ -73,6 +79,22 @@ public:
     {
         ownedByCaller = true;
         return new TOrderImageFile(QStringLiteral("scrap:/") + name, name);
+    }
+    void orderChanged() override
+    {
+        TOrderFakeMainFrame::orderChanged();
+        if (onOrderChanged)
+            onOrderChanged();
+    }
+    bool dragObjectIsImage(const QMimeData* data) override
+    {
+        return TOrderFakeMainFrame::dragObjectIsImage(data) || fDraggedImage != nullptr;
+    }
+    bool dragObjectAsImage(const QMimeData* data, std::shared_ptr<IDragOrderImage>& image) override
+    {
+        TOrderFakeMainFrame::dragObjectAsImage(data, image);
+        image = fDraggedImage;
+        return image != nullptr;
     }
     bool IsDirectPrintAvailable() override { return fDirectPrint; }
     bool isAltPrintWorkflow() override { return fAltPrintWorkflow; }
