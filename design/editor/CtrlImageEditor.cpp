@@ -32,6 +32,7 @@
 #include <QPinchGesture>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -354,9 +355,14 @@ void TCtrlImageEditor::buildForm()
     mobileBar->setContentsMargins(0, 0, 10, 0);
     mobileBar->setSpacing(10);
     auto floating = [&](const char* name, ushort glyph, const TLangText& text) {
-        QPushButton* b = namedButton(name, imageEditorMobileBtnBar, QChar(glyph), text.Text(),
-                                     QStringLiteral("btnfloatinglowsubtitle"));
-        b->setFixedWidth(60);
+        auto* b = new QToolButton(imageEditorMobileBtnBar);
+        b->setObjectName(QLatin1String(name));
+        b->setText(text.Text());
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        platform::setStyleLookup(b, QStringLiteral("btnfloatinglowsubtitle"));
+        platform::setGlyphIcon(b, QChar(glyph), 24);
+        b->setFixedSize(60, 60);
         mobileBar->addWidget(b);
         return b;
     };
@@ -367,8 +373,8 @@ void TCtrlImageEditor::buildForm()
     ButtonimageEditorMobileRotateCrop = floating("ButtonimageEditorMobileRotateCrop", GlyphCropRotate, ltxtRotateCrop);
     ButtonimageEditorMobileChangeImage = floating("ButtonimageEditorMobileChangeImage", GlyphImage, ltxtChangeImage);
 
-    auto connectClick = [this](QPushButton* button, const char* context, void (TCtrlImageEditor::*handler)()) {
-        connect(button, &QPushButton::clicked, this, [this, context, handler] { guarded(context, [&] { (this->*handler)(); }); });
+    auto connectClick = [this](QAbstractButton* button, const char* context, void (TCtrlImageEditor::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, [this, context, handler] { guarded(context, [&] { (this->*handler)(); }); });
     };
     connectClick(imageEditorBtnMoreActions, "TCtrlImageEditor.imageEditorBtnMoreActionsClick",
                  &TCtrlImageEditor::imageEditorBtnMoreActionsClick);
@@ -411,7 +417,7 @@ void TCtrlImageEditor::layoutParts()
     if (mobile) {
         // The floating buttons, the bar fitted to the visible ones.
         int shown = 0;
-        for (QPushButton* b : {ButtonimageEditorMobileRotate.data(), ButtonimageEditorMobileCrop.data(),
+        for (QToolButton* b : {ButtonimageEditorMobileRotate.data(), ButtonimageEditorMobileCrop.data(),
                                ButtonimageEditorMobileMoreTools.data(), ButtonimageEditorMobileAddPrint.data(),
                                ButtonimageEditorMobileRotateCrop.data(), ButtonimageEditorMobileChangeImage.data()})
             shown += b && !b->isHidden() ? 1 : 0;
@@ -1291,6 +1297,24 @@ void TCtrlImageEditor::paintSurface(QPainter& painter, const QSize& size)
             painter.setClipRect(fLastImgFrame);
             painter.setTransform(matrix);
             painter.drawImage(source, coloured, source);
+            painter.resetTransform();
+            painter.setClipping(false);
+        }
+        // The corner handles of the frame.
+        painter.setPen(QPen(QColor(255, 255, 255), 4, Qt::SolidLine, Qt::SquareCap));
+        const QRectF f = fLastImgFrame;
+        const double arm = std::min({18.0, f.width() / 3, f.height() / 3});
+        const std::pair<QWidget*, QPointF> handles[] = {{imageEditorImageCornerLeftTop, f.topLeft()},
+                                                        {imageEditorImageCornerRightTop, f.topRight()},
+                                                        {imageEditorImageCornerRightBottom, f.bottomRight()},
+                                                        {imageEditorImageCornerLeftBottom, f.bottomLeft()}};
+        for (const auto& [marker, at] : handles) {
+            if (!marker || marker->isHidden() || f.isEmpty())
+                continue;
+            const double sx = at.x() <= f.center().x() ? 1 : -1;
+            const double sy = at.y() <= f.center().y() ? 1 : -1;
+            painter.drawLine(at, at + QPointF(sx * arm, 0));
+            painter.drawLine(at, at + QPointF(0, sy * arm));
         }
     } catch (const std::exception& e) {
         errorTrace(QStringLiteral("TCtrlImageEditor.imageEditorImageContainerPaint"), &e);

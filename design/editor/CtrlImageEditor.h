@@ -32,6 +32,7 @@
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QTimer;
 class TCtrlImageEditorTirageQty;
 class TImageEditorSurface;
@@ -245,12 +246,12 @@ private:
     QPointer<QWidget> imageEditorImageInfo;
     QPointer<QWidget> imageEditorMobileBtnBar;
     QPointer<QWidget> imageEditorMobileBtnBarCont;
-    QPointer<QPushButton> ButtonimageEditorMobileRotate;
-    QPointer<QPushButton> ButtonimageEditorMobileCrop;
-    QPointer<QPushButton> ButtonimageEditorMobileMoreTools;
-    QPointer<QPushButton> ButtonimageEditorMobileAddPrint;
-    QPointer<QPushButton> ButtonimageEditorMobileRotateCrop;
-    QPointer<QPushButton> ButtonimageEditorMobileChangeImage;
+    QPointer<QToolButton> ButtonimageEditorMobileRotate;
+    QPointer<QToolButton> ButtonimageEditorMobileCrop;
+    QPointer<QToolButton> ButtonimageEditorMobileMoreTools;
+    QPointer<QToolButton> ButtonimageEditorMobileAddPrint;
+    QPointer<QToolButton> ButtonimageEditorMobileRotateCrop;
+    QPointer<QToolButton> ButtonimageEditorMobileChangeImage;
 };
 
 // The drawing area: paints the picture behind the frame, dimmed outside it,
