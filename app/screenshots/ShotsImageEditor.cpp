@@ -5,7 +5,7 @@
 
 #include "design/editor/CtrlImageEditor.h"
 #include "design/editor/ImageEditorOrderPrints.h"
-#include "interfaces/records/RecordList.h"
+#include "order/catalog/CatalogLists.h"
 #include "interfaces/records/Tirage2.h"
 #include "order/core/PrintOrder.h"
 #include "order/products/TirageProduct.h"

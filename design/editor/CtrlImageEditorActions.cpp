@@ -33,7 +33,7 @@ QPushButton* smallButton(const char* name, QChar glyph, QWidget* parent)
 
 // ---- base ----------------------------------------------------------------------------
 
-TCtrlImageEditorActionBase::TCtrlImageEditorActionBase(const TLangText& caption, int height, int topMargin,
+TCtrlImageEditorActionBase::TCtrlImageEditorActionBase(const TLangText* caption, int height, int topMargin,
                                                        const QString& style, QWidget* parent)
     : QFrame(parent), fTxt(caption), fTopMargin(topMargin), fHeight(height)
 {
@@ -42,7 +42,7 @@ TCtrlImageEditorActionBase::TCtrlImageEditorActionBase(const TLangText& caption,
     setFixedHeight(height);
 }
 
-void TCtrlImageEditorActionBase::SetText(const TLangText& caption)
+void TCtrlImageEditorActionBase::SetText(const TLangText* caption)
 {
     fTxt = caption;
     updateText();
@@ -51,7 +51,7 @@ void TCtrlImageEditorActionBase::SetText(const TLangText& caption)
 void TCtrlImageEditorActionBase::updateText()
 {
     if (fCtrlTxt)
-        fCtrlTxt->setText(fTxt.Text());
+        fCtrlTxt->setText(fTxt ? fTxt->Text() : QString());
 }
 
 bool TCtrlImageEditorActionBase::parseValue(const QString& text, const QString& unit, double minValue,
@@ -94,7 +94,7 @@ void TCtrlImageEditorActionBase::showFieldError(QLineEdit* edit, const QString& 
 
 TCtrlImageEditorActionButton::TCtrlImageEditorActionButton(const TLangText& caption, QChar glyph,
                                                            std::function<void()> onClick, QWidget* parent)
-    : TCtrlImageEditorActionBase(caption, 40, 20, QStringLiteral("buttonimageeditoraction"), parent),
+    : TCtrlImageEditorActionBase(&caption, 40, 20, QStringLiteral("buttonimageeditoraction"), parent),
       fClickevent(std::move(onClick))
 {
     auto* layout = new QHBoxLayout(this);
@@ -116,7 +116,7 @@ TCtrlImageEditorActionButton::TCtrlImageEditorActionButton(const TLangText& capt
 
 void TCtrlImageEditorActionButton::updateText()
 {
-    fButton->setText(fTxt.Text());
+    fButton->setText(fTxt ? fTxt->Text() : QString());
 }
 
 void TCtrlImageEditorActionButton::SetStateText(const QString& text)
@@ -130,7 +130,7 @@ TCtrlImageEditorActionSlide::TCtrlImageEditorActionSlide(const TLangText& captio
                                                          float valueMin, float valueMax, bool editVisible,
                                                          std::function<void()> onLess, std::function<void()> onMore,
                                                          std::function<void(float)> onChanged, QWidget* parent)
-    : TCtrlImageEditorActionBase(caption, editVisible ? 120 : 100, 20,
+    : TCtrlImageEditorActionBase(&caption, editVisible ? 120 : 100, 20,
                                  editVisible ? QStringLiteral("panelimageeditorintsettingwimg")
                                              : QStringLiteral("panelImageEditorIntSettingWimgNoEdit"),
                                  parent),

@@ -19,10 +19,11 @@ class QPushButton;
 class TCtrlImageEditorActionBase : public QFrame {
     Q_OBJECT
 public:
-    TCtrlImageEditorActionBase(const TLangText& caption, int height, int topMargin, const QString& style,
+    // caption: a built-in text that outlives the control, or none.
+    TCtrlImageEditorActionBase(const TLangText* caption, int height, int topMargin, const QString& style,
                                QWidget* parent = nullptr);
 
-    void SetText(const TLangText& caption);
+    void SetText(const TLangText* caption);
     // Shows the caption again (language change, state in the caption).
     virtual void updateText();
     QLabel* TextPart() const { return fCtrlTxt; }
@@ -44,7 +45,7 @@ public:
 
 protected:
     QLabel* fCtrlTxt = nullptr;
-    TLangText fTxt;
+    const TLangText* fTxt = nullptr;
     int fTag = 0;
     int fTopMargin;
     int fHeight;

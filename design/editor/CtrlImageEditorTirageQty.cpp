@@ -42,7 +42,7 @@ QPushButton* rowButton(const char* name, QChar glyph, QWidget* parent)
 TCtrlImageEditorTirageQty::TCtrlImageEditorTirageQty(TCtrlImageEditor* ctrl, Tirage2* tirage,
                                                      TImageTirageData* tirageData, TTirageProduct* product,
                                                      QWidget* parent)
-    : TCtrlImageEditorActionBase(TLangText(QString()), 100, 20, QStringLiteral("panelimageeditorintsetting"), parent),
+    : TCtrlImageEditorActionBase(nullptr, 100, 20, QStringLiteral("panelimageeditorintsetting"), parent),
       fCtrl(ctrl), fTirage(tirage), fTirageData(tirageData), fProduct(product)
 {
     auto* column = new QVBoxLayout(this);

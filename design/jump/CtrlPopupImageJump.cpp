@@ -53,9 +53,9 @@ void TKDguiVarSizeListViewImgJump::onItemClick(const IKDguiVarSizeItemBasePtr& e
 
 // ---- popup ---------------------------------------------------------------------------
 
-TCtrlPopupImageJump::TCtrlPopupImageJump(TCtrlPopupImageJumpOp op, ICtrlPopupImageJumpNotifPtr notif,
-                                         QWidget* hostPanel)
-    : TCtrlPopupHard(notif ? notif->mainFrame() : nullptr, hostPanel), fNotif(std::move(notif)), fOp(op)
+TCtrlPopupImageJump::TCtrlPopupImageJump(IMainFrame* mainFrame, TCtrlPopupImageJumpOp op,
+                                         ICtrlPopupImageJumpNotifPtr notif, QWidget* hostPanel)
+    : TCtrlPopupHard(notif && notif->mainFrame() ? notif->mainFrame() : mainFrame, hostPanel), fNotif(std::move(notif)), fOp(op)
 {
 }
 

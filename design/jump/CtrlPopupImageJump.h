@@ -11,9 +11,9 @@
 #include "shell/controllers/CtrlPopupHard.h"
 #include "widgets/pictures/KDguiVarSizeListViewImgChoose.h"
 
+#include <QGroupBox>
 #include <QPointer>
 
-class QGroupBox;
 class QScrollArea;
 class TCtrlPopupImageJump;
 
@@ -59,9 +59,11 @@ private:
 class TCtrlPopupImageJump : public TCtrlPopupHard {
     Q_OBJECT
 public:
-    // The popup on hostPanel for the opener's main frame; the opener adds it
+    // The popup on hostPanel for the opener's main frame (made with
+    // ctrlCreate, which hands that main frame in first); the opener adds it
     // with popupAdd.
-    TCtrlPopupImageJump(TCtrlPopupImageJumpOp op, ICtrlPopupImageJumpNotifPtr notif, QWidget* hostPanel);
+    TCtrlPopupImageJump(IMainFrame* mainFrame, TCtrlPopupImageJumpOp op, ICtrlPopupImageJumpNotifPtr notif,
+                        QWidget* hostPanel);
     ~TCtrlPopupImageJump() override;
 
     void OnOpen(IMainFrame* mainFrame) override;

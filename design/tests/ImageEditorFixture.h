@@ -7,7 +7,7 @@
 
 #include "design/editor/CtrlImageEditor.h"
 #include "design/editor/CtrlImageEditorTirageQty.h"
-#include "interfaces/records/RecordList.h"
+#include "order/catalog/CatalogLists.h"
 #include "interfaces/records/Tirage2.h"
 #include "order/effects/ImageEffects.h"
 #include "order/prints/ImageTirageGroupData.h"
