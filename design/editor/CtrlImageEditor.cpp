@@ -675,11 +675,12 @@ void TCtrlImageEditor::actionsCreate()
 
 void TCtrlImageEditor::actionsFree()
 {
+    // "Rotate Crop" stands outside the list in the mobile design.
+    if (fActionRotateCrop && std::find(fActionsList.begin(), fActionsList.end(), fActionRotateCrop) == fActionsList.end())
+        delete fActionRotateCrop;
     for (TCtrlImageEditorActionBase* action : fActionsList)
         delete action;
     fActionsList.clear();
-    if (fActionRotateCrop && fActionRotateCrop->parent() == nullptr)
-        delete fActionRotateCrop;
     delete fActionUndo;
     delete fActionApplyCrop;
     fActionUndo = fActionUndoAll = fActionRotateCrop = fActionRedEye = fDuplicateImage = fActionApplyCrop = nullptr;
@@ -1045,7 +1046,15 @@ void TCtrlImageEditor::imageEditorImageInfoUpdate()
     label("labelImgQuality")->setText(ltxtQuality.Text());
     label("labelImgSize")->setText(ltxtSize.Text());
     label("imgName")->setText(img ? img->GetImageLabel() : QString());
-    label("imgDPI")->setText(item ? QString::number(item->GetImageDPI(fMain)) : QString());
+    QString dpi;
+    try {
+        if (item)
+            dpi = QString::number(item->GetImageDPI(fMain));
+    } catch (const std::exception& e) {
+        // Without the shop's print resolutions yet, the line stays empty.
+        debugTrace(QStringLiteral("TCtrlImageEditor.imageEditorImageInfoUpdate"), &e);
+    }
+    label("imgDPI")->setText(dpi);
     QString quality;
     QString colour;
     switch (item ? item->GetImageQuality(fMain) : iq_na) {

@@ -22,6 +22,13 @@ class TEditorNavi : public TInfoNavi {
 public:
     using TInfoNavi::TInfoNavi;
     TTirageList* GetWebSvcPrintProducts() override { return &formats; }
+    // A shop printing at 300 dpi.
+    QSizeF BitmapSizeMmToPixel(int, QSizeF sizeMm, double* dpiUsed, bool) override
+    {
+        if (dpiUsed)
+            *dpiUsed = 300;
+        return sizeMm / 25.4 * 300;
+    }
     TTirageList formats;
 };
 

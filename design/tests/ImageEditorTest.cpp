@@ -211,6 +211,9 @@ TEST_F(ImageEditorTest, ActionColumnPagesCycleAndOffersFollowTheItem)
     EXPECT_EQ(editor->Action(QStringLiteral("imageEditorActionFitInFillIn")), nullptr);
     EXPECT_EQ(editor->Action(QStringLiteral("imageEditorActionDuplicateImage")), nullptr);
     EXPECT_EQ(editor->ActionsLeftNextIdx(), -1);
+    // The parts are made again at each opening.
+    more = window->findChild<QPushButton*>(QStringLiteral("imageEditorBtnMoreActions"));
+    ASSERT_NE(more, nullptr);
     EXPECT_FALSE(more->isVisible());
 }
 

@@ -65,8 +65,8 @@ TEST_F(ImageEditorTirageQtyTest, QuantitiesStopAtZeroAndAtTheMaximum)
                           {"0", 0, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        edited->Edit()->setText(QString());
-        QTest::keyClicks(edited->Edit(), QLatin1String(c.text));
+        edited->Edit()->setText(QLatin1String(c.text));
+        edited->onEditChanged(QLatin1String(c.text));
         EXPECT_EQ(edited->GetQty(), c.qty);
         if (c.hint == nullptr)
             EXPECT_FALSE(edited->Edit()->toolTip().isEmpty());
