@@ -18,7 +18,8 @@
 #include "platform/gui/GlyphIcon.h"
 #include "platform/gui/StyleLookup.h"
 #include "service/tasks/ThreadTaskQueue.h"
-#include "steps/workflow/StepsWorkflowData.h"
+#include "order/catalog/CatalogLists.h"
+#include "order/workflow/WorkflowDataProducts.h"
 #include "steps/workflow/WorkflowDataPrint.h"
 
 #include <QEvent>
@@ -1720,7 +1721,7 @@ void TCtrlImageEditor::tirageSelectionMake()
     TPrintOrder* order = fMain->GetOrder();
     if (!print || !order || !imageEditorPrintsActions)
         return;
-    auto workflow = WorkflowDataPrint(fMain);
+    auto workflow = WorkflowData<TWorkflowDataProductPrint>(fMain);
     std::shared_ptr<IArcList<TTirageProduct*>> current = workflow ? workflow->getCurrentPrintProductList() : nullptr;
     QList<Tirage2*> formats;
     auto add = [&](Tirage2* format, TImageTirageData* data, TTirageProduct* product) {
@@ -1749,14 +1750,21 @@ void TCtrlImageEditor::tirageSelectionMake()
     if (current)
         for (TTirageProduct* product : *current)
             add(product->Tirage(), nullptr, product);
-    TTirageArcList catalogue = workflow ? workflow->getPrintProductListNoFilter() : nullptr;
-    if (catalogue) {
-        for (Tirage2* format : *catalogue)
-            if (TTirageProduct* product = order->TirageProductFind(format))
-                add(format, nullptr, product);
-        for (Tirage2* format : *catalogue)
-            add(format, nullptr, nullptr);
+    // The catalogue as the print steps offer it, else every print format of the shop.
+    QList<Tirage2*> catalogue;
+    if (auto steps = std::dynamic_pointer_cast<TWorkflowDataProductPrintImpl>(workflow)) {
+        if (TTirageArcList list = steps->getPrintProductListNoFilter())
+            for (Tirage2* format : *list)
+                catalogue << format;
+    } else if (TTirageList* all = fMain->GetWebSvcPrintProducts()) {
+        for (Tirage2* format : *all)
+            catalogue << format;
     }
+    for (Tirage2* format : catalogue)
+        if (TTirageProduct* product = order->TirageProductFind(format))
+            add(format, nullptr, product);
+    for (Tirage2* format : catalogue)
+        add(format, nullptr, nullptr);
 }
 
 void TCtrlImageEditor::tirageSelectionPlace()

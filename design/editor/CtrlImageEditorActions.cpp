@@ -116,12 +116,13 @@ TCtrlImageEditorActionButton::TCtrlImageEditorActionButton(const TLangText& capt
 
 void TCtrlImageEditorActionButton::updateText()
 {
-    fButton->setText(fTxt ? fTxt->Text() : QString());
+    SetStateText(fTxt ? fTxt->Text() : QString());
 }
 
 void TCtrlImageEditorActionButton::SetStateText(const QString& text)
 {
-    fButton->setText(text);
+    // A caption's "&" ("Black & White") is text, not a shortcut mark.
+    fButton->setText(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
 }
 
 // ---- slide ---------------------------------------------------------------------------
