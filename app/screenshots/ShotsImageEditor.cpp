@@ -66,6 +66,10 @@ bool shootImageEditor(TMainNavi& window, const QDir& outDir, const QString& pref
     bool ok = saveEditorShot(&window, outDir, prefix + QStringLiteral("image-editor"));
     if (editor) {
         const QRectF frame = editor->LastImgFrame();
+        // The mobile design crops from its floating button; elsewhere the
+        // first drag of a corner starts cropping.
+        if (window.QDRdesign() == qdrd_mobile)
+            editor->mobileCropClick();
         editor->mouseDown(frame.topLeft());
         editor->mouseMove(frame.topLeft() + QPointF(frame.width() / 5, frame.height() / 5));
         editor->mouseUp();

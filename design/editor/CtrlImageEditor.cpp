@@ -814,8 +814,15 @@ void TCtrlImageEditor::imageEditorBtnBarVisible(bool visible)
                            static_cast<QWidget*>(imageEditorBtnExit)})
             if (w)
                 w->setVisible(visible);
-        if (ForPrints() && imageEditorPrintsActions)
+        if (ForPrints() && imageEditorPrintsActions) {
             imageEditorPrintsActions->setVisible(visible);
+            // No "More sizes" under a hidden print column. Rows being made
+            // again for another item are laid out by whoever makes them.
+            if (visible && fTirageSelMade)
+                tirageSelectionPlace();
+            else if (imageEditorBtnMoreSizes)
+                imageEditorBtnMoreSizes->hide();
+        }
     }
     if (imageEditorImageCornerCenter) {
         imageEditorImageCornerCenter->setProperty("markerOpacity", visible ? 0.7 : 0.4);

@@ -104,6 +104,8 @@ TCtrlImageEditorActionButton::TCtrlImageEditorActionButton(const TLangText& capt
     fButton->setFocusPolicy(Qt::NoFocus);
     platform::setStyleLookup(fButton, QStringLiteral("buttonimageeditoraction"));
     platform::setGlyphIcon(fButton, glyph, 22);
+    // The whole 40-pixel action is the button, not a strip of its text's height.
+    fButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     layout->addWidget(fButton);
     connect(fButton, &QPushButton::clicked, this, [this] {
         guarded("TCtrlImageEditorActionButton.Click", [this] {
