@@ -217,6 +217,27 @@ TEST_F(ImageEditorTest, ActionColumnPagesCycleAndOffersFollowTheItem)
     EXPECT_FALSE(more->isVisible());
 }
 
+TEST_F(ImageEditorTest, CroppingHidesThePrintColumnWithItsMoreSizesButton)
+{
+    // Too short for the three sizes: the column pages them.
+    openWindow(TKDUseMode::Std, QSize(1280, 600));
+    openEditor(addPrint(QStringLiteral("sizes"), 0));
+    auto* column = window->findChild<QWidget*>(QStringLiteral("imageEditorPrintsActions"));
+    auto* moreSizes = window->findChild<QPushButton*>(QStringLiteral("imageEditorBtnMoreSizes"));
+    ASSERT_TRUE(column && moreSizes);
+    ASSERT_TRUE(moreSizes->isVisible());
+    const QRectF frame = editor->LastImgFrame();
+    editor->mouseDown(frame.topLeft());
+    editor->mouseMove(frame.topLeft() + QPointF(30, 30));
+    editor->mouseUp();
+    ASSERT_TRUE(editor->InCropMode());
+    EXPECT_FALSE(column->isVisible());
+    EXPECT_FALSE(moreSizes->isVisible());
+    editor->undoClick();
+    EXPECT_TRUE(column->isVisible());
+    EXPECT_TRUE(moreSizes->isVisible());
+}
+
 TEST_F(ImageEditorTest, InformationPanelShowsThePictureAndItsQuality)
 {
     openWindow();
