@@ -1,6 +1,7 @@
 // The picture editor on a photograph of this machine, as a print of the
-// order in the first print format of the shop's catalogue: "<prefix>image-editor"
-// and, in crop mode, "<prefix>image-editor-crop".
+// order in the first print format of the shop's catalogue: "<prefix>image-editor",
+// in crop mode "<prefix>image-editor-crop", and the mobile design's panels
+// "mobile-image-editor-tools" and "mobile-image-editor-sizes".
 #include "PictureStage.h"
 
 #include "design/editor/CtrlImageEditor.h"
@@ -75,6 +76,14 @@ bool shootImageEditor(TMainNavi& window, const QDir& outDir, const QString& pref
         editor->mouseUp();
         ok &= saveEditorShot(&window, outDir, prefix + QStringLiteral("image-editor-crop"));
         editor->undoClick();
+        // The mobile design's two panels: the tools and the print sizes.
+        if (window.QDRdesign() == qdrd_mobile) {
+            editor->mobileMoreToolsClick();
+            ok &= saveEditorShot(&window, outDir, prefix + QStringLiteral("image-editor-tools"));
+            editor->mobileAddPrintClick();
+            ok &= saveEditorShot(&window, outDir, prefix + QStringLiteral("image-editor-sizes"));
+            editor->mobilePanelCancel();
+        }
     }
     window.popupCloseAll();
     for (int i = 0; i < 5; ++i)

@@ -457,7 +457,8 @@ void TCtrlImageEditor::layoutParts()
     const QRect right = imageEditorActionsLayerRight->rect();
     const int infoHeight = 150;
     imageEditorImageInfo->setGeometry(10, 10, right.width() - 20, infoHeight);
-    const int printsTop = infoHeight + 20 + 10;
+    // The mobile design has no information panel: the sizes start at the top.
+    const int printsTop = mobile ? 10 : infoHeight + 20 + 10;
     imageEditorPrintsActions->setGeometry(0, printsTop, right.width(), std::max(0, right.height() - printsTop - 20));
     imageEditorBtnMoreSizes->setGeometry(10, right.height() - 50, right.width() - 20, 40);
     imageEditorBtnMoreSizes->raise();
