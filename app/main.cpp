@@ -26,6 +26,9 @@
 #include "sources/res/ShopPictures.h"
 #include "sources/root/KDfsFolderRoot.h"
 #include "steps/StepsScreens.h"
+#include "design/DesignScreens.h"
+#include "foundation/core/AppException.h"
+#include "design/editor/ImageEditorOrderPrints.h"
 #include "steps/workflow/StepsWorkflowData.h"
 #include "widgets/dragdrop/DraggedImages.h"
 
@@ -106,6 +109,12 @@ int main(int argc, char** argv)
             // The shop's privacy policy in the embedded browser: asked when it
             // changed since the customer accepted it, read from the menu.
             installPrivacyPolicyPopup(window);
+            // The picture editor over the order's prints.
+            DesignScreensRegister();
+            window.setPopupOpener(QStringLiteral("TCtrlImageEditor"), [&window]() {
+                if (!openImageEditorOnOrderPrints(&window))
+                    throw EToDo();
+            });
             window.show();
             // The customer starts on the connection step, once the start-up
             // calls queued before it (the language load) have run.

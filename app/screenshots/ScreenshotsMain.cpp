@@ -26,11 +26,15 @@
 #include "sources/res/ShopPictures.h"
 #include "sources/root/KDfsFolderRoot.h"
 #include "steps/StepsScreens.h"
+#include "design/DesignScreens.h"
 #include "steps/home/HomeButton.h"
 #include "steps/tiles/CtrlPopupProductInfo.h"
 #include "widgets/pictures/CtrlPopupImageSelect.h"
 
 #include "PictureStage.h"
+
+// The picture editor's shots (ShotsImageEditor.cpp).
+bool shootImageEditor(TMainNavi& window, const QDir& outDir, const QString& prefix);
 
 #include <QAbstractButton>
 #include "interfaces/records/Adresse2.h"
@@ -588,6 +592,7 @@ int main(int argc, char** argv)
 
     TWorkflowStepClasses::Register<TCtrlConnec>();
     StepsScreensRegister();
+    DesignScreensRegister();
     bool ok = true;
     for (const Design& design : {Design{"home", TKDUseMode::Std, QSize(1280, 800)},
                                  Design{"mobile", TKDUseMode::Mobile, QSize(414, 896)}}) {
@@ -674,6 +679,8 @@ int main(int argc, char** argv)
             runMoves(window);
             window.waitingIndicatorUpdate();
             ok &= save(&window, outDir, prefix + QStringLiteral("toolbar"));
+            ok &= shootImageEditor(window, outDir, prefix);
+            runMoves(window);
             // The privacy policy opened from the menu, for reading.
             window.popupOpenByClass(QStringLiteral("TCtrlPopupWebBrowserPrivacyPolicy"));
             runMoves(window);

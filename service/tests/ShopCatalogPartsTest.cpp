@@ -5,6 +5,8 @@
 
 #include "foundation/serializer/XMLSerializer.h"
 #include "interfaces/records/TemplateCalendrierImage2.h"
+#include "order/catalog/CatalogLists.h"
+#include "order/prints/ImageTirageData.h"
 #include "service/catalog/ShopCommonInfo.h"
 #include "service/catalog/ShopProdBookInfo.h"
 #include "service/catalog/ShopProdPrintInfo.h"
@@ -95,6 +97,45 @@ TEST_F(ShopCatalogTest, PartsHoldTheShopsOfferAndReadBackFromTheirFilesUnchanged
     EXPECT_EQ(stored(cached->ProdPrint()), freshBytes[1]);
     EXPECT_EQ(stored(cached->ProdTpl()), freshBytes[2]);
     EXPECT_EQ(stored(cached->ProdBook()), freshBytes[3]);
+}
+
+namespace {
+
+// A main window that knows only the shop's channels and print formats.
+class TPrintSizeFrame : public TFakeMainFrame {
+public:
+    TPrintSizeFrame(TChannelList* channels, TTirageList* formats) : fChannels(channels), fFormats(formats) {}
+    TChannelList* GetWebSvcChannels() override { return fChannels; }
+    TTirageList* GetWebSvcPrintProducts() override { return fFormats; }
+
+private:
+    TChannelList* fChannels;
+    TTirageList* fFormats;
+};
+
+} // namespace
+
+// A format's size is in whole centimetres; the channel that prints it gives
+// the exact size in millimetres. A print is framed at that size, so a channel
+// that gave a paper roll, or a format read as millimetres, would show the
+// customer a strip and a resolution ten times too low.
+TEST_F(ShopCatalogTest, EveryPrintFormatIsFramedAtItsOwnSizeInMillimetres)
+{
+    std::shared_ptr<TShopInfo> fresh = connectAndLoad();
+    ASSERT_TRUE(fresh && fresh->productInfoLoaded());
+    TTirageList* formats = fresh->ProdPrint()->PrintList();
+    TPrintSizeFrame frame(fresh->Common()->ChannelList(), formats);
+    ASSERT_GT(formats->Count(), 0);
+    for (Tirage2* format : *formats) {
+        for (const int channel : {format->Channel(), 0}) {
+            TImageTirageData print;
+            print.SetTirageId(format->Id());
+            print.SetChannel(channel);
+            const QSizeF mm = print.GetPrintProductSizeInMm(&frame);
+            EXPECT_NEAR(mm.width(), format->Largeur() * 10.0, 5.0) << format->Id() << " channel " << channel;
+            EXPECT_NEAR(mm.height(), format->Longueur() * 10.0, 5.0) << format->Id() << " channel " << channel;
+        }
+    }
 }
 
 namespace {

@@ -73,8 +73,8 @@ TEST_F(WorkflowDataPrintTest, OfferAndFromPricesAfterEachChoice)
     EXPECT_EQ(print->getPrintProductListWithSizeFilter()->Count(), 0);
     EXPECT_EQ(print->getPrintProductListWithSizeAndFinishFilter()->Count(), 0);
 
-    print->setFilterWidth(102);
-    print->setFilterHeight(152);
+    print->setFilterWidth(10);
+    print->setFilterHeight(15);
     print->setPrefix(QStringLiteral("M10"));
     EXPECT_EQ(idsOf(print->getPrintProductListWithSizeFilter()), (QList<int>{102}));
     EXPECT_EQ(choicesOf(print->getPrintFinishListWithSizeFilter(), steps.get()),
@@ -95,8 +95,8 @@ TEST_F(WorkflowDataPrintTest, FilterChangesDropOnlyTheListsThatDependOnThem)
 {
     auto print = WorkflowDataPrint(steps.get());
     print->setGroup(11);
-    print->setFilterWidth(102);
-    print->setFilterHeight(152);
+    print->setFilterWidth(10);
+    print->setFilterHeight(15);
     print->setPrefix(QStringLiteral("G10"));
     const TTirageArcList sizeList = print->getPrintProductListWithSizeFilter();
     const TTirageArcList groupList = print->getPrintProductListWithGroupFilter();

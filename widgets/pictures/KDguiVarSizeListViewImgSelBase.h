@@ -15,6 +15,7 @@
 // and paints on its timer on the main thread. Destroying the list cancels a
 // pending drop task and waits for it to leave the list alone.
 
+#include "interfaces/main/CtrlImageEditor.h"
 #include "interfaces/main/DragOrderImage.h"
 #include "interfaces/sources/DataSourceImg.h"
 #include "widgets/pictures/KDguiVarSizeListViewImgCtrlBase.h"
@@ -33,12 +34,6 @@ class TProductBase;
 class TKDguiVarSizeListViewImgSelBase;
 class TThreadTaskQueueBase;
 
-// The screen that hosts the picture editor; the lists only carry it.
-class ICtrlImageEditor {
-public:
-    virtual ~ICtrlImageEditor() = default;
-};
-using ICtrlImageEditorPtr = std::shared_ptr<ICtrlImageEditor>;
 
 // The day of a day folder.
 class TKDguiVarSizeImgFolderDate {

@@ -133,7 +133,7 @@ class DemoShopTest(unittest.TestCase):
         result = self.result("GetChannels", "<photographeId>1042</photographeId>")
         channels = result.findall("a:Channel", NS)
         self.assertGreaterEqual(len(channels), 3)
-        self.assertEqual(channels[0].find("a:NomTechnique", NS).text, "CH_GLOSSY_152")
+        self.assertEqual(channels[0].find("a:NomTechnique", NS).text, "CH_GLOSSY_102x152")
 
     def test_refuses_wrong_requests_with_a_fault(self):
         cases = [
