@@ -31,6 +31,7 @@
 #include "widgets/pictures/CtrlPopupImageSelect.h"
 
 #include "PictureStage.h"
+#include "ShotsReceipt.h"
 
 #include <QAbstractButton>
 #include "interfaces/records/Adresse2.h"
@@ -742,5 +743,6 @@ int main(int argc, char** argv)
         window.ForceClose();
     }
     config.SetKDuseMode(TKDUseMode::Std);
+    ok &= shootReceipt(outDir);
     return ok ? 0 : 1;
 }
