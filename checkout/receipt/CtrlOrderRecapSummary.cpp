@@ -24,14 +24,17 @@ void TCtrlOrderRecapSummary::build()
         auto* layout = qobject_cast<QVBoxLayout*>(tab->layout());
         if (!layout && !tab->layout()) {
             layout = new QVBoxLayout(tab);
-            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setContentsMargins(24, 16, 24, 24);
         }
         VertScrollBoxRecapOrder = new QScrollArea(tab);
         VertScrollBoxRecapOrder->setObjectName(QStringLiteral("VertScrollBoxRecapOrder"));
         VertScrollBoxRecapOrder->setWidgetResizable(true);
         VertScrollBoxRecapOrder->setFrameShape(QFrame::NoFrame);
+        platform::setStyleLookup(VertScrollBoxRecapOrder, QStringLiteral("LongTextScroll"));
         auto* view = new TReceiptRecapView(fMain);
         view->setObjectName(QStringLiteral("LayoutRecapOrder"));
+        platform::setStyleLookup(view, QStringLiteral("LongTextDetails"));
+        view->setContentsMargins(20, 16, 20, 16);
         VertScrollBoxRecapOrder->setWidget(view);
         if (tab->layout())
             tab->layout()->addWidget(VertScrollBoxRecapOrder);

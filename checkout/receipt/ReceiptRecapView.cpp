@@ -24,7 +24,9 @@ void TReceiptRecapView::paintEvent(QPaintEvent*)
     // event loop.
     try {
         QPainter painter(this);
-        const int height = summary->paintOrderRecap(painter, QRectF(rect()));
+        const QMargins margins = contentsMargins();
+        const int height =
+            summary->paintOrderRecap(painter, QRectF(contentsRect())) + margins.top() + margins.bottom();
         if (height != minimumHeight())
             setMinimumHeight(height);
     } catch (const std::exception& e) {

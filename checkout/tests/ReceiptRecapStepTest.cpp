@@ -1,6 +1,8 @@
 // The recap step of the running application shows the order summary the
 // receipt paints: opening it gives the order a new receipt filled from the
 // order's prices, and the summary view takes the height it paints.
+#include "BarcodeTestSupport.h"
+
 #include "checkout/receipt/CtrlOrderRecapSummary.h"
 #include "checkout/receipt/Receipt.h"
 #include "checkout/receipt/ReceiptRecapView.h"
@@ -54,6 +56,8 @@ TEST(ReceiptRecapStep, RecapStepPaintsTheOrderSummary)
         receipt->AddItem(&format, QStringLiteral("10x15 glossy"), TProductPrice{1, Currency::fromInt(1), {}}, 2);
     view->repaint();
     EXPECT_GT(view->minimumHeight(), box->viewport()->height());
+    QCoreApplication::processEvents();
+    window->grab().save(QDir(testOutDir()).filePath(QStringLiteral("recap-step.png")));
 
     window->ForceClose();
     window.reset();
