@@ -7,6 +7,7 @@
 
 #include "checkout/barcode/BarCode.h"
 #include "checkout/receipt/Receipt.h"
+#include "checkout/receipt/ReceiptRecapView.h"
 #include "order/catalog/CatalogLists.h"
 #include "order/core/PrintOrder.h"
 #include "order/fakes/OrderFakeMainFrame.h"
@@ -15,12 +16,16 @@
 #include "order/products/AlbumProduct.h"
 #include "order/products/TemplateProduct.h"
 #include "order/products/TirageProduct.h"
+#include "platform/gui/StyleLookup.h"
 
 #include "interfaces/records/AlbumPhotographe2.h"
 #include "interfaces/records/PrixAlbum2.h"
 #include "interfaces/records/Tarif2.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -199,15 +204,28 @@ bool shootReceipt(const QDir& outDir)
         }
         ok &= saveImage(paper.copy(0, 0, width, int(height) + 40), outDir, QStringLiteral("receipt-paper"));
 
-        // The order recap's summary.
-        QImage recap(640, 2000, QImage::Format_RGB32);
-        recap.fill(Qt::white);
-        int used = 0;
-        {
-            QPainter painter(&recap);
-            used = receipt->paintOrderRecap(painter, QRectF(20, 20, 600, 1960));
-        }
-        ok &= saveImage(recap.copy(0, 0, 640, used + 40), outDir, QStringLiteral("receipt-recap"));
+        // The order recap's summary in its scroll box, as the recap step
+        // shows it in the home design's width.
+        QWidget page;
+        page.setObjectName(QStringLiteral("TabItem_z300recapOrder"));
+        auto* layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(24, 16, 24, 24);
+        auto* box = new QScrollArea(&page);
+        box->setObjectName(QStringLiteral("VertScrollBoxRecapOrder"));
+        box->setWidgetResizable(true);
+        box->setFrameShape(QFrame::NoFrame);
+        platform::setStyleLookup(box, QStringLiteral("LongTextScroll"));
+        auto* view = new TReceiptRecapView(&shop);
+        view->setObjectName(QStringLiteral("LayoutRecapOrder"));
+        platform::setStyleLookup(view, QStringLiteral("LongTextDetails"));
+        view->setContentsMargins(20, 16, 20, 16);
+        box->setWidget(view);
+        layout->addWidget(box);
+        page.resize(1280, 700);
+        page.show();
+        view->repaint();
+        QCoreApplication::processEvents();
+        ok &= saveImage(page.grab().toImage(), outDir, QStringLiteral("receipt-recap"));
 
         TBarCodeForOrder barcode(QStringLiteral("4711-01"));
         barcode.SetWidth(352);
