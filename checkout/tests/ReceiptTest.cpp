@@ -152,7 +152,10 @@ TEST(Receipt, PrintedReceiptShowsTheFourSubOrdersInOrderWithTheirBarcodes)
     EXPECT_TRUE(text[total].endsWith(eur(f.main, f.order->totalPriceWithFees().price))) << text[total].toStdString();
     EXPECT_EQ(f.order->totalPriceWithFees().price, money("74.55")); // 5.25 + 2 + 7.50 + 59.80
     EXPECT_GT(lineContaining(text, QStringLiteral("Studio Lumen"), total), total);
-    EXPECT_GT(lineContaining(text, QStringLiteral("69002 Lyon"), total), total);
+    // No blank line where the address has no complement.
+    const int street = lineContaining(text, QStringLiteral("12 rue des Lilas"), total);
+    ASSERT_GT(street, total) << dump;
+    EXPECT_EQ(text.value(street + 1), QStringLiteral("69002 Lyon"));
 
     // The barcodes read back as the sub-order numbers.
     const QString prefix = QDir(testOutDir()).filePath(QStringLiteral("receipt-page"));
