@@ -8,6 +8,7 @@
 // "main", and also goes to the standard error (it may come before the log).
 #include "checkout/connection/CtrlConnec.h"
 #include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
+#include "checkout/receipt/CtrlOrderRecapSummary.h"
 #include "foundation/settings/Config.h"
 #include "foundation/tools/AppTools.h"
 #include "foundation/trace/LogFile.h"
@@ -104,6 +105,10 @@ int main(int argc, char** argv)
             // shop codes of server "DM".
             TCtrlConnec::AddDemoShopServer(qEnvironmentVariable(TConfig::ServerUrlEnv));
             StepsScreensRegister();
+            // Until the recap's whole form is built, its step shows the
+            // order summary the receipt paints.
+            TWorkflowStepClasses::Register(QStringLiteral("TCtrlOrderRecap"),
+                                           workflowStepClassOf<TCtrlOrderRecapSummary>());
             TMainNavi window(options);
             installAppHandlers(&window);
             // The shop's privacy policy in the embedded browser: asked when it

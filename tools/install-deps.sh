@@ -14,6 +14,7 @@ PACKAGES=(
   qt6-webengine-dev qt6-multimedia-dev
   libvips-tools
   lomiri-wallpapers-16.04
+  zbar-tools poppler-utils
 )
 
 missing=()

@@ -7,7 +7,8 @@
 # "*-privacy-policy" when asked, "*-connected", "narrow-connected": the top
 # bar with the shop's logo; "*-home-tiles", "*-home-tile-loading",
 # "*-home-tile-error": the home step's product tiles; "*-product-info": the
-# product information popup).
+# product information popup; "receipt-*.png": a sample order's paper receipt,
+# its recap summary and one sub-order barcode).
 # The application runs on settings of its
 # own in a temporary home folder, against the demo shop with its fixture.
 # Usage: tools/screenshots.sh OUTDIR

@@ -32,6 +32,7 @@
 #include "widgets/pictures/CtrlPopupImageSelect.h"
 
 #include "PictureStage.h"
+#include "ShotsReceipt.h"
 
 // The picture editor's shots (ShotsImageEditor.cpp).
 bool shootImageEditor(TMainNavi& window, const QDir& outDir, const QString& prefix);
@@ -753,5 +754,6 @@ int main(int argc, char** argv)
         window.ForceClose();
     }
     config.SetKDuseMode(TKDUseMode::Std);
+    ok &= shootReceipt(outDir);
     return ok ? 0 : 1;
 }
