@@ -1,5 +1,5 @@
 // The print road's screens: the paged size screen drawn to scale (both
-// pages), the format group and surface (finish) choices, the date imprint
+// pages), the format group and surface (finish) choices, the border, the date imprint
 // examples and the view change, with the demo shop's catalogue.
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "shell/main/MainNavi.h"
@@ -74,6 +74,17 @@ bool shootPrintRoad(TMainNavi& window, const QDir& outDir, const QString& prefix
     ok &= showStep(window, "TCtrlProductChoicePrintGroup", outDir, prefix + QStringLiteral("print-group"));
     WorkflowDataPrint(&window)->setGroup(11);
     ok &= showStep(window, "TCtrlProductChoicePrintSurface", outDir, prefix + QStringLiteral("print-finish"));
+    // 20 x 30 glossy comes with a white border and without.
+    {
+        auto print = WorkflowDataPrint(&window);
+        print->setGroup(14);
+        print->setFilterWidth(203);
+        print->setFilterHeight(305);
+        print->setPrefix(QStringLiteral("G20"));
+        print->setHideSizeStr(false);
+        print->setFinish(21);
+    }
+    ok &= showStep(window, "TCtrlProductChoicePrintBorder", outDir, prefix + QStringLiteral("print-border"));
     ok &= showStep(window, "TCtrlProductChoicePrintFront", outDir, prefix + QStringLiteral("print-date-imprint"));
     ok &= showStep(window, "TCtrlTileChoiceChangeViewPrint", outDir, prefix + QStringLiteral("print-change-view"));
     window.setWorkflowType(TWorkflowNone);

@@ -9,6 +9,7 @@
 #include "ConnecDemoShopSupport.h"
 
 #include "order/core/PrintOrder.h"
+#include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "order/products/TirageProduct.h"
 #include "interfaces/records/Tirage2.h"
 #include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
@@ -17,6 +18,8 @@
 #include "steps/home/HomeButton.h"
 #include "steps/paging/CtrlProductSizeBase.h"
 #include "steps/print/CtrlProductChoicePrint.h"
+#include "steps/print/CtrlProductChoicePrintBorder.h"
+#include "steps/tiles/CtrlPopupProductInfo.h"
 #include "steps/workflow/StepsWorkflowData.h"
 
 #include <QDir>
@@ -26,6 +29,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+
+#include <functional>
 
 class PrintRoadEndToEndTest : public ConnecShopWindowTest {
 protected:
@@ -54,6 +59,26 @@ protected:
     // prefix: one size with two finishes.
     void restartShopWithOneFormatGroup()
     {
+        restartShopWithPrints([](QJsonObject& prints) {
+            QJsonObject groups = prints[QStringLiteral("groups")].toObject();
+            groups[QStringLiteral("Tirages_Format")] =
+                QJsonArray{groups[QStringLiteral("Tirages_Format")].toArray().first()};
+            prints[QStringLiteral("groups")] = groups;
+            QJsonArray list = prints[QStringLiteral("prints")].toArray();
+            for (qsizetype i = 0; i < list.size(); ++i) {
+                QJsonObject p = list[i].toObject();
+                p[QStringLiteral("NumeroGroupeFormat")] = 11;
+                if (p[QStringLiteral("Id")].toInt() == 102)
+                    p[QStringLiteral("Prefixe")] = QStringLiteral("G10");
+                list[i] = p;
+            }
+            prints[QStringLiteral("prints")] = list;
+        });
+    }
+
+    // The demo shop again, on a copy of its fixture with its print catalogue changed by edit.
+    void restartShopWithPrints(const std::function<void(QJsonObject&)>& edit)
+    {
         const QString fixture = fFixture.filePath(QStringLiteral("fixture"));
         QDir().mkpath(fixture);
         const QDir source(QStringLiteral(QUINDRA_SOURCE_DIR "/tools/demoshop/fixture"));
@@ -63,18 +88,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         QJsonObject prints = QJsonDocument::fromJson(file.readAll()).object();
         file.close();
-        QJsonObject groups = prints[QStringLiteral("groups")].toObject();
-        groups[QStringLiteral("Tirages_Format")] = QJsonArray{groups[QStringLiteral("Tirages_Format")].toArray().first()};
-        prints[QStringLiteral("groups")] = groups;
-        QJsonArray list = prints[QStringLiteral("prints")].toArray();
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            QJsonObject p = list[i].toObject();
-            p[QStringLiteral("NumeroGroupeFormat")] = 11;
-            if (p[QStringLiteral("Id")].toInt() == 102)
-                p[QStringLiteral("Prefixe")] = QStringLiteral("G10");
-            list[i] = p;
-        }
-        prints[QStringLiteral("prints")] = list;
+        edit(prints);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QJsonDocument(prints).toJson());
         file.close();
@@ -83,6 +97,13 @@ protected:
         fShop = std::make_unique<TDemoShopProcess>(options);
         ASSERT_TRUE(fShop->Error().isEmpty()) << fShop->Error().toStdString();
         fSettings->SetServerUrl(fShop->BaseUrl());
+    }
+
+    // The format's description shown after the border step: "Add to order".
+    void orderDescribedFormat()
+    {
+        click(named(QStringLiteral("ButtonPopupProductInfoOrder")));
+        ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 10000));
     }
 
     static TWorkflowStep step(const char* name) { return TWorkflowStepClasses::Step(QLatin1String(name)); }
@@ -186,6 +207,8 @@ TEST_F(PrintRoadEndToEndTest, SizeFinishBorderDateImprintThenPictureSelectionWit
     // No bordered 10 x 15: the border step passes by itself to the date imprint.
     ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront"));
     EXPECT_FALSE(fWindow->getWorkflowStepVisible(step("TCtrlProductChoicePrintBorder")));
+    // The format's description comes over the date imprint step.
+    orderDescribedFormat();
     click(named(QStringLiteral("ButtonPrintFrontWithDate")));
 
     ASSERT_TRUE(isOn("TCtrlSelectImagePrint"));
@@ -205,6 +228,7 @@ TEST_F(PrintRoadEndToEndTest, ASizeWithOneFinishPassesTheFinishStepAndBackSkipsI
     ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront"));
     EXPECT_FALSE(fWindow->getWorkflowStepVisible(step("TCtrlProductChoicePrintFinish")));
     EXPECT_EQ(WorkflowDataPrint(fWindow.get())->getFinish(), 21);
+    orderDescribedFormat();
     fWindow->goWorkflowPrevious(false);
     ASSERT_TRUE(isOn("TCtrlProductSizePrint")) << "back skips the steps that chose by themselves";
 }
@@ -224,8 +248,91 @@ TEST_F(PrintRoadEndToEndTest, SeveralFormatGroupsTakeTheAlternativeRoad)
     EXPECT_EQ(WorkflowDataPrint(fWindow.get())->getFinish(), 21);
     click(named(QStringLiteral("ButtonPrintSize_0102x152.G10")));
     ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront")) << "the size goes to the border, which passes by itself";
+    orderDescribedFormat();
     click(named(QStringLiteral("ButtonPrintFrontWithout")));
     ASSERT_TRUE(isOn("TCtrlSelectImagePrint"));
     ASSERT_EQ(fWindow->GetOrder()->TirageProducts().Count(), 1);
     EXPECT_EQ(fWindow->GetOrder()->TirageProducts().First()->Tirage()->Id(), 101);
+}
+
+// 20 x 30 glossy comes with a white border (described) and without (no
+// description here): the border step shows both.
+TEST_F(PrintRoadEndToEndTest, BorderChoiceOrdersItsExactFormatOnceAndDescribesOnlyADescribedFormat)
+{
+    restartShopWithPrints([](QJsonObject& prints) {
+        QJsonArray list = prints[QStringLiteral("prints")].toArray();
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            QJsonObject p = list[i].toObject();
+            if (p[QStringLiteral("Id")].toInt() == 107)
+                p[QStringLiteral("Description")] = QString();
+            list[i] = p;
+        }
+        prints[QStringLiteral("prints")] = list;
+    });
+    startPrints();
+    ASSERT_TRUE(isOn("TCtrlProductChoicePrintGroup"));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return choiceTexts().size() == 4; }, 10000));
+    click(named(QStringLiteral("ButtonPrintChoice4")));
+    ASSERT_TRUE(isOn("TCtrlProductSizePrint")) << "20 x 30 comes in one finish only";
+    click(named(QStringLiteral("ButtonPrintSize_0203x305.G20")));
+    ASSERT_TRUE(isOn("TCtrlProductChoicePrintBorder"));
+
+    TPrintOrder* order = fWindow->GetOrder();
+    auto popupShown = [&]() {
+        auto* details = fWindow->findChild<QLabel*>(QStringLiteral("TextPopupProductInfoDetails"));
+        return details != nullptr && details->isVisible() ? details->text() : QString();
+    };
+    auto productsOf = [&](int formatId) {
+        int count = 0;
+        for (TTirageProduct* product : order->TirageProducts())
+            count += product->Tirage()->Id() == formatId ? 1 : 0;
+        return count;
+    };
+    const struct {
+        const char* tile;
+        int formatId;
+        QString description; // empty: no popup
+        bool cancel;         // cancel the popup
+    } choices[] = {
+        {"ButtonPrintWithBorder", 105, QStringLiteral("20 x 30 glossy"), true},
+        {"ButtonPrintWithBorder", 105, QStringLiteral("20 x 30 glossy"), false},
+        {"ButtonPrintWithoutBorder", 107, QString(), false},
+        {"ButtonPrintWithBorder", 105, QStringLiteral("20 x 30 glossy"), false},
+    };
+    TTirageProduct* cancelled = nullptr;
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.tile + std::string(" for ") + std::to_string(choice.formatId));
+        if (fWindow->WorkflowStep() != step("TCtrlProductChoicePrintBorder")) {
+            fWindow->goWorkflowPrevious(false);
+            ASSERT_TRUE(isOn("TCtrlProductChoicePrintBorder"));
+        }
+        click(named(QString::fromLatin1(choice.tile)));
+        ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront"));
+        TTirageProduct* current = WorkflowDataPrint(fWindow.get())->getCurrentPrintProduct();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->Tirage()->Id(), choice.formatId);
+        EXPECT_EQ(productsOf(choice.formatId), 1) << "a format already in the order is not added again";
+        if (cancelled != nullptr) {
+            EXPECT_EQ(current, cancelled) << "the product kept by the cancel is current again";
+            cancelled = nullptr;
+        }
+        if (choice.description.isEmpty()) {
+            // Let a popup that would come show itself first.
+            ASSERT_TRUE(testsupport::waitFor([&]() { return !fWindow->GuiQueue()->hasTasks(); }, 10000));
+            EXPECT_EQ(popupShown(), QString());
+            continue;
+        }
+        ASSERT_TRUE(testsupport::waitFor([&]() { return !popupShown().isEmpty(); }, 10000));
+        EXPECT_EQ(popupShown(), choice.description);
+        click(named(QString::fromLatin1(choice.cancel ? "ButtonPopupProductInfoCancel" : "ButtonPopupProductInfoOrder")));
+        if (choice.cancel) {
+            ASSERT_TRUE(isOn("TCtrlProductChoicePrintBorder")) << "cancelling the description comes back one step";
+            EXPECT_EQ(WorkflowDataPrint(fWindow.get())->getCurrentPrintProduct(), nullptr);
+            EXPECT_EQ(productsOf(choice.formatId), 1) << "the product stays in the order";
+            cancelled = current;
+        } else {
+            ASSERT_TRUE(testsupport::waitFor([&]() { return popupShown().isEmpty(); }, 10000));
+            EXPECT_TRUE(isOn("TCtrlProductChoicePrintFront"));
+        }
+    }
 }

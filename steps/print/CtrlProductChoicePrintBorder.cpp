@@ -218,11 +218,13 @@ void TCtrlProductChoicePrintBorder::buttonBorderClick(TProductBorderButton* butt
         fPrintProduct = nullptr;
         return;
     }
-    // After the step change, over the next step.
-    std::weak_ptr<TCtrlScreenBase> self = shared_from_this();
+    // After the step change, over the next step. The window lets go of this
+    // step when it moves on, so the call holds it: the popup opens with it as
+    // its opener, which keeps it for the popup's answer.
+    std::shared_ptr<TCtrlScreenBase> self = shared_from_this();
     fMain->GuiQueueAddCall(
         [self]() {
-            auto step = std::dynamic_pointer_cast<TCtrlProductChoicePrintBorder>(self.lock());
+            auto step = std::dynamic_pointer_cast<TCtrlProductChoicePrintBorder>(self);
             if (!step || step->fFormat == nullptr)
                 return;
             IMainFrame* main = step->fMain;
