@@ -120,7 +120,7 @@ TEST_F(WorkflowDataPrintTest, KioskPrinterRule)
     large->SetImprimanteBorneNomWindows(QStringLiteral("lab1"));
 
     EXPECT_EQ(idsOf(WorkflowDataPrint(steps.get())->getPrintProductListNoFilter()),
-              (QList<int>{101, 102, 103, 104, 106}));
+              (QList<int>{101, 102, 103, 104, 106, 107}));
     WorkflowDataReset<TWorkflowDataProductPrint>(steps.get());
     steps->fDirectPrint = true;
     auto print = WorkflowDataPrint(steps.get());
