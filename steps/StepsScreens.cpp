@@ -2,8 +2,21 @@
 
 #include "shell/navigation/WorkflowTable.h"
 #include "steps/home/CtrlTileChoiceHomeProducts.h"
+#include "steps/print/CtrlProductChoicePrint.h"
+#include "steps/print/CtrlProductChoicePrintBorder.h"
+#include "steps/print/CtrlProductChoicePrintFront.h"
+#include "steps/print/CtrlProductSizePrint.h"
+#include "steps/print/CtrlTileChoiceChangeView.h"
 
 void StepsScreensRegister()
 {
     TWorkflowStepClasses::Register<TCtrlTileChoiceHomeProducts>();
+    // The print road: group, surface, size, finish, border, date imprint, view change.
+    TWorkflowStepClasses::Register<TCtrlProductChoicePrintGroup>();
+    TWorkflowStepClasses::Register<TCtrlProductChoicePrintSurface>();
+    TWorkflowStepClasses::Register<TCtrlProductSizePrint>();
+    TWorkflowStepClasses::Register<TCtrlProductChoicePrintFinish>();
+    TWorkflowStepClasses::Register<TCtrlProductChoicePrintBorder>();
+    TWorkflowStepClasses::Register<TCtrlProductChoicePrintFront>();
+    TWorkflowStepClasses::Register<TCtrlTileChoiceChangeViewPrint>();
 }

@@ -551,6 +551,13 @@ bool shootHome(TMainNavi& window, const QDir& outDir, const QString& prefix)
     return ok;
 }
 
+} // namespace
+
+// The print road's screens (ShotsPrintRoad.cpp).
+bool shootPrintRoad(TMainNavi& window, const QDir& outDir, const QString& prefix);
+
+namespace {
+
 const RoadShot Roads[] = {{"prints", TWorkflowPrint},
                           {"cards", TWorkflowCard},
                           {"calendar-monthly", TWorkflowCalendarMonthly},
@@ -672,6 +679,7 @@ int main(int argc, char** argv)
             ok &= save(&window, outDir, prefix + QStringLiteral("connected"));
             ok &= shootHome(window, outDir, prefix);
             ok &= shootDesignCanvas(window, outDir, prefix);
+            ok &= shootPrintRoad(window, outDir, prefix);
             window.setProductVisibility(pvt_all, pvm_visible);
             window.orderReset(false);
             runMoves(window);

@@ -47,10 +47,10 @@ TEST_F(ShopCatalogTest, PartsHoldTheShopsOfferAndReadBackFromTheirFilesUnchanged
     ASSERT_TRUE(fresh && fresh->productInfoLoaded());
 
     TShopProdPrintInfo* prints = fresh->ProdPrint();
-    EXPECT_EQ(formatIds(*prints->PrintList()), (QList<qint32>{101, 102, 103, 104, 105, 106}));
+    EXPECT_EQ(formatIds(*prints->PrintList()), (QList<qint32>{101, 102, 103, 104, 105, 106, 107}));
     EXPECT_EQ((*prints->PrintList())[0]->PositionAffichage(), 1000);
     EXPECT_EQ((*prints->PrintList())[5]->PositionAffichage(), 1005);
-    EXPECT_EQ(prints->PrintTarifList()->Count(), 6);
+    EXPECT_EQ(prints->PrintTarifList()->Count(), 7);
     EXPECT_EQ(prints->PrintTarifList()->find(101)->Count(), 3);
     EXPECT_EQ(prints->PrintTarifList()->find(106)->Count(), 1);
     // The cheapest tier of each format is the one its price starts from.

@@ -48,6 +48,12 @@ protected:
         InfoPopupTest::SetUp();
         StepsWorkflowDataRegister();
         StepsScreensRegister();
+        // The home tiles are under test: the print road's first step stays
+        // the empty one, since this window has no print catalogue (without
+        // which the real size step sends the customer home).
+        for (const TWorkflowStepClass& cls : emptyWorkflowStepClasses())
+            if (workflowStepShortName(cls.meta) == QLatin1String("TCtrlProductSizePrint"))
+                TWorkflowStepClasses::Register(cls);
     }
     void TearDown() override
     {

@@ -53,7 +53,7 @@ TEST_F(WorkflowDataPrintTest, OfferAndFromPricesAfterEachChoice)
     // The order finds the same object under its own class.
     EXPECT_EQ(WorkflowDataIfExists<TWorkflowDataProductPrint>(steps.get()).get(), print.get());
 
-    EXPECT_EQ(idsOf(print->getPrintProductListNoFilter()), (QList<int>{101, 102, 103, 104, 105, 106}));
+    EXPECT_EQ(idsOf(print->getPrintProductListNoFilter()), (QList<int>{101, 102, 103, 104, 105, 106, 107}));
     TProductPrice lowest;
     print->getMinPrice(lowest);
     EXPECT_EQ(lowest.qty, 1);
@@ -120,11 +120,11 @@ TEST_F(WorkflowDataPrintTest, KioskPrinterRule)
     large->SetImprimanteBorneNomWindows(QStringLiteral("lab1"));
 
     EXPECT_EQ(idsOf(WorkflowDataPrint(steps.get())->getPrintProductListNoFilter()),
-              (QList<int>{101, 102, 103, 104, 106}));
+              (QList<int>{101, 102, 103, 104, 106, 107}));
     WorkflowDataReset<TWorkflowDataProductPrint>(steps.get());
     steps->fDirectPrint = true;
     auto print = WorkflowDataPrint(steps.get());
-    EXPECT_EQ(idsOf(print->getPrintProductListNoFilter()), (QList<int>{101, 102, 103, 104, 105, 106}));
+    EXPECT_EQ(idsOf(print->getPrintProductListNoFilter()), (QList<int>{101, 102, 103, 104, 105, 106, 107}));
     EXPECT_TRUE(print->isPrintProductAvailable(steps->GetWebSvcPrintProducts()->findById(101)));
     large->SetImprimanteBorneNomWindows(QStringLiteral("lab2"));
     EXPECT_FALSE(print->isPrintProductAvailable(large));

@@ -1,0 +1,338 @@
+// The print road through the real main window against the demo shop, as a
+// customer walks it after logging in: the Prints tile, the paged size
+// screen (tiles in the catalogue's order, "From" prices, "Page 1 / 2"), the
+// finish, the border (a single choice passes by itself), the date imprint,
+// and the picture selection step current with the print product of the
+// chosen format in the order. Also the alternative road of a catalogue with
+// several format groups (group, surface, size, border), and a size with a
+// single finish, whose step is passed and stays hidden.
+#include "ConnecDemoShopSupport.h"
+
+#include "order/core/PrintOrder.h"
+#include "service/tasks/ThreadTaskQueueWithoutThread.h"
+#include "order/products/TirageProduct.h"
+#include "interfaces/records/Tirage2.h"
+#include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
+#include "shell/browser/FakeBrowserEngine.h"
+#include "steps/StepsScreens.h"
+#include "steps/home/HomeButton.h"
+#include "steps/paging/CtrlProductSizeBase.h"
+#include "steps/print/CtrlProductChoicePrint.h"
+#include "steps/print/CtrlProductChoicePrintBorder.h"
+#include "steps/tiles/CtrlPopupProductInfo.h"
+#include "steps/workflow/StepsWorkflowData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+
+#include <functional>
+
+class PrintRoadEndToEndTest : public ConnecShopWindowTest {
+protected:
+    void SetUp() override
+    {
+        ConnecShopWindowTest::SetUp();
+        StepsWorkflowDataRegister();
+        StepsScreensRegister();
+        setBrowserEngineFactory([]() -> IBrowserEnginePtr {
+            auto engine = std::make_shared<TFakeBrowserEngine>();
+            engine->autoLoad = true;
+            return engine;
+        });
+    }
+
+    void TearDown() override
+    {
+        ConnecShopWindowTest::TearDown();
+        setBrowserEngineFactory({});
+    }
+
+    void prepareWindow(TMainNavi& window) override { installPrivacyPolicyPopup(window); }
+
+    // The demo shop again, on a copy of its fixture whose print catalogue
+    // has one format group, and the matte 10 x 15 under the glossy one's
+    // prefix: one size with two finishes.
+    void restartShopWithOneFormatGroup()
+    {
+        restartShopWithPrints([](QJsonObject& prints) {
+            QJsonObject groups = prints[QStringLiteral("groups")].toObject();
+            groups[QStringLiteral("Tirages_Format")] =
+                QJsonArray{groups[QStringLiteral("Tirages_Format")].toArray().first()};
+            prints[QStringLiteral("groups")] = groups;
+            QJsonArray list = prints[QStringLiteral("prints")].toArray();
+            for (qsizetype i = 0; i < list.size(); ++i) {
+                QJsonObject p = list[i].toObject();
+                p[QStringLiteral("NumeroGroupeFormat")] = 11;
+                if (p[QStringLiteral("Id")].toInt() == 102)
+                    p[QStringLiteral("Prefixe")] = QStringLiteral("G10");
+                list[i] = p;
+            }
+            prints[QStringLiteral("prints")] = list;
+        });
+    }
+
+    // The demo shop again, on a copy of its fixture with its print catalogue changed by edit.
+    void restartShopWithPrints(const std::function<void(QJsonObject&)>& edit)
+    {
+        const QString fixture = fFixture.filePath(QStringLiteral("fixture"));
+        QDir().mkpath(fixture);
+        const QDir source(QStringLiteral(QUINDRA_SOURCE_DIR "/tools/demoshop/fixture"));
+        for (const QString& name : source.entryList({QStringLiteral("*.json")}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(source.filePath(name), fixture + QLatin1Char('/') + name));
+        QFile file(fixture + QStringLiteral("/prints.json"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QJsonObject prints = QJsonDocument::fromJson(file.readAll()).object();
+        file.close();
+        edit(prints);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(prints).toJson());
+        file.close();
+        TDemoShopProcess::TOptions options;
+        options.extraArgs << QStringLiteral("--fixture") << fixture;
+        fShop = std::make_unique<TDemoShopProcess>(options);
+        ASSERT_TRUE(fShop->Error().isEmpty()) << fShop->Error().toStdString();
+        fSettings->SetServerUrl(fShop->BaseUrl());
+    }
+
+    // The format's description shown after the border step: "Add to order".
+    void orderDescribedFormat()
+    {
+        click(named(QStringLiteral("ButtonPopupProductInfoOrder")));
+        ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 10000));
+    }
+
+    static TWorkflowStep step(const char* name) { return TWorkflowStepClasses::Step(QLatin1String(name)); }
+
+    bool isOn(const char* name)
+    {
+        const bool on = testsupport::waitFor([&]() { return fWindow->WorkflowStep() == step(name); }, 20000);
+        if (!on)
+            ADD_FAILURE() << "on " << (fWindow->WorkflowStep() ? fWindow->WorkflowStep()->className() : "no step")
+                          << ", message: " << shownMessage().toStdString();
+        return on;
+    }
+
+    // Logged in, on the home screen, then the Prints tile.
+    void startPrints()
+    {
+        start();
+        loginWith(Login, Password);
+        ASSERT_TRUE(waitConnected());
+        ASSERT_TRUE(testsupport::waitFor([&]() { return !shownMessage().isEmpty(); }, 60000));
+        closeMessage();
+        // The shop's privacy policy changed since the customer accepted it.
+        auto* agree = named<QPushButton>(QStringLiteral("btnPopUpWebBrowserAccept"));
+        ASSERT_TRUE(testsupport::waitFor([&]() { return agree && agree->isVisible(); }, 60000));
+        QTest::mouseClick(agree, Qt::LeftButton);
+        auto* prints = fWindow->findChild<THomeButton*>(QStringLiteral("ButtonHomePrints"));
+        ASSERT_TRUE(testsupport::waitFor(
+            [&]() { return prints && prints->isVisible() && prints->getVisibilityMode() == pvm_visible; }, 60000));
+        click(prints);
+    }
+
+    void click(QWidget* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        ASSERT_TRUE(testsupport::waitFor([&]() { return widget->isVisible(); }, 10000)) << qPrintable(widget->objectName());
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+
+    template <class T = QWidget>
+    T* named(const QString& name)
+    {
+        T* found = nullptr;
+        testsupport::waitFor([&]() { return (found = fWindow->findChild<T*>(name)) != nullptr; }, 10000);
+        return found;
+    }
+
+    std::vector<TProductSizeButton*> sizeTiles()
+    {
+        std::vector<TProductSizeButton*> tiles;
+        for (TProductSizeButton* tile : fWindow->findChildren<TProductSizeButton*>())
+            if (tile->parent() != nullptr)
+                tiles.push_back(tile);
+        return tiles;
+    }
+
+    QStringList choiceTexts()
+    {
+        QStringList texts;
+        for (auto* tile : fWindow->findChildren<TProductChoicePrintButton*>())
+            if (tile->isVisible())
+                texts << tile->text();
+        return texts;
+    }
+
+    QTemporaryDir fFixture;
+};
+
+TEST_F(PrintRoadEndToEndTest, SizeFinishBorderDateImprintThenPictureSelectionWithTheProduct)
+{
+    restartShopWithOneFormatGroup();
+    startPrints();
+    ASSERT_TRUE(isOn("TCtrlProductSizePrint"));
+    EXPECT_FALSE(fWindow->isAltPrintWorkflow());
+
+    // Five sizes, three per page, in the catalogue's order, each "From" its lowest price.
+    auto* counter = named<QLabel>(QStringLiteral("TextPaging"));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return counter && counter->isVisible(); }, 10000));
+    EXPECT_EQ(counter->text(), QStringLiteral("Page 1 / 2"));
+    const auto& list = std::dynamic_pointer_cast<TCtrlPagingTileChoiceBase>(fWindow->ActiveStep())->ButtonList();
+    QStringList keys;
+    for (TCtrlPagingTileChoiceButton* tile : list) {
+        keys << static_cast<TProductSizeButton*>(tile)->fKey;
+        EXPECT_TRUE(tile->getPriceTxt().startsWith(QStringLiteral("From "))) << tile->getPriceTxt().toStdString();
+    }
+    EXPECT_EQ(keys, QStringList({"0102x152.G10", "0127x178.G13", "0152x203.G15", "0203x305.G20", "0102x152.K10"}));
+    auto* glossy = named<TProductSizeButton>(QStringLiteral("ButtonPrintSize_0102x152.G10"));
+    EXPECT_TRUE(glossy->getPriceTxt().contains(QStringLiteral("0.15"))) << glossy->getPriceTxt().toStdString();
+    EXPECT_TRUE(named(QStringLiteral("SvgImageIphone5"))->isVisible());
+
+    click(named(QStringLiteral("ButtonPagingNext")));
+    EXPECT_EQ(counter->text(), QStringLiteral("Page 2 / 2"));
+    click(named(QStringLiteral("ButtonPagingMore")));
+    EXPECT_EQ(counter->text(), QStringLiteral("Page 1 / 2")) << "more sizes on the last page goes back to the first";
+
+    // 10 x 15 comes glossy and matte: the finish step.
+    click(glossy);
+    ASSERT_TRUE(isOn("TCtrlProductChoicePrintFinish"));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return choiceTexts().size() == 2; }, 10000));
+    click(named(QStringLiteral("ButtonPrintChoice2")));
+
+    // No bordered 10 x 15: the border step passes by itself to the date imprint.
+    ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront"));
+    EXPECT_FALSE(fWindow->getWorkflowStepVisible(step("TCtrlProductChoicePrintBorder")));
+    // The format's description comes over the date imprint step.
+    orderDescribedFormat();
+    click(named(QStringLiteral("ButtonPrintFrontWithDate")));
+
+    ASSERT_TRUE(isOn("TCtrlSelectImagePrint"));
+    TPrintOrder* order = fWindow->GetOrder();
+    ASSERT_EQ(order->TirageProducts().Count(), 1);
+    EXPECT_EQ(order->TirageProducts().First()->Tirage()->Id(), 102) << "the matte 10 x 15";
+    EXPECT_EQ(order->PrintDateFormat(), TPrintOrder::pdWithDate);
+    EXPECT_EQ(WorkflowDataPrint(fWindow.get())->getCurrentPrintProduct(), order->TirageProducts().First());
+}
+
+TEST_F(PrintRoadEndToEndTest, ASizeWithOneFinishPassesTheFinishStepAndBackSkipsIt)
+{
+    restartShopWithOneFormatGroup();
+    startPrints();
+    ASSERT_TRUE(isOn("TCtrlProductSizePrint"));
+    click(named(QStringLiteral("ButtonPrintSize_0127x178.G13")));
+    ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront"));
+    EXPECT_FALSE(fWindow->getWorkflowStepVisible(step("TCtrlProductChoicePrintFinish")));
+    EXPECT_EQ(WorkflowDataPrint(fWindow.get())->getFinish(), 21);
+    orderDescribedFormat();
+    fWindow->goWorkflowPrevious(false);
+    ASSERT_TRUE(isOn("TCtrlProductSizePrint")) << "back skips the steps that chose by themselves";
+}
+
+TEST_F(PrintRoadEndToEndTest, SeveralFormatGroupsTakeTheAlternativeRoad)
+{
+    startPrints();
+    ASSERT_TRUE(isOn("TCtrlProductChoicePrintGroup"));
+    EXPECT_TRUE(fWindow->isAltPrintWorkflow());
+    ASSERT_TRUE(testsupport::waitFor([&]() { return choiceTexts().size() == 4; }, 10000));
+    click(named(QStringLiteral("ButtonPrintChoice1")));
+    ASSERT_TRUE(isOn("TCtrlProductChoicePrintSurface"));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return choiceTexts().size() == 2; }, 10000));
+    click(named(QStringLiteral("ButtonPrintChoice1")));
+    ASSERT_TRUE(isOn("TCtrlProductSizePrint"));
+    EXPECT_EQ(WorkflowDataPrint(fWindow.get())->getGroup(), 11);
+    EXPECT_EQ(WorkflowDataPrint(fWindow.get())->getFinish(), 21);
+    click(named(QStringLiteral("ButtonPrintSize_0102x152.G10")));
+    ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront")) << "the size goes to the border, which passes by itself";
+    orderDescribedFormat();
+    click(named(QStringLiteral("ButtonPrintFrontWithout")));
+    ASSERT_TRUE(isOn("TCtrlSelectImagePrint"));
+    ASSERT_EQ(fWindow->GetOrder()->TirageProducts().Count(), 1);
+    EXPECT_EQ(fWindow->GetOrder()->TirageProducts().First()->Tirage()->Id(), 101);
+}
+
+// 20 x 30 glossy comes with a white border (described) and without (no
+// description here): the border step shows both.
+TEST_F(PrintRoadEndToEndTest, BorderChoiceOrdersItsExactFormatOnceAndDescribesOnlyADescribedFormat)
+{
+    restartShopWithPrints([](QJsonObject& prints) {
+        QJsonArray list = prints[QStringLiteral("prints")].toArray();
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            QJsonObject p = list[i].toObject();
+            if (p[QStringLiteral("Id")].toInt() == 107)
+                p[QStringLiteral("Description")] = QString();
+            list[i] = p;
+        }
+        prints[QStringLiteral("prints")] = list;
+    });
+    startPrints();
+    ASSERT_TRUE(isOn("TCtrlProductChoicePrintGroup"));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return choiceTexts().size() == 4; }, 10000));
+    click(named(QStringLiteral("ButtonPrintChoice4")));
+    ASSERT_TRUE(isOn("TCtrlProductSizePrint")) << "20 x 30 comes in one finish only";
+    click(named(QStringLiteral("ButtonPrintSize_0203x305.G20")));
+    ASSERT_TRUE(isOn("TCtrlProductChoicePrintBorder"));
+
+    TPrintOrder* order = fWindow->GetOrder();
+    auto popupShown = [&]() {
+        auto* details = fWindow->findChild<QLabel*>(QStringLiteral("TextPopupProductInfoDetails"));
+        return details != nullptr && details->isVisible() ? details->text() : QString();
+    };
+    auto productsOf = [&](int formatId) {
+        int count = 0;
+        for (TTirageProduct* product : order->TirageProducts())
+            count += product->Tirage()->Id() == formatId ? 1 : 0;
+        return count;
+    };
+    const struct {
+        const char* tile;
+        int formatId;
+        QString description; // empty: no popup
+        bool cancel;         // cancel the popup
+    } choices[] = {
+        {"ButtonPrintWithBorder", 105, QStringLiteral("20 x 30 glossy"), true},
+        {"ButtonPrintWithBorder", 105, QStringLiteral("20 x 30 glossy"), false},
+        {"ButtonPrintWithoutBorder", 107, QString(), false},
+        {"ButtonPrintWithBorder", 105, QStringLiteral("20 x 30 glossy"), false},
+    };
+    TTirageProduct* cancelled = nullptr;
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.tile + std::string(" for ") + std::to_string(choice.formatId));
+        if (fWindow->WorkflowStep() != step("TCtrlProductChoicePrintBorder")) {
+            fWindow->goWorkflowPrevious(false);
+            ASSERT_TRUE(isOn("TCtrlProductChoicePrintBorder"));
+        }
+        click(named(QString::fromLatin1(choice.tile)));
+        ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront"));
+        TTirageProduct* current = WorkflowDataPrint(fWindow.get())->getCurrentPrintProduct();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->Tirage()->Id(), choice.formatId);
+        EXPECT_EQ(productsOf(choice.formatId), 1) << "a format already in the order is not added again";
+        if (cancelled != nullptr) {
+            EXPECT_EQ(current, cancelled) << "the product kept by the cancel is current again";
+            cancelled = nullptr;
+        }
+        if (choice.description.isEmpty()) {
+            // Let a popup that would come show itself first.
+            ASSERT_TRUE(testsupport::waitFor([&]() { return !fWindow->GuiQueue()->hasTasks(); }, 10000));
+            EXPECT_EQ(popupShown(), QString());
+            continue;
+        }
+        ASSERT_TRUE(testsupport::waitFor([&]() { return !popupShown().isEmpty(); }, 10000));
+        EXPECT_EQ(popupShown(), choice.description);
+        click(named(QString::fromLatin1(choice.cancel ? "ButtonPopupProductInfoCancel" : "ButtonPopupProductInfoOrder")));
+        if (choice.cancel) {
+            ASSERT_TRUE(isOn("TCtrlProductChoicePrintBorder")) << "cancelling the description comes back one step";
+            EXPECT_EQ(WorkflowDataPrint(fWindow.get())->getCurrentPrintProduct(), nullptr);
+            EXPECT_EQ(productsOf(choice.formatId), 1) << "the product stays in the order";
+            cancelled = current;
+        } else {
+            ASSERT_TRUE(testsupport::waitFor([&]() { return popupShown().isEmpty(); }, 10000));
+            EXPECT_TRUE(isOn("TCtrlProductChoicePrintFront"));
+        }
+    }
+}
