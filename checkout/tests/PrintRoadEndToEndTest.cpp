@@ -188,8 +188,8 @@ TEST_F(PrintRoadEndToEndTest, SizeFinishBorderDateImprintThenPictureSelectionWit
         keys << static_cast<TProductSizeButton*>(tile)->fKey;
         EXPECT_TRUE(tile->getPriceTxt().startsWith(QStringLiteral("From "))) << tile->getPriceTxt().toStdString();
     }
-    EXPECT_EQ(keys, QStringList({"0102x152.G10", "0127x178.G13", "0152x203.G15", "0203x305.G20", "0102x152.K10"}));
-    auto* glossy = named<TProductSizeButton>(QStringLiteral("ButtonPrintSize_0102x152.G10"));
+    EXPECT_EQ(keys, QStringList({"010x15.G10", "013x18.G13", "015x20.G15", "020x30.G20", "010x15.K10"}));
+    auto* glossy = named<TProductSizeButton>(QStringLiteral("ButtonPrintSize_010x15.G10"));
     EXPECT_TRUE(glossy->getPriceTxt().contains(QStringLiteral("0.15"))) << glossy->getPriceTxt().toStdString();
     EXPECT_TRUE(named(QStringLiteral("SvgImageIphone5"))->isVisible());
 
@@ -224,7 +224,7 @@ TEST_F(PrintRoadEndToEndTest, ASizeWithOneFinishPassesTheFinishStepAndBackSkipsI
     restartShopWithOneFormatGroup();
     startPrints();
     ASSERT_TRUE(isOn("TCtrlProductSizePrint"));
-    click(named(QStringLiteral("ButtonPrintSize_0127x178.G13")));
+    click(named(QStringLiteral("ButtonPrintSize_013x18.G13")));
     ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront"));
     EXPECT_FALSE(fWindow->getWorkflowStepVisible(step("TCtrlProductChoicePrintFinish")));
     EXPECT_EQ(WorkflowDataPrint(fWindow.get())->getFinish(), 21);
@@ -246,7 +246,7 @@ TEST_F(PrintRoadEndToEndTest, SeveralFormatGroupsTakeTheAlternativeRoad)
     ASSERT_TRUE(isOn("TCtrlProductSizePrint"));
     EXPECT_EQ(WorkflowDataPrint(fWindow.get())->getGroup(), 11);
     EXPECT_EQ(WorkflowDataPrint(fWindow.get())->getFinish(), 21);
-    click(named(QStringLiteral("ButtonPrintSize_0102x152.G10")));
+    click(named(QStringLiteral("ButtonPrintSize_010x15.G10")));
     ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront")) << "the size goes to the border, which passes by itself";
     orderDescribedFormat();
     click(named(QStringLiteral("ButtonPrintFrontWithout")));
@@ -274,7 +274,7 @@ TEST_F(PrintRoadEndToEndTest, BorderChoiceOrdersItsExactFormatOnceAndDescribesOn
     ASSERT_TRUE(testsupport::waitFor([&]() { return choiceTexts().size() == 4; }, 10000));
     click(named(QStringLiteral("ButtonPrintChoice4")));
     ASSERT_TRUE(isOn("TCtrlProductSizePrint")) << "20 x 30 comes in one finish only";
-    click(named(QStringLiteral("ButtonPrintSize_0203x305.G20")));
+    click(named(QStringLiteral("ButtonPrintSize_020x30.G20")));
     ASSERT_TRUE(isOn("TCtrlProductChoicePrintBorder"));
 
     TPrintOrder* order = fWindow->GetOrder();
