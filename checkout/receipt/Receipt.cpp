@@ -280,7 +280,14 @@ QStringList TReceipt::print()
     if (copies <= 0)
         return {};
 
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    // The printer the settings name, else the system's default one. A named
+    // printer that is not installed is an error rather than a silent print
+    // on another printer.
+    const QString printerName = config->GetReceiptPrinter();
+    const QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
+                                                    : QPrinterInfo::printerInfo(printerName);
+    if (!printerName.isEmpty() && info.isNull())
+        throw EappBase(QStringLiteral("Printer not found (") + printerName + QStringLiteral(")"));
     QStringList pdfFiles;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int copy = 1; copy <= copies; ++copy) {

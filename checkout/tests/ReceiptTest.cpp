@@ -268,6 +268,20 @@ TEST(Receipt, CopiesFollowTheSettingAndAnEmptyReceiptIsRefused)
     }
 }
 
+// A receipt printer named in the settings but not installed is an error:
+// nothing is printed elsewhere and no PDF stands in for it.
+TEST(Receipt, ANamedPrinterThatIsNotInstalledIsRefused)
+{
+    TReceiptFixture f;
+    f.fourBlockOrder();
+    QDir().mkpath(f.main.fReceiptConfig.CalcTempPath());
+    TReceipt* receipt = TReceipt::attachToOrder(&f.main);
+    f.main.fReceiptConfig.fReceiptPrinter = QStringLiteral("No Such Receipt Printer");
+    EXPECT_EQ(raisedMessage<EappBase>([&] { receipt->print(); }),
+              QStringLiteral("Printer not found (No Such Receipt Printer)"));
+    EXPECT_TRUE(QDir(f.main.fReceiptConfig.CalcTempPath()).entryList(QDir::Files).isEmpty());
+}
+
 // A sub-order's total counts every line with its quantity.
 TEST(Receipt, SubOrderTotalCountsQuantities)
 {

@@ -15,14 +15,16 @@
 #include "interfaces/records/PrixAlbum2.h"
 #include "interfaces/records/Tarif2.h"
 
-// The receipt's settings: its width and number of copies.
+// The receipt's settings: its width, number of copies and printer.
 class TReceiptConfig : public TFakeConfigInfo {
 public:
     using TFakeConfigInfo::TFakeConfigInfo;
     float fKioskReceiptWidth = 0;
     int fKioskReceiptCopyNumber = 1;
+    QString fReceiptPrinter;
     float GetKioskReceiptWidth() override { return fKioskReceiptWidth; }
     int GetKioskReceiptCopyNumber() override { return fKioskReceiptCopyNumber; }
+    QString GetReceiptPrinter() override { return fReceiptPrinter; }
 };
 
 class TReceiptMainFrame : public TOrderFakeMainFrame {

@@ -210,6 +210,7 @@ void TConfig::setDefaults()
     fBackupAutoDelayS = 15;
     fKioskReceiptWidth = 0;
     fKioskReceiptCopyNumber = 2;
+    fReceiptPrinter.clear();
     fKioskTurnOverTimer = 180;
     fAutoHideKeyboard = true;
     fLumadexCoeff = 1.0;
@@ -468,6 +469,7 @@ QUINDRA_CONFIG_SETTER(BluetoothDeviceId, const QString&)
 QUINDRA_CONFIG_SETTER(BackupAutoDelayS, int)
 QUINDRA_CONFIG_SETTER(KioskReceiptWidth, float)
 QUINDRA_CONFIG_SETTER(KioskReceiptCopyNumber, int)
+QUINDRA_CONFIG_SETTER(ReceiptPrinter, const QString&)
 QUINDRA_CONFIG_SETTER(KioskTurnOverTimer, int)
 QUINDRA_CONFIG_SETTER(AutoHideKeyboard, bool)
 QUINDRA_CONFIG_SETTER(LumadexCoeff, double)

@@ -79,6 +79,7 @@ class TConfig : public TConfigInfo {
     Q_PROPERTY(int BackupAutoDelayS READ BackupAutoDelayS WRITE SetBackupAutoDelayS)
     Q_PROPERTY(float KioskReceiptWidth READ KioskReceiptWidth WRITE SetKioskReceiptWidth)
     Q_PROPERTY(int KioskReceiptCopyNumber READ KioskReceiptCopyNumber WRITE SetKioskReceiptCopyNumber)
+    Q_PROPERTY(QString ReceiptPrinter READ ReceiptPrinter WRITE SetReceiptPrinter)
     Q_PROPERTY(int KioskTurnOverTimer READ KioskTurnOverTimer WRITE SetKioskTurnOverTimer)
     Q_PROPERTY(bool AutoHideKeyboard READ AutoHideKeyboard WRITE SetAutoHideKeyboard)
     Q_PROPERTY(double LumadexCoeff READ LumadexCoeff WRITE SetLumadexCoeff)
@@ -188,6 +189,9 @@ public:
     void SetKioskReceiptWidth(float value);
     int KioskReceiptCopyNumber() const { return fKioskReceiptCopyNumber; }
     void SetKioskReceiptCopyNumber(int value);
+    // The printer that takes the receipts, by its name; empty for the system's default printer.
+    QString ReceiptPrinter() const { return fReceiptPrinter; }
+    void SetReceiptPrinter(const QString& value);
     int KioskTurnOverTimer() const { return fKioskTurnOverTimer; }
     void SetKioskTurnOverTimer(int value);
     bool AutoHideKeyboard() const { return fAutoHideKeyboard; }
@@ -240,6 +244,7 @@ public:
     float GetKioskReceiptWidth() override { return fKioskReceiptWidth; }
     bool GetAutoHideKeyboard() override { return fAutoHideKeyboard; }
     int GetKioskReceiptCopyNumber() override { return fKioskReceiptCopyNumber; }
+    QString GetReceiptPrinter() override { return fReceiptPrinter; }
     int GetKioskTurnOverTimer() override { return fKioskTurnOverTimer; }
     QString CalcFileReceiptLogoPath() override;
     QString CalcFileKioskLockedPath() override;
@@ -358,6 +363,7 @@ private:
     int fBackupAutoDelayS = 15;
     float fKioskReceiptWidth = 0;
     int fKioskReceiptCopyNumber = 2;
+    QString fReceiptPrinter;
     int fKioskTurnOverTimer = 180;
     bool fAutoHideKeyboard = true;
     double fLumadexCoeff = 1.0;

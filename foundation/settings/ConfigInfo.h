@@ -23,6 +23,8 @@ public:
     virtual float GetKioskReceiptWidth() = 0;
     virtual bool GetAutoHideKeyboard() = 0;
     virtual int GetKioskReceiptCopyNumber() = 0;
+    // The receipt printer's name; empty for the system's default printer.
+    virtual QString GetReceiptPrinter() { return {}; }
     virtual int GetKioskTurnOverTimer() = 0;
     virtual QString CalcFileReceiptLogoPath() = 0;
     virtual QString CalcFileKioskLockedPath() = 0;
