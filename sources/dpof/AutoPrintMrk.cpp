@@ -1,6 +1,7 @@
 #include "sources/dpof/AutoPrintMrk.h"
 
 #include "foundation/format/Format.h"
+#include "foundation/helpers/NumberTools.h"
 #include "foundation/trace/Trace.h"
 
 #include <QRegularExpression>
@@ -108,11 +109,11 @@ void TAutoPrintMrk::parseVariable(const QString& name, const QString& value)
     if (name == QLatin1String("IMG SRC")) {
         fParseJob->fAbsPath = resolvePath(value);
     } else if (name == QLatin1String("PRT QTY")) {
-        bool ok = false;
-        const qlonglong qty = value.toLongLong(&ok, 10);
-        if (!ok)
+        const std::optional<qint64> number = wholeInteger(value);
+        if (!number)
             throw EAutoPrintMrk(
                 Format(QStringLiteral("Invalid value for 'PRT QTY', must be a valid integer (value: %s)"), {value}));
+        const qint64 qty = *number;
         if (qty < 1 || qty > MaxQty) {
             // A count beyond the integer range is shown as the text read.
             if (qty < INT_MIN || qty > INT_MAX)
