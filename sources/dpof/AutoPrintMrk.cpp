@@ -26,9 +26,17 @@ bool TAutoPrintMrk::TryLoadCreate(const QString& fileName, QIODevice& stream, st
     mrk = result;
     try {
         result->parseStart(fileName);
-        const QByteArray bytes = stream.read(MaxFileSize + 1);
-        if (bytes.size() > MaxFileSize)
-            throw EAutoPrintMrk(QStringLiteral("Autprint.mrk is too large"));
+        // Read in pieces: one read of the whole bound would reserve the 8 MB
+        // for every file, however small.
+        QByteArray bytes;
+        for (;;) {
+            const QByteArray piece = stream.read(64 * 1024);
+            if (piece.isEmpty())
+                break;
+            bytes += piece;
+            if (bytes.size() > MaxFileSize)
+                throw EAutoPrintMrk(QStringLiteral("Autprint.mrk is too large"));
+        }
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
         QString text = decoder.decode(bytes);
         if (text.startsWith(QChar(0xFEFF)))

@@ -92,6 +92,7 @@ TEST(Dpof, BadFilesGiveNoJobsAndAClearMessage)
         {"[JOB]\nPRT QTY = 1\nIMG SRC = DCIM/../../../x.jpg\n",
          "Invalid value for 'IMG SRC', the picture must be on the same memory card (value: DCIM/../../../x.jpg)"},
         {"[JOB]\nPRT QTY = 1\nIMG SRC = " + QByteArray(5000, 'a') + "\n", "Line too long"},
+        {"[JOB]\nPRT QTY = 1\nIMG SRC = a.jpg\n" + QByteArray(8 * 1024 * 1024, '\n'), "Autprint.mrk is too large"},
     };
     for (const TCase& c : cases) {
         const TParsed p = parse(c.text);
