@@ -76,7 +76,7 @@ void TMainNavi::buildOrderActions()
     };
     for (const auto& [name, handler] : handlers)
         connect(action(QString::fromLatin1(name)), &QAction::triggered, this,
-                [this, context = QByteArray("TMainNavi.") + name + "Execute", handler]() {
+                [this, context = QByteArray("TMainNavi.") + name + "Execute", handler = handler]() {
             guarded(context.constData(), [this, handler]() { (this->*handler)(); });
         });
 }
