@@ -6,7 +6,8 @@
 #   tools/fuzz.sh order_backup -max_total_time=1200 -jobs=2 -workers=2
 # Targets: xml (the XML reader and writer), settings (the settings file),
 # order_backup (the order backup through its load path), service_answer
-# (the service's answers as the proxy reads each operation's result).
+# (the service's answers as the proxy reads each operation's result),
+# order_archive (an order archive as a customer's load unpacks it).
 # Builds into build-fuzz/ (override with FUZZ_BUILD_DIR) with clang and the
 # address and undefined-behaviour sanitizers; the main build is not touched.
 # A target's corpus grows in build-fuzz/corpus-<target>/; findings (crash-*,
@@ -29,7 +30,7 @@ if [ ${#need[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
 
-targets=(xml settings order_backup service_answer)
+targets=(xml settings order_backup service_answer order_archive)
 target="${1:-}"
 if [ -n "$target" ]; then
   shift
@@ -57,6 +58,7 @@ case "$target" in
   settings) seeds="$root/foundation/settings/fuzz/corpus"; max_len=8192 ;;
   order_backup) seeds="$root/order/backup/fuzz/corpus"; max_len=65536 ;;
   service_answer) seeds="$root/service/soap/fuzz/corpus"; max_len=16384 ;;
+  order_archive) seeds="$root/checkout/archive/fuzz/corpus"; max_len=65536 ;;
 esac
 cp -n "$seeds"/* "$corpus/" 2>/dev/null || true
 cd "$out/run-$target"

@@ -64,6 +64,9 @@
 
 #include <cstdio>
 
+// The past orders (ShotsPastOrders.cpp).
+bool shootPastOrders(TMainNavi& window, const QDir& outDir, const QString& prefix);
+
 namespace {
 
 // A mount table with one USB stick.
@@ -662,6 +665,7 @@ int main(int argc, char** argv)
             window.waitingIndicatorUpdate();
             ok &= save(&window, outDir, prefix + QStringLiteral("connected"));
             ok &= shootHome(window, outDir, prefix);
+            ok &= shootPastOrders(window, outDir, prefix);
             window.setProductVisibility(pvt_all, pvm_visible);
             window.orderReset(false);
             runMoves(window);
