@@ -244,15 +244,14 @@ void TCtrlMyOrders::asyncLoad(int generation)
 {
     // Runs in the task; everything on screen happens on the main thread,
     // posted without waiting, and only for the popup's current load.
-    QPointer<TCtrlMyOrders> guard(this);
     std::weak_ptr<TCtrlScreenBase> self = weak_from_this();
-    auto onScreen = [guard, self, generation](std::function<void(TCtrlMyOrders&)> work) {
+    auto onScreen = [self, generation](std::function<void(TCtrlMyOrders&)> work) {
         QMetaObject::invokeMethod(
             qApp,
-            [guard, self, generation, work = std::move(work)]() {
+            [self, generation, work = std::move(work)]() {
                 guarded("TCtrlMyOrders.asyncLoad", [&]() {
                     auto alive = std::static_pointer_cast<TCtrlMyOrders>(self.lock());
-                    if (!alive || !guard || alive->fGeneration != generation || !alive->IsOpened())
+                    if (!alive || alive->fGeneration != generation || !alive->IsOpened())
                         return;
                     work(*alive);
                 });
@@ -354,14 +353,15 @@ void TCtrlMyOrders::loadScreen()
             fControlList.push_back(button);
         }
     }
-    const int height = rows > 0 ? RowHeight * rows + HeaderHeight + 10 : VertScrollBoxMyOrder->viewport()->height();
+    // The content (these columns below its top margin of 10) is as tall as
+    // the scroll box when there is no row.
+    const int height = rows > 0 ? RowHeight * rows + HeaderHeight : std::max(0, VertScrollBoxMyOrder->viewport()->height() - 10);
     for (const char* name : kColumns) {
         auto* col = LayoutMyOrdersContent->findChild<QWidget*>(QString::fromLatin1(name));
         col->setFixedHeight(height);
         if (auto* line = col->findChild<QFrame*>(QString::fromLatin1(name) + QStringLiteral("Line")))
             line->setGeometry(ColumnWidth - 1, 0, 1, height);
     }
-    LayoutMyOrdersContent->setFixedHeight(height);
     LayoutMyOrdersContentResize();
 }
 
@@ -417,7 +417,8 @@ void TCtrlMyOrders::LayoutMyOrdersContentResize()
         x += columnWidth;
     }
     LayoutMyOrdersContent->setFixedWidth(std::max(width, x + fit.margin));
-    LayoutMyOrdersContent->setFixedHeight(std::max(LayoutMyOrdersContent->height(), 10 + LayoutMyOrdersColDate->height()));
+    // The columns below the content's top margin.
+    LayoutMyOrdersContent->setFixedHeight(10 + LayoutMyOrdersColDate->height());
 }
 
 // ---- loading an order -------------------------------------------------------------
