@@ -91,14 +91,16 @@ TPrintOrderZipper::~TPrintOrderZipper()
 
 QString TPrintOrderZipper::archiveOrder(IMainFrame* main, const TProgressCb& progressCb)
 {
-    archiveClean(main);
-    TPrintOrderZipper zipper(main, progressCb);
-    const QString folder = TFileTools::MakeDirRec(archiveFolder(main));
     TPrintOrder* order = main->GetOrder();
     if (order == nullptr || order->FirstSentLabOrder() == nullptr)
         throw EappBase(QStringLiteral("TPrintOrderZipper.archiveOrder: no lab order sent"));
     // The number comes from the shop: it names a file only when it is a plain name.
-    const QString path = TFileTools::SafeJoin(folder, order->FirstSentLabOrder()->Numero() + kQdzExt);
+    const QString path = TFileTools::SafeJoin(archiveFolder(main), order->FirstSentLabOrder()->Numero() + kQdzExt);
+    // An archive that replaces one of the same number adds no file.
+    if (!QFileInfo::exists(path))
+        archiveClean(main);
+    TPrintOrderZipper zipper(main, progressCb);
+    TFileTools::MakeDirRec(archiveFolder(main));
     zipper.setOutputPath(path);
     zipper.writeCurrentOrder();
     return path;
@@ -295,13 +297,13 @@ void TPrintOrderZipper::ZipFree()
     fCopies.reset();
 }
 
-int TPrintOrderZipper::closeProgress(zip*, double done, void* self)
+void TPrintOrderZipper::closeProgress(zip*, double done, void* self)
 {
     // Called by libzip while it writes; nothing may leave here.
     auto* zipper = static_cast<TPrintOrderZipper*>(self);
     const int written = static_cast<int>(done * (zipper->fStepMax - zipper->fStepAdded));
     if (zipper->fStepAdded + written == zipper->fStep)
-        return 0;
+        return;
     zipper->fStep = zipper->fStepAdded + written;
     try {
         if (zipper->fProgressCb)
@@ -309,7 +311,6 @@ int TPrintOrderZipper::closeProgress(zip*, double done, void* self)
     } catch (const std::exception& e) {
         errorTrace(QStringLiteral("TPrintOrderZipper.ZipClose: progress"), &e);
     }
-    return 0;
 }
 
 int TPrintOrderZipper::closeCancel(zip*, void* self)
@@ -394,7 +395,7 @@ void TPrintOrderZipper::ZipAdd(const QString& filePath, const QString& nameInZip
 {
     if (fZipFile == nullptr || !fWriting)
         throw EappBase(QStringLiteral("TPrintOrderZipper.ZipAdd: zip file not opened"));
-    zip_source_t* source = zip_source_file(fZipFile, QFile::encodeName(filePath).constData(), 0, ZIP_LENGTH_TO_END);
+    zip_source_t* source = zip_source_file(fZipFile, QFile::encodeName(filePath).constData(), 0, -1);
     if (source == nullptr)
         throw EFileError(QStringLiteral("TPrintOrderZipper.ZipAdd: \"%1\": %2").arg(filePath, zipError(fZipFile)));
     const zip_int64_t index = zip_file_add(fZipFile, nameInZip.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);

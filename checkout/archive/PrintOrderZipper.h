@@ -109,7 +109,7 @@ private:
         qint64 size;
     };
     std::vector<TEntry> checkedEntries();
-    static int closeProgress(zip* archive, double done, void* self);
+    static void closeProgress(zip* archive, double done, void* self);
     static int closeCancel(zip* archive, void* self);
 
     IMainFrame* fMain;

@@ -13,6 +13,7 @@
 #include "service/tasks/ThreadTaskWebSvcQueue.h"
 #include "shell/main/MainNavi.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -27,7 +28,6 @@ TLangText ltxtColDate(QStringLiteral(u"Date"));
 TLangText ltxtColOrderNumber(QStringLiteral(u"Order Number"));
 TLangText ltxtColReference(QStringLiteral(u"Reference"));
 TLangText ltxtColStatus(QStringLiteral(u"Status"));
-TLangText ltxtClose(QStringLiteral(u"Close"));
 
 const char* const kColumns[] = {"LayoutMyOrdersColDate", "LayoutMyOrdersColOrderNumber", "LayoutMyOrdersColReference",
                                 "LayoutMyOrdersColStatus", "LayoutMyOrdersColActions"};
@@ -134,6 +134,20 @@ std::shared_ptr<TCtrlMyOrders> TCtrlMyOrders::Open(IMainFrame* main)
 TCtrlMyOrders::TCtrlMyOrders(IMainFrame* mainFrame, QWidget* backgroundPanel)
     : TCtrlPopupHard(mainFrame, backgroundPanel)
 {
+    const auto part = [backgroundPanel](const char* name) {
+        auto* widget = backgroundPanel->findChild<QWidget*>(QString::fromLatin1(name));
+        if (widget == nullptr)
+            throw EappBase(QStringLiteral("TCtrlMyOrders: no component ") + QString::fromLatin1(name));
+        return widget;
+    };
+    VertScrollBoxMyOrder = qobject_cast<QScrollArea*>(part("VertScrollBoxMyOrder"));
+    LayoutMyOrdersContent = part("LayoutMyOrdersContent");
+    LayoutMyOrdersColDate = part("LayoutMyOrdersColDate");
+    LayoutMyOrdersColOrderNumber = part("LayoutMyOrdersColOrderNumber");
+    LayoutMyOrdersColReference = part("LayoutMyOrdersColReference");
+    LayoutMyOrdersColStatus = part("LayoutMyOrdersColStatus");
+    LayoutMyOrdersColActions = part("LayoutMyOrdersColActions");
+    ButtonMyOrdersClose = qobject_cast<QPushButton*>(part("ButtonMyOrdersClose"));
 }
 
 TCtrlMyOrders::~TCtrlMyOrders()
@@ -247,7 +261,7 @@ void TCtrlMyOrders::asyncLoad(int generation)
     std::weak_ptr<TCtrlScreenBase> self = weak_from_this();
     auto onScreen = [self, generation](std::function<void(TCtrlMyOrders&)> work) {
         QMetaObject::invokeMethod(
-            qApp,
+            QCoreApplication::instance(),
             [self, generation, work = std::move(work)]() {
                 guarded("TCtrlMyOrders.asyncLoad", [&]() {
                     auto alive = std::static_pointer_cast<TCtrlMyOrders>(self.lock());
@@ -477,7 +491,7 @@ void TCtrlMyOrders::asyncOrderLoad(int generation, const QString& path)
     std::weak_ptr<TCtrlScreenBase> self = weak_from_this();
     auto done = [self, generation](std::function<void(TCtrlMyOrders&)> work) {
         QMetaObject::invokeMethod(
-            qApp,
+            QCoreApplication::instance(),
             [self, generation, work = std::move(work)]() {
                 guarded("TCtrlMyOrders.asyncOrderLoad", [&]() {
                     auto alive = std::static_pointer_cast<TCtrlMyOrders>(self.lock());

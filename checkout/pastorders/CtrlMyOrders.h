@@ -35,14 +35,6 @@ public:
 class TCtrlMyOrders : public TCtrlPopupHard {
     Q_OBJECT
     Q_PROPERTY(QWidget* TopToolBar MEMBER TopToolBar)
-    Q_PROPERTY(QScrollArea* VertScrollBoxMyOrder MEMBER VertScrollBoxMyOrder)
-    Q_PROPERTY(QWidget* LayoutMyOrdersContent MEMBER LayoutMyOrdersContent)
-    Q_PROPERTY(QWidget* LayoutMyOrdersColDate MEMBER LayoutMyOrdersColDate)
-    Q_PROPERTY(QWidget* LayoutMyOrdersColOrderNumber MEMBER LayoutMyOrdersColOrderNumber)
-    Q_PROPERTY(QWidget* LayoutMyOrdersColReference MEMBER LayoutMyOrdersColReference)
-    Q_PROPERTY(QWidget* LayoutMyOrdersColStatus MEMBER LayoutMyOrdersColStatus)
-    Q_PROPERTY(QWidget* LayoutMyOrdersColActions MEMBER LayoutMyOrdersColActions)
-    Q_PROPERTY(QPushButton* ButtonMyOrdersClose MEMBER ButtonMyOrdersClose)
 public:
     static constexpr int ColumnWidth = 160;
     static constexpr int HeaderHeight = 30;
@@ -110,6 +102,8 @@ private:
     int fGeneration = 0;
     double fScale = 1;
     QWidget* TopToolBar = nullptr;
+    // The popup's own components, found by name in its panel (the form is
+    // built after the window's names were collected).
     QScrollArea* VertScrollBoxMyOrder = nullptr;
     QWidget* LayoutMyOrdersContent = nullptr;
     QWidget* LayoutMyOrdersColDate = nullptr;

@@ -8,6 +8,7 @@
 #include "checkout/archive/OrderArchiverZipper.h"
 #include "checkout/archive/PrintOrderZipper.h"
 #include "checkout/pastorders/CtrlMyOrders.h"
+#include "interfaces/records/HistoConsoCommande2.h"
 #include "order/core/PrintOrder.h"
 
 #include <QAction>
@@ -42,9 +43,12 @@ protected:
 
     std::shared_ptr<TCtrlMyOrders> openPopup()
     {
-        fWindow->findChild<QAction*>(QStringLiteral("ActionMyOrders"))->trigger();
+        QAction* action = fWindow->findChild<QAction*>(QStringLiteral("ActionMyOrders"));
+        EXPECT_TRUE(action->isEnabled()) << "the command is on once connected";
+        action->trigger();
         auto popup = std::dynamic_pointer_cast<TCtrlMyOrders>(fWindow->popupShownGet(0));
-        EXPECT_TRUE(popup);
+        EXPECT_TRUE(popup) << "top popup: " << (fWindow->popupShownGet(0) ? typeid(*fWindow->popupShownGet(0)).name() : "none")
+                           << ", message: " << shownMessage().toStdString();
         return popup;
     }
 
@@ -132,7 +136,7 @@ TEST_F(MyOrdersDemoShopTest, ClosingWhileTheListLoadsLeavesNoRowsAndDoesNotBlock
     EXPECT_FALSE(popup->IsOpened());
     EXPECT_TRUE(popup->Controls().empty());
     // The late answer is dropped.
-    ASSERT_TRUE(testsupport::waitFor([&]() { return task->IsDone(); }, 30000));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return !task->IsWaitingForExec(); }, 30000));
     QApplication::processEvents();
     runGui();
     EXPECT_TRUE(popup->Controls().empty());

@@ -60,10 +60,23 @@ public:
 };
 
 // A picture that is no plain file: it copies itself when stored.
-class TDrawnImage : public TOrderImageFile {
+class TDrawnImage : public TOrderImageBase {
 public:
-    TDrawnImage(const QString& id, const QString& path) : TOrderImageFile(id, path) {}
-    void AddToZipper(IPrintOrderZipper&, const QString&) override { ADD_FAILURE() << "a drawn picture copies itself"; }
+    TDrawnImage(const QString& id, const QString& source) : fId(id), fSource(source) {}
+    QString GetImageID() override { return fId; }
+    QDateTime GetImageDate() override { return {}; }
+    const TSimplifiedExifData* GetExifData() override { return nullptr; }
+    void LoadBitmap(QImage& bmp, int, int, TOrderBitmapMode) override { bmp = QImage(fSource); }
+    void CopyToFile(const QString& fname) override
+    {
+        ++copies;
+        QFile::copy(fSource, fname);
+    }
+    void SortAndDesignInfoPreLoad() override {}
+    bool hasExifDate() override { return false; }
+    QSizeF GetImageSize() override { return QImage(fSource).size(); }
+    QString fId, fSource;
+    int copies = 0;
 };
 
 QStringList zipNames(const QString& path)
@@ -254,6 +267,7 @@ TEST_F(OrderZipperTest, PictureUsedTwiceIsStoredOnceAndDrawnPicturesCopyThemselv
     QString id3 = drawn.ImageID();
     zipperObj.ImageToSave(drawn, id3, label, data);
     EXPECT_EQ(id3, QStringLiteral("qdz:/same-1.jpg"));
+    EXPECT_EQ(drawn.copies, 1);
     zipperObj.ZipClose();
     EXPECT_EQ(zipNames(QDir(dir.path()).filePath("twice.qdz")), (QStringList{"same.jpg", "same-1.jpg"}));
 
@@ -316,11 +330,11 @@ TEST_F(OrderZipperTest, HundredAndFirstArchiveRemovesTheOldest)
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     notes.close();
 
+    TTirageProduct* product = order->TirageProductAdd(lab, 1);
+    add(product, pic(QStringLiteral("a/sent.jpg"), Qt::red));
     Commande2 sent;
     sent.SetNumero(QStringLiteral("100050"));
     order->SetFirstSentLabOrder(&sent);
-    TTirageProduct* product = order->TirageProductAdd(lab, 1);
-    add(product, pic(QStringLiteral("a/sent.jpg"), Qt::red));
     const QString path = TPrintOrderZipper::archiveOrder(&main, {});
     EXPECT_EQ(path, QDir(folder).filePath("100050.qdz"));
     EXPECT_EQ(zipNames(path), (QStringList{"sent.jpg", "order.kdo"}));
