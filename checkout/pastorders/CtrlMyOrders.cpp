@@ -422,8 +422,11 @@ void TCtrlMyOrders::LayoutMyOrdersContentResize()
             QRect r = child->geometry();
             if (qobject_cast<QFrame*>(child) && child->objectName().endsWith(QLatin1String("Line")))
                 r.moveLeft(columnWidth - 1);
-            else if (qobject_cast<TLoadButton*>(child))
+            else if (qobject_cast<TLoadButton*>(child)) {
+                // 120 wide, narrower in a narrower column.
+                r.setWidth(std::min(120, columnWidth - 8));
                 r.moveLeft(std::max(0, (columnWidth - r.width()) / 2));
+            }
             else
                 r.setWidth(columnWidth - 1);
             child->setGeometry(r);
