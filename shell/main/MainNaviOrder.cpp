@@ -400,10 +400,13 @@ IOrderArchiver& TMainNavi::orderZipper() const
 
 void TMainNavi::orderLoad(const QString& path)
 {
-    if (fOrderZipper && fOrderZipper->isZipperFile(path)) {
+    const bool archive = fOrderZipper ? fOrderZipper->isZipperFile(path)
+                                      : path.endsWith(QLatin1String(".qdz"), Qt::CaseInsensitive);
+    if (archive) {
+        IOrderArchiver& zipper = orderZipper(); // refuses when the window has none
         onMainThread([this]() { progressWaitingStart(); });
         try {
-            fOrderZipper->loadOrder(this, path, [this](int percent) { onMainThread([this, percent]() { progressWaitingValue(percent); }); });
+            zipper.loadOrder(this, path, [this](int percent) { onMainThread([this, percent]() { progressWaitingValue(percent); }); });
         } catch (...) {
             onMainThread([this]() { progressWaitingEnd(); });
             throw;
