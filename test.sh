@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test through CTest.
 # Exits non-zero on any failure. BUILD_DIR and CMAKE_ARGS may be set to build
-# elsewhere or with other options (see the README's developer notes).
+# elsewhere or with other options (see the README's developer notes); JOBS
+# (default: the cores this process may use) bounds the build and the tests
+# that run at once, which a sanitizer build on a shared machine needs.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 bash tools/install-deps.sh
 
 BUILD_DIR=${BUILD_DIR:-build}
-JOBS=$(nproc)
+JOBS=${JOBS:-$(nproc)}
 cmake -S . -B "$BUILD_DIR" -G Ninja ${CMAKE_ARGS:-}
 cmake --build "$BUILD_DIR" -j "$JOBS"
 

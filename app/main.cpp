@@ -6,9 +6,11 @@
 // installed, and the main window is created and runs until it closes. Then
 // the stop line is written. A failure that reaches the entry is a FATAL trace
 // "main", and also goes to the standard error (it may come before the log).
+#include "checkout/archive/OrderArchiverZipper.h"
 #include "checkout/connection/CtrlConnec.h"
 #include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
 #include "checkout/receipt/CtrlOrderRecapSummary.h"
+#include "checkout/pastorders/CtrlMyOrders.h"
 #include "foundation/settings/Config.h"
 #include "foundation/tools/AppTools.h"
 #include "foundation/trace/LogFile.h"
@@ -100,6 +102,8 @@ int main(int argc, char** argv)
                 return TBluetoothServiceBase::CreateFromSettings(cfg, TPictureFormats::SupportedExtList(), notif);
             };
             options.draggedFilesFactory = makeDraggedFilesSet;
+            // Orders saved, loaded and archived with their pictures (".qdz").
+            options.orderZipper = std::make_shared<TOrderArchiverZipper>();
             TWorkflowStepClasses::Register<TCtrlConnec>();
             // The shop on this computer that ./run.sh starts answers to the
             // shop codes of server "DM".
@@ -120,6 +124,8 @@ int main(int argc, char** argv)
                 if (!openImageEditorOnOrderPrints(&window))
                     throw EToDo();
             });
+            // The customer's past orders, from the "My Orders" command.
+            installMyOrdersPopup(window);
             window.show();
             // The customer starts on the connection step, once the start-up
             // calls queued before it (the language load) have run.

@@ -2,7 +2,32 @@
 // on the offscreen platform so that widget, pixmap and timer code can run
 // headless, then hands over to GoogleTest.
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
+
+namespace {
+
+// The folders named after the organization, with the test mode of the
+// standard paths on and off.
+QStringList organizationFolders()
+{
+    QStringList folders;
+    const bool testMode = QStandardPaths::isTestModeEnabled();
+    for (bool on : {false, true}) {
+        QStandardPaths::setTestModeEnabled(on);
+        for (auto location : {QStandardPaths::GenericDataLocation, QStandardPaths::GenericCacheLocation,
+                              QStandardPaths::GenericConfigLocation}) {
+            const QString base = QStandardPaths::writableLocation(location);
+            if (!base.isEmpty())
+                folders << QDir(base).filePath(QCoreApplication::organizationName());
+        }
+    }
+    QStandardPaths::setTestModeEnabled(testMode);
+    return folders;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -11,6 +36,13 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quindra");
-    QApplication::setOrganizationName("Quindra");
-    return RUN_ALL_TESTS();
+    // Every test process keeps its settings, caches and data apart. CTest
+    // runs each test in a process of its own, many at once: with one shared
+    // settings file, a test that saves the kiosk use would change the road
+    // another test's window starts on.
+    QApplication::setOrganizationName(QStringLiteral("Quindra-test-") + QString::number(QCoreApplication::applicationPid()));
+    const int result = RUN_ALL_TESTS();
+    for (const QString& folder : organizationFolders())
+        QDir(folder).removeRecursively();
+    return result;
 }

@@ -6,7 +6,11 @@
 #   tools/fuzz.sh order_backup -max_total_time=1200 -jobs=2 -workers=2
 # Targets: xml (the XML reader and writer), settings (the settings file),
 # order_backup (the order backup through its load path), service_answer
-# (the service's answers as the proxy reads each operation's result).
+# (the service's answers as the proxy reads each operation's result),
+# autoprint (the camera's print-order file), style_info (the style information
+# file), transfer_answer (the transfer server's list and size answers),
+# catalog_cache (the catalogue's cache files),
+# order_archive (an order archive as a customer's load unpacks it).
 # Builds into build-fuzz/ (override with FUZZ_BUILD_DIR) with clang and the
 # address and undefined-behaviour sanitizers; the main build is not touched.
 # A target's corpus grows in build-fuzz/corpus-<target>/; findings (crash-*,
@@ -29,7 +33,7 @@ if [ ${#need[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
 
-targets=(xml settings order_backup service_answer)
+targets=(xml settings order_backup service_answer autoprint style_info transfer_answer catalog_cache order_archive)
 target="${1:-}"
 if [ -n "$target" ]; then
   shift
@@ -57,6 +61,11 @@ case "$target" in
   settings) seeds="$root/foundation/settings/fuzz/corpus"; max_len=8192 ;;
   order_backup) seeds="$root/order/backup/fuzz/corpus"; max_len=65536 ;;
   service_answer) seeds="$root/service/soap/fuzz/corpus"; max_len=16384 ;;
+  autoprint) seeds="$root/sources/dpof/fuzz/corpus"; max_len=8192 ;;
+  style_info) seeds="$root/widgets/styled/fuzz/corpus"; max_len=8192 ;;
+  transfer_answer) seeds="$root/service/net/fuzz/corpus"; max_len=4096 ;;
+  catalog_cache) seeds="$root/service/catalog/fuzz/corpus"; max_len=32768 ;;
+  order_archive) seeds="$root/checkout/archive/fuzz/corpus"; max_len=65536 ;;
 esac
 cp -n "$seeds"/* "$corpus/" 2>/dev/null || true
 cd "$out/run-$target"

@@ -13,6 +13,7 @@ PACKAGES=(
   qtkeychain-qt6-dev gnome-keyring dbus dbus-x11
   qt6-webengine-dev qt6-multimedia-dev
   libvips-tools
+  unzip
   lomiri-wallpapers-16.04
   zbar-tools poppler-utils
 )

@@ -71,6 +71,8 @@ bool shootImageEditor(TMainNavi& window, const QDir& outDir, const QString& pref
 
 // The page canvas and the colour palette (ShotsDesignCanvas.cpp).
 bool shootDesignCanvas(TMainNavi& window, const QDir& outDir, const QString& prefix);
+// The past orders (ShotsPastOrders.cpp).
+bool shootPastOrders(TMainNavi& window, const QDir& outDir, const QString& prefix);
 
 namespace {
 
@@ -680,6 +682,7 @@ int main(int argc, char** argv)
             ok &= shootHome(window, outDir, prefix);
             ok &= shootDesignCanvas(window, outDir, prefix);
             ok &= shootPrintRoad(window, outDir, prefix);
+            ok &= shootPastOrders(window, outDir, prefix);
             window.setProductVisibility(pvt_all, pvm_visible);
             window.orderReset(false);
             runMoves(window);

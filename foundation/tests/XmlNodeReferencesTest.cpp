@@ -7,6 +7,7 @@
 #include "foundation/xml/DOMCharacterData.h"
 #include "foundation/xml/DOMDocument.h"
 #include "foundation/xml/DOMElement.h"
+#include "foundation/xml/DOMException.h"
 
 #include <gtest/gtest.h>
 
@@ -209,3 +210,31 @@ TEST(XmlNodeReferences, HeldElementsTakeChangesAfterTheirDocumentWent)
     EXPECT_EQ(item->removeChild(created), created);
     EXPECT_EQ(created->get_childNodes()->get_length(), 0);
 }
+
+TEST(XmlNodeReferences, NodesOfTwoGoneDocumentsNeverMix)
+{
+    TvyxElementRef first;
+    TvyxElementRef second;
+    TvyxElementRef loose;
+    {
+        auto doc = read(kSample);
+        first = toElement(doc->get_documentElement()->childAt(0));
+    }
+    {
+        auto doc = read(kSample);
+        second = toElement(doc->get_documentElement()->childAt(0));
+        loose = doc->createElement(QStringLiteral("loose"));
+    }
+    const QString before = xmltest::dump(first);
+    EXPECT_THROW(first->appendChild(loose), DOMException);
+    EXPECT_EQ(loose->get_parentNode(), nullptr);
+    auto attr = second->getAttributeNode(QStringLiteral("id"));
+    ASSERT_TRUE(attr);
+    second->removeAttribute(QStringLiteral("id"));
+    EXPECT_THROW(first->setAttributeNode(attr), DOMException);
+    EXPECT_EQ(xmltest::dump(first), before);
+    // Within one gone document the same moves are taken.
+    second->appendChild(loose);
+    EXPECT_EQ(loose->get_parentNode(), second);
+}
+

@@ -29,6 +29,15 @@ void TvyxDOMNodeBase::DocAttach(TvyxDOMDocument* doc, TvyxDOMNodeBase* parent)
 {
     if (ownerDocument() != doc)
         throw DOMException(QStringLiteral("TvyxDOMNodeBase.DocAttach: owner different"));
+    if (!doc && parent) {
+        // Nodes held after their documents went all answer no document: the
+        // memory they were made in tells them apart, and a node never moves
+        // into a tree made in other memory.
+        const auto* self = dynamic_cast<const TvyxDOMNode*>(this);
+        const auto* owner = dynamic_cast<const TvyxDOMNode*>(parent);
+        if (!self || !owner || self->nodePool() != owner->nodePool())
+            throw DOMException(QStringLiteral("TvyxDOMNodeBase.DocAttach: owner different"));
+    }
     if (fParentNode)
         throw DOMException(QStringLiteral("TvyxDOMNodeBase.DocAttach: parentNode already set"));
     fParentNode = parent;

@@ -9,6 +9,7 @@
 #include "interfaces/records/Adresse2.h"
 #include "order/backup/PictureRoots.h"
 #include "order/core/PrintOrder.h"
+#include "order/images/OrderImageBase.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -41,10 +42,34 @@ void dropGroupsWithoutPicture(TPrintOrder& order)
 
 void TOrderBackup::ForceSave(TPrintOrder& order, const QString& fpath)
 {
+    ForceSave(order, fpath, TPictureToSave());
+}
+
+void TOrderBackup::ForceSave(TPrintOrder& order, const QString& fpath, const TPictureToSave& pictureToSave)
+{
     debugTrace(QStringLiteral("TPrintOrder.Save: path=") + fpath);
     TXMLSerializer serializer;
     TPrintOrder::XMLclassRegister(serializer);
     order.XMLhandlersSet(serializer);
+    if (pictureToSave) {
+        const TxsOnStartObjectSave pictureSave = serializer.OnStartObjectSave;
+        serializer.OnStartObjectSave = [pictureSave, &pictureToSave](
+                                           TXMLSerializer& sender, QObject* object, const QString& objectName,
+                                           const TvyxElementRef& nodeParent, TvyxElementRef& nodeResult,
+                                           bool& skipObject) {
+            pictureSave(sender, object, objectName, nodeParent, nodeResult, skipObject);
+            auto* img = qobject_cast<TOrderImageBase*>(object);
+            if (img == nullptr || !nodeResult)
+                return;
+            QString id = nodeResult->getAttribute(QStringLiteral("id"));
+            QString label = nodeResult->getAttribute(QStringLiteral("label"));
+            QString data = nodeResult->getAttribute(QStringLiteral("data"));
+            pictureToSave(*img, id, label, data);
+            nodeResult->setAttribute(QStringLiteral("id"), id);
+            nodeResult->setAttribute(QStringLiteral("label"), label);
+            nodeResult->setAttribute(QStringLiteral("data"), data);
+        };
+    }
     serializer.SaveObject(&order);
     serializer.SaveToFile(fpath); // a temporary file renamed into place
 }

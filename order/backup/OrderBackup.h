@@ -12,9 +12,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class IMainFrame;
+class TOrderImageBase;
 class TPictureRoots;
 class TPrintOrder;
 
@@ -32,8 +34,14 @@ class TOrderBackup {
 public:
     static QString FileName() { return QStringLiteral("OrderBackup.kdo"); }
 
+    // What an order archive makes of each picture reference written: it may
+    // change the id, label and data stored for the picture.
+    using TPictureToSave = std::function<void(TOrderImageBase& picture, QString& id, QString& label, QString& data)>;
+
     // Writes the order whatever its Dirty state; Dirty stays as it was.
     static void ForceSave(TPrintOrder& order, const QString& fpath);
+    // The same, every picture reference passed through pictureToSave first.
+    static void ForceSave(TPrintOrder& order, const QString& fpath, const TPictureToSave& pictureToSave);
     // Writes a Dirty order and clears Dirty; does nothing otherwise.
     static void Save(TPrintOrder& order, const QString& fpath);
     // Save for an order that is not empty; for an empty one, deletes an

@@ -382,17 +382,8 @@ void TNetHttp::httpCheck(TResponse& received, QIODevice& response)
         fLastResponse = std::make_unique<TResponse>(std::move(received));
         return;
     }
-    if (received.statusCode == 0)
-        throw ENetHttp(QStringLiteral("Unexpected result on http request"), QString());
-    if (received.statusCode != 200) {
-        const QString statusText = masked(received.statusText);
-        debugTrace(QStringLiteral("TNetHttp.HTTPCheck(code=%d): result=") + hyphens(41)
-                       + QStringLiteral("\n%s\n") + hyphens(72),
-                   {int(received.statusCode), masked(QString::fromUtf8(received.body))});
-        throw ENetHttp(Format(QStringLiteral("HTTP request has failed:\nError status: %d - %s"),
-                              {int(received.statusCode), statusText}),
-                       statusText, int(received.statusCode));
-    }
+    if (received.statusCode != 200)
+        raiseStatus(received);
     if (!received.body.isEmpty() && response.write(received.body) != received.body.size())
         throw ESystem(QStringLiteral("TNetHttp: the response could not be stored"));
     fLastResponse = std::make_unique<TResponse>(std::move(received));
@@ -492,6 +483,24 @@ void TNetHttp::SetCancelCheck(TCancelCheck check)
 void TNetHttp::SetDataEvent(TDataEvent event)
 {
     fDataEvent = std::move(event);
+}
+
+void TNetHttp::raiseStatus(const TResponse& received) const
+{
+    if (received.statusCode == 0)
+        throw ENetHttp(QStringLiteral("Unexpected result on http request"), QString());
+    const QString statusText = masked(received.statusText);
+    debugTrace(QStringLiteral("TNetHttp.HTTPCheck(code=%d): result=") + hyphens(41) + QStringLiteral("\n%s\n")
+                   + hyphens(72),
+               {int(received.statusCode), masked(QString::fromUtf8(received.body))});
+    throw ENetHttp(Format(QStringLiteral("HTTP request has failed:\nError status: %d - %s"),
+                          {int(received.statusCode), statusText}),
+                   statusText, int(received.statusCode));
+}
+
+void TNetHttp::RaiseLastStatus() const
+{
+    raiseStatus(fLastResponse ? *fLastResponse : TResponse());
 }
 
 int TNetHttp::LastStatusCode() const

@@ -127,6 +127,11 @@ public:
     // status check off; 0 and empty before any).
     int LastStatusCode() const;
     QString LastStatusText() const;
+    // Raises the ENetHttp that the status check raises, for the last answer
+    // taken (a caller that read it with the check off and found no use for it).
+    [[noreturn]] void RaiseLastStatus() const;
+    // The text with every secret given to SetTraceSecrets replaced by "***".
+    QString Masked(const QString& text) const { return masked(text); }
     // An extra certificate authority to trust (tests with a test CA);
     // verification itself always stays on.
     void SetCaFile(const QString& path);
@@ -151,6 +156,7 @@ private:
     void perform(const QString& url, const QByteArray* postBody, const QString& contentType,
                  QIODevice& response, const QList<TNetHttpFormPart>* form = nullptr);
     void httpCheck(TResponse& received, QIODevice& response);
+    [[noreturn]] void raiseStatus(const TResponse& received) const;
     QString masked(QString text) const;
 
     void* fCurl = nullptr;  // CURL*, one easy handle per object

@@ -1,5 +1,7 @@
 #include "service/net/NetTransfer.h"
 
+#include "foundation/helpers/NumberTools.h"
+
 #include "foundation/format/Format.h"
 #include "foundation/trace/Trace.h"
 #include "service/net/NetHttp.h"
@@ -231,6 +233,37 @@ QStringList TNetTransfer::SplitToLF(const QString& text)
     return lines;
 }
 
+std::optional<QStringList> TNetTransfer::ListReplyRead(const QString& path, const QString& reply, bool mustExist)
+{
+    QStringList lines = SplitToLF(reply);
+    const QString first = lines.isEmpty() ? QString() : lines.first();
+    // The count is compared with the lines that came, never grown itself: a
+    // count near the 64-bit limit must not overflow.
+    const std::optional<qint64> count = wholeInteger(first.trimmed());
+    if (!count || (*count >= 0 && *count != lines.size() - 1) || (*count < 0 && lines.size() > 1))
+        throw EappBase(QStringLiteral("TNetTransfer.DirectoryList(") + path
+                       + QStringLiteral("): invalid size returned: ") + first);
+    if (*count < 0) {
+        if (mustExist)
+            throw ENetTransfer(QStringLiteral("Directory ") + path + QStringLiteral(" not found on server"));
+        return std::nullopt;
+    }
+    lines.removeFirst();
+    return lines;
+}
+
+qint64 TNetTransfer::SizeReplyRead(const QString& path, const QString& reply, bool mustExist)
+{
+    const QString answer = reply.trimmed();
+    const std::optional<qint64> size = wholeInteger(answer);
+    if (!size)
+        throw EappBase(QStringLiteral("TNetTransfer.FileSize(") + path + QStringLiteral("): invalid size returned: ")
+                       + answer);
+    if (*size < 0 && mustExist)
+        throw ENetTransfer(QStringLiteral("File ") + path + QStringLiteral(" not found on server"));
+    return *size;
+}
+
 bool TNetTransfer::canRetry(const std::exception& e)
 {
     return dynamic_cast<const ENetTransfer*>(&e) == nullptr;
@@ -412,21 +445,7 @@ std::optional<QStringList> TNetTransfer::DirectoryList(const QString& path, bool
 {
     return withRetry(QStringLiteral("TNetTransfer.DirectoryList(") + path + QLatin1Char(')'),
                      [&]() -> std::optional<QStringList> {
-        QStringList lines = SplitToLF(netMakeGetRequest(path, TFtpAction::ListDirectory));
-        const QString first = lines.isEmpty() ? QString() : lines.first();
-        bool ok = false;
-        const qint64 count = first.toLongLong(&ok);
-        if (!ok || (count >= 0 && lines.size() != count + 1) || (count < 0 && lines.size() > 1))
-            throw EappBase(QStringLiteral("TNetTransfer.DirectoryList(") + path
-                           + QStringLiteral("): invalid size returned: ") + first);
-        if (count < 0) {
-            if (mustExist)
-                throw ENetTransfer(QStringLiteral("Directory ") + path
-                                   + QStringLiteral(" not found on server"));
-            return std::nullopt;
-        }
-        lines.removeFirst();
-        return lines;
+        return ListReplyRead(path, netMakeGetRequest(path, TFtpAction::ListDirectory), mustExist);
     });
 }
 
@@ -442,15 +461,7 @@ void TNetTransfer::DirectoryOrFileRename(const QString& path, const QString& new
 qint64 TNetTransfer::FileSize(const QString& path, bool mustExist)
 {
     return withRetry(QStringLiteral("TNetTransfer.FileSize(") + path + QLatin1Char(')'), [&]() {
-        const QString answer = netMakeGetRequest(path, TFtpAction::GetFileSize).trimmed();
-        bool ok = false;
-        const qint64 size = answer.toLongLong(&ok);
-        if (!ok)
-            throw EappBase(QStringLiteral("TNetTransfer.FileSize(") + path
-                           + QStringLiteral("): invalid size returned: ") + answer);
-        if (size < 0 && mustExist)
-            throw ENetTransfer(QStringLiteral("File ") + path + QStringLiteral(" not found on server"));
-        return size;
+        return SizeReplyRead(path, netMakeGetRequest(path, TFtpAction::GetFileSize), mustExist);
     });
 }
 

@@ -146,6 +146,11 @@ public:
     static QString URIparamsEncode(const QString& text);
     static QString GetMd5Hash(const QString& login, const QString& password);
     static QStringList SplitToLF(const QString& text);
+    // The server's answers as the operations read them (one attempt): a "LIST"
+    // answer gives the entry lines, or none for a missing folder; a size answer
+    // gives the size, negative for a missing file. A malformed answer raises.
+    static std::optional<QStringList> ListReplyRead(const QString& path, const QString& reply, bool mustExist);
+    static qint64 SizeReplyRead(const QString& path, const QString& reply, bool mustExist);
     static bool canRetry(const std::exception& e);
 
     // Request primitives: one request each, no retry.

@@ -2,6 +2,8 @@
 
 #include "foundation/format/Format.h"
 #include "service/net/NetErrors.h"
+#include "service/net/NetHttp.h"
+#include "service/soap/SoapResponse.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 
 #include <QBuffer>
@@ -12,6 +14,14 @@ namespace {
 QString mediaType(const QString& contentType)
 {
     return contentType.section(QLatin1Char(';'), 0, 0).trimmed();
+}
+
+// The types a SOAP envelope comes in (SOAP 1.1 and 1.2, and a MIME answer).
+bool isXmlMedia(const QString& media)
+{
+    return media.compare(QLatin1String("text/xml"), Qt::CaseInsensitive) == 0
+        || media.compare(QLatin1String("application/soap+xml"), Qt::CaseInsensitive) == 0
+        || media.compare(QLatin1String("application/xml"), Qt::CaseInsensitive) == 0;
 }
 
 QString boundaryOf(const QString& contentType)
@@ -103,8 +113,30 @@ void THTTPReqResp::Execute(const QByteArray& request, QByteArray& response)
     out.open(QIODevice::WriteOnly);
     fContentType.clear();
     fMimeBoundary.clear();
-    NetHttp().HttpPost(fURL, in, out);
-    fContentType = NetHttp().ResponseContentType();
+    TNetHttp& http = NetHttp();
+    // Every answer is taken so that a fault can be told from a failed
+    // connection: a shop that refuses the call answers a fault with the
+    // status 500, and that is the service's error, not a reason to go offline.
+    http.SetStatusCheck(false);
+    try {
+        http.HttpPost(fURL, in, out);
+    } catch (...) {
+        http.SetStatusCheck(true);
+        throw;
+    }
+    http.SetStatusCheck(true);
+    fContentType = http.ResponseContentType();
+    if (http.LastStatusCode() != 200) {
+        QString faultText;
+        if (http.LastStatusCode() == 500 && isXmlMedia(mediaType(fContentType))
+            && TSoapResponse::ReadFault(response, faultText)) {
+            response.clear();
+            throw ESoapFault(faultText.isEmpty() ? QStringLiteral("The service answered with a fault")
+                                                 : http.Masked(faultText));
+        }
+        response.clear();
+        http.RaiseLastStatus();
+    }
     fMimeBoundary = boundaryOf(fContentType);
     if (response.isEmpty())
         throw ESOAPHTTPException(QStringLiteral("Invalid HTTP Response: Length is 0"));

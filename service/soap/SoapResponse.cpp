@@ -55,6 +55,27 @@ TSoapResponse::TSoapResponse(const QString& operation, const QByteArray& body) :
         fResult = result;
 }
 
+bool TSoapResponse::ReadFault(const QByteArray& body, QString& text)
+{
+    const TvyxDocumentRef doc = TvyxDOMDocument::Create();
+    doc->setManageNamespaces(true);
+    if (!doc->loadFromBytes(body))
+        return false;
+    const TvyxElementRef envelope = doc->get_documentElement();
+    if (!TSoapRecordCodec::IsElement(envelope, TSoapRecordCodec::NsSoap, QStringLiteral("Envelope")))
+        return false;
+    const TvyxElementRef bodyElement = onlyChild(envelope, TSoapRecordCodec::NsSoap, QStringLiteral("Body"));
+    const TvyxElementRef fault =
+        bodyElement ? onlyChild(bodyElement, TSoapRecordCodec::NsSoap, QStringLiteral("Fault")) : nullptr;
+    if (!fault)
+        return false;
+    text.clear();
+    for (const TvyxElementRef& child : TSoapRecordCodec::ChildElements(fault))
+        if (child->get_localName() == QLatin1String("faultstring"))
+            text = TSoapRecordCodec::ElementText(child).left(500);
+    return true;
+}
+
 QString TSoapResponse::where() const
 {
     return fOperation + QStringLiteral("Result");

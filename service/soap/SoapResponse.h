@@ -5,6 +5,7 @@
 // absent or nil: an empty result then (no record, no item, "", false, 0).
 // Record results are new objects owned by the caller.
 
+#include "foundation/core/AppException.h"
 #include "foundation/xml/DOMNode.h"
 
 #include <QByteArray>
@@ -16,12 +17,20 @@
 class QMetaObject;
 class QObject;
 
+// The service answered the call with a SOAP fault (a refused login, a
+// failure of its own): the service's error, not a failed connection. The
+// message is the fault's text.
+QUINDRA_DECLARE_EXCEPTION(ESoapFault, EappBase)
+
 class TSoapResponse {
 public:
     // Reads the envelope; raises ESoapEnvelope when it is not an answer of
     // this operation (unreadable XML, no envelope, a SOAP fault, another
     // operation's answer).
     TSoapResponse(const QString& operation, const QByteArray& body);
+    // True when body is a SOAP envelope whose body holds a fault; text is
+    // then the fault's text (at most 500 characters).
+    static bool ReadFault(const QByteArray& body, QString& text);
 
     // The result element was present and not nil.
     bool HasResult() const { return fResult != nullptr; }

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -147,6 +148,32 @@ TEST(NetTransferUrl, ReplyLines)
     EXPECT_EQ(TNetTransfer::SplitToLF(QStringLiteral("2\r\na\n\nb\r\r\n")),
               (QStringList{QStringLiteral("2"), QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_TRUE(TNetTransfer::SplitToLF(QStringLiteral("\n\r\n")).isEmpty());
+}
+
+// A hostile count or size is refused, never read in part nor overflowed.
+TEST(NetTransferUrl, ListCountAndSizeAreWholeNumbersCheckedWithoutOverflow)
+{
+    const QString path = QStringLiteral("test");
+    EXPECT_EQ(TNetTransfer::ListReplyRead(path, QStringLiteral("1\na"), false), QStringList{QStringLiteral("a")});
+    const QString badLists[] = {
+        QStringLiteral("9223372036854775807\na"),
+        QStringLiteral("9223372036854775807"),
+        QStringLiteral("-9223372036854775808\na"),
+        QStringLiteral("99999999999999999999\na"),
+        QString(QStringLiteral("1")) + QChar(0) + QStringLiteral("\na"),
+        QStringLiteral("1x\na"),
+        QStringLiteral("0x1\na"),
+    };
+    for (const QString& reply : badLists) {
+        SCOPED_TRACE(reply.toStdString());
+        EXPECT_THROW(TNetTransfer::ListReplyRead(path, reply, false), EappBase);
+    }
+    EXPECT_EQ(TNetTransfer::SizeReplyRead(path, QStringLiteral(" 9223372036854775807\r\n"), true),
+              std::numeric_limits<qint64>::max());
+    EXPECT_EQ(TNetTransfer::SizeReplyRead(path, QStringLiteral("-1"), false), -1);
+    EXPECT_THROW(TNetTransfer::SizeReplyRead(path, QStringLiteral("-1"), true), ENetTransfer);
+    EXPECT_THROW(TNetTransfer::SizeReplyRead(path, QString(QStringLiteral("12")) + QChar(0), false), EappBase);
+    EXPECT_THROW(TNetTransfer::SizeReplyRead(path, QStringLiteral("99999999999999999999"), false), EappBase);
 }
 
 TEST(NetTransferRates, MeasureWindowAndMinimum)

@@ -156,7 +156,7 @@ TEST_F(ShopCatalogTest, OfflineStartWorksFromTheCacheWithoutAnyCall)
     connectAndLoad();
     main = std::make_unique<TCatalogMainFrame>(settings.get(), shop->BaseUrl());
     main->fOnline = false;
-    shop->Fault(R"({"op": "GetQDRconsumerByLogin", "kind": "soap-fault", "status": 500, "message": "down"})");
+    shop->Fault(R"({"op": "GetQDRconsumerByLogin", "kind": "status", "status": 503, "body": "down"})");
     clearLog();
 
     std::shared_ptr<TShopInfo> root = connectAndLoad();
@@ -171,7 +171,7 @@ TEST_F(ShopCatalogTest, OfflineStartWorksFromTheCacheWithoutAnyCall)
 
 TEST_F(ShopCatalogTest, OfflineStartWithoutCacheTellsTheCustomerToConnect)
 {
-    shop->Fault(R"({"op": "GetQDRconsumerByLogin", "kind": "soap-fault", "status": 500, "message": "down"})");
+    shop->Fault(R"({"op": "GetQDRconsumerByLogin", "kind": "status", "status": 503, "body": "down"})");
     connect();
     EXPECT_FALSE(main->GetWebSvcShopInfo());
     testsupport::waitFor([&]() { return !main->ShownErrors().empty(); });
@@ -179,6 +179,23 @@ TEST_F(ShopCatalogTest, OfflineStartWithoutCacheTellsTheCustomerToConnect)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].className, QStringLiteral("EUser"));
     EXPECT_TRUE(shown[0].message.startsWith(QStringLiteral("Connection to "))) << shown[0].message.toStdString();
+}
+
+// A shop that refuses the customer answers a fault: that is the shop's own
+// error, shown as it is, and nothing starts offline from the cache.
+TEST_F(ShopCatalogTest, AFaultOfTheShopIsShownAndStartsNothingOffline)
+{
+    connectAndLoad();
+    main = std::make_unique<TCatalogMainFrame>(settings.get(), shop->BaseUrl());
+    shop->Fault(R"({"op": "GetQDRconsumerByLogin", "kind": "soap-fault", "status": 500,
+                    "message": "Access denied: invalid login or password"})");
+    connect();
+    EXPECT_FALSE(main->GetWebSvcShopInfo());
+    testsupport::waitFor([&]() { return !main->ShownErrors().empty(); });
+    const auto shown = main->ShownErrors();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].className, QStringLiteral("ESoapFault"));
+    EXPECT_EQ(shown[0].message, QStringLiteral("Access denied: invalid login or password"));
 }
 
 TEST_F(ShopCatalogTest, DamagedCacheFilesAreSetAsideAndFetchedAgain)

@@ -11,6 +11,7 @@
 #include "service/net/NetErrors.h"
 #include "service/net/NetHttp.h"
 #include "service/soap/SoapRecordCodec.h"
+#include "service/soap/SoapResponse.h"
 #include "service/soap/VXTLabServiceProxy.h"
 #include "service/soap/WebSvcAsker.h"
 #include "service/soap/WebSvcProxyFactory.h"
@@ -260,8 +261,12 @@ struct TFailureCase {
 TEST_F(SoapService, FailedAnswersRaiseAndAreClassified)
 {
     const TFailureCase cases[] = {
-        {"fault 500", R"({"op": "ExistLogin", "kind": "soap-fault", "message": "Boom"})", true,
-         "HTTP request has failed:\nError status: 500 - Internal Server Error"},
+        // A fault is the service's own error; only a failed exchange is a network error.
+        {"fault 500", R"({"op": "ExistLogin", "kind": "soap-fault", "message": "Boom"})", false, "Boom"},
+        {"500 without a fault", R"({"op": "ExistLogin", "kind": "status", "status": 500, "contentType": "text/xml", "body": "<x/>"})",
+         true, "HTTP request has failed:\nError status: 500 - Internal Server Error"},
+        {"503 with a fault", R"({"op": "ExistLogin", "kind": "soap-fault", "status": 503, "message": "Busy"})", true,
+         "HTTP request has failed:\nError status: 503 - Service Unavailable"},
         {"204", R"({"op": "ExistLogin", "kind": "status", "status": 204})", true,
          "HTTP request has failed:\nError status: 204 - No Content"},
         {"empty body", R"({"op": "ExistLogin", "kind": "empty"})", true, "Invalid HTTP Response: Length is 0"},
@@ -302,17 +307,19 @@ TEST_F(SoapService, NilAndAbsentResultsAreEmptyResults)
     EXPECT_FALSE(proxy.ExistLogin(enrolAsker.get(), CustomerLogin));
 }
 
-TEST_F(SoapService, ServiceRefusalIsAFaultAndANetworkError)
+TEST_F(SoapService, ServiceRefusalIsTheServicesErrorAndNoNetworkError)
 {
     auto wrong = TWebSvcAsker::Create(CustomerLogin, QStringLiteral("not-the-password"));
     try {
         proxy.GetConsumerByLogin(wrong.get(), CustomerLogin);
         ADD_FAILURE() << "no exception";
-    } catch (const ENetHttp& e) {
-        EXPECT_EQ(e.StatusCode(), 500);
-        EXPECT_TRUE(isNetError(e));
+    } catch (const ESoapFault& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Access denied: invalid login or password"));
+        EXPECT_FALSE(isNetError(e));
     }
     EXPECT_EQ(lastFault(), QStringLiteral("Access denied: invalid login or password"));
+    // The same proxy serves the next call.
+    EXPECT_NE(proxy.GetConsumerByLogin(asker.get(), CustomerLogin), nullptr);
 }
 
 TEST_F(SoapService, RefusedConnectionIsANetworkError)
@@ -394,7 +401,7 @@ TEST_F(SoapService, PasswordIsWrappedAndNeverTraced)
     // password (as a careless service might).
     EXPECT_NE(proxy.GetConsumerByLogin(asker.get(), CustomerLogin), nullptr);
     auto wrong = TWebSvcAsker::Create(CustomerLogin, QStringLiteral("Secr3t&<pw>"));
-    EXPECT_THROW(proxy.GetConsumerByLogin(wrong.get(), CustomerLogin), ENetHttp);
+    EXPECT_THROW(proxy.GetConsumerByLogin(wrong.get(), CustomerLogin), ESoapFault);
     struct TEcho {
         const Demandeur2* requester;
         QByteArray body;
@@ -402,6 +409,9 @@ TEST_F(SoapService, PasswordIsWrappedAndNeverTraced)
     const TEcho echoes[] = {
         {asker.get(), "<x>" + asker->Password().toUtf8() + " " + CustomerPassword.toUtf8() + "</x>"},
         {wrong.get(), "<x>kQ7Secr3t&amp;&lt;pw&gt;7Qk Secr3t&amp;&lt;pw&gt;</x>"},
+        {wrong.get(), "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"
+                      "<faultcode>s:Client</faultcode><faultstring>No Secr3t&amp;&lt;pw&gt; here</faultstring>"
+                      "</s:Fault></s:Body></s:Envelope>"},
     };
     for (const TEcho& echo : echoes) {
         const QJsonObject rule{{QStringLiteral("op"), QStringLiteral("GetConsumerByLogin")},
@@ -413,7 +423,7 @@ TEST_F(SoapService, PasswordIsWrappedAndNeverTraced)
         try {
             proxy.GetConsumerByLogin(echo.requester, CustomerLogin);
             ADD_FAILURE() << "no exception";
-        } catch (const ENetHttp& e) {
+        } catch (const EappBase& e) {
             EXPECT_FALSE(e.Message().contains(CustomerPassword));
             EXPECT_FALSE(e.Message().contains(QStringLiteral("Secr3t")));
         }

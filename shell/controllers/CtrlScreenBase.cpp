@@ -17,11 +17,21 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <mutex>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace {
 
 std::atomic<int> gLiveControllers{0};
+
+// Every controller alive, for MainFrameGone.
+std::mutex gLiveMutex;
+std::unordered_set<TCtrlScreenBase*>& liveControllers()
+{
+    static std::unordered_set<TCtrlScreenBase*> live;
+    return live;
+}
 
 const char* const MainThreadOnlyText =
     "Call to this function is forbidden for current thread, allowed only for main thread";
@@ -33,11 +43,23 @@ const char* const MainThreadOnlyText =
 TCtrlScreenBase::TCtrlScreenBase(IMainFrame* mainFrame, QObject* owner) : fMain(mainFrame)
 {
     ++gLiveControllers;
+    const std::lock_guard<std::mutex> lock(gLiveMutex);
+    liveControllers().insert(this);
 }
 
 TCtrlScreenBase::~TCtrlScreenBase()
 {
     --gLiveControllers;
+    const std::lock_guard<std::mutex> lock(gLiveMutex);
+    liveControllers().erase(this);
+}
+
+void TCtrlScreenBase::MainFrameGone(IMainFrame* mainFrame)
+{
+    const std::lock_guard<std::mutex> lock(gLiveMutex);
+    for (TCtrlScreenBase* controller : liveControllers())
+        if (controller->fMain == mainFrame)
+            controller->fMain = nullptr;
 }
 
 QString TCtrlScreenBase::ClassName() const

@@ -53,6 +53,11 @@ public:
     static void mainThreadCheck();
     // Number of controllers alive in the process.
     static int LiveCount();
+    // The main frame is going: every controller still alive that knows it
+    // forgets it, so that a controller freed later (held by a queued call or a
+    // caller) never calls a main frame that is gone. Called by the main frame
+    // before its own parts go.
+    static void MainFrameGone(IMainFrame* mainFrame);
 
     // Workflow data of class T kept by the main window: created on first use
     // (WorkflowData), or nothing (WorkflowDataIfExists). From a worker they

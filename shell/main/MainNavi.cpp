@@ -1,5 +1,6 @@
 #include "shell/main/MainNavi.h"
 #include "shell/main/MainBluetooth.h"
+#include "shell/controllers/CtrlScreenBase.h"
 
 #include "foundation/core/AppException.h"
 #include "foundation/format/Format.h"
@@ -43,6 +44,8 @@ TMainNavi::TMainNavi(TMainNaviOptions options, QWidget* parent) : QMainWindow(pa
 TMainNavi::~TMainNavi()
 {
     FormDestroy();
+    // Controllers still held elsewhere (a popup a caller keeps) outlive the window.
+    TCtrlScreenBase::MainFrameGone(this);
 }
 
 bool TMainNavi::HasFieldByName(const QString& name)

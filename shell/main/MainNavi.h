@@ -96,7 +96,8 @@ struct TMainNaviOptions {
     // The picture folders a stored order may name, asked of the root when
     // the backup is reloaded (none: only the pictures the order holds).
     std::function<TPictureRoots(IKDfsRoot*)> pictureRootsProvider;
-    // The order archive component (none: TPrintOrderZipperStandIn).
+    // The order archive component (TPrintOrderZipper); without one the
+    // window loads plain order files only and cannot save or archive.
     IOrderArchiverPtr orderZipper;
     // Makes a picture over an embedded resource ":/res/<name>" (none: the
     // window has no embedded pictures to give).
@@ -329,6 +330,7 @@ public:
     // lists are not loaded.
     QString cartTotalText();
     IOrderArchiver* OrderZipper() const { return fOrderZipper.get(); }
+    IOrderArchiver& orderZipper() const;
 
     // ---- Pictures, resources and image formats (MainNaviPictures.cpp) ----
     TOrderImageBase* GetResImg(const QString& resourceName, const QString& extension) override;

@@ -106,7 +106,7 @@ void TMainNavi::buildMenuActions()
     };
     for (const auto& [name, handler] : handlers)
         connect(action(QString::fromLatin1(name)), &QAction::triggered, this,
-                [this, context = QByteArray("TMainNavi.") + name + "Execute", handler]() {
+                [this, context = QByteArray("TMainNavi.") + name + "Execute", handler = handler]() {
             guarded(context.constData(), [this, handler]() { (this->*handler)(); });
         });
     // Commands that open a popup of a later screen.
@@ -117,7 +117,7 @@ void TMainNavi::buildMenuActions()
     };
     for (const auto& [name, popupClass] : popups)
         connect(action(QString::fromLatin1(name)), &QAction::triggered, this,
-                [this, context = QByteArray("TMainNavi.") + name + "Execute", popupClass]() {
+                [this, context = QByteArray("TMainNavi.") + name + "Execute", popupClass = popupClass]() {
             guarded(context.constData(),
                     [this, popupClass]() { popupOpenByClass(QString::fromLatin1(popupClass)); });
         });

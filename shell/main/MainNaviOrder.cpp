@@ -32,7 +32,6 @@
 #include "shell/main/MainBluetooth.h"
 #include "shell/navigation/CtrlWorkflow.h"
 #include "shell/navigation/WorkflowTable.h"
-#include "shell/order/PrintOrderZipperStandIn.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,7 +65,7 @@ void onMainThread(const TThreadProc& proc)
 // archive component.
 void TMainNavi::buildOrderActions()
 {
-    fOrderZipper = fOptions.orderZipper ? fOptions.orderZipper : std::make_shared<TPrintOrderZipperStandIn>();
+    fOrderZipper = fOptions.orderZipper;
     connect(fTimerBackupAuto, &QTimer::timeout, this,
             [this]() { guarded("TMainNavi.TimerBackupAutoTimer", [this]() { TimerBackupAutoTimer(); }); });
     const std::pair<const char*, void (TMainNavi::*)()> handlers[] = {
@@ -76,7 +75,7 @@ void TMainNavi::buildOrderActions()
     };
     for (const auto& [name, handler] : handlers)
         connect(action(QString::fromLatin1(name)), &QAction::triggered, this,
-                [this, context = QByteArray("TMainNavi.") + name + "Execute", handler]() {
+                [this, context = QByteArray("TMainNavi.") + name + "Execute", handler = handler]() {
             guarded(context.constData(), [this, handler]() { (this->*handler)(); });
         });
 }
@@ -391,12 +390,23 @@ void TMainNavi::ActionCancelOrderExecute()
 
 // ---- files ------------------------------------------------------------------
 
+// The order archive component the application gives the window.
+IOrderArchiver& TMainNavi::orderZipper() const
+{
+    if (!fOrderZipper)
+        throw EappBase(QStringLiteral("TMainNavi: no order archive component"));
+    return *fOrderZipper;
+}
+
 void TMainNavi::orderLoad(const QString& path)
 {
-    if (fOrderZipper->isZipperFile(path)) {
+    const bool archive = fOrderZipper ? fOrderZipper->isZipperFile(path)
+                                      : path.endsWith(QLatin1String(".qdz"), Qt::CaseInsensitive);
+    if (archive) {
+        IOrderArchiver& zipper = orderZipper(); // refuses when the window has none
         onMainThread([this]() { progressWaitingStart(); });
         try {
-            fOrderZipper->loadOrder(this, path, [this](int percent) { onMainThread([this, percent]() { progressWaitingValue(percent); }); });
+            zipper.loadOrder(this, path, [this](int percent) { onMainThread([this, percent]() { progressWaitingValue(percent); }); });
         } catch (...) {
             onMainThread([this]() { progressWaitingEnd(); });
             throw;
@@ -420,7 +430,7 @@ void TMainNavi::orderLoad(const QString& path)
 
 void TMainNavi::ActionLoadOrderExecute()
 {
-    const QString path = fOrderZipper->loadOrderDialog(this);
+    const QString path = orderZipper().loadOrderDialog(this);
     if (path.isEmpty())
         return;
     progressWaitingStart();
@@ -440,13 +450,13 @@ void TMainNavi::ActionSaveOrderExecute()
     if (fOrder == nullptr || fOrder->IsEmpty())
         return;
     TOrderBackup::Save(*fOrder, fCfg->GetFileOrderBackupPath());
-    const QString target = fOrderZipper->saveOrderDialog(this);
+    const QString target = orderZipper().saveOrderDialog(this);
     if (target.isEmpty())
         return;
     progressWaitingStart();
     WebSvcAddCall([this, target]() {
         try {
-            fOrderZipper->saveOrder(this, target, [this](int percent) { onMainThread([this, percent]() { progressWaitingValue(percent); }); });
+            orderZipper().saveOrder(this, target, [this](int percent) { onMainThread([this, percent]() { progressWaitingValue(percent); }); });
             onMainThread([this, target]() { ShowInfo(ltxtYourOrderIsNowBackupedIn.Text({target})); });
         } catch (...) {
             onMainThread([this]() { progressWaitingEnd(); });
@@ -474,7 +484,7 @@ void TMainNavi::archiveOrder()
         onMainThread([this]() { progressWaitingStart(); });
         QString path;
         try {
-            path = fOrderZipper->archiveOrder(this, [this](int percent) { onMainThread([this, percent]() { progressWaitingValue(percent); }); });
+            path = orderZipper().archiveOrder(this, [this](int percent) { onMainThread([this, percent]() { progressWaitingValue(percent); }); });
         } catch (...) {
             onMainThread([this]() { progressWaitingEnd(); });
             throw;

@@ -261,8 +261,10 @@ TEST_F(MainNaviOrderTest, APlainOrderFileReplacesTheBackupOnlyWhenItCouldBeCopie
     EXPECT_EQ(window->GetOrder()->ConsumerName(), "Bea");
     runGuiQueue();
     EXPECT_EQ(window->WorkflowStep(), TWorkflowStepClasses::Step("TCtrlShoppingCart"));
-    // An archive goes to the archive component (here its stand-in).
-    EXPECT_THROW(window->orderLoad(fDir.path() + "/x.QDZ"), EUser);
+    // An archive goes to the archive component: a window without one
+    // refuses it and keeps its order.
+    EXPECT_THROW(window->orderLoad(fDir.path() + "/x.QDZ"), EappBase);
+    EXPECT_EQ(window->GetOrder()->ConsumerName(), "Bea");
 }
 
 TEST_F(MainNaviOrderTest, CancelAsksFirstThenStartsAnEmptyOrderAtHome)

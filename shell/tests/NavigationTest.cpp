@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -475,6 +476,16 @@ TEST_F(NavigationTest, TheBarScalesToItsSpaceAndPlacesItsLine)
     EXPECT_NEAR(bar()->LineMarginLeft(), 1.5 * slot, 0.01);
     EXPECT_NEAR(bar()->LineWidth(), 3 * slot, 0.01);
     EXPECT_DOUBLE_EQ(bar()->GetGuiScale(), 1.0);
+}
+
+// The road a window starts follows the use mode in its settings. Tests run
+// many processes at once: each keeps its settings in a folder of its own, so
+// that a test that saves the kiosk use never changes another test's road.
+TEST_F(NavigationTest, TheSettingsOfTheWindowAreThisTestProcesssOwn)
+{
+    const QString own = QStringLiteral("Quindra-test-") + QString::number(QCoreApplication::applicationPid());
+    EXPECT_TRUE(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).contains(own));
+    EXPECT_TRUE(TConfig::Instance().FilePath().contains(own)) << TConfig::Instance().FilePath().toStdString();
 }
 
 TEST_F(NavigationTest, EnterMovesTheFocusOnCtrlEnterDoesNotAndTheBackKeyGoesBack)

@@ -63,7 +63,7 @@ protected:
 // Each press scrolls one box height until the end, which the last scroll
 // reaches exactly; only then does a press accept. A smaller window has more
 // pages to read.
-TEST_F(PopupCgvTest, Shell4152CgvMandatoryTermsAreReadToTheEndBeforeTheyAreAccepted)
+TEST_F(PopupCgvTest, CgvMandatoryTermsAreReadToTheEndBeforeTheyAreAccepted)
 {
     std::vector<int> pagesBySize;
     for (QSize size : {QSize(1280, 800), QSize(800, 560)}) {
@@ -97,7 +97,7 @@ TEST_F(PopupCgvTest, Shell4152CgvMandatoryTermsAreReadToTheEndBeforeTheyAreAccep
     EXPECT_LT(pagesBySize[0], pagesBySize[1]);
 }
 
-TEST_F(PopupCgvTest, Shell4152CgvRefusingClearsTheFlagAndRunsNothing)
+TEST_F(PopupCgvTest, CgvRefusingClearsTheFlagAndRunsNothing)
 {
     open();
     window->cgv = longText(10);
@@ -110,7 +110,21 @@ TEST_F(PopupCgvTest, Shell4152CgvRefusingClearsTheFlagAndRunsNothing)
     EXPECT_EQ(accepted, 0);
 }
 
-TEST_F(PopupCgvTest, Shell4152CgvTermsNotMandatoryShowOnlyClose)
+// A controller a caller still holds when the window goes forgets the window:
+// freeing it later calls nothing of the window (under AddressSanitizer a call
+// would read freed memory).
+TEST_F(PopupCgvTest, CgvHeldPastItsWindowForgetsTheWindow)
+{
+    open();
+    window->cgv = longText(10);
+    auto popup = openCgv();
+    EXPECT_EQ(popup->Main(), static_cast<IMainFrame*>(window.get()));
+    closeWindow();
+    EXPECT_EQ(popup->Main(), nullptr);
+    popup.reset();
+}
+
+TEST_F(PopupCgvTest, CgvTermsNotMandatoryShowOnlyClose)
 {
     open();
     window->mandatory = false;
@@ -127,7 +141,7 @@ TEST_F(PopupCgvTest, Shell4152CgvTermsNotMandatoryShowOnlyClose)
 
 // A text 2.5 page rectangles high prints on three pages; a long one on as
 // many as its height asks.
-TEST_F(PopupCgvTest, Shell4152CgvThePrintoutHasOnePagePerPageRectangle)
+TEST_F(PopupCgvTest, CgvThePrintoutHasOnePagePerPageRectangle)
 {
     open();
     auto popup = openCgv();
@@ -156,7 +170,7 @@ TEST_F(PopupCgvTest, Shell4152CgvThePrintoutHasOnePagePerPageRectangle)
     EXPECT_EQ(pdfPages(viaButton), 8);
 }
 
-TEST_F(PopupCgvTest, Shell4152CgvSavingWritesUtf8WithCrLf)
+TEST_F(PopupCgvTest, CgvSavingWritesUtf8WithCrLf)
 {
     open();
     window->cgv = QStringLiteral("Conditions générales\nLigne 2\n");
@@ -178,7 +192,7 @@ TEST_F(PopupCgvTest, Shell4152CgvSavingWritesUtf8WithCrLf)
 }
 
 // On a narrow box the buttons go on two rows and shrink below 300 pixels.
-TEST_F(PopupCgvTest, Shell4152CgvButtonsOnANarrowBox)
+TEST_F(PopupCgvTest, CgvButtonsOnANarrowBox)
 {
     open(TKDUseMode::Std, QSize(1280, 800));
     window->cgv = longText(10);
@@ -200,7 +214,7 @@ TEST_F(PopupCgvTest, Shell4152CgvButtonsOnANarrowBox)
     EXPECT_EQ(w<QWidget>(QStringLiteral("LayoutPopUpCgvButtons"))->height(), qRound(114 * s));
 }
 
-TEST_F(PopupCgvTest, Shell4152CondKioskUseWithoutProcedureOnlyCloses)
+TEST_F(PopupCgvTest, CondKioskUseWithoutProcedureOnlyCloses)
 {
     open(TKDUseMode::Kiosk);
     openPopupCondKioskUse(window.get());
@@ -218,7 +232,7 @@ TEST_F(PopupCgvTest, Shell4152CondKioskUseWithoutProcedureOnlyCloses)
     EXPECT_FALSE(window->order->acceptedCgv());
 }
 
-TEST_F(PopupCgvTest, Shell4152CondKioskUseAgreeAcceptsAndDisagreeDoesNot)
+TEST_F(PopupCgvTest, CondKioskUseAgreeAcceptsAndDisagreeDoesNot)
 {
     open(TKDUseMode::Kiosk);
     window->conditions.SetConditionsText(QStringLiteral("Use this kiosk kindly."));

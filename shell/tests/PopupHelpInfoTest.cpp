@@ -52,7 +52,7 @@ protected:
 
 } // namespace
 
-TEST_F(PopupHelpInfoTest, Shell4153AHintShowsOnceEvenAfterARestartUntilTheListIsCleared)
+TEST_F(PopupHelpInfoTest, AHintShowsOnceEvenAfterARestartUntilTheListIsCleared)
 {
     open();
     window->setWorkflowType(TWorkflowAlbum);
@@ -77,7 +77,7 @@ TEST_F(PopupHelpInfoTest, Shell4153AHintShowsOnceEvenAfterARestartUntilTheListIs
     EXPECT_TRUE(show<TCtrlPopupHelpInfoPageOrder>());
 }
 
-TEST_F(PopupHelpInfoTest, Shell4153AtTheKioskAHintShowsOncePerOrder)
+TEST_F(PopupHelpInfoTest, AtTheKioskAHintShowsOncePerOrder)
 {
     open(TKDUseMode::Kiosk);
     window->setWorkflowType(TWorkflowCalendarMonthly);
@@ -89,7 +89,7 @@ TEST_F(PopupHelpInfoTest, Shell4153AtTheKioskAHintShowsOncePerOrder)
     EXPECT_TRUE(show<TCtrlPopupHelpInfoPageOrder>());
 }
 
-TEST_F(PopupHelpInfoTest, Shell4153PhotoBookVariantsHaveKeysOfTheirOwn)
+TEST_F(PopupHelpInfoTest, PhotoBookVariantsHaveKeysOfTheirOwn)
 {
     open();
     useAlbum(TAlbumProduct::afpp_one);
@@ -113,7 +113,7 @@ TEST_F(PopupHelpInfoTest, Shell4153PhotoBookVariantsHaveKeysOfTheirOwn)
     EXPECT_FALSE(top<TCtrlPopupHelpInfoPhotoOk>());
 }
 
-TEST_F(PopupHelpInfoTest, Shell4153RefusedHintsLeaveNoKey)
+TEST_F(PopupHelpInfoTest, RefusedHintsLeaveNoKey)
 {
     open();
     // The minimum already reached.
@@ -135,7 +135,7 @@ TEST_F(PopupHelpInfoTest, Shell4153RefusedHintsLeaveNoKey)
     EXPECT_TRUE(traced().contains(QStringLiteral("Not on mobile")));
 }
 
-TEST_F(PopupHelpInfoTest, Shell4153AnUntitledHintIsLowerAndPrintSelectionPlacesItsIcon)
+TEST_F(PopupHelpInfoTest, AnUntitledHintIsLowerAndPrintSelectionPlacesItsIcon)
 {
     open();
     window->setWorkflowType(TWorkflowPrint);

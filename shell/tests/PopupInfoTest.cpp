@@ -34,7 +34,7 @@ public:
 
 } // namespace
 
-TEST_F(InfoPopupTest, Shell4152UserIdleCountsDownFromSixtyThenResetsTheOrder)
+TEST_F(InfoPopupTest, UserIdleCountsDownFromSixtyThenResetsTheOrder)
 {
     config->SetKioskTurnOverTimer(30);
     open(TKDUseMode::Kiosk);
@@ -70,7 +70,7 @@ TEST_F(InfoPopupTest, Shell4152UserIdleCountsDownFromSixtyThenResetsTheOrder)
     EXPECT_FALSE(w<QWidget>(QStringLiteral("PanelPopupUserIdle"))->isVisible());
 }
 
-TEST_F(InfoPopupTest, Shell4152UserIdleAClickStopsTheCountDownAndTheWatchRearms)
+TEST_F(InfoPopupTest, UserIdleAClickStopsTheCountDownAndTheWatchRearms)
 {
     config->SetKioskTurnOverTimer(30);
     open(TKDUseMode::Kiosk);
@@ -88,7 +88,7 @@ TEST_F(InfoPopupTest, Shell4152UserIdleAClickStopsTheCountDownAndTheWatchRearms)
     EXPECT_EQ(timer->interval(), 30000);
 }
 
-TEST_F(InfoPopupTest, Shell4152BackHomeOffersTheActionsAndScalesOnAPhone)
+TEST_F(InfoPopupTest, BackHomeOffersTheActionsAndScalesOnAPhone)
 {
     open();
     openPopupBackHome(window.get());
@@ -117,7 +117,7 @@ TEST_F(InfoPopupTest, Shell4152BackHomeOffersTheActionsAndScalesOnAPhone)
     EXPECT_FALSE(popup->IsOpened());
 }
 
-TEST_F(InfoPopupTest, Shell4152MediaForgottenRemindsUntilTheMediumIsGone)
+TEST_F(InfoPopupTest, MediaForgottenRemindsUntilTheMediumIsGone)
 {
     auto sound = std::make_shared<TFakeSound>();
     setSoundPlayerFactory([&](const QString& name, const QString& type) -> ISoundPlayerPtr {
@@ -159,7 +159,7 @@ TEST_F(InfoPopupTest, Shell4152MediaForgottenRemindsUntilTheMediumIsGone)
     setSoundPlayerFactory({});
 }
 
-TEST_F(InfoPopupTest, Shell4152ShopInfoShowsTheAddressInTheShopsStyle)
+TEST_F(InfoPopupTest, ShopInfoShowsTheAddressInTheShopsStyle)
 {
     open();
     window->address.SetIdentite(QStringLiteral("Demo Photo Shop"));
@@ -196,7 +196,7 @@ TEST_F(InfoPopupTest, Shell4152ShopInfoShowsTheAddressInTheShopsStyle)
     EXPECT_FALSE(w<QWidget>(QStringLiteral("LayoutPopUpMessage"))->isVisible());
 }
 
-TEST_F(InfoPopupTest, Shell4152HelpShowsTooltipsAndFollowsItsActions)
+TEST_F(InfoPopupTest, HelpShowsTooltipsAndFollowsItsActions)
 {
     open();
     openPopupHelp(window.get());
@@ -223,7 +223,7 @@ TEST_F(InfoPopupTest, Shell4152HelpShowsTooltipsAndFollowsItsActions)
     EXPECT_FALSE(popup->IsOpened());
 }
 
-TEST_F(InfoPopupTest, Shell4152MobileMenuMoreOpensTheHelpAndTheMenuButtonCloses)
+TEST_F(InfoPopupTest, MobileMenuMoreOpensTheHelpAndTheMenuButtonCloses)
 {
     open(TKDUseMode::Mobile, QSize(414, 896));
     openMobileMenu(window.get());
@@ -241,7 +241,7 @@ TEST_F(InfoPopupTest, Shell4152MobileMenuMoreOpensTheHelpAndTheMenuButtonCloses)
     EXPECT_FALSE(menu->IsOpened());
 }
 
-TEST_F(InfoPopupTest, Shell4152CalibrationChoiceClosesThePopup)
+TEST_F(InfoPopupTest, CalibrationChoiceClosesThePopup)
 {
     open();
     openPopupCalibration(window.get());

@@ -76,7 +76,7 @@ protected:
 
 } // namespace
 
-TEST_F(WebBrowserPopupTest, Shell4151TheStatusChangesOnlyWhenTheLastOfOverlappingLoadsEnds)
+TEST_F(WebBrowserPopupTest, TheStatusChangesOnlyWhenTheLastOfOverlappingLoadsEnds)
 {
     auto popup = open();
     EXPECT_EQ(status(), QStringLiteral("..."));
@@ -108,7 +108,7 @@ TEST_F(WebBrowserPopupTest, Shell4151TheStatusChangesOnlyWhenTheLastOfOverlappin
     EXPECT_FALSE(popup->IsOpened());
 }
 
-TEST_F(WebBrowserPopupTest, Shell4151AFailedLoadShowsTheErrorAndSchedulesNoScan)
+TEST_F(WebBrowserPopupTest, AFailedLoadShowsTheErrorAndSchedulesNoScan)
 {
     auto popup = open();
     fake()->fireStarted();
@@ -120,7 +120,7 @@ TEST_F(WebBrowserPopupTest, Shell4151AFailedLoadShowsTheErrorAndSchedulesNoScan)
     EXPECT_EQ(popup->scans, 0);
 }
 
-TEST_F(WebBrowserPopupTest, Shell4151APopupAboveHidesTheBrowserEvenWhenALoadFinishesMeanwhile)
+TEST_F(WebBrowserPopupTest, APopupAboveHidesTheBrowserEvenWhenALoadFinishesMeanwhile)
 {
     auto popup = open();
     QWidget* view = fake()->widget();
@@ -136,7 +136,7 @@ TEST_F(WebBrowserPopupTest, Shell4151APopupAboveHidesTheBrowserEvenWhenALoadFini
     EXPECT_TRUE(view->isVisible());
 }
 
-TEST_F(WebBrowserPopupTest, Shell4151TwoSchedulesWithinTheIntervalGiveOneScanAfterTheSecond)
+TEST_F(WebBrowserPopupTest, TwoSchedulesWithinTheIntervalGiveOneScanAfterTheSecond)
 {
     auto popup = open();
     popup->clock.start();
@@ -149,7 +149,7 @@ TEST_F(WebBrowserPopupTest, Shell4151TwoSchedulesWithinTheIntervalGiveOneScanAft
     EXPECT_GE(popup->scanTimes[0], second + 95);
 }
 
-TEST_F(WebBrowserPopupTest, Shell4151TheButtonBarShrinksOnANarrowWindow)
+TEST_F(WebBrowserPopupTest, TheButtonBarShrinksOnANarrowWindow)
 {
     window->resize(400, 900);
     auto popup = open();
@@ -164,7 +164,7 @@ TEST_F(WebBrowserPopupTest, Shell4151TheButtonBarShrinksOnANarrowWindow)
                 1e-9);
 }
 
-TEST_F(WebBrowserPopupTest, Shell4151PageReadingNeedsTheExtension)
+TEST_F(WebBrowserPopupTest, PageReadingNeedsTheExtension)
 {
     TCustomWebBrowser none(nullptr);
     EXPECT_EQ(none.GetHTMLSource(), QString());
@@ -207,7 +207,7 @@ TEST_F(WebBrowserPopupTest, Shell4151PageReadingNeedsTheExtension)
     EXPECT_THROW(scripted->setUrl(QUrl(QStringLiteral("file:///etc/passwd"))), EappBase);
 }
 
-TEST_F(WebBrowserPopupTest, Shell4151OpenUrlHandsFilesOverUnencodedAndAddressesAsTheyAre)
+TEST_F(WebBrowserPopupTest, OpenUrlHandsFilesOverUnencodedAndAddressesAsTheyAre)
 {
     EXPECT_EQ(TSystemGeneric::desktopUrlFor(QStringLiteral("FILE:///Tmp/Price List.pdf")),
               QUrl::fromLocalFile(QStringLiteral("/Tmp/Price List.pdf")));
@@ -224,7 +224,7 @@ TEST_F(WebBrowserPopupTest, Shell4151OpenUrlHandsFilesOverUnencodedAndAddressesA
     EXPECT_EQ(opened, QUrl::fromLocalFile(QStringLiteral("/tmp/x.pdf")));
 }
 
-TEST_F(WebBrowserPopupTest, Shell4151ClearCacheReachesTheEnginesAndNeverRaises)
+TEST_F(WebBrowserPopupTest, ClearCacheReachesTheEnginesAndNeverRaises)
 {
     int clears = 0;
     setBrowserClearAll([&]() { ++clears; });

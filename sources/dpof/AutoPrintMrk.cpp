@@ -1,6 +1,7 @@
 #include "sources/dpof/AutoPrintMrk.h"
 
 #include "foundation/format/Format.h"
+#include "foundation/helpers/NumberTools.h"
 #include "foundation/trace/Trace.h"
 
 #include <QRegularExpression>
@@ -25,9 +26,17 @@ bool TAutoPrintMrk::TryLoadCreate(const QString& fileName, QIODevice& stream, st
     mrk = result;
     try {
         result->parseStart(fileName);
-        const QByteArray bytes = stream.read(MaxFileSize + 1);
-        if (bytes.size() > MaxFileSize)
-            throw EAutoPrintMrk(QStringLiteral("Autprint.mrk is too large"));
+        // Read in pieces: one read of the whole bound would reserve the 8 MB
+        // for every file, however small.
+        QByteArray bytes;
+        for (;;) {
+            const QByteArray piece = stream.read(64 * 1024);
+            if (piece.isEmpty())
+                break;
+            bytes += piece;
+            if (bytes.size() > MaxFileSize)
+                throw EAutoPrintMrk(QStringLiteral("Autprint.mrk is too large"));
+        }
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
         QString text = decoder.decode(bytes);
         if (text.startsWith(QChar(0xFEFF)))
@@ -108,11 +117,11 @@ void TAutoPrintMrk::parseVariable(const QString& name, const QString& value)
     if (name == QLatin1String("IMG SRC")) {
         fParseJob->fAbsPath = resolvePath(value);
     } else if (name == QLatin1String("PRT QTY")) {
-        bool ok = false;
-        const qlonglong qty = value.toLongLong(&ok, 10);
-        if (!ok)
+        const std::optional<qint64> number = wholeInteger(value);
+        if (!number)
             throw EAutoPrintMrk(
                 Format(QStringLiteral("Invalid value for 'PRT QTY', must be a valid integer (value: %s)"), {value}));
+        const qint64 qty = *number;
         if (qty < 1 || qty > MaxQty) {
             // A count beyond the integer range is shown as the text read.
             if (qty < INT_MIN || qty > INT_MAX)

@@ -72,6 +72,12 @@ TEST(Dpof, BadFilesGiveNoJobsAndAClearMessage)
         {"[JOB]\nPRT QTY = 4294967297\nIMG SRC = a.jpg\n",
          "Invalid value for 'PRT QTY', must be a valid integer in range 1-9999 (value: 4294967297)"},
         {"[JOB]\nPRT QTY = abc\n", "Invalid value for 'PRT QTY', must be a valid integer (value: abc)"},
+        // Only a whole number counts: nothing may follow its digits.
+        {QByteArray("[JOB]\nIMG SRC = a.jpg\nPRT QTY = 5") + '\0' + "\n", "Invalid value for 'PRT QTY', must be a valid integer"},
+        {"[JOB]\nIMG SRC = a.jpg\nPRT QTY = 5x\n", "Invalid value for 'PRT QTY', must be a valid integer (value: 5x)"},
+        {"[JOB]\nIMG SRC = a.jpg\nPRT QTY = 0x5\n", "Invalid value for 'PRT QTY', must be a valid integer (value: 0x5)"},
+        {"[JOB]\nIMG SRC = a.jpg\nPRT QTY = 1 2\n", "Invalid value for 'PRT QTY', must be a valid integer (value: 1 2)"},
+        {"[JOB]\nIMG SRC = a.jpg\nPRT QTY = +\n", "Invalid value for 'PRT QTY', must be a valid integer (value: +)"},
         {"[JOB]\nPRT QTY = 2\n[JOB]\n", "Invalid [JOB] section"},
         {"[JOB\n", "Missing end character ']' on section line (syntax: [section name])"},
         {"[JOB]\n<IMG SRC = a.jpg\n", "Missing end character '>'"},
@@ -86,6 +92,7 @@ TEST(Dpof, BadFilesGiveNoJobsAndAClearMessage)
         {"[JOB]\nPRT QTY = 1\nIMG SRC = DCIM/../../../x.jpg\n",
          "Invalid value for 'IMG SRC', the picture must be on the same memory card (value: DCIM/../../../x.jpg)"},
         {"[JOB]\nPRT QTY = 1\nIMG SRC = " + QByteArray(5000, 'a') + "\n", "Line too long"},
+        {"[JOB]\nPRT QTY = 1\nIMG SRC = a.jpg\n" + QByteArray(8 * 1024 * 1024, '\n'), "Autprint.mrk is too large"},
     };
     for (const TCase& c : cases) {
         const TParsed p = parse(c.text);

@@ -8,7 +8,37 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <QRegularExpression>
+
 #include <cmath>
+
+namespace {
+// An XML Schema float and nothing else: a decimal point, no grouping, and the
+// special values spelt exactly "INF", "+INF", "-INF" and "NaN". The C locale's
+// own reading is wider: it takes "0,125" as 125 and "inf" or "nan" in any case.
+bool xsFloatFromText(const QString& text, double& value)
+{
+    if (text == QLatin1String("NaN")) {
+        value = std::nan("");
+        return true;
+    }
+    if (text == QLatin1String("INF") || text == QLatin1String("+INF")) {
+        value = INFINITY;
+        return true;
+    }
+    if (text == QLatin1String("-INF")) {
+        value = -INFINITY;
+        return true;
+    }
+    static const QRegularExpression lexical(
+        QStringLiteral("\\A[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?\\z"));
+    if (!lexical.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    value = QLocale::c().toDouble(text, &ok);
+    return ok;
+}
+} // namespace
 
 TStyleInfoMargins::TStyleInfoMargins(QObject* parent) : TXMLSerializable(parent)
 {
@@ -38,20 +68,9 @@ void TStyleInfoMargins::SetRectStr(const QString& value)
         throw EappBase(invalid);
     double v[4];
     for (int i = 0; i < 4; ++i) {
-        bool ok = false;
         const QString part = parts[i].trimmed();
-        // XML Schema spellings of the special values.
-        if (part == QLatin1String("NaN"))
-            v[i] = std::nan("");
-        else if (part == QLatin1String("INF"))
-            v[i] = INFINITY;
-        else if (part == QLatin1String("-INF"))
-            v[i] = -INFINITY;
-        else {
-            v[i] = QLocale::c().toDouble(part, &ok);
-            if (!ok)
-                throw EappBase(invalid);
-        }
+        if (!xsFloatFromText(part, v[i]))
+            throw EappBase(invalid);
     }
     for (double x : v) {
         // A value that is not finite would poison every layout: read as none.

@@ -117,6 +117,17 @@ TEST(StyleInfoFile, RectStrReadsFourMarginsAndRefusesTheRest)
         {"-51;0;0;0", QMarginsF(), false},
         {"NaN;0;0;0", QMarginsF(), false}, // not finite: read as none
         {"1.5;0;INF;0", QMarginsF(), false},
+        {" 1.5e1 ;+2.;.5;-0", QMarginsF(15, 2, 0.5, 0), false},
+        // Only the XML Schema float: no group separator, no other spelling
+        // of the special values.
+        {"0,125;0;0;0", QMarginsF(), true},
+        {"1,000.5;0;0;0", QMarginsF(), true},
+        {"InF;0;0;0", QMarginsF(), true},
+        {"0;nan;0;0", QMarginsF(), true},
+        {"0;0;infinity;0", QMarginsF(), true},
+        {"0;0;0;1e", QMarginsF(), true},
+        {"0;0;0;.", QMarginsF(), true},
+        {"0;0;0;0x10", QMarginsF(), true},
     };
     for (const Case& c : cases) {
         TStyleInfoMargins margins;

@@ -123,7 +123,7 @@ bool loadAndWait(TWebEngineBrowser& engine, const QUrl& url)
 
 } // namespace
 
-TEST(Shell4151WebEngine, APopupLoadsTheShopsPageAndItsScanReadsAValue)
+TEST(WebEngineBrowser, APopupLoadsTheShopsPageAndItsScanReadsAValue)
 {
     QStandardPaths::setTestModeEnabled(true);
     platform::TNaviTabControl::setAnimationsEnabled(false);
@@ -150,7 +150,7 @@ TEST(Shell4151WebEngine, APopupLoadsTheShopsPageAndItsScanReadsAValue)
     setBrowserEngineFactory({});
 }
 
-TEST(Shell4151WebEngine, ValuesWithQuotesReachScriptsAsPlainText)
+TEST(WebEngineBrowser, ValuesWithQuotesReachScriptsAsPlainText)
 {
     TDemoShop shop;
     ASSERT_GT(shop.port(), 0);
@@ -184,7 +184,7 @@ TEST(Shell4151WebEngine, ValuesWithQuotesReachScriptsAsPlainText)
     EXPECT_THROW(engine.GetTagValue(QStringLiteral("policyVersion"), QStringLiteral("x; alert(1)")), EappBase);
 }
 
-TEST(Shell4151WebEngine, OnlyHttpAddressesLoadAndTheProfileIsOffTheRecord)
+TEST(WebEngineBrowser, OnlyHttpAddressesLoadAndTheProfileIsOffTheRecord)
 {
     TWebEngineBrowser engine;
     EXPECT_TRUE(engine.Profile()->isOffTheRecord());

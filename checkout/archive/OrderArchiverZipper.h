@@ -1,13 +1,11 @@
 #pragma once
-// Stands in for the order archive component until the checkout screens
-// bring it: the customer can already save the order as a plain order file
-// (the backup format, ".kdo") and load such a file back; archives (".qdz")
-// are recognised but refused with a clear message, and a sent order is not
-// archived (the main window traces that and goes on).
+// The main window's order archive component: the file dialogs, saves, loads
+// and automatic archives of TPrintOrderZipper, each progress change given to
+// the window as a percentage.
 
 #include "interfaces/checkout/OrderArchiver.h"
 
-class TPrintOrderZipperStandIn : public IOrderArchiver {
+class TOrderArchiverZipper : public IOrderArchiver {
 public:
     QString loadOrderDialog(IMainFrame* main) override;
     QString saveOrderDialog(IMainFrame* main) override;
