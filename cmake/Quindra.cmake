@@ -28,9 +28,12 @@ set(QUINDRA_PCH_HEADERS
   <QAction> <QApplication> <QLabel> <QPushButton> <QVBoxLayout> <QWidget>)
 set(QUINDRA_TEST_PCH_HEADERS ${QUINDRA_PCH_HEADERS} <QTemporaryDir> <QTest> <gtest/gtest.h>)
 
-# Precompiles headers for a target with enough files to gain from it.
+# Precompiles headers for a target with enough files to gain from it: the
+# precompiled header costs about as much as compiling four files, and loading
+# it costs a few seconds in each file, which it saves back only where the file
+# would have parsed most of those headers.
 function(quindra_precompile target count)
-  if(QUINDRA_PCH AND count GREATER_EQUAL 3)
+  if(QUINDRA_PCH AND count GREATER_EQUAL 12)
     target_precompile_headers(${target} PRIVATE ${ARGN})
   endif()
 endfunction()
