@@ -8,13 +8,16 @@
 #   Builds <name>_tests from the folder's tests/*.cpp with the shared test main
 #   and registers every GoogleTest case with CTest.
 #
-# Both precompile the standard, Qt (and for the tests GoogleTest) headers most
-# files include; a source file still includes what it uses. Only headers from
-# outside the tree go in, so that the precompiled header is the same in every
-# clone and comes from the compiler cache. -DQUINDRA_PCH=OFF turns them off
-# (to check that every file includes what it uses).
+# With -DQUINDRA_PCH=ON both precompile the standard, Qt (and for the tests
+# GoogleTest) headers most files include; a source file still includes what it
+# uses. Only headers from outside the tree go in, so that the precompiled
+# header is the same in every clone. It is off by default: it makes a build
+# without the compiler cache about a third faster per file, but each precompiled
+# header is some 200 MB, which the compiler cache reads in full for every file
+# it finds in the cache (some three seconds each), so that a build from a warm
+# cache would take several times longer.
 
-option(QUINDRA_PCH "Precompile the common standard library, Qt and GoogleTest headers" ON)
+option(QUINDRA_PCH "Precompile the common standard library, Qt and GoogleTest headers" OFF)
 # Clang's precompiled headers would need their own compiler-cache settings.
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(QUINDRA_PCH OFF)
