@@ -98,7 +98,7 @@ void expectValue(const QVariant& value, const QMetaProperty& prop, const QJsonVa
 
 QJsonObject demoShopFixture(const QString& name)
 {
-    QFile file(testsupport::sourcePath(QStringLiteral("tools/demoshop/fixture/") + name + QStringLiteral(".json"));
+    QFile file(testsupport::sourcePath(QStringLiteral("tools/demoshop/fixture/") + name + QStringLiteral(".json")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
