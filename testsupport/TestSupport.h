@@ -1,17 +1,19 @@
 #pragma once
 // Small helpers shared by the tests of every subsystem.
 
+#include "testsupport/SourceTree.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
 
 namespace testsupport {
 
-#ifdef QUINDRA_TEST_DATA
+#ifdef QUINDRA_TEST_DATA_DIR
 // Path of a file below the calling subsystem's tests/data folder.
 inline QString testData(const QString& relative)
 {
-    return QString::fromUtf8(QUINDRA_TEST_DATA) + QLatin1Char('/') + relative;
+    return sourcePath(QStringLiteral(QUINDRA_TEST_DATA_DIR) + QLatin1Char('/') + relative);
 }
 #endif
 

@@ -214,12 +214,11 @@ def write_record_header(record, records):
     return "".join(out)
 
 
-def write_records_source(records, enums):
-    own = [r for r in records.values() if not r.external]
-    out = [BANNER, "\n"]
-    out.append('#include "interfaces/records/ServiceRecords.h"\n\n')
-    out.append('#include "foundation/serializer/XMLSerializer.h"\n\n#include <mutex>\n\n')
-    out.append("namespace {\n\n"
+def write_ownership_header():
+    out = ["#pragma once\n", BANNER]
+    out.append("// How a record takes the objects handed to its setters.\n\n"
+               "#include <QList>\n\n#include <utility>\n\n"
+               "namespace ServiceRecordOwnership {\n\n"
                "template <class T>\n"
                "void takeOwned(T*& field, T* value)\n"
                "{\n"
@@ -243,37 +242,68 @@ def write_records_source(records, enums):
                "        if (!field.contains(item))\n"
                "            delete item;\n"
                "}\n\n"
-               "} // namespace\n")
+               "} // namespace ServiceRecordOwnership\n")
+    return "".join(out)
+
+
+def register_function(record):
+    return "RegisterServiceRecord_%s" % record.name
+
+
+def write_record_source(record):
+    """One record's members and its registration, in a file of its own so that
+    the records (and their meta-object code) compile side by side."""
+    name = record.name
+    base = record.base or "TXMLSerializable"
+    out = [BANNER, "\n"]
+    out.append('#include "interfaces/records/%s.h"\n\n' % name)
+    out.append('#include "foundation/serializer/XMLSerializer.h"\n')
+    if any(owned(code) for _, code in record.members):
+        out.append('#include "interfaces/records/RecordOwnership.h"\n')
+    out.append("\n")
+    if any(owned(code) for _, code in record.members):
+        out.append("using ServiceRecordOwnership::takeOwned;\n"
+                   "using ServiceRecordOwnership::takeOwnedList;\n\n")
+    out.append("%s::%s(QObject* parent) : %s(parent)\n{\n}\n\n" % (name, name, base))
+    out.append("%s::~%s()\n{\n" % (name, name))
+    for member, code in record.members:
+        if owned(code) == "one":
+            out.append("    delete F%s;\n" % member)
+    for member, code in record.members:
+        if owned(code) == "list":
+            out.append("    qDeleteAll(F%s);\n" % member)
+    out.append("}\n\n")
+    for member, code in record.members:
+        _, _, param, _ = member_cpp_type(code)
+        out.append("void %s::Set%s(%s value)\n{\n" % (name, member, param))
+        if owned(code) == "one":
+            out.append("    takeOwned(F%s, value);\n" % member)
+        elif owned(code) == "list":
+            out.append("    takeOwnedList(F%s, value);\n" % member)
+        else:
+            out.append("    F%s = value;\n" % member)
+        out.append("    F%s_Specified = true;\n}\n\n" % member)
+    out.append("bool %s::IsPropertyStored(const QMetaProperty& prop) const\n{\n" % name)
+    out.append("    if (prop.enclosingMetaObject() != &staticMetaObject)\n"
+               "        return %s::IsPropertyStored(prop);\n" % base)
+    out.append("    switch (prop.propertyIndex() - staticMetaObject.propertyOffset()) {\n")
+    for index, (member, _) in enumerate(record.members):
+        out.append("    case %d:\n        return F%s_Specified;\n" % (index, member))
+    out.append("    default:\n        return %s::IsPropertyStored(prop);\n    }\n}\n\n" % base)
+    out.append("// Called once by RegisterServiceRecords().\n"
+               "void %s()\n{\n    TXMLSerializer::GlobalClassRegister<%s>();\n}\n\n" % (register_function(record), name))
+    out.append('#include "moc_%s.cpp"\n' % name)
+    return "".join(out)
+
+
+def write_records_source(records, enums):
+    own = [r for r in records.values() if not r.external]
+    out = [BANNER, "\n"]
+    out.append('#include "interfaces/records/ServiceRecords.h"\n\n')
+    out.append('#include "foundation/serializer/XMLSerializer.h"\n\n#include <mutex>\n\n')
+    out.append("// Each record's own file registers its class.\n")
     for record in own:
-        name = record.name
-        base = record.base or "TXMLSerializable"
-        out.append("\n// " + "-" * 75 + " %s\n\n" % name)
-        out.append("%s::%s(QObject* parent) : %s(parent)\n{\n}\n\n" % (name, name, base))
-        out.append("%s::~%s()\n{\n" % (name, name))
-        for member, code in record.members:
-            if owned(code) == "one":
-                out.append("    delete F%s;\n" % member)
-        for member, code in record.members:
-            if owned(code) == "list":
-                out.append("    qDeleteAll(F%s);\n" % member)
-        out.append("}\n\n")
-        for member, code in record.members:
-            _, _, param, _ = member_cpp_type(code)
-            out.append("void %s::Set%s(%s value)\n{\n" % (name, member, param))
-            if owned(code) == "one":
-                out.append("    takeOwned(F%s, value);\n" % member)
-            elif owned(code) == "list":
-                out.append("    takeOwnedList(F%s, value);\n" % member)
-            else:
-                out.append("    F%s = value;\n" % member)
-            out.append("    F%s_Specified = true;\n}\n\n" % member)
-        out.append("bool %s::IsPropertyStored(const QMetaProperty& prop) const\n{\n" % name)
-        out.append("    if (prop.enclosingMetaObject() != &staticMetaObject)\n"
-                   "        return %s::IsPropertyStored(prop);\n" % base)
-        out.append("    switch (prop.propertyIndex() - staticMetaObject.propertyOffset()) {\n")
-        for index, (member, _) in enumerate(record.members):
-            out.append("    case %d:\n        return F%s_Specified;\n" % (index, member))
-        out.append("    default:\n        return %s::IsPropertyStored(prop);\n    }\n}\n" % base)
+        out.append("void %s();\n" % register_function(record))
     # the table itself, for the tests and the wire names
     out.append("\n// " + "-" * 75 + " table\n\n")
     out.append("const QList<TServiceRecordInfo>& ServiceRecordTable()\n{\n")
@@ -290,7 +320,7 @@ def write_records_source(records, enums):
         if record.external:
             out.append("        TXMLSerializer::RegisterArrayType<%s*>();\n" % record.name)
         else:
-            out.append("        TXMLSerializer::GlobalClassRegister<%s>();\n" % record.name)
+            out.append("        %s();\n" % register_function(record))
     for enum in enums:
         out.append("        TXMLSerializer::RegisterArrayType<ServiceEnums::%s>();\n" % enum)
     out.append("    });\n}\n")
@@ -493,9 +523,11 @@ def outputs():
         os.path.join(PROXY_DIR, "VXTLabServiceProxy.h"): write_proxy_header(ops),
         os.path.join(PROXY_DIR, "VXTLabServiceProxy.cpp"): write_proxy_source(ops),
     }
+    files[os.path.join(RECORDS_DIR, "RecordOwnership.h")] = write_ownership_header()
     for record in records.values():
         if not record.external:
             files[os.path.join(RECORDS_DIR, record.name + ".h")] = write_record_header(record, records)
+            files[os.path.join(RECORDS_DIR, record.name + ".cpp")] = write_record_source(record)
     return files
 
 

@@ -21,6 +21,7 @@
 #include "steps/print/CtrlProductChoicePrintBorder.h"
 #include "steps/tiles/CtrlPopupProductInfo.h"
 #include "steps/workflow/StepsWorkflowData.h"
+#include "testsupport/SourceTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,7 +82,7 @@ protected:
     {
         const QString fixture = fFixture.filePath(QStringLiteral("fixture"));
         QDir().mkpath(fixture);
-        const QDir source(QStringLiteral(QUINDRA_SOURCE_DIR "/tools/demoshop/fixture"));
+        const QDir source(testsupport::sourcePath(QStringLiteral("tools/demoshop/fixture")));
         for (const QString& name : source.entryList({QStringLiteral("*.json")}, QDir::Files))
             ASSERT_TRUE(QFile::copy(source.filePath(name), fixture + QLatin1Char('/') + name));
         QFile file(fixture + QStringLiteral("/prints.json"));

@@ -4,6 +4,7 @@
 
 #include "foundation/exif/ExifReader.h"
 #include "foundation/exif/ExifWriter.h"
+#include "testsupport/SourceTree.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -16,7 +17,7 @@ namespace {
 
 QByteArray seed(const char* name)
 {
-    QFile f(QStringLiteral(QUINDRA_SOURCE_DIR "/foundation/exif/fuzz/corpus/") + QLatin1String(name));
+    QFile f(testsupport::sourcePath(QStringLiteral("foundation/exif/fuzz/corpus/") + QLatin1String(name)));
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }

@@ -1,5 +1,7 @@
 #include "KeyringSession.h"
 
+#include "testsupport/SourceTree.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -19,7 +21,7 @@ bool available()
 bool runChild(const QString& mode, const QString& testName, QString& output)
 {
     const QString script =
-        QStringLiteral(QUINDRA_SOURCE_DIR) + QStringLiteral("/foundation/tests/keyring-session.sh");
+        testsupport::sourcePath(QStringLiteral("foundation/tests/keyring-session.sh"));
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QStringLiteral("dbus-run-session"),

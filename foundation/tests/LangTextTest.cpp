@@ -2,6 +2,7 @@
 #include "foundation/lang/LangText.h"
 #include "foundation/lang/LangTexts.h"
 #include "foundation/trace/LogFile.h"
+#include "testsupport/SourceTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +57,7 @@ QString unescape(const QString& s)
 // generator.
 QStringList dataFileTexts()
 {
-    QFile f(QStringLiteral(QUINDRA_SOURCE_DIR "/foundation/lang/LangTexts.txt"));
+    QFile f(testsupport::sourcePath(QStringLiteral("foundation/lang/LangTexts.txt")));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QRegularExpression text(QStringLiteral("^(\\w+) = \"((?:[^\"\\\\]|\\\\.)*)\"(?: \\+ (\\w+))?$"));

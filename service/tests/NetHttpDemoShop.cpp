@@ -1,6 +1,7 @@
 #include "NetHttpDemoShop.h"
 
 #include "service/net/NetHttp.h"
+#include "testsupport/SourceTree.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
@@ -25,7 +26,7 @@ TDemoShopProcess::TDemoShopProcess(const TOptions& options) : fHttps(options.htt
 {
     const QString portFile = fDir.filePath(QStringLiteral("port"));
     const QString caPathFile = fDir.filePath(QStringLiteral("ca-path"));
-    QStringList args{QStringLiteral(QUINDRA_SOURCE_DIR "/tools/demoshop/demoshop.py"),
+    QStringList args{testsupport::sourcePath(QStringLiteral("tools/demoshop/demoshop.py")),
                      QStringLiteral("--port-file"), portFile,
                      QStringLiteral("--data-dir"), fDir.filePath(QStringLiteral("data")),
                      QStringLiteral("--max-seconds"), QStringLiteral("120")};

@@ -2,6 +2,7 @@
 
 #include "foundation/serializer/RemotableXS.h"
 #include "foundation/serializer/XMLSerializable.h"
+#include "testsupport/SourceTree.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -97,7 +98,7 @@ void expectValue(const QVariant& value, const QMetaProperty& prop, const QJsonVa
 
 QJsonObject demoShopFixture(const QString& name)
 {
-    QFile file(QStringLiteral(QUINDRA_SOURCE_DIR "/tools/demoshop/fixture/") + name + QStringLiteral(".json"));
+    QFile file(testsupport::sourcePath(QStringLiteral("tools/demoshop/fixture/") + name + QStringLiteral(".json")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();

@@ -7,6 +7,7 @@
 #include "interfaces/fs/KDfsFolder.h"
 #include "sources/disk/OrderImageFile.h"
 #include "sources/disk/PictureDecoder.h"
+#include "testsupport/SourceTree.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -165,7 +166,7 @@ TEST_F(OrderImageFile, BrokenPicturesAreReportedAsBrokenWithoutACrash)
     const QByteArray good = TExifWriter::WithTags(jpegBytes(quarters(400, 300)), tags);
     writeFile(path(QStringLiteral("cut.jpg")), good.left(good.size() * 2 / 3));
     writeFile(path(QStringLiteral("noise.jpg")), QByteArray(5000, 'x'));
-    QFile loopSeed(QStringLiteral(QUINDRA_SOURCE_DIR "/foundation/exif/fuzz/corpus/jpeg-loop"));
+    QFile loopSeed(testsupport::sourcePath(QStringLiteral("foundation/exif/fuzz/corpus/jpeg-loop")));
     ASSERT_TRUE(loopSeed.open(QIODevice::ReadOnly));
     writeFile(path(QStringLiteral("loop.jpg")), loopSeed.readAll());
 

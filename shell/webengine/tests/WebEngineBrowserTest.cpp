@@ -40,7 +40,7 @@ public:
         const QString portFile = fDir.filePath(QStringLiteral("port"));
         fProcess.setStandardOutputFile(QProcess::nullDevice());
         fProcess.start(QStringLiteral("python3"),
-                       {QStringLiteral(QUINDRA_SOURCE_DIR "/tools/demoshop/demoshop.py"), QStringLiteral("--port-file"),
+                       {testsupport::sourcePath(QStringLiteral("tools/demoshop/demoshop.py")), QStringLiteral("--port-file"),
                         portFile, QStringLiteral("--data-dir"), fDir.filePath(QStringLiteral("data")),
                         QStringLiteral("--max-seconds"), QStringLiteral("120")});
         QDeadlineTimer deadline(30000);

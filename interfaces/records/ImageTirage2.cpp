@@ -1,0 +1,69 @@
+// Written by tools/gen-records.py from interfaces/records/records.txt: do not edit.
+
+#include "interfaces/records/ImageTirage2.h"
+
+#include "foundation/serializer/XMLSerializer.h"
+#include "interfaces/records/RecordOwnership.h"
+
+using ServiceRecordOwnership::takeOwned;
+using ServiceRecordOwnership::takeOwnedList;
+
+ImageTirage2::ImageTirage2(QObject* parent) : TXMLSerializable(parent)
+{
+}
+
+ImageTirage2::~ImageTirage2()
+{
+    delete FImage;
+    delete FImageHD;
+}
+
+void ImageTirage2::SetDescription(const QString& value)
+{
+    FDescription = value;
+    FDescription_Specified = true;
+}
+
+void ImageTirage2::SetId(qint32 value)
+{
+    FId = value;
+    FId_Specified = true;
+}
+
+void ImageTirage2::SetImage(Vignette2* value)
+{
+    takeOwned(FImage, value);
+    FImage_Specified = true;
+}
+
+void ImageTirage2::SetImageHD(Vignette2* value)
+{
+    takeOwned(FImageHD, value);
+    FImageHD_Specified = true;
+}
+
+bool ImageTirage2::IsPropertyStored(const QMetaProperty& prop) const
+{
+    if (prop.enclosingMetaObject() != &staticMetaObject)
+        return TXMLSerializable::IsPropertyStored(prop);
+    switch (prop.propertyIndex() - staticMetaObject.propertyOffset()) {
+    case 0:
+        return FDescription_Specified;
+    case 1:
+        return FId_Specified;
+    case 2:
+        return FImage_Specified;
+    case 3:
+        return FImageHD_Specified;
+    default:
+        return TXMLSerializable::IsPropertyStored(prop);
+    }
+}
+
+// Called once by RegisterServiceRecords().
+void RegisterServiceRecord_ImageTirage2()
+{
+    TXMLSerializer::GlobalClassRegister<ImageTirage2>();
+}
+
+#include "moc_ImageTirage2.cpp"
