@@ -4,6 +4,7 @@
 #include "design/palette/ColorPalette.h"
 
 #include <QCheckBox>
+#include <QRgb>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -19,11 +20,13 @@ TEST(ColorPalette, StartsOpaqueBlackAndHidesTransparencyWhenNotAllowed)
     EXPECT_FALSE(withAlpha.AlphaCheckBox()->isHidden());
     EXPECT_EQ(withAlpha.AlphaCheckBox()->text(), QStringLiteral("Transparent"));
     ASSERT_EQ(plain.Swatches().Count(), 16);
-    const quint32 expected[] = {0xFF000000, 0xFF575757, 0xFFA0A0A0, 0xFFFFFFFF, 0xFFE9DEBB, 0xFFFFEE33,
-                                0xFFFF9233, 0xFFFFCDF3, 0xFF9DAFFF, 0xFF29D0D0, 0xFF2A4BD7, 0xFF8126C0,
-                                0xFFAD2323, 0xFF814A19, 0xFF81C57A, 0xFF1D6914};
+    // Red, green and blue of each swatch, row by row; every swatch is opaque.
+    const int rgb[16][3] = {{0, 0, 0},       {87, 87, 87},   {160, 160, 160}, {255, 255, 255},
+                            {233, 222, 187}, {255, 238, 51}, {255, 146, 51},  {255, 205, 243},
+                            {157, 175, 255}, {41, 208, 208}, {42, 75, 215},   {129, 38, 192},
+                            {173, 35, 35},   {129, 74, 25},  {129, 197, 122}, {29, 105, 20}};
     for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(plain.Swatches()[i]->GetValue(), expected[i]) << i;
+        EXPECT_EQ(plain.Swatches()[i]->GetValue(), qRgba(rgb[i][0], rgb[i][1], rgb[i][2], 255)) << i;
     EXPECT_EQ(TColorPalette::RGBtoAlphaColor(0x12, 0x34, 0x56), 0xFF123456u);
 }
 
