@@ -682,7 +682,6 @@ int main(int argc, char** argv)
             ok &= shootHome(window, outDir, prefix);
             ok &= shootDesignCanvas(window, outDir, prefix);
             ok &= shootPrintRoad(window, outDir, prefix);
-            ok &= shootPastOrders(window, outDir, prefix);
             window.setProductVisibility(pvt_all, pvm_visible);
             window.orderReset(false);
             runMoves(window);
@@ -691,6 +690,8 @@ int main(int argc, char** argv)
             runMoves(window);
             window.waitingIndicatorUpdate();
             ok &= save(&window, outDir, prefix + QStringLiteral("toolbar"));
+            // Archived from the new order: the canvas's staged pictures are gone by now.
+            ok &= shootPastOrders(window, outDir, prefix);
             ok &= shootImageEditor(window, outDir, prefix);
             runMoves(window);
             // The privacy policy opened from the menu, for reading.

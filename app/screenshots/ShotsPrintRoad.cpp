@@ -78,8 +78,8 @@ bool shootPrintRoad(TMainNavi& window, const QDir& outDir, const QString& prefix
     {
         auto print = WorkflowDataPrint(&window);
         print->setGroup(14);
-        print->setFilterWidth(203);
-        print->setFilterHeight(305);
+        print->setFilterWidth(20);
+        print->setFilterHeight(30);
         print->setPrefix(QStringLiteral("G20"));
         print->setHideSizeStr(false);
         print->setFinish(21);
