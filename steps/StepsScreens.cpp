@@ -2,6 +2,8 @@
 
 #include "shell/navigation/WorkflowTable.h"
 #include "steps/home/CtrlTileChoiceHomeProducts.h"
+#include "steps/media/CtrlMediaGuidance.h"
+#include "steps/media/CtrlTileChoiceSourceMedia.h"
 #include "steps/print/CtrlProductChoicePrint.h"
 #include "steps/print/CtrlProductChoicePrintBorder.h"
 #include "steps/print/CtrlProductChoicePrintFront.h"
@@ -19,4 +21,15 @@ void StepsScreensRegister()
     TWorkflowStepClasses::Register<TCtrlProductChoicePrintBorder>();
     TWorkflowStepClasses::Register<TCtrlProductChoicePrintFront>();
     TWorkflowStepClasses::Register<TCtrlTileChoiceChangeViewPrint>();
+    // Where the pictures come from (kiosk design) and the media guidance
+    // screens; the mobile design browses the demo pictures instead.
+    TWorkflowStepClasses::Register<TCtrlTileChoiceSourceMedia>();
+    TWorkflowStepClasses::Register<TCtrlTileChoiceSourcePhone>();
+    TWorkflowStepClasses::Register<TCtrlMediaGuidanceUsb>();
+    TWorkflowStepClasses::Register<TCtrlMediaGuidanceCameraCard>();
+    TWorkflowStepClasses::Register<TCtrlMediaGuidanceDisc>();
+    TWorkflowStepClasses::Register<TCtrlMediaGuidanceUsbPhone>();
+    TWorkflowStepClasses::Register<TCtrlMediaGuidanceBluetooth>();
+    TWorkflowStepClasses::Register<TCtrlMediaGuidanceBluetoothPhoneUnknown>();
+    TWorkflowStepClasses::RegisterMobileImageBrowse(&TCtrlTileChoiceSourceMedia::StartMobileImageBrowse);
 }

@@ -73,6 +73,8 @@ bool shootImageEditor(TMainNavi& window, const QDir& outDir, const QString& pref
 bool shootDesignCanvas(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The past orders (ShotsPastOrders.cpp).
 bool shootPastOrders(TMainNavi& window, const QDir& outDir, const QString& prefix);
+// The picture-source steps and media guidance screens (ShotsPictureSources.cpp).
+bool shootPictureSources(TMainNavi& window, const QDir& outDir, const QString& prefix);
 
 namespace {
 
@@ -682,6 +684,7 @@ int main(int argc, char** argv)
             ok &= shootHome(window, outDir, prefix);
             ok &= shootDesignCanvas(window, outDir, prefix);
             ok &= shootPrintRoad(window, outDir, prefix);
+            ok &= shootPictureSources(window, outDir, prefix);
             window.setProductVisibility(pvt_all, pvm_visible);
             window.orderReset(false);
             runMoves(window);

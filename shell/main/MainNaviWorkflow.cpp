@@ -13,6 +13,7 @@
 #include "shell/navigation/Breadcrumb.h"
 #include "shell/navigation/CtrlWorkflow.h"
 #include "shell/navigation/MainKeyRules.h"
+#include "shell/navigation/WorkflowTable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -311,10 +312,14 @@ void TMainNavi::initWorkflowBreadCrumb()
         throw std::runtime_error("Workflow not yet supported");
     table->ClearBreadCrumb();
     const TQDRdesign design = QDRdesign();
-    // The mobile design browses the device's own pictures instead (the
-    // picture-source step starts it once it exists).
-    if (design != qdrd_mobile && design != qdrd_home)
+    // The mobile design browses the device's own pictures instead of the
+    // picture-source step; the home design has neither.
+    if (design == qdrd_mobile) {
+        if (const auto browse = TWorkflowStepClasses::MobileImageBrowse())
+            browse(this);
+    } else if (design != qdrd_home) {
         table->AddBreadCrumb(stepClass("TCtrlTileChoiceSourceMedia"), &ltxtFindPhotos, true);
+    }
     auto add = [table](const char* cls, const TLangText& label) { table->AddBreadCrumb(stepClass(cls), &label, true); };
     switch (fWorkflowType) {
     case TWorkflowPrint:

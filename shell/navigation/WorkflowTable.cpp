@@ -172,7 +172,28 @@ TWorkflowStepClass TWorkflowStepClasses::Find(const QString& name)
     throw std::runtime_error("TWorkflowStepClasses.Find: unknown step " + name.toStdString());
 }
 
+namespace {
+
+TWorkflowStepClasses::TMobileImageBrowse& mobileImageBrowse()
+{
+    static TWorkflowStepClasses::TMobileImageBrowse start;
+    return start;
+}
+
+} // namespace
+
 void TWorkflowStepClasses::Reset()
 {
     registered().clear();
+    mobileImageBrowse() = nullptr;
+}
+
+void TWorkflowStepClasses::RegisterMobileImageBrowse(TMobileImageBrowse start)
+{
+    mobileImageBrowse() = std::move(start);
+}
+
+TWorkflowStepClasses::TMobileImageBrowse TWorkflowStepClasses::MobileImageBrowse()
+{
+    return mobileImageBrowse();
 }

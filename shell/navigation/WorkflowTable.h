@@ -72,6 +72,13 @@ public:
     // "TWorkflowStepClasses.Find: unknown step <name>" for a name not in the table.
     static TWorkflowStepClass Find(const QString& name);
     static TWorkflowStep Step(const QString& name) { return Find(name).meta; }
-    // Back to the empty classes.
+    // Back to the empty classes (and no mobile picture browse).
     static void Reset();
+
+    // The picture browse the mobile design starts in place of the
+    // picture-source step (a class operation of that step, registered with
+    // it); none until the step is registered.
+    using TMobileImageBrowse = std::function<void(IMainFrame*)>;
+    static void RegisterMobileImageBrowse(TMobileImageBrowse start);
+    static TMobileImageBrowse MobileImageBrowse();
 };

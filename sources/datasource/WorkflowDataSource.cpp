@@ -231,6 +231,8 @@ void TWorkflowDataSource::Shutdown() noexcept
 void TWorkflowDataSource::setPhotoSourceChoice(TPhotoSourceChoice value)
 {
     fPhotoSourceChoice = value;
+    // The rescan needs a root: before any device event the window's own.
+    rootOrMain();
     OnDevicesChangesDetected(nullptr);
 }
 

@@ -54,16 +54,6 @@ void buildMediaTile(QWidget* root)
     }
 }
 
-void registerMediaStyles()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    TStyleRegistry::Register(QStringLiteral("btntilemedia"), buildMediaTile);
-    TStyleRegistry::Register(QStringLiteral("btntilemediamobile"), buildMediaTile);
-}
-
 void setGrouping(IMainFrame* main, TPhotoSourceGroupBy groupBy)
 {
     if (IWorkflowDataSourcePtr source = WorkflowDataSourceOf(main))
@@ -72,6 +62,16 @@ void setGrouping(IMainFrame* main, TPhotoSourceGroupBy groupBy)
 }
 
 } // namespace
+
+void TileChoiceMediaStylesRegister()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    TStyleRegistry::Register(QStringLiteral("btntilemedia"), buildMediaTile);
+    TStyleRegistry::Register(QStringLiteral("btntilemediamobile"), buildMediaTile);
+}
 
 TSvgDocument TCtrlTileChoiceChangeViewBase::svgDocClock()
 {
@@ -94,7 +94,7 @@ TSvgDocument TCtrlTileChoiceChangeViewBase::svgDocFileImage()
 TCtrlTileChoiceChangeViewBase::TCtrlTileChoiceChangeViewBase(IMainFrame* mainFrame, QWidget* tabItem)
     : TCtrlTileChoiceBase(mainFrame, tabItem)
 {
-    registerMediaStyles();
+    TileChoiceMediaStylesRegister();
 }
 
 TTileButton* TCtrlTileChoiceChangeViewBase::getNewTileButton(const QString& text, TSvgDocument picture)

@@ -6,6 +6,10 @@
 
 #include "steps/tiles/CtrlTileChoiceBase.h"
 
+// The square picture-and-caption tile styles ("btntilemedia" and its mobile
+// variant) of the view change and picture-source steps; registered once.
+void TileChoiceMediaStylesRegister();
+
 class TCtrlTileChoiceChangeViewBase : public TCtrlTileChoiceBase {
     Q_OBJECT
 public:
