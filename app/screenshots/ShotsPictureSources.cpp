@@ -2,6 +2,7 @@
 // choice, the phone step's two pages, and each instruction screen (USB,
 // camera card, disc, phone by cable, Bluetooth for a known and an unknown
 // phone, the latter with a reception under way).
+#include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "shell/main/MainNavi.h"
 #include "shell/navigation/WorkflowTable.h"
 #include "steps/media/CtrlMediaGuidance.h"

@@ -214,6 +214,8 @@ void TCtrlTileChoiceSourceMedia::buildButtonList()
     }
     fGrid.buttonWidth = fGrid.buttonWidthMax = TileWidth;
     fGrid.buttonHeight = TileHeight;
+    // Up to eight sources: two rows of four on a wide screen.
+    fGrid.btnPerRowMax = 4;
 }
 
 bool TCtrlTileChoiceSourceMedia::facebookOk()
