@@ -194,6 +194,9 @@ std::shared_ptr<TCtrlPopupMyAccount> TCtrlPopupMyAccount::Open(IMainFrame* main,
     QWidget* panel = window != nullptr ? window->findChild<QWidget*>(QStringLiteral("PanelPopupMyAccount")) : nullptr;
     if (panel == nullptr)
         throw EappBase(QStringLiteral("TCtrlPopupMyAccount.Open: no panel PanelPopupMyAccount"));
+    // The account comes with the shop's common information.
+    if (main->GetWebSvcConsumerFull() == nullptr)
+        throw EUser(ltxtConnectionToAppServerNotAvailablePleaseConnect);
     BuildForm(panel);
     auto popup = ctrlCreate<TCtrlPopupMyAccount>(main, panel, readOnly);
     main->popupAdd(popup->AsPopup());
