@@ -126,7 +126,7 @@ void TCtrlPopupMyAccount::BuildForm(QWidget* panel)
     platform::setStyleLookup(content, QStringLiteral("MyAccountContent"));
     auto* grid = new QGridLayout(content);
     grid->setObjectName(QStringLiteral("GridMyAccount"));
-    grid->setContentsMargins(24, 16, 24, 8);
+    grid->setContentsMargins(24, 52, 24, 8);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(4);
     grid->setColumnStretch(1, 1);
