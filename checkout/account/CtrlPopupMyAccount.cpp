@@ -28,15 +28,17 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+// The genders, as the connection step names them.
+extern TLangText ltxtCivMrs;
+extern TLangText ltxtCivMr;
+extern TLangText ltxtCivMiss;
+
 namespace {
 
 TLangText ltxtAccLastName(QStringLiteral(u"Last Name *"));
 TLangText ltxtAccFirstName(QStringLiteral(u"First Name *"));
 TLangText ltxtAccEmail(QStringLiteral(u"Email Address *"));
 TLangText ltxtAccGender(QStringLiteral(u"Gender"));
-TLangText ltxtAccMrs(QStringLiteral(u"Mrs"));
-TLangText ltxtAccMr(QStringLiteral(u"Mr"));
-TLangText ltxtAccMiss(QStringLiteral(u"Miss"));
 TLangText ltxtAccAddresses(QStringLiteral(u"My Addresses"));
 TLangText ltxtAccBillingDifferent(QStringLiteral(u"My billing address is different from my main address"));
 TLangText ltxtAccAddingAddress(QStringLiteral(u"Adding address"));
@@ -411,10 +413,10 @@ void TCtrlPopupMyAccount::missRuleApply()
 {
     const QSignalBlocker block(ComboBoxPopupMyAccountCivility);
     ComboBoxPopupMyAccountCivility->clear();
-    ComboBoxPopupMyAccountCivility->addItem(ltxtAccMrs.Text(), QStringLiteral("ListBoxPopupMyAccountMrs"));
-    ComboBoxPopupMyAccountCivility->addItem(ltxtAccMr.Text(), QStringLiteral("ListBoxPopupMyAccountMr"));
-    const QString miss = ltxtAccMiss.Text();
-    if (!miss.isEmpty() && miss != ltxtAccMrs.Text())
+    ComboBoxPopupMyAccountCivility->addItem(ltxtCivMrs.Text(), QStringLiteral("ListBoxPopupMyAccountMrs"));
+    ComboBoxPopupMyAccountCivility->addItem(ltxtCivMr.Text(), QStringLiteral("ListBoxPopupMyAccountMr"));
+    const QString miss = ltxtCivMiss.Text();
+    if (!miss.isEmpty() && miss != ltxtCivMrs.Text())
         ComboBoxPopupMyAccountCivility->addItem(miss, QStringLiteral("ListBoxPopupMyAccountMiss"));
 }
 
