@@ -6,11 +6,13 @@
 // installed, and the main window is created and runs until it closes. Then
 // the stop line is written. A failure that reaches the entry is a FATAL trace
 // "main", and also goes to the standard error (it may come before the log).
+#include "checkout/account/CtrlPopupMyAccount.h"
 #include "checkout/archive/OrderArchiverZipper.h"
 #include "checkout/connection/CtrlConnec.h"
 #include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
 #include "checkout/receipt/CtrlOrderRecapSummary.h"
 #include "checkout/pastorders/CtrlMyOrders.h"
+#include "checkout/payment/CtrlPopupWebBrowserPayment.h"
 #include "foundation/settings/Config.h"
 #include "foundation/tools/AppTools.h"
 #include "foundation/trace/LogFile.h"
@@ -126,6 +128,10 @@ int main(int argc, char** argv)
             });
             // The customer's past orders, from the "My Orders" command.
             installMyOrdersPopup(window);
+            // The customer's account, from the "My Account" command.
+            installMyAccountPopup(window);
+            // The online payment after a send, on the shop's payment page.
+            installPaymentPopup(window);
             window.show();
             // The customer starts on the connection step, once the start-up
             // calls queued before it (the language load) have run.

@@ -75,6 +75,8 @@ bool shootDesignCanvas(TMainNavi& window, const QDir& outDir, const QString& pre
 bool shootPastOrders(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The picture-source steps and media guidance screens (ShotsPictureSources.cpp).
 bool shootPictureSources(TMainNavi& window, const QDir& outDir, const QString& prefix);
+// The payment and account popups (ShotsPaymentAccount.cpp).
+bool shootPaymentAccount(TMainNavi& window, const QDir& outDir, const QString& prefix);
 
 namespace {
 
@@ -695,6 +697,7 @@ int main(int argc, char** argv)
             ok &= save(&window, outDir, prefix + QStringLiteral("toolbar"));
             // Archived from the new order: the canvas's staged pictures are gone by now.
             ok &= shootPastOrders(window, outDir, prefix);
+            ok &= shootPaymentAccount(window, outDir, prefix);
             ok &= shootImageEditor(window, outDir, prefix);
             runMoves(window);
             // The privacy policy opened from the menu, for reading.

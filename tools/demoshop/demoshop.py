@@ -24,6 +24,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import schema  # noqa: E402
+import payment  # noqa: E402
 import soap  # noqa: E402
 import transfer  # noqa: E402
 from shop import Shop  # noqa: E402
@@ -293,7 +294,7 @@ class Handler(BaseHTTPRequestHandler):
             self._send(413, "text/plain", str(error).encode())
             return
         if url.path.startswith("/_control/"):
-            self._control(method, url.path, body)
+            self._control(method, url.path, body, url.query)
             return
         self._pending_entry = entry
         try:
@@ -306,6 +307,12 @@ class Handler(BaseHTTPRequestHandler):
             elif url.path == "/privacy.html" and method == "GET":
                 entry["status"] = 200
                 self._send(200, "text/html; charset=utf-8", PRIVACY_PAGE.encode("utf-8"))
+            elif payment.page_name(url.path) and method in ("GET", "POST"):
+                self._payment(method, url, body, entry)
+            elif url.path == "/verdict-sample.html" and method == "GET":
+                entry["status"] = 200
+                self._send(200, "text/html; charset=utf-8",
+                           payment.sample_verdict_page(url.query).encode("utf-8"))
             else:
                 entry["status"] = 404
                 self._send(404, "text/plain; charset=utf-8", b"Not found")
@@ -422,6 +429,30 @@ class Handler(BaseHTTPRequestHandler):
         entry["status"] = status
         self._send(status, content_type, answer, fault)
 
+    # ---- payment pages ----
+
+    def _payment(self, method, url, body, entry):
+        entry["kind"] = "payment"
+        name = payment.page_name(url.path)
+        entry["page"] = name
+        try:
+            values = payment.parse_request(name, url.query, self.server.shop.shop_id())
+            entry["orderId"] = values["orderId"]
+            if method == "GET":
+                page = payment.card_page(values)
+            else:
+                form = dict(parse_qsl(body.decode("utf-8", "replace"), keep_blank_values=True))
+                code, message, text = payment.verdict(self.server.shop, values, form)
+                entry["verdict"] = code
+                page = payment.result_page(values["provider"], code, message, text)
+        except payment.PaymentError as error:
+            entry["status"] = 400
+            entry["fault"] = str(error)
+            self._send(400, "text/html; charset=utf-8", payment.error_page(str(error)).encode("utf-8"))
+            return
+        entry["status"] = 200
+        self._send(200, "text/html; charset=utf-8", page.encode("utf-8"))
+
     # ---- echo (HTTP client tests) ----
 
     def _echo(self, method, url, body, entry):
@@ -446,7 +477,7 @@ class Handler(BaseHTTPRequestHandler):
 
     # ---- control ----
 
-    def _control(self, method, path, body):
+    def _control(self, method, path, body, query=""):
         server = self.server
         try:
             if path == "/_control/log" and method == "GET":
@@ -468,6 +499,10 @@ class Handler(BaseHTTPRequestHandler):
                 answer = {"record": server.shop.change_consumer(json.loads(body.decode("utf-8") or "{}"))}
             elif path == "/_control/shop" and method == "POST":
                 answer = {"fileNames": server.shop.change_shop(json.loads(body.decode("utf-8") or "{}"))}
+            elif path == "/_control/payments" and method == "GET":
+                answer = {"payments": server.shop.payments()}
+            elif path == "/_control/account" and method == "GET":
+                answer = server.shop.account(dict(parse_qsl(query)).get("login", ""))
             elif path == "/_control/orders" and method == "GET":
                 answer = {"orders": server.shop.orders()}
             elif path == "/_control/info" and method == "GET":

@@ -768,6 +768,52 @@ class Shop:
             self._save_state()
             return dict(self.state["fileNames"])
 
+    # ---- payments (the payment pages) ----
+
+    def record_payment(self, order_id, provider, verdict, message):
+        """Keeps what a payment page decided; an accepted payment also marks
+        the order when the shop has it."""
+        entry = {"orderId": order_id, "provider": provider, "verdict": verdict,
+                 "message": message, "time": datetime.datetime.now().isoformat(timespec="seconds")}
+        with self._lock:
+            self.state.setdefault("payments", []).append(entry)
+            self._save_state()
+            if verdict == "Accepted":
+                path = os.path.join(self.orders_dir, "%d" % order_id, "order.json")
+                if os.path.exists(path):
+                    with open(path, encoding="utf-8") as handle:
+                        stored = json.load(handle)
+                    stored["paymentStatus"] = "CB"
+                    _write_json_atomic(path, stored)
+
+    def order_paid(self, order_id):
+        with self._lock:
+            return any(p["orderId"] == order_id and p["verdict"] == "Accepted"
+                       for p in self.state.get("payments", []))
+
+    def payments(self):
+        with self._lock:
+            return copy.deepcopy(self.state.get("payments", []))
+
+    def account(self, login):
+        """Control request: a customer's record and addresses as the shop
+        keeps them (main, billing and delivery addresses)."""
+        with self._lock:
+            account = self.state["consumers"].get(str(login).lower())
+            if account is None:
+                raise ValueError("unknown login %r" % login)
+            record = self._consumer_view(account)
+            addresses = self.state["addresses"]
+
+            def address(address_id):
+                return copy.deepcopy(addresses.get(str(address_id))) if address_id else None
+
+            return {"record": copy.deepcopy(record),
+                    "home": address(record.get("AdresseCouranteId")),
+                    "invoice": address(record.get("AdresseFacturationId")),
+                    "shipping": [copy.deepcopy(addresses[str(i)]) for i in account["shippingAddresses"]
+                                 if str(i) in addresses]}
+
     def orders(self):
         result = []
         for name in sorted(os.listdir(self.orders_dir)):
