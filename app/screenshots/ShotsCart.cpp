@@ -9,6 +9,8 @@
 #include "interfaces/records/Tirage2.h"
 #include "order/catalog/CatalogLists.h"
 #include "order/core/PrintOrder.h"
+#include "order/pages/CustomizedFrame.h"
+#include "order/pages/CustomizedPageBase.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "shell/main/MainNavi.h"
 #include "shell/navigation/WorkflowTable.h"
@@ -99,10 +101,17 @@ bool fillCart(TMainNavi& window)
         for (const TChoiceBackgroundRange& range : choice->fChoiceBackgroundRangeList)
             if (range.fIsDefault)
                 book->SetBackgroundRange(range.fBackgroundRange);
+        QList<TOrderImageBase*> photos;
         for (int i = 0; i < 14; ++i)
-            book->ImageUsedAdd(sample(files, folder, n++));
+            photos << book->ImageUsedAdd(sample(files, folder, n++));
         album->setCurrentAlbumProduct(book);
         album->BuildAlbumIfEmpty();
+        int next = 0;
+        const TCustomizedPageArcList pages = book->GetPagesList();
+        for (TCustomizedPageBase* page : *pages)
+            for (TCustomizedFrame* frame : *page->FramesList())
+                if (frame->isImageCustomizable() && !frame->GetImage())
+                    frame->SetImage(photos[next++ % photos.size()]);
         break;
     }
     album->setCurrentAlbumProduct(nullptr);

@@ -175,8 +175,17 @@ void TCtrlShoppingCart::OnGetTopBarTitle(QString& text)
     text = ltxtBasket.Text();
 }
 
+// The order's total as the cart action shows it; the action keeps its
+// placeholder while it is off the screen, so the total is asked of the
+// order the same way.
 QString TCtrlShoppingCart::cartCaption() const
 {
+    try {
+        if (TPrintOrder* order = fMain->GetOrder(); order && fMain->GetWebSvcPrintPrices())
+            return fMain->priceToStr(order->totalPrice(), true);
+    } catch (const std::exception& e) {
+        errorTrace(QStringLiteral("TCtrlShoppingCart.cartCaption"), &e);
+    }
     auto* cart = qobject_cast<QAction*>(fMain->GetFieldValueByName(QStringLiteral("ActionCart")));
     return cart ? cart->text() : QString();
 }

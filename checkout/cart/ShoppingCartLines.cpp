@@ -16,6 +16,7 @@
 #include "order/prints/ImageTirageData.h"
 #include "order/prints/ImageTirageGroupData.h"
 #include "platform/gui/GlyphIcon.h"
+#include "service/tasks/ThreadTaskQueue.h"
 #include "shell/navigation/WorkflowTable.h"
 #include "steps/workflow/StepsWorkflowData.h"
 #include "steps/workflow/WorkflowDataAlbum.h"
@@ -344,7 +345,8 @@ void TShoppingCartLinePrint::ButtonAddExtraSetClick()
     QList<QPointer<TImageTirageData>> raised;
     if (TPrintOrder* order = fMain->GetOrder())
         for (TImageTirageGroupData* group : order->ImagesSelectionneesTirage())
-            for (TImageTirageData* print : *group->TiragesFindByProd(fPrintProduct))
+            for (const TImageTirageArcList prints = group->TiragesFindByProd(fPrintProduct);
+                 TImageTirageData* print : *prints)
                 if (print->Quantity() < CartCopyCountMax) {
                     print->SetQuantity(print->Quantity() + 1);
                     raised << QPointer<TImageTirageData>(print);
@@ -373,7 +375,9 @@ void TShoppingCartLinePrint::ButtonRemoveExtraSetClick()
 QList<TImageSource*> TShoppingCartLinePrint::previewSources()
 {
     QList<TImageSource*> sources;
-    for (TImageTirageData* print : *fPrintProduct->ImgsDataList())
+    // The list is held while it is walked.
+    const auto prints = fPrintProduct->ImgsDataList();
+    for (TImageTirageData* print : *prints)
         sources << print;
     return sources;
 }
@@ -399,7 +403,8 @@ void TShoppingCartLineDesigned::refreshLine()
 QList<TImageSource*> TShoppingCartLineDesigned::previewSources()
 {
     QList<TImageSource*> sources;
-    for (TCustomizedPageBase* page : *fProduct->GetPagesList())
+    const TCustomizedPageArcList pages = fProduct->GetPagesList();
+    for (TCustomizedPageBase* page : *pages)
         sources << page;
     return sources;
 }

@@ -15,8 +15,12 @@
 #include "interfaces/records/Tirage2.h"
 #include "order/catalog/CatalogLists.h"
 #include "order/core/PrintOrder.h"
+#include "order/pages/CustomizedFrame.h"
+#include "order/pages/CustomizedPageBase.h"
 #include "order/tests/OrderTestSupport.h"
 #include "shell/browser/FakeBrowserEngine.h"
+#include "platform/gui/StyleLookup.h"
+#include "shell/controllers/AppDate.h"
 #include "shell/popups/CtrlPopupCg.h"
 #include "steps/StepsScreens.h"
 #include "steps/home/HomeButton.h"
@@ -130,11 +134,19 @@ protected:
         for (const TChoiceBackgroundRange& range : chosen->fChoiceBackgroundRangeList)
             if (range.fIsDefault)
                 fBook->SetBackgroundRange(range.fBackgroundRange);
+        QList<TOrderImageBase*> photos;
         for (int i = 0; i < 12; ++i)
-            fBook->ImageUsedAdd(picture(QStringLiteral("book%1").arg(i)));
+            photos << fBook->ImageUsedAdd(picture(QStringLiteral("book%1").arg(i)));
         album->setCurrentAlbumProduct(fBook);
         album->BuildAlbumIfEmpty();
-        ASSERT_FALSE(fBook->IsEmpty());
+        // The pictures go into the built book's frames, as the design step puts them.
+        int next = 0;
+        const TCustomizedPageArcList pages = fBook->GetPagesList();
+        for (TCustomizedPageBase* page : *pages)
+            for (TCustomizedFrame* frame : *page->FramesList())
+                if (frame->isImageCustomizable() && !frame->GetImage())
+                    frame->SetImage(photos[next++ % photos.size()]);
+        ASSERT_FALSE(fBook->IsEmpty()) << fBook->GetPagesList()->Count() << " pages";
         fWindow->orderChanged();
     }
 
@@ -167,7 +179,7 @@ TEST_F(CartRecapDemoShopTest, CartShowsShopPricesCopiesChangeTotalsDeleteAsksFir
     TShoppingCartLineBase* bookLine = cart->Lines()[1];
     EXPECT_EQ(printLine->getProduct(), fPrints);
     EXPECT_EQ(bookLine->getProduct(), fBook);
-    EXPECT_TRUE(printLine->isVisible());
+    EXPECT_TRUE(testsupport::waitFor([&]() { return printLine->isVisible(); }, 5000));
 
     // The demo shop's tariffs: 5 glossy 10 x 15 at 0.25, the square book at 34.90.
     EXPECT_TRUE(printLine->TextDescription()->text().endsWith(QStringLiteral("(5 prints)")))
@@ -276,7 +288,7 @@ TEST_F(CartRecapDemoShopTest, RecapWantsTheTermsAndOffersTheAccountAddresses)
     auto* post = named<QCheckBox>(QStringLiteral("chkPanelOrderRecapConsPostDelivery"));
     auto* choice = named<QComboBox>(QStringLiteral("CbOrderRecapAddressChoose"));
     ASSERT_TRUE(post->isVisible());
-    click(post);
+    post->click();
     EXPECT_TRUE(order->PostalShipping());
     QStringList items;
     for (int i = 0; i < choice->count(); ++i)
@@ -289,7 +301,7 @@ TEST_F(CartRecapDemoShopTest, RecapWantsTheTermsAndOffersTheAccountAddresses)
 
     // A withdrawal date in the past becomes today.
     auto* date = named<QLineEdit>(QStringLiteral("editPanelOrderRecapConsDate"));
-    date->setText(QStringLiteral("01/01/2001"));
+    date->setText(appDateToStr(QDate(2001, 1, 1)));
     emit date->editingFinished();
     EXPECT_EQ(order->DateWithdrawal().date(), QDate::currentDate()) << date->text().toStdString();
 

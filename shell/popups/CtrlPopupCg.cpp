@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QSaveFile>
