@@ -18,6 +18,7 @@
 #include "steps/workflow/StepsWorkflowData.h"
 #include "steps/workflow/WorkflowDataAlbum.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
@@ -37,14 +38,29 @@ void settle(TMainNavi& window)
     }
 }
 
+// The bitmap queue of the shots' picture source, once it is installed.
+TSampleDataSource*& stageSource()
+{
+    static TSampleDataSource* source = nullptr;
+    return source;
+}
+
 bool saveShot(TMainNavi& window, const QDir& dir, const QString& name)
 {
     settle(window);
     window.waitingIndicatorUpdate();
-    // Thumbnails come from the bitmap queue: give them a moment.
-    for (int i = 0; i < 30; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(20);
+    // The thumbnails come from the picture source's bitmap queue: paint,
+    // let the queue load what the paint asked for, and paint again until
+    // nothing is left to load.
+    for (int i = 0; i < 500; ++i) {
+        window.grab();
+        settle(window);
+        if (!stageSource() || !stageSource()->busy()) {
+            if (i > 2)
+                break;
+            continue;
+        }
+        QThread::msleep(10);
     }
     settle(window);
     const QString path = dir.filePath(name + QStringLiteral(".png"));
@@ -66,23 +82,17 @@ void go(TMainNavi& window, const char* step)
     settle(window);
 }
 
-// Owns the sample pictures the order uses (the order does not own them).
-std::vector<std::unique_ptr<TSamplePicture>>& samples()
+using TSamples = std::vector<std::unique_ptr<TSamplePicture>>;
+
+TOrderImageBase* sample(TSamples& samples, const QStringList& files, const QString& folder, int n)
 {
-    static std::vector<std::unique_ptr<TSamplePicture>> list;
-    return list;
+    samples.push_back(std::make_unique<TSamplePicture>(QDir(folder).filePath(files[n % files.size()]),
+                                                       QDateTime(QDate(2024, 6, 14), QTime(10, n % 60))));
+    return samples.back().get();
 }
 
-TOrderImageBase* sample(const QStringList& files, const QString& folder, int n)
+bool fillCart(TMainNavi& window, TSamples& samples, const QString& folder)
 {
-    samples().push_back(std::make_unique<TSamplePicture>(QDir(folder).filePath(files[n % files.size()]),
-                                                         QDateTime(QDate(2024, 6, 14), QTime(10, n % 60))));
-    return samples().back().get();
-}
-
-bool fillCart(TMainNavi& window)
-{
-    const QString folder = QStringLiteral("/usr/share/backgrounds");
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     TPrintOrder* order = window.GetOrder();
     if (files.isEmpty() || !order || !window.GetWebSvcPrintProducts())
@@ -93,7 +103,7 @@ bool fillCart(TMainNavi& window)
             continue;
         TTirageProduct* prints = order->TirageProductAdd(format, 1);
         for (int i = 0; i < 4; ++i)
-            prints->ImageUsedSet(sample(files, folder, n++), 1 + i % 3);
+            prints->ImageUsedSet(sample(samples, files, folder, n++), 1 + i % 3);
     }
     auto album = WorkflowDataAlbum(&window);
     for (TChoiceAlbumProduct* choice : album->getChoiceAlbumProductList()) {
@@ -103,18 +113,23 @@ bool fillCart(TMainNavi& window)
                 book->SetBackgroundRange(range.fBackgroundRange);
         QList<TOrderImageBase*> photos;
         for (int i = 0; i < 14; ++i)
-            photos << book->ImageUsedAdd(sample(files, folder, n++));
+            photos << book->ImageUsedAdd(sample(samples, files, folder, n++));
         album->setCurrentAlbumProduct(book);
         album->BuildAlbumIfEmpty();
         int next = 0;
         const TCustomizedPageArcList pages = book->GetPagesList();
         for (TCustomizedPageBase* page : *pages)
             for (TCustomizedFrame* frame : *page->FramesList())
-                if (frame->isImageCustomizable() && !frame->GetImage())
+                // The builder leaves a placeholder where it ran out of photos.
+                if (frame->isImageCustomizable() && !frame->GetIsImageValid())
                     frame->SetImage(photos[next++ % photos.size()]);
         break;
     }
     album->setCurrentAlbumProduct(nullptr);
+    // The order owns the pictures it took; the others stay the shot's.
+    for (std::unique_ptr<TSamplePicture>& picture : samples)
+        if (order->ImageUsedFind(picture->ImageID()) == picture.get())
+            picture.release();
     window.orderChanged();
     return true;
 }
@@ -123,40 +138,68 @@ bool fillCart(TMainNavi& window)
 
 bool shootCart(TMainNavi& window, const QDir& outDir, const QString& prefix)
 {
+    const QString folder = QStringLiteral("/usr/share/backgrounds");
+    // The sample pictures the order did not take (it owns the others).
+    TSamples samples;
+    // The thumbnails are loaded on a bitmap queue, as the application's own
+    // picture source does.
+    const IWorkflowDataSourcePtr previous = WorkflowDataSourceOf(&window);
+    auto source = std::make_shared<TSampleDataSource>(&window, folder);
+    window.setWorkflowData(WorkflowDataSourceClass(), source);
+    stageSource() = source.get();
     bool ok = true;
     try {
         StepsWorkflowDataRegister();
         window.orderReset(false);
         settle(window);
         window.popupCloseAll();
-        if (!fillCart(window)) {
-            std::fprintf(stderr, "cart: no sample photographs or no catalogue\n");
-            return true;
-        }
-        window.setWorkflowType(TWorkflowNone);
-        go(window, "TCtrlShoppingCart");
-        ok &= saveShot(window, outDir, prefix + QStringLiteral("cart"));
-        go(window, "TCtrlCustomerDetails");
-        ok &= saveShot(window, outDir, prefix + QStringLiteral("customer-details"));
-        go(window, "TCtrlOrderRecap");
-        ok &= saveShot(window, outDir, prefix + QStringLiteral("recap"));
-        if (auto recap = std::dynamic_pointer_cast<TCtrlOrderRecap>(window.ActiveStep())) {
-            if (recap->SubStep() != corss_full) {
-                recap->TopBarBtnValidClick();
-                ok &= saveShot(window, outDir, prefix + QStringLiteral("recap-delivery"));
-                recap->TopBarBtnValidClick();
-                ok &= saveShot(window, outDir, prefix + QStringLiteral("recap-summary"));
+        if (fillCart(window, samples, folder)) {
+            window.setWorkflowType(TWorkflowNone);
+            go(window, "TCtrlShoppingCart");
+            ok &= saveShot(window, outDir, prefix + QStringLiteral("cart"));
+            go(window, "TCtrlCustomerDetails");
+            ok &= saveShot(window, outDir, prefix + QStringLiteral("customer-details"));
+            go(window, "TCtrlOrderRecap");
+            ok &= saveShot(window, outDir, prefix + QStringLiteral("recap"));
+            if (auto recap = std::dynamic_pointer_cast<TCtrlOrderRecap>(window.ActiveStep())) {
+                // Delivery by post: the address form with the main address.
+                const auto post = [&]() {
+                    QCheckBox* byPost = recap->chkPanelOrderRecapConsPostDelivery;
+                    if (!byPost->isVisible() || !byPost->isEnabled() || byPost->isChecked())
+                        return;
+                    byPost->click();
+                    ok &= saveShot(window, outDir, prefix + QStringLiteral("recap-post"));
+                };
+                if (recap->SubStep() == corss_full)
+                    post();
+                if (recap->SubStep() != corss_full) {
+                    recap->TopBarBtnValidClick();
+                    ok &= saveShot(window, outDir, prefix + QStringLiteral("recap-delivery"));
+                    recap->TopBarBtnValidClick();
+                    ok &= saveShot(window, outDir, prefix + QStringLiteral("recap-summary"));
+                }
+                recap->labelCguAcceptClick();
+                ok &= saveShot(window, outDir, prefix + QStringLiteral("terms-of-service-recap"));
+                window.popupCloseAll();
             }
-            recap->labelCguAcceptClick();
-            ok &= saveShot(window, outDir, prefix + QStringLiteral("terms-of-service-recap"));
+            window.popupOpenByClass(QStringLiteral("TCtrlPopupCgu"));
+            ok &= saveShot(window, outDir, prefix + QStringLiteral("terms-of-service"));
             window.popupCloseAll();
+        } else {
+            std::fprintf(stderr, "cart: no sample photographs or no catalogue\n");
         }
-        window.popupOpenByClass(QStringLiteral("TCtrlPopupCgu"));
-        ok &= saveShot(window, outDir, prefix + QStringLiteral("terms-of-service"));
-        window.popupCloseAll();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cart: %s\n", e.what());
+        ok = false;
+    }
+    try {
         window.setWorkflowType(TWorkflowNone);
         window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlTileChoiceHomeProducts")), false);
         settle(window);
+        while (source->busy()) {
+            QThread::msleep(10);
+            settle(window);
+        }
         window.orderReset(false);
         settle(window);
         window.popupCloseAll();
@@ -164,5 +207,7 @@ bool shootCart(TMainNavi& window, const QDir& outDir, const QString& prefix)
         std::fprintf(stderr, "cart: %s\n", e.what());
         ok = false;
     }
+    stageSource() = nullptr;
+    window.setWorkflowData(WorkflowDataSourceClass(), previous);
     return ok;
 }

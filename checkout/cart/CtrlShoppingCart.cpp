@@ -134,6 +134,7 @@ void TCtrlShoppingCart::OnOpen(IMainFrame* mainFrame)
         LayoutShoppingCartCheckout->setFixedHeight(55);
         ButtonShoppingCartHome->show();
         ButtonShoppingCartOrder->setMinimumSize(0, 0);
+        ButtonShoppingCartOrder->setProperty("cartScale", QString());
     } else {
         fShoppingCartCrossSelling = new TShoppingCartCrossSelling(fMain, this, LayoutShoppingCartCheckout);
         checkoutRow->insertWidget(0, fShoppingCartCrossSelling, 1);
@@ -141,9 +142,12 @@ void TCtrlShoppingCart::OnOpen(IMainFrame* mainFrame)
         LayoutShoppingCartSubTotal->show();
         LayoutShoppingCartCheckout->setFixedHeight(300);
         ButtonShoppingCartHome->hide();
-        // The way on is the screen's first button: larger than the others.
-        ButtonShoppingCartOrder->setMinimumSize(240, 64);
+        // The way on is the screen's first button: half as large again as
+        // the others (its style doubles nothing but size and type).
+        ButtonShoppingCartOrder->setMinimumSize(240, 0);
+        ButtonShoppingCartOrder->setProperty("cartScale", QStringLiteral("large"));
     }
+    platform::repolish(ButtonShoppingCartOrder);
     cartReload();
     fMain->EventObserverRegister(asObserver(), moe_cartEmptiedOrReloaded);
     fMain->EventObserverRegister(asObserver(), moe_orderChanged);

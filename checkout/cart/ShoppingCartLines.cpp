@@ -53,6 +53,27 @@ private:
     TShoppingCartLineBase* fLine;
 };
 
+// A description that fits any width: the text is cut with an ellipsis
+// rather than widening the line past a narrow window; the whole text is the
+// tooltip when it is cut.
+class TCartDescription : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+    QSize sizeHint() const override { return QSize(0, QLabel::sizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        setToolTip(shown == text() ? QString() : text());
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(area, int(alignment()), shown);
+    }
+};
+
 QPushButton* glyphButton(QWidget* parent, const QString& name, ushort glyph, const QString& tip)
 {
     QPushButton* b = button(parent, name, QString(), QStringLiteral("CartGlyphBtn"));
@@ -75,7 +96,12 @@ TShoppingCartLineBase::TShoppingCartLineBase(IMainFrame* main, TProduct* product
     setFixedHeight(mobile ? 102 : 111);
 
     fLayoutProduct = widget(this, QStringLiteral("layoutproduct"));
-    fTextDescription = label(fLayoutProduct, QStringLiteral("textdescription"), QString(), QStringLiteral("CartLineText"));
+    fTextDescription = new TCartDescription(fLayoutProduct);
+    fTextDescription->setObjectName(QStringLiteral("textdescription"));
+    fTextDescription->setTextFormat(Qt::PlainText);
+    fTextDescription->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    fTextDescription->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    platform::setStyleLookup(fTextDescription, QStringLiteral("CartLineText"));
     fLayoutPreview = new TCartPreview(this, fLayoutProduct);
     fLayoutPreview->setObjectName(QStringLiteral("layoutpreview"));
     fLayoutPreview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -46,6 +46,11 @@ const TLangText ltxtRecapPrevious(QStringLiteral(u"< Previous"));
 constexpr int NewAddressTag = -1;
 constexpr int TopBlockHeight = 355;
 constexpr int SubStepWidthMax = 800;
+// The top of a group's content: under its title (which the style places 26
+// from the top), where the address rows start too.
+constexpr int GroupContentTop = 72;
+constexpr int SummaryContentTop = 60;
+constexpr int SummaryWidth = 600;
 
 QGroupBox* groupBox(QWidget* parent, const QString& name, const QString& title, const QString& style)
 {
@@ -145,7 +150,7 @@ void TCtrlOrderRecap::buildForm()
     QGroupBox* left = groupBox(top, QStringLiteral("GroupBoxTopLeftRecapOrder"), QStringLiteral("Order Information"),
                                QStringLiteral("GroupBoxSimpleStyle"));
     auto* leftColumn = new QVBoxLayout(left);
-    leftColumn->setContentsMargins(14, 40, 14, 10);
+    leftColumn->setContentsMargins(14, GroupContentTop, 14, 10);
     QWidget* consumer = widget(left, QStringLiteral("LayoutTopLeftRecapOrderConsumer"));
     auto* grid = new QGridLayout(consumer);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -238,7 +243,7 @@ void TCtrlOrderRecap::buildForm()
     QGroupBox* summary = groupBox(bottom, QStringLiteral("GroupBoxRecapOrderSummary"), QStringLiteral("Order Summary"),
                                   QStringLiteral("GroupBoxSimpleStyle"));
     auto* summaryColumn = new QVBoxLayout(summary);
-    summaryColumn->setContentsMargins(10, 40, 10, 10);
+    summaryColumn->setContentsMargins(10, SummaryContentTop, 10, 10);
     auto* summaryScroll = new QScrollArea(summary);
     summaryScroll->setObjectName(QStringLiteral("VertScrollBoxRecapOrder"));
     summaryScroll->setWidgetResizable(true);
@@ -252,6 +257,8 @@ void TCtrlOrderRecap::buildForm()
     summaryColumn->addWidget(summaryScroll);
     bottomColumn->addWidget(summary);
     contentColumn->addWidget(bottom, 1);
+    // Takes the height the shown blocks leave (the form sub-steps).
+    contentColumn->addStretch(0);
 
     // The button bar: placed by adjustBottomPositions.
     QWidget* bar = widget(box, QStringLiteral("LayoutBottomRecapButtons"));
@@ -347,7 +354,7 @@ QLabel* TCtrlOrderRecap::addressLabel(QLineEdit* edit) const
 // country's addresses; the tab order follows the rows.
 void TCtrlOrderRecap::addrCtrlPlace()
 {
-    fAddrCtrlPosY = 40;
+    fAddrCtrlPosY = GroupContentTop;
     fAddrCtrlTabOrder = 2;
     const bool japan = fMain->isJapanAddressStyle();
     QList<QLineEdit*> order = {editLayoutRecapOrderAddressLabel, editLayoutRecapOrderAddressName};
@@ -363,9 +370,9 @@ void TCtrlOrderRecap::addrCtrlPlace()
     QWidget* previous = nullptr;
     for (QLineEdit* e : order) {
         QLabel* l = addressLabel(e);
-        l->setGeometry(14, int(fAddrCtrlPosY), 130, 28);
+        l->setGeometry(14, int(fAddrCtrlPosY), 130, 26);
         e->move(150, int(fAddrCtrlPosY));
-        e->setFixedHeight(28);
+        e->setFixedHeight(26);
         e->setProperty("tabOrder", fAddrCtrlTabOrder++);
         if (previous)
             QWidget::setTabOrder(previous, e);
@@ -943,8 +950,10 @@ void TCtrlOrderRecap::viewModeUpdate()
     const bool form = fSubStep == corss_orderInfo || fSubStep == corss_orderDelivery;
     VertScrollBoxRecapOrderContainer->setVerticalScrollBarPolicy(mobile && form ? Qt::ScrollBarAsNeeded
                                                                                   : Qt::ScrollBarAlwaysOff);
-    LayoutRecapOrderContainer->setMinimumHeight(
-        mobile && form ? int(VertScrollBoxRecapOrderContainer->viewport()->height() * 1.5) : 0);
+    // The extra half of the visible height is padding under the form, so
+    // that the keyboard of a phone does not hide its last rows.
+    contentColumn->setContentsMargins(0, 0, 0, mobile && form ? VertScrollBoxRecapOrderContainer->viewport()->height() / 2 : 0);
+    LayoutRecapOrderContainer->setMinimumHeight(0);
     switch (fSubStep) {
     case corss_full: {
         const bool topShown = !kiosk || !onlyDirect;
@@ -963,16 +972,14 @@ void TCtrlOrderRecap::viewModeUpdate()
     }
     case corss_orderInfo:
         LayoutTopRecapOrder->show();
-        LayoutTopRecapOrder->setMinimumHeight(0);
-        LayoutTopRecapOrder->setMaximumHeight(QWIDGETSIZE_MAX);
+        LayoutTopRecapOrder->setFixedHeight(TopBlockHeight);
         GroupBoxTopLeftRecapOrder->show();
         GroupBoxTopRightRecapOrder->hide();
         LayoutBottomRecapOrder->hide();
         break;
     case corss_orderDelivery:
         LayoutTopRecapOrder->show();
-        LayoutTopRecapOrder->setMinimumHeight(TopBlockHeight);
-        LayoutTopRecapOrder->setMaximumHeight(QWIDGETSIZE_MAX);
+        LayoutTopRecapOrder->setFixedHeight(TopBlockHeight + 10);
         GroupBoxTopLeftRecapOrder->hide();
         GroupBoxTopRightRecapOrder->show();
         GroupBoxTopRightRecapOrder->setMinimumWidth(0);
@@ -1034,11 +1041,14 @@ void TCtrlOrderRecap::OnStepResize(QWidget* tabControl)
         return;
     viewModeSwitch(tabControl->width());
     const int width = tabControl->width();
-    auto* summaryColumn = qobject_cast<QVBoxLayout*>(LayoutBottomRecapOrder->layout());
-    const int margin = fSubStep == corss_full && width >= fMain->limitToZoom(640) ? std::max(10, (width - 600) / 2) : 10;
-    if (summaryColumn && fSubStep == corss_full)
-        summaryColumn->setContentsMargins(0, 0, 0, 0);
-    GroupBoxRecapOrderSummary->setMaximumWidth(fSubStep == corss_full ? std::max(600, width - 2 * margin) : QWIDGETSIZE_MAX);
-    adjustBottomPositions(GroupBoxRecapOrder->width());
-    placeAddressInputs();
+    // The summary reads as a receipt: centred and narrow on a wide step.
+    const int margin =
+        fSubStep == corss_full && width >= fMain->limitToZoom(640) ? std::max(10, (width - SummaryWidth) / 2) : 10;
+    if (auto* summaryColumn = qobject_cast<QVBoxLayout*>(LayoutBottomRecapOrder->layout())) {
+        // The group box already has its own side padding: the rest of the margin goes around the summary.
+        const int side = std::max(0, margin - GroupBoxRecapOrder->layout()->contentsMargins().left());
+        summaryColumn->setContentsMargins(side, 0, side, 0);
+    }
+    // The padding under a mobile form follows the visible height.
+    viewModeUpdate();
 }
