@@ -368,14 +368,14 @@ void TShoppingCartLinePrint::refreshLine()
 
 void TShoppingCartLinePrint::ButtonAddExtraSetClick()
 {
-    QList<QPointer<TImageTirageData>> raised;
+    QList<TRaisedPrint> raised;
     if (TPrintOrder* order = fMain->GetOrder())
         for (TImageTirageGroupData* group : order->ImagesSelectionneesTirage())
             for (const TImageTirageArcList prints = group->TiragesFindByProd(fPrintProduct);
                  TImageTirageData* print : *prints)
                 if (print->Quantity() < CartCopyCountMax) {
                     print->SetQuantity(print->Quantity() + 1);
-                    raised << QPointer<TImageTirageData>(print);
+                    raised << TRaisedPrint{QPointer<TImageTirageData>(print), print->Quantity()};
                     ++fExtraSetCount;
                 }
     if (!raised.isEmpty())
@@ -388,11 +388,11 @@ void TShoppingCartLinePrint::ButtonRemoveExtraSetClick()
 {
     if (fExtraSetCount <= 0 || fExtraSets.isEmpty())
         return;
-    const QList<QPointer<TImageTirageData>> raised = fExtraSets.takeLast();
-    for (const QPointer<TImageTirageData>& print : raised) {
-        --fExtraSetCount;
-        if (print && print->Quantity() > 1)
-            print->SetQuantity(print->Quantity() - 1);
+    const QList<TRaisedPrint> raised = fExtraSets.takeLast();
+    for (const TRaisedPrint& raise : raised) {
+        fExtraSetCount = std::max(0, fExtraSetCount - 1);
+        if (raise.print && raise.print->Quantity() == raise.quantity && raise.quantity > 1)
+            raise.print->SetQuantity(raise.quantity - 1);
     }
     refreshLine();
     fProductNotif->askOrderChanged();

@@ -135,10 +135,14 @@ protected:
 private:
     TTirageProduct* fPrintProduct;
     int fExtraSetCount = 0;
-    // The prints each extra set raised, latest last: a removal lowers
-    // exactly those, never a print the customer changed by hand or one the
-    // set could not raise.
-    QList<QList<QPointer<TImageTirageData>>> fExtraSets;
+    // The prints each extra set raised, with the quantity it left them at,
+    // latest last: a removal lowers exactly those, never a print the
+    // customer changed by hand since or one the set could not raise.
+    struct TRaisedPrint {
+        QPointer<TImageTirageData> print;
+        int quantity;
+    };
+    QList<QList<TRaisedPrint>> fExtraSets;
     QPushButton* fButtonAddExtraSet = nullptr;
     QPushButton* fButtonRemoveExtraSet = nullptr;
 };

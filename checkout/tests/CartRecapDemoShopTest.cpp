@@ -7,7 +7,9 @@
 
 #include "checkout/CheckoutScreens.h"
 #include "checkout/cart/CtrlShoppingCart.h"
+#include "checkout/CheckoutForm.h"
 #include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
+#include "checkout/customer/CtrlCustomerDetails.h"
 #include "checkout/recap/CtrlOrderRecap.h"
 #include "checkout/receipt/Receipt.h"
 #include "interfaces/records/AlbumPhotographe2.h"
@@ -17,6 +19,8 @@
 #include "order/core/PrintOrder.h"
 #include "order/pages/CustomizedFrame.h"
 #include "order/pages/CustomizedPageBase.h"
+#include "order/prints/ImageTirageData.h"
+#include "shell/navigation/CtrlWorkflow.h"
 #include "order/tests/OrderTestSupport.h"
 #include "shell/browser/FakeBrowserEngine.h"
 #include "platform/gui/StyleLookup.h"
@@ -32,7 +36,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 
 class CartRecapDemoShopTest : public ConnecShopWindowTest {
 protected:
@@ -327,4 +333,152 @@ TEST_F(CartRecapDemoShopTest, TermsOfServiceFromTheMenuAreReadOnly)
     click(close);
     EXPECT_EQ(fWindow->popupShownGet(0), nullptr);
     EXPECT_FALSE(fWindow->GetOrder()->Dirty() && fWindow->GetOrder()->isFilled());
+}
+
+// An extra set raises every print of the product by one; taking it back
+// lowers exactly what it raised: not a print it could not raise, not one the
+// customer changed by hand since, and nothing once no set is left.
+TEST_F(CartRecapDemoShopTest, ExtraSetsLowerExactlyWhatTheyRaised)
+{
+    connected();
+    printsAndBook();
+    if (HasFatalFailure())
+        return;
+    TImageTirageData* three = nullptr;
+    TImageTirageData* two = nullptr;
+    const auto prints = fPrints->ImgsDataList();
+    for (TImageTirageData* print : *prints)
+        (print->Quantity() == 3 ? three : two) = print;
+    ASSERT_NE(three, nullptr);
+    ASSERT_NE(two, nullptr);
+    two->SetQuantity(CartCopyCountMax);
+    auto cart = openCart();
+    ASSERT_NE(cart, nullptr);
+    auto* line = dynamic_cast<TShoppingCartLinePrint*>(cart->Lines()[0]);
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->ButtonRemoveExtraSet()->isVisible());
+
+    click(line->ButtonAddExtraSet());
+    click(line->ButtonAddExtraSet());
+    EXPECT_EQ(three->Quantity(), 5);
+    EXPECT_EQ(two->Quantity(), CartCopyCountMax) << "the maximum is not passed";
+    EXPECT_EQ(line->ExtraSetCount(), 2);
+    EXPECT_TRUE(line->ButtonRemoveExtraSet()->isVisible());
+    EXPECT_EQ(line->TextTotalPrice()->text(), price(fPrints->GetPrice()));
+    EXPECT_EQ(named<QLabel>(QStringLiteral("TextShoppingCartSubTotal"))->text(),
+              QStringLiteral("Subtotal: ") + price(fWindow->GetOrder()->totalPrice()));
+
+    click(line->ButtonRemoveExtraSet());
+    click(line->ButtonRemoveExtraSet());
+    EXPECT_EQ(three->Quantity(), 3);
+    EXPECT_EQ(two->Quantity(), CartCopyCountMax) << "a print the sets did not raise is not lowered";
+    EXPECT_EQ(line->ExtraSetCount(), 0);
+    EXPECT_FALSE(line->ButtonRemoveExtraSet()->isVisible());
+    line->ButtonRemoveExtraSetClick();
+    EXPECT_EQ(three->Quantity(), 3);
+    EXPECT_EQ(line->ExtraSetCount(), 0);
+
+    // Changed by hand after the set: the customer's number stays.
+    click(line->ButtonAddExtraSet());
+    three->SetQuantity(8);
+    click(line->ButtonRemoveExtraSet());
+    EXPECT_EQ(three->Quantity(), 8);
+    EXPECT_EQ(line->ExtraSetCount(), 0);
+}
+
+// The customer details: Next waits for a name and a phone number (the note
+// is free), stores them in the order, and typing again afterwards makes the
+// step the furthest one until Next is pressed again.
+TEST_F(CartRecapDemoShopTest, CustomerDetailsWantNameAndPhoneAndBlockLaterStepsUntilConfirmed)
+{
+    connected();
+    printsAndBook();
+    if (HasFatalFailure())
+        return;
+    ASSERT_NE(openCart(), nullptr);
+    ASSERT_EQ(fWindow->customerDetailMode(), quint8(cdm_NamePhoneNote));
+    fWindow->goWorkflowStep(step("TCtrlCustomerDetails"), false);
+    ASSERT_TRUE(isOn("TCtrlCustomerDetails"));
+    auto* name = named<QLineEdit>(QStringLiteral("EditCustomerDetailsName"));
+    auto* phone = named<QLineEdit>(QStringLiteral("EditCustomerDetailsPhone"));
+    auto* notes = named<QPlainTextEdit>(QStringLiteral("MemoCustomerDetailsNotes"));
+    auto* next = named<QPushButton>(QStringLiteral("ButtonCustomerDetailsPlaceOrder"));
+    ASSERT_TRUE(phone->isVisible());
+    EXPECT_FALSE(next->isEnabled());
+    QTest::keyClicks(name, QStringLiteral("Claire"));
+    EXPECT_FALSE(next->isEnabled()) << "the phone is still missing";
+    QTest::keyClicks(phone, QStringLiteral("0472000000"));
+    EXPECT_TRUE(next->isEnabled()) << "an empty note does not block";
+    QTest::keyClicks(notes, QStringLiteral("After 5 pm"));
+    click(next);
+    ASSERT_TRUE(isOn("TCtrlOrderRecap"));
+    TPrintOrder* order = fWindow->GetOrder();
+    EXPECT_EQ(order->ConsumerName(), QStringLiteral("Claire"));
+    EXPECT_EQ(order->ConsumerPhone(), QStringLiteral("0472000000"));
+    EXPECT_EQ(order->Comments(), QStringLiteral("After 5 pm"));
+
+    // Back on the step: stored details enable Next at once; typing blocks the recap again.
+    fWindow->goWorkflowStep(step("TCtrlCustomerDetails"), false);
+    ASSERT_TRUE(isOn("TCtrlCustomerDetails"));
+    EXPECT_TRUE(next->isEnabled());
+    QTest::keyClick(name, Qt::Key_Backspace);
+    ASSERT_NE(fWindow->CtrlWorkflow()->StepMax(), nullptr);
+    EXPECT_EQ(fWindow->CtrlWorkflow()->StepMax()->Step(), step("TCtrlCustomerDetails"));
+    EXPECT_FALSE(fWindow->CtrlWorkflow()->HasNextStep());
+}
+
+// At 800 wide or less the recap walks Information, Delivery and Summary,
+// and back; saving on a medium stores the backup's name with ".txz".
+TEST_F(CartRecapDemoShopTest, NarrowRecapWalksItsSubStepsAndSavesOnAMediaAsTxz)
+{
+    connected();
+    printsAndBook();
+    if (HasFatalFailure())
+        return;
+    fWindow->resize(780, 700);
+    ASSERT_NE(openCart(), nullptr);
+    click(named<QPushButton>(QStringLiteral("ButtonShoppingCartOrder")));
+    ASSERT_TRUE(isOn("TCtrlOrderRecap"));
+    auto recap = std::dynamic_pointer_cast<TCtrlOrderRecap>(fWindow->ActiveStep());
+    ASSERT_NE(recap, nullptr);
+    auto* next = named<QPushButton>(QStringLiteral("btnPanelBottomRecapNext"));
+    auto* summary = named(QStringLiteral("LayoutBottomRecapOrder"));
+    auto* accept = named<QCheckBox>(QStringLiteral("checkBoxCguAccept"));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return recap->SubStep() == corss_orderInfo; }, 5000));
+    EXPECT_EQ(next->text(), QStringLiteral("Next"));
+    EXPECT_FALSE(summary->isVisible());
+    EXPECT_FALSE(accept->isVisible());
+    EXPECT_TRUE(recap->HasTopBarBtnCancel());
+
+    click(next);
+    EXPECT_EQ(recap->SubStep(), corss_orderDelivery);
+    EXPECT_TRUE(named(QStringLiteral("GroupBoxTopRightRecapOrder"))->isVisible());
+    EXPECT_FALSE(named(QStringLiteral("GroupBoxTopLeftRecapOrder"))->isVisible());
+    EXPECT_TRUE(recap->TopBarBtnCancelClick());
+    EXPECT_EQ(recap->SubStep(), corss_orderInfo);
+    click(next);
+    click(next);
+    EXPECT_EQ(recap->SubStep(), corss_orderRecap);
+    EXPECT_EQ(next->text(), QStringLiteral("Place Order"));
+    EXPECT_TRUE(summary->isVisible());
+    EXPECT_TRUE(accept->isVisible());
+
+    // Wider than 800: everything on one screen again.
+    fWindow->resize(1024, 700);
+    ASSERT_TRUE(testsupport::waitFor([&]() { return recap->SubStep() == corss_full; }, 5000));
+    EXPECT_FALSE(recap->HasTopBarBtnCancel());
+
+    QString offered;
+    TCtrlOrderRecap::setSaveDialog([&](const QString& initial) {
+        offered = initial;
+        return fPictures.filePath(QStringLiteral("backup"));
+    });
+    accept->click();
+    click(named<QPushButton>(QStringLiteral("btnSaveOnMedia")));
+    TCtrlOrderRecap::setSaveDialog({});
+    ASSERT_TRUE(isOn("TCtrlImgSend"));
+    TPrintOrder* order = fWindow->GetOrder();
+    EXPECT_EQ(order->SendSavePath, fPictures.filePath(QStringLiteral("backup.txz")));
+    EXPECT_EQ(order->sendType, TPrintOrder::stSave);
+    EXPECT_FALSE(order->PostalShipping());
 }
