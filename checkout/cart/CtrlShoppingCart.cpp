@@ -35,6 +35,8 @@ constexpr int LineHeight = 111;
 constexpr int LineHeightMobile = 102;
 constexpr int OptionHeight = 46;
 
+const TLangText ltxtCartEmpty(QStringLiteral(u"Your cart is empty."));
+
 } // namespace
 
 TCtrlShoppingCart::TCtrlShoppingCart(IMainFrame* mainFrame, QWidget* tabItem) : TCtrlStepBase(mainFrame, tabItem) {}
@@ -69,6 +71,12 @@ void TCtrlShoppingCart::buildForm()
         QWidget* content = widget(nullptr, QStringLiteral("layoutShoppingCartContent"), QStringLiteral("ShoppingCartContent"));
         auto* lines = new QVBoxLayout(content);
         lines->setSpacing(10);
+        // Said where the lines would be, rather than an empty column.
+        QLabel* empty = label(content, QStringLiteral("TextShoppingCartEmpty"), ltxtCartEmpty.Text(),
+                              QStringLiteral("ShoppingCartEmpty"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->hide();
+        lines->addWidget(empty);
         lines->addStretch(1);
         scroll->setWidget(content);
         column->addWidget(scroll, 1);
@@ -297,6 +305,8 @@ void TCtrlShoppingCart::refreshTotal()
     if (!TextShoppingCartSubTotal)
         return;
     TextShoppingCartSubTotal->setText(ltxtSubtotal.Text({cartCaption()}));
+    if (auto* empty = layoutShoppingCartContent->findChild<QLabel*>(QStringLiteral("TextShoppingCartEmpty")))
+        empty->setVisible(fShoppingCartList.isEmpty() && fShoppingCartOptionDictionary.isEmpty());
     for (TShoppingCartLineBase* line : fShoppingCartList)
         line->refreshLine();
     fMain->updateTopBarInfo();
