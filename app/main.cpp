@@ -10,7 +10,7 @@
 #include "checkout/archive/OrderArchiverZipper.h"
 #include "checkout/connection/CtrlConnec.h"
 #include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
-#include "checkout/receipt/CtrlOrderRecapSummary.h"
+#include "checkout/CheckoutScreens.h"
 #include "checkout/pastorders/CtrlMyOrders.h"
 #include "checkout/payment/CtrlPopupWebBrowserPayment.h"
 #include "foundation/settings/Config.h"
@@ -111,10 +111,8 @@ int main(int argc, char** argv)
             // shop codes of server "DM".
             TCtrlConnec::AddDemoShopServer(qEnvironmentVariable(TConfig::ServerUrlEnv));
             StepsScreensRegister();
-            // Until the recap's whole form is built, its step shows the
-            // order summary the receipt paints.
-            TWorkflowStepClasses::Register(QStringLiteral("TCtrlOrderRecap"),
-                                           workflowStepClassOf<TCtrlOrderRecapSummary>());
+            // The cart, the kiosk's customer details and the order recap.
+            CheckoutScreensRegister();
             TMainNavi window(options);
             installAppHandlers(&window);
             // The shop's privacy policy in the embedded browser: asked when it

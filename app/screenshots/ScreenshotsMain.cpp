@@ -32,6 +32,7 @@
 #include "widgets/pictures/CtrlPopupImageSelect.h"
 
 #include "PictureStage.h"
+#include "checkout/CheckoutScreens.h"
 #include "ShotsReceipt.h"
 
 // The picture editor's shots (ShotsImageEditor.cpp).
@@ -71,6 +72,8 @@ bool shootImageEditor(TMainNavi& window, const QDir& outDir, const QString& pref
 
 // The page canvas and the colour palette (ShotsDesignCanvas.cpp).
 bool shootDesignCanvas(TMainNavi& window, const QDir& outDir, const QString& prefix);
+// The cart, customer details, recap and terms of service (ShotsCart.cpp).
+bool shootCart(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The past orders (ShotsPastOrders.cpp).
 bool shootPastOrders(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The picture-source steps and media guidance screens (ShotsPictureSources.cpp).
@@ -607,6 +610,7 @@ int main(int argc, char** argv)
     TWorkflowStepClasses::Register<TCtrlConnec>();
     StepsScreensRegister();
     DesignScreensRegister();
+    CheckoutScreensRegister();
     bool ok = true;
     for (const Design& design : {Design{"home", TKDUseMode::Std, QSize(1280, 800)},
                                  Design{"mobile", TKDUseMode::Mobile, QSize(414, 896)}}) {
@@ -687,6 +691,7 @@ int main(int argc, char** argv)
             ok &= shootDesignCanvas(window, outDir, prefix);
             ok &= shootPrintRoad(window, outDir, prefix);
             ok &= shootPictureSources(window, outDir, prefix);
+            ok &= shootCart(window, outDir, prefix);
             window.setProductVisibility(pvt_all, pvm_visible);
             window.orderReset(false);
             runMoves(window);

@@ -1,5 +1,7 @@
 #include "shell/controllers/CtrlScreenBase.h"
 
+#include "shell/controllers/AppDate.h"
+
 #include "foundation/core/AppException.h"
 #include "foundation/trace/Trace.h"
 #include "order/workflow/WorkflowDataProducts.h"
@@ -227,6 +229,24 @@ void TCtrlCommonBase::waitEndEx(const std::exception& e, QWidget* focusControl)
         TThreadTaskQueueWithoutThread::MainThreadSynchro(body);
 }
 
+QString appDateFormat()
+{
+    QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+QString appDateToStr(const QDate& date)
+{
+    return QLocale::system().toString(date, appDateFormat());
+}
+
+QDate appStrToDate(const QString& text)
+{
+    return QLocale::system().toDate(text.trimmed(), appDateFormat());
+}
+
 bool TCtrlCommonBase::fieldOk(const QString& value, int maxLen, const QString& pattern, int minLen)
 {
     if (value.length() < minLen)
@@ -236,7 +256,7 @@ bool TCtrlCommonBase::fieldOk(const QString& value, int maxLen, const QString& p
     if (pattern.isEmpty())
         return true;
     if (pattern == QLatin1String("date"))
-        return QLocale::system().toDate(value, QLocale::ShortFormat).isValid();
+        return appStrToDate(value).isValid();
     const QRegularExpression re(pattern, QRegularExpression::CaseInsensitiveOption);
     if (!re.isValid()) {
         // A pattern that does not compile fails the field rather than the form.

@@ -3,6 +3,7 @@
 // application menu bar, full screen, zoom, the tool bar's order and scale,
 // and the popups that the commands open.
 #include "shell/main/MainNavi.h"
+#include "shell/popups/CtrlPopupInfo.h"
 
 #include "foundation/core/AppException.h"
 #include "foundation/core/Guard.h"
@@ -115,6 +116,8 @@ void TMainNavi::buildMenuActions()
         {"ActionCgu", "TCtrlPopupCgu"},              {"ActionCgv", "TCtrlPopupCgv"},
         {"ActionShopInfo", "TCtrlPopupShopInfo"},    {"ActionPrivacyPolicy", "TCtrlPopupWebBrowserPrivacyPolicy"},
     };
+    // The shop's terms of service, read only from the command.
+    setPopupOpener(QStringLiteral("TCtrlPopupCgu"), [this]() { openPopupCgu(this); });
     for (const auto& [name, popupClass] : popups)
         connect(action(QString::fromLatin1(name)), &QAction::triggered, this,
                 [this, context = QByteArray("TMainNavi.") + name + "Execute", popupClass = popupClass]() {

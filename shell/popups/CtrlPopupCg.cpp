@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QSaveFile>
@@ -405,4 +406,82 @@ void TCtrlPopupCondKioskUse::OnPopupResize(QWidget* mainWindow)
     const double s = std::min(1.0, GroupBoxPopUpCondKioskUse->width() / 205.0);
     if (platform::appliedScale(LayoutPopUpCondKioskUseButtons) != s)
         platform::applyScale(LayoutPopUpCondKioskUseButtons, s);
+}
+
+// ---- TCtrlPopupCgu -----------------------------------------------------
+
+TCtrlPopupCgu::TCtrlPopupCgu(IMainFrame* mainFrame, ICtrlPopupCguNotif* notif, QWidget* backgroundPanel)
+    : TCtrlPopupCgBase(mainFrame, backgroundPanel), fNotif(notif)
+{
+}
+
+void TCtrlPopupCgu::OnOpen(IMainFrame* mainFrame)
+{
+    TCtrlPopupHard::OnOpen(mainFrame);
+    for (const QMetaObject::Connection& c : fClicks)
+        disconnect(c);
+    fClicks.clear();
+    fClicks << connect(ButtonPopUpCguAgree, &QPushButton::clicked, this, [this]() {
+        guarded("TCtrlPopupCgu.ButtonPopUpCguAgreeClick", [this]() {
+            std::shared_ptr<TCtrlScreenBase> keep = shared_from_this();
+            ButtonPopUpCguAgreeClick();
+        });
+    });
+    fClicks << connect(ButtonPopUpCguDisagree, &QPushButton::clicked, this, [this]() {
+        guarded("TCtrlPopupCgu.ButtonPopUpCguDisagreeClick", [this]() {
+            std::shared_ptr<TCtrlScreenBase> keep = shared_from_this();
+            ButtonPopUpCguDisagreeClick();
+        });
+    });
+    const bool answered = fNotif != nullptr;
+    ButtonPopUpCguDisagree->setVisible(answered);
+    ButtonPopUpCguAgree->setText(answered ? ltxtAgree.Text() : ltxtClose.Text());
+    ButtonPopUpCguDisagree->setText(ltxtDisagree.Text());
+    VertScrollBoxPopUpCguContent->verticalScrollBar()->setValue(0);
+    LayoutPopUpCguDetails->setPaintHandler([this](QPainter& canvas, const QRectF&) {
+        paintTextOnCanvas(canvas, textPaintRect(LayoutPopUpCguDetails), fMain->GetWebSvcPhotographerCgu(),
+                          LayoutPopUpCguDetails, 1, nullptr);
+    });
+    LayoutPopUpCguDetails->setResizeHandler([this]() { OnTextLayoutResize(); });
+}
+
+void TCtrlPopupCgu::OnClose()
+{
+    TCtrlPopupCgBase::OnClose();
+    LayoutPopUpCguDetails->setPaintHandler({});
+    LayoutPopUpCguDetails->setResizeHandler({});
+    for (const QMetaObject::Connection& c : fClicks)
+        disconnect(c);
+    fClicks.clear();
+}
+
+void TCtrlPopupCgu::ButtonPopUpCguAgreeClick()
+{
+    if (fNotif != nullptr)
+        fNotif->onPopupCguAgree(this);
+    Close();
+}
+
+void TCtrlPopupCgu::ButtonPopUpCguDisagreeClick()
+{
+    if (fNotif != nullptr)
+        fNotif->onPopupCguDisagree(this);
+    Close();
+}
+
+void TCtrlPopupCgu::OnPopupResize(QWidget* mainWindow)
+{
+    TCtrlPopupCgBase::OnPopupResize(mainWindow);
+    OnTextLayoutResize();
+    QWidget* viewport = VertScrollBoxPopUpCguContent->viewport();
+    LayoutPopUpCguDetails->setFixedWidth(viewport->width());
+    if (LayoutPopUpCguDetails->height() < viewport->height())
+        LayoutPopUpCguDetails->setFixedHeight(viewport->height());
+    const double s = std::min(1.0, GroupBoxPopUpCgu->width() / 205.0);
+    if (s != fButtonsScale || platform::appliedScale(LayoutPopUpCguButtons) != s) {
+        fButtonsScale = s;
+        platform::applyScale(LayoutPopUpCguButtons, s);
+        if (LayoutPopUpCguButtons->layout())
+            LayoutPopUpCguButtons->layout()->activate();
+    }
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The long-text popups: the terms of sale (TCtrlPopupCgv) and the kiosk
-// conditions of use (TCtrlPopupCondKioskUse), over one base that measures,
-// paints, pages and prints a long text (TCtrlPopupCgBase; the shop's terms
-// of use derive from it too).
+// The long-text popups: the terms of sale (TCtrlPopupCgv), the kiosk
+// conditions of use (TCtrlPopupCondKioskUse) and the shop's terms of
+// service (TCtrlPopupCgu), over one base that measures,
+// paints, pages and prints a long text (TCtrlPopupCgBase).
 //
 // The text is painted on a layout inside a scroll box. The first paint
 // measures the text once for the paint rectangle and queues, on the "GUI
@@ -145,4 +145,51 @@ private:
     QPushButton* ButtonPopUpCondKioskUseAgree = nullptr;
     QScrollArea* VertScrollBoxPopUpCondKioskUseContent = nullptr;
     TCgTextLayout* LayoutPopUpCondKioskUseDetails = nullptr;
+};
+
+// The opener of the terms of service that wants the customer's answer (the
+// order recap): told of Agree or Disagree before the popup closes.
+class ICtrlPopupCguNotif {
+public:
+    virtual ~ICtrlPopupCguNotif() = default;
+    virtual void onPopupCguAgree(QObject* sender) = 0;
+    virtual void onPopupCguDisagree(QObject* sender) = 0;
+};
+
+// The shop's terms of service. With a notifier the customer agrees or
+// disagrees; without one (the menu's command) it is read only, with one
+// "Close" button. A click beside the box never closes it.
+class TCtrlPopupCgu : public TCtrlPopupCgBase {
+    Q_OBJECT
+    Q_PROPERTY(QGroupBox* GroupBoxPopUpCgu MEMBER GroupBoxPopUpCgu)
+    Q_PROPERTY(QWidget* LayoutPopUpCguButtons MEMBER LayoutPopUpCguButtons)
+    Q_PROPERTY(QPushButton* ButtonPopUpCguAgree MEMBER ButtonPopUpCguAgree)
+    Q_PROPERTY(QPushButton* ButtonPopUpCguDisagree MEMBER ButtonPopUpCguDisagree)
+    Q_PROPERTY(QScrollArea* VertScrollBoxPopUpCguContent MEMBER VertScrollBoxPopUpCguContent)
+    Q_PROPERTY(TCgTextLayout* LayoutPopUpCguDetails MEMBER LayoutPopUpCguDetails)
+public:
+    // notif may be nothing (read only); it must outlive the popup or be
+    // forgotten through forgetNotif.
+    TCtrlPopupCgu(IMainFrame* mainFrame, ICtrlPopupCguNotif* notif, QWidget* backgroundPanel);
+
+    void OnOpen(IMainFrame* mainFrame) override;
+    void OnClose() override;
+    void OnPopupResize(QWidget* mainWindow) override;
+    void PanelClick(QObject* sender) override {}
+
+    void ButtonPopUpCguAgreeClick();
+    void ButtonPopUpCguDisagreeClick();
+    void forgetNotif() { fNotif = nullptr; }
+    double ButtonsScale() const { return fButtonsScale; }
+
+private:
+    ICtrlPopupCguNotif* fNotif;
+    double fButtonsScale = 1;
+    QList<QMetaObject::Connection> fClicks;
+    QGroupBox* GroupBoxPopUpCgu = nullptr;
+    QWidget* LayoutPopUpCguButtons = nullptr;
+    QPushButton* ButtonPopUpCguAgree = nullptr;
+    QPushButton* ButtonPopUpCguDisagree = nullptr;
+    QScrollArea* VertScrollBoxPopUpCguContent = nullptr;
+    TCgTextLayout* LayoutPopUpCguDetails = nullptr;
 };

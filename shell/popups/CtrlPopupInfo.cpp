@@ -523,6 +523,11 @@ IMainPopupControllerPtr openPopupCgv(IMainFrame* main, std::function<void()> acc
     return added(main, ctrlCreate<TCtrlPopupCgv>(main, panelOf(main, "PanelPopUpCgv"), std::move(acceptProc)));
 }
 
+IMainPopupControllerPtr openPopupCgu(IMainFrame* main, ICtrlPopupCguNotif* notif)
+{
+    return added(main, ctrlCreate<TCtrlPopupCgu>(main, notif, panelOf(main, "PanelPopUpCgu")));
+}
+
 IMainPopupControllerPtr openPopupCondKioskUse(IMainFrame* main, std::function<void()> acceptProc)
 {
     return added(main, ctrlCreate<TCtrlPopupCondKioskUse>(main, panelOf(main, "PanelPopupCondKioskUse"),

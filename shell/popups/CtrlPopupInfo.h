@@ -19,6 +19,8 @@
 
 #include <functional>
 
+class ICtrlPopupCguNotif;
+
 class TCtrlPopupHelp : public TCtrlPopupHard, public IMainObserver {
     Q_OBJECT
     Q_PROPERTY(QWidget* PanelPopUpHelp MEMBER PanelPopUpHelp)
@@ -216,6 +218,8 @@ private:
 // Open functions: each makes its popup on its panel and adds it to the popup
 // stack, and is returned.
 IMainPopupControllerPtr openPopupCgv(IMainFrame* main, std::function<void()> acceptProc = {});
+// The shop's terms of service: read only without a notifier.
+IMainPopupControllerPtr openPopupCgu(IMainFrame* main, ICtrlPopupCguNotif* notif = nullptr);
 IMainPopupControllerPtr openPopupCondKioskUse(IMainFrame* main, std::function<void()> acceptProc = {});
 IMainPopupControllerPtr openPopupHelp(IMainFrame* main);
 IMainPopupControllerPtr openMobileMenu(IMainFrame* main);

@@ -150,6 +150,24 @@ void buildCondKioskUse(QWidget* panel)
     row->addStretch(1);
 }
 
+void buildCgu(QWidget* panel)
+{
+    QGroupBox* box = centeredBox(panel, QStringLiteral("GroupBoxPopUpCgu"), QStringLiteral("Terms of service"),
+                                 QStringLiteral("InfoBoxStyle"), QSize(900, 680));
+    QWidget* buttons = nullptr;
+    buildLongText(box, QStringLiteral("VertScrollBoxPopUpCguContent"), QStringLiteral("LayoutPopUpCguDetails"), buttons,
+                  QStringLiteral("LayoutPopUpCguButtons"));
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addStretch(1);
+    row->addWidget(button(buttons, QStringLiteral("ButtonPopUpCguDisagree"), QStringLiteral("Disagree"),
+                          QStringLiteral("BackBtnPrevious")));
+    row->addWidget(button(buttons, QStringLiteral("ButtonPopUpCguAgree"), QStringLiteral("Agree"),
+                          QStringLiteral("BackBtnNext")));
+    row->addStretch(1);
+}
+
 void buildHelp(QWidget* panel, QWidget* mainWindow)
 {
     QGroupBox* box = centeredBox(panel, QStringLiteral("GroupBoxPopUpHelp"), QStringLiteral("More actions..."),
@@ -422,6 +440,8 @@ void buildInfoPopupPanel(QWidget* panel, QWidget* mainWindow)
         buildCgv(panel);
     else if (name == QLatin1String("PanelPopupCondKioskUse"))
         buildCondKioskUse(panel);
+    else if (name == QLatin1String("PanelPopUpCgu"))
+        buildCgu(panel);
     else if (name == QLatin1String("PanelPopUpHelp"))
         buildHelp(panel, mainWindow);
     else if (name == QLatin1String("PanelMobileMenuPopup"))
