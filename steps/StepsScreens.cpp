@@ -2,6 +2,7 @@
 
 #include "shell/navigation/WorkflowTable.h"
 #include "steps/home/CtrlTileChoiceHomeProducts.h"
+#include "steps/overview/CtrlOverview.h"
 #include "steps/print/CtrlProductChoicePrint.h"
 #include "steps/print/CtrlProductChoicePrintBorder.h"
 #include "steps/print/CtrlProductChoicePrintFront.h"
@@ -19,4 +20,6 @@ void StepsScreensRegister()
     TWorkflowStepClasses::Register<TCtrlProductChoicePrintBorder>();
     TWorkflowStepClasses::Register<TCtrlProductChoicePrintFront>();
     TWorkflowStepClasses::Register<TCtrlTileChoiceChangeViewPrint>();
+    // The calendar road's overview.
+    TWorkflowStepClasses::Register<TCtrlOverviewCalendar>();
 }
