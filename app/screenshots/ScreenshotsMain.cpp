@@ -71,6 +71,8 @@ bool shootImageEditor(TMainNavi& window, const QDir& outDir, const QString& pref
 
 // The page canvas and the colour palette (ShotsDesignCanvas.cpp).
 bool shootDesignCanvas(TMainNavi& window, const QDir& outDir, const QString& prefix);
+// The photo book's overview and design steps (ShotsOverview.cpp).
+bool shootOverview(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The past orders (ShotsPastOrders.cpp).
 bool shootPastOrders(TMainNavi& window, const QDir& outDir, const QString& prefix);
 
@@ -681,6 +683,7 @@ int main(int argc, char** argv)
             ok &= save(&window, outDir, prefix + QStringLiteral("connected"));
             ok &= shootHome(window, outDir, prefix);
             ok &= shootDesignCanvas(window, outDir, prefix);
+            ok &= shootOverview(window, outDir, prefix);
             ok &= shootPrintRoad(window, outDir, prefix);
             window.setProductVisibility(pvt_all, pvm_visible);
             window.orderReset(false);

@@ -483,6 +483,8 @@ void TQDRguiOverviewBaseList::repaintPages()
 
 TThreadTaskQueueBase* TQDRguiOverviewBaseList::bitmapTaskQueue()
 {
+    if (fBitmapTaskQueue)
+        return fBitmapTaskQueue;
     IWorkflowDataSourcePtr source = fMainFrame ? WorkflowDataSourceOf(fMainFrame) : nullptr;
     return source ? source->getBitmapTaskQueue() : nullptr;
 }
@@ -716,7 +718,7 @@ void TQDRguiOverviewBaseList::dragAutoScrollStart(const QPointF& pos)
         dragAutoScrollStop();
         return;
     }
-    const QPoint inView = fScrollBox->viewport()->mapFrom(this, pos.toPoint());
+    const QPoint inView = mapTo(fScrollBox->viewport(), pos.toPoint());
     const int visible = fScrollBox->viewport()->height();
     const int zone = std::min(visible / 10, 50);
     if (inView.y() < zone)

@@ -223,6 +223,8 @@ public:
     // The bitmap queue of the picture data source (the GUI queue's thread is
     // told when a bitmap is built).
     TThreadTaskQueueBase* bitmapTaskQueue();
+    // Another queue in place of the data source's (a strip without a data source).
+    void setBitmapTaskQueue(TThreadTaskQueueBase* queue) { fBitmapTaskQueue = queue; }
 
 protected:
     virtual TQDRguiOverviewBaseItem* createItem(const QString& key) = 0;
@@ -256,6 +258,7 @@ protected:
     TQDRguiOverviewBaseItemCtrl* fCtrlInDrag = nullptr;
     IThreadTaskPtr fUpdateTask;
     int fLayoutWidth = -1;
+    TThreadTaskQueueBase* fBitmapTaskQueue = nullptr;
 };
 
 // ---- single pages: calendar months, card and designer-print pages ---------------
