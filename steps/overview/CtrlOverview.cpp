@@ -135,6 +135,8 @@ void TCtrlOverviewBase::OnOpen(IMainFrame* mainFrame)
 
     fLayoutContainer->setGeometry(tab ? tab->rect() : QRect());
     fLayoutContainer->show();
+    if (tab)
+        layoutButtonsScale();
 
     // The page-order hint, once, where pages follow an order.
     const TWorkflowType type = fMain->getWorkflowType();
@@ -189,8 +191,6 @@ void TCtrlOverviewBase::layoutButtonsScale()
         s = std::min(s, tab->width() / limit);
     s = std::min(s, (tab->height() / 10.0) / kButtonsHeight);
     s = std::max(s, 0.3);
-    if (std::abs(s - fButtonsScale) < 1e-6 && fLayoutButtons->height() == int(kButtonsHeight * s))
-        return;
     fButtonsScale = s;
     fLayoutButtons->setFixedHeight(int(std::lround(kButtonsHeight * s)));
     auto* bar = static_cast<QHBoxLayout*>(fLayoutButtons->layout());
@@ -201,8 +201,11 @@ void TCtrlOverviewBase::layoutButtonsScale()
         if (bar->indexOf(button) >= 0)
             bar->setAlignment(button, Qt::AlignVCenter);
     }
-    bar->setContentsMargins(int(20 * s), 0, int(20 * s), 0);
-    bar->setSpacing(int(20 * s));
+    // Outer buttons 20 from the edges, 10 around each otherwise (2 in the mobile design).
+    const int edge = mobile ? 2 : 20;
+    const int gap = mobile ? 4 : 20;
+    bar->setContentsMargins(int(edge * s), 0, int(edge * s), 0);
+    bar->setSpacing(int(gap * s));
 }
 
 void TCtrlOverviewBase::ButtonRemoveAllClick()

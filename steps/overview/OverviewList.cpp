@@ -137,6 +137,12 @@ QImage TQDRguiOverviewBaseItemCtrl::pageBitmap(TCustomizedPageBase* page, const 
 void TQDRguiOverviewBaseItemCtrl::paintPage(QPainter& painter, TCustomizedPageBase* page, const QRectF& rect,
                                             QImage& lastGood)
 {
+    if (!page)
+        return;
+    // A white sheet under the page, so that a blank page still shows.
+    painter.fillRect(rect, Qt::white);
+    painter.setPen(QColor(0, 0, 0, 40));
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
     const QImage image = pageBitmap(page, rect.size());
     if (!image.isNull())
         lastGood = image;
@@ -158,6 +164,8 @@ void TQDRguiOverviewBaseItemCtrl::paintEvent(QPaintEvent*)
         if (main)
             main->BitmapCacheCtrlStartUse(this);
         QPainter painter(this);
+        if (property("IsSelected").toBool())
+            painter.fillRect(rect(), QColor(0xD2, 0xE3, 0xFC));
         onImgPainting(painter);
         if (fItem->List()->fShowDesc) {
             painter.setPen(palette().color(QPalette::WindowText));
