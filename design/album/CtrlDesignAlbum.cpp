@@ -44,7 +44,7 @@ TCustomizedPageBase* TCtrlDesignAlbum::pageByIndex(int index)
 QString TCtrlDesignAlbum::getPageLabel(int index)
 {
     TCustomizedPageBase* page = pageByIndex(index);
-    return page ? page->PageLabel() : QString();
+    return page ? page->PageShortLabel() : QString();
 }
 
 void TCtrlDesignAlbum::goToAskedPageNum()

@@ -210,6 +210,7 @@ void TCtrlDesignBase::OnOpen(IMainFrame* mainFrame)
     fTextPagging = new QLabel(pageArea);
     fTextPagging->setObjectName(QStringLiteral("TextPagging"));
     fTextPagging->setAlignment(Qt::AlignCenter);
+    fTextPagging->setMinimumWidth(110);
     fButtonNext = makeButton(pageArea, QStringLiteral("ButtonNext"), ltxtNextPage.Text(),
                              QStringLiteral("btnfloatinglowsubtitle"));
     fTextDragDropInfo = new QLabel(ltxtDragAndDropToAddOrChangePhotos.Text(), pageArea);
@@ -226,7 +227,7 @@ void TCtrlDesignBase::OnOpen(IMainFrame* mainFrame)
     paging->addWidget(fTextPagging);
     paging->addWidget(fButtonNext);
     paging->addStretch(1);
-    paging->addWidget(fTextDragDropInfo);
+    area->addWidget(fTextDragDropInfo);
     area->addLayout(paging);
     connect(fButtonBack.data(), &QPushButton::clicked, this,
             [this] { guarded("TCtrlDesignBase.ButtonBackClick", [this] { ButtonBackClick(); }); });
@@ -280,8 +281,9 @@ void TCtrlDesignBase::OnOpen(IMainFrame* mainFrame)
     right->addWidget(fButtonCompleteProduct);
     auto* categories = new QWidget(fPanelRightColumn);
     categories->setObjectName(QStringLiteral("LayoutOptionsCategories"));
-    auto* catRow = new QHBoxLayout(categories);
+    auto* catRow = new QVBoxLayout(categories);
     catRow->setContentsMargins(0, 0, 0, 0);
+    catRow->setSpacing(4);
     fButtonOptionsCategoryBorder = makeButton(categories, QStringLiteral("ButtonOptionsCategoryBorder"),
                                               ltxtFrameEffects.Text(), QStringLiteral("designCategoryStyle"));
     fButtonOptionsCategoryText = makeButton(categories, QStringLiteral("ButtonOptionsCategoryText"),
@@ -290,7 +292,7 @@ void TCtrlDesignBase::OnOpen(IMainFrame* mainFrame)
         b->setCheckable(true);
         catRow->addWidget(b);
         connect(b, &QPushButton::clicked, this,
-                [this, b] { guarded("TCtrlDesignBase.ButtonOptionsCategoryClick", [this, b] { categoryClick(b); }); });
+                [this, b] { guarded("TCtrlDesignBase.ButtonOptionsCategoryClick", [this, b] { categoryClick(b, true); }); });
     }
     right->addWidget(categories);
     auto* options = new QWidget(fPanelRightColumn);
@@ -728,10 +730,10 @@ void TCtrlDesignBase::setCategoriesButtonEnabledStatus()
         categoryClick(nullptr);
 }
 
-void TCtrlDesignBase::categoryClick(QPushButton* category)
+void TCtrlDesignBase::categoryClick(QPushButton* category, bool byClick)
 {
     // A second click on the open category closes it.
-    if (category && category == fCurrentOptionCategory && sender() == category)
+    if (category && category == fCurrentOptionCategory && byClick)
         category = nullptr;
     const bool openText = category == fButtonOptionsCategoryText && category != fCurrentOptionCategory;
     fCurrentOptionCategory = category;
@@ -749,7 +751,7 @@ void TCtrlDesignBase::categoryClick(QPushButton* category)
     if (category == fButtonOptionsCategoryText) {
         textToolsRefresh();
         // Opening text effects by hand adds a text when none is selected.
-        if (openText && sender() == category && !(fFrameSelected && fFrameSelected->isText()))
+        if (openText && byClick && !(fFrameSelected && fFrameSelected->isText()))
             ButtonAddTextClick();
     }
 }

@@ -140,8 +140,9 @@ public:
     void ButtonFontPositionLeftClick();
     void ButtonFontPositionCenterClick();
     void ButtonFontPositionRightClick();
-    // Opens a tool category (nullptr: the frame tools).
-    void categoryClick(QPushButton* category);
+    // Opens a tool category (nullptr: the frame tools); byClick: the
+    // customer's click, which closes an open category and may add a text.
+    void categoryClick(QPushButton* category, bool byClick = false);
     QPushButton* CurrentOptionCategory() const { return fCurrentOptionCategory; }
 
     // ---- pictures

@@ -44,7 +44,7 @@ TEST_F(DesignBaseTest, ShowsTheAskedPageAndTheStripChoosesAnother)
     auto step = openDesign(6);
     TQDRguiCustomizedPage* canvas = step->getPageControlSelected();
     EXPECT_EQ(canvas->CurrentPage(), b->GetPagesList()->GetItem(5));
-    EXPECT_EQ(step->TextPagging()->text(), b->GetPagesList()->GetItem(5)->PageLabel());
+    EXPECT_EQ(step->TextPagging()->text(), b->GetPagesList()->GetItem(5)->PageShortLabel());
     TQDRguiOverviewBaseList* strip = step->OverviewCtrl();
     ASSERT_NE(strip, nullptr);
     EXPECT_FALSE(strip->fShowDesc);
@@ -110,6 +110,15 @@ TEST_F(DesignBaseTest, TextFrameHalfThePageAndAlignmentToggles)
     EXPECT_TRUE(step->MemoText()->isVisible());
     EXPECT_EQ(step->MemoText()->textCursor().selectedText(), QStringLiteral("Replace this default text with yours."));
     EXPECT_EQ(step->CurrentOptionCategory()->objectName(), QStringLiteral("ButtonOptionsCategoryText"));
+    // A click on the text category with no text selected adds one and keeps the category open.
+    step->setFrameSelected(nullptr);
+    QTest::mouseClick(step->findPart(QStringLiteral("ButtonOptionsCategoryText")), Qt::LeftButton);
+    EXPECT_EQ(page->GetFrames().size(), before + 2);
+    ASSERT_NE(step->CurrentOptionCategory(), nullptr);
+    EXPECT_EQ(step->CurrentOptionCategory()->objectName(), QStringLiteral("ButtonOptionsCategoryText"));
+    EXPECT_TRUE(step->findPart(QStringLiteral("LayoutTextEffects"))->isVisibleTo(step->findPart(QStringLiteral("LayoutDesign"))));
+    step->setFrameSelected(text);
+    step->replaceFrameSelectedByMemo();
 
     // The memo's text is kept when the selection moves on.
     step->MemoText()->setPlainText(QStringLiteral("Summer 2026"));
