@@ -113,13 +113,15 @@ int main(int argc, char** argv)
             StepsScreensRegister();
             // The cart, the kiosk's customer details and the order recap.
             CheckoutScreensRegister();
+            // The design screens' steps and the picture editor, in the step
+            // table before the window builds it.
+            DesignScreensRegister();
             TMainNavi window(options);
             installAppHandlers(&window);
             // The shop's privacy policy in the embedded browser: asked when it
             // changed since the customer accepted it, read from the menu.
             installPrivacyPolicyPopup(window);
             // The picture editor over the order's prints.
-            DesignScreensRegister();
             window.setPopupOpener(QStringLiteral("TCtrlImageEditor"), [&window]() {
                 if (!openImageEditorOnOrderPrints(&window))
                     throw EToDo();

@@ -4,6 +4,7 @@
 #include "steps/home/CtrlTileChoiceHomeProducts.h"
 #include "steps/media/CtrlMediaGuidance.h"
 #include "steps/media/CtrlTileChoiceSourceMedia.h"
+#include "steps/overview/CtrlOverview.h"
 #include "steps/print/CtrlProductChoicePrint.h"
 #include "steps/print/CtrlProductChoicePrintBorder.h"
 #include "steps/print/CtrlProductChoicePrintFront.h"
@@ -32,4 +33,6 @@ void StepsScreensRegister()
     TWorkflowStepClasses::Register<TCtrlMediaGuidanceBluetooth>();
     TWorkflowStepClasses::Register<TCtrlMediaGuidanceBluetoothPhoneUnknown>();
     TWorkflowStepClasses::RegisterMobileImageBrowse(&TCtrlTileChoiceSourceMedia::StartMobileImageBrowse);
+    // The calendar road's overview.
+    TWorkflowStepClasses::Register<TCtrlOverviewCalendar>();
 }

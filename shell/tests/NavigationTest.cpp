@@ -225,7 +225,8 @@ TEST_F(NavigationTest, EachRoadWalksItsVisibleStepsForwardAndBackWithTheBreadcru
         }
 
         // Forward: each step in turn; the entries before are done, the
-        // current one marked, the next reachable, the rest far.
+        // current one marked, the next reachable (a step without a screen
+        // lets the customer go on), the rest far.
         for (int i = 0; i < road.steps.size(); ++i) {
             next();
             ASSERT_EQ(active(), road.steps[i]) << i;
@@ -233,9 +234,10 @@ TEST_F(NavigationTest, EachRoadWalksItsVisibleStepsForwardAndBackWithTheBreadcru
             if (crumb >= 0) {
                 const auto st = states();
                 for (int j = 0; j < static_cast<int>(st.size()); ++j) {
-                    const TWorkflowStepState expected = j < crumb    ? WorkflowStepDone
-                                                        : j == crumb ? WorkflowStepCurrent
-                                                                     : WorkflowStepFarNext;
+                    const TWorkflowStepState expected = j < crumb        ? WorkflowStepDone
+                                                        : j == crumb     ? WorkflowStepCurrent
+                                                        : j == crumb + 1 ? WorkflowStepJustNext
+                                                                         : WorkflowStepFarNext;
                     EXPECT_EQ(st[j], expected) << road.steps[i].toStdString() << " entry " << j;
                 }
             }

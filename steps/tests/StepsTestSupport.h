@@ -116,7 +116,7 @@ protected:
         StepsWorkflowDataRegister();
         std::shared_ptr<TShopInfo> root = connectAndLoad();
         ASSERT_TRUE(root && root->ProdPrintLoaded() && root->ProdBookLoaded() && root->ProdTplLoaded());
-        steps = std::make_unique<TStepsMainFrame>(dir.filePath(QStringLiteral("steps")), root, main.get());
+        steps = newStepsMainFrame(dir.filePath(QStringLiteral("steps")), root, main.get());
         order = std::make_unique<TPrintOrder>(steps.get());
         steps->fOrder = order.get();
         // Shop thumbnails (backgrounds, covers, templates, month grids): a
@@ -136,6 +136,13 @@ protected:
         pictures.clear();
         ShopCatalogTest::TearDown();
         TBgAlbumData::ThumbnailFactory = nullptr;
+    }
+
+    // The main frame of the test; a test class may give one that answers more.
+    virtual std::unique_ptr<TStepsMainFrame> newStepsMainFrame(const QString& folder, std::shared_ptr<TShopInfo> root,
+                                                               IMainFrame* catalogMain)
+    {
+        return std::make_unique<TStepsMainFrame>(folder, std::move(root), catalogMain);
     }
 
     // A picture file of that size, with a coloured square in its centre.
