@@ -75,6 +75,8 @@ bool shootDesignCanvas(TMainNavi& window, const QDir& outDir, const QString& pre
 bool shootPastOrders(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The picture-source steps and media guidance screens (ShotsPictureSources.cpp).
 bool shootPictureSources(TMainNavi& window, const QDir& outDir, const QString& prefix);
+// The kiosk code's entry waiting after wrong codes (ShotsKioskCode.cpp).
+bool shootKioskCode(TMainNavi& window, const QDir& outDir, const QString& prefix);
 
 namespace {
 
@@ -635,6 +637,7 @@ int main(int argc, char** argv)
         window.PopUpHiddenBckOpen();
         ok &= save(&window, outDir, prefix + QStringLiteral("hidden-support"));
         window.popupClose(nullptr);
+        ok &= shootKioskCode(window, outDir, prefix);
         window.langPopupOpen(TCtrlPopupLangMode::LangChoose);
         ok &= save(&window, outDir, prefix + QStringLiteral("language-popup"));
         window.popupCloseAll();

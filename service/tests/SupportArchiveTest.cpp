@@ -304,7 +304,7 @@ TEST_F(SupportArchive, NoSecretOfTheShopReachesTheArchiveFromTheCatalogueCaches)
 
 TEST_F(SupportArchive, FailureLeavesTheFolderAsItWas)
 {
-    writeFile(config->GetShopInfoBootPath(), "boot");
+    writeFile(config->GetShopInfoBootPath(), scrambledDoc("<Boot/>"));
     const QString name = TSupportArchive::ArchiveName(QDateTime::currentDateTime());
     const QString existing = QDir(folders.temp).filePath(name);
     writeFile(existing, "someone else's file");
@@ -317,7 +317,7 @@ TEST_F(SupportArchive, FailureLeavesTheFolderAsItWas)
 
 TEST_F(SupportArchive, CopyToADrive)
 {
-    writeFile(config->GetShopInfoBootPath(), "boot");
+    writeFile(config->GetShopInfoBootPath(), scrambledDoc("<Boot/>"));
     const QString drive = dir.filePath(QStringLiteral("drive"));
     QDir().mkpath(drive);
     QStringList statuses;
@@ -353,7 +353,7 @@ TEST_F(SupportArchive, UploadToTheTransferServer)
 {
     TDemoShopProcess shop;
     ASSERT_TRUE(shop.Error().isEmpty()) << shop.Error().toStdString();
-    writeFile(config->GetShopInfoBootPath(), "boot");
+    writeFile(config->GetShopInfoBootPath(), scrambledDoc("<Boot/>"));
     const QString server = QStringLiteral("127.0.0.1:") + QString::number(shop.Port())
         + QStringLiteral("/sub/FileTransfer.aspx");
     TNetTransfer client(QStringLiteral("http"), server, QStringLiteral("lumiere-upload"),
