@@ -68,7 +68,9 @@ void buildCodeBox(QWidget* panel, QGridLayout* center)
     edit->setObjectName(QStringLiteral("EditPopUpHiddenBckCode"));
     edit->setEchoMode(QLineEdit::Password);
     column->addWidget(edit);
-    column->addWidget(label(box, QStringLiteral("LabelPopUpHiddenBckCodeStatus"), QString(), QStringLiteral("MsgBoxText")));
+    QLabel* status = label(box, QStringLiteral("LabelPopUpHiddenBckCodeStatus"), QString(), QStringLiteral("MsgBoxText"));
+    status->setWordWrap(true);
+    column->addWidget(status);
     column->addStretch(1);
     QHBoxLayout* buttons = nullptr;
     column->addWidget(row(box, QStringLiteral("LayoutPopUpHiddenBckCodeButton"), buttons));
@@ -561,7 +563,7 @@ void TCtrlPopupHiddenCode::entryLockUpdate()
     ButtonPopUpHiddenBckCodeOk->setEnabled(open);
     if (!open) {
         LabelPopUpHiddenBckCodeStatus->setText(
-            FormatSafe(QStringLiteral("Wrong code, please wait %d s before trying again"), {int((remaining + 999) / 1000)}));
+            FormatSafe(QStringLiteral("Wrong code, please wait %d s"), {int((remaining + 999) / 1000)}));
         fUnlockTimer->start(int(std::min<qint64>(remaining, INT_MAX)));
         return;
     }
