@@ -82,6 +82,8 @@ bool shootPastOrders(TMainNavi& window, const QDir& outDir, const QString& prefi
 bool shootPictureSources(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The payment and account popups (ShotsPaymentAccount.cpp).
 bool shootPaymentAccount(TMainNavi& window, const QDir& outDir, const QString& prefix);
+// The kiosk code's entry waiting after wrong codes (ShotsKioskCode.cpp).
+bool shootKioskCode(TMainNavi& window, const QDir& outDir, const QString& prefix);
 
 namespace {
 
@@ -643,6 +645,7 @@ int main(int argc, char** argv)
         window.PopUpHiddenBckOpen();
         ok &= save(&window, outDir, prefix + QStringLiteral("hidden-support"));
         window.popupClose(nullptr);
+        ok &= shootKioskCode(window, outDir, prefix);
         window.langPopupOpen(TCtrlPopupLangMode::LangChoose);
         ok &= save(&window, outDir, prefix + QStringLiteral("language-popup"));
         window.popupCloseAll();

@@ -24,6 +24,7 @@
 #include "shell/controllers/MainFieldRegistry.h"
 #include "order/backup/PictureRoots.h"
 #include "shell/main/MainFrameNeutral.h"
+#include "shell/kiosk/CodeAttempts.h"
 #include "shell/kiosk/KioskUse.h"
 
 #include <QMainWindow>
@@ -112,6 +113,8 @@ struct TMainNaviOptions {
     // clean-up and when a folder was made (none: the system's).
     std::function<QDateTime()> kioskNow;
     TKioskUse::TFolderAge kioskFolderAge;
+    // The pace of the kiosk code's entries (none: the usual delays).
+    std::shared_ptr<TCodeAttempts> kioskCodeAttempts;
 };
 
 class TMainNavi : public QMainWindow, public TMainFrameNeutral, public IMainFieldRegistry,
@@ -422,6 +425,9 @@ public:
     // Stores the use mode and applies it (window state, actions, design).
     void SetKDUseMode(TKDUseMode mode);
     void useModeChanged();
+    // The window state and the exit action of the use mode; FormCreate
+    // applies the saved one before the first frame.
+    void useModeWindowApply();
     // The catalogue of the connected shop and the reactions to a connection.
     void SetWebSvcShopInfo(const std::shared_ptr<TShopInfo>& shopInfo, bool online) override;
     void onCtrlConnected() override;
@@ -717,6 +723,10 @@ private:
     int fPopupClosing = 0;
     int fCptHiddenPanelClick = 0;
     QTimer* fTimerPopUpHiddenClick = nullptr;
+    // Kiosk lockdown: wrong kiosk codes for the whole run, and whether the
+    // close under way comes from the exit action (not the window manager).
+    std::shared_ptr<TCodeAttempts> fKioskCodeAttempts;
+    bool fExitActionClosing = false;
     IDriveListPtr fDriveList;
     IKDfsRootPtr fRoot;
     // The picture data source (also in fWorkflowData), stopped before the
