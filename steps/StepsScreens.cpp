@@ -7,6 +7,10 @@
 #include "steps/print/CtrlProductChoicePrintFront.h"
 #include "steps/print/CtrlProductSizePrint.h"
 #include "steps/print/CtrlTileChoiceChangeView.h"
+#include "steps/print/CtrlOrderInfosAskExpress.h"
+#include "steps/print/CtrlPrintCropCheck.h"
+#include "steps/select/CtrlSelectImageCommon.h"
+#include "steps/select/CtrlSelectImagePrint.h"
 
 void StepsScreensRegister()
 {
@@ -19,4 +23,10 @@ void StepsScreensRegister()
     TWorkflowStepClasses::Register<TCtrlProductChoicePrintBorder>();
     TWorkflowStepClasses::Register<TCtrlProductChoicePrintFront>();
     TWorkflowStepClasses::Register<TCtrlTileChoiceChangeViewPrint>();
+    // Choosing the pictures: prints, and every other product.
+    TWorkflowStepClasses::Register<TCtrlSelectImagePrint>();
+    TWorkflowStepClasses::Register<TCtrlSelectImageCommon>();
+    // The end of the print road before the cart: the crop check, the express question.
+    TWorkflowStepClasses::Register<TCtrlPrintCropCheck>();
+    TWorkflowStepClasses::Register<TCtrlOrderInfosAskExpress>();
 }
