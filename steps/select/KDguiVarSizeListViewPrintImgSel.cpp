@@ -224,6 +224,7 @@ void TKDguiVarSizePrintImg::refreshControl()
 
 void TKDguiVarSizePrintImg::SetTirage(TTirageProduct* product, TImageTirageData* print)
 {
+    ImgOrderCheckedSet();
     if (product == fProduct && print == fTirageData)
         return;
     fProduct = product;
@@ -306,8 +307,18 @@ void TKDguiVarSizePrintImg::onImgOrderCheck(TKDguiVarSizeListViewImgSelBase& lis
         if (other->Image() != img)
             other->SetImage(img, false);
         other->SetTirage(product, print);
-        if (created)
+        if (created) {
             other->InitializationEnd();
+            // A tile born during a layout pass is sized once that pass is over.
+            std::weak_ptr<TKDguiVarSizeItemBase> born = other->shared_from_this();
+            QMetaObject::invokeMethod(
+                list,
+                [born] {
+                    if (auto element = born.lock())
+                        element->RecalcSize();
+                },
+                Qt::QueuedConnection);
+        }
         kept.push_back(other);
     }
     for (const IKDguiVarSizeItemBasePtr& child : folder->Enum()) {
@@ -685,7 +696,9 @@ QString TKDguiVarSizeListViewPrintCtrlImg::qtyText() const
     TKDguiVarSizePrintImg* item = PrintItem();
     if (item && item->TirageData()) {
         const int qty = item->TirageData()->Quantity();
-        return qty > 1 ? ltxtNPrintsPlural.Text({qty}) : ltxtNPrintSingular.Text({qty});
+        QString text = qty > 1 ? ltxtNPrintsPlural.Text({qty}) : ltxtNPrintSingular.Text({qty});
+        // "__" marks the dictionary key; a language without it shows the plain words.
+        return text.remove(QStringLiteral("__"));
     }
     return TKDguiVarSizeListViewImgCtrlBase::qtyText();
 }

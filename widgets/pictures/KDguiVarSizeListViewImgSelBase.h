@@ -68,6 +68,8 @@ public:
 
     void ImgOrderCheck(TKDguiVarSizeListViewImgSelBase& listView);
     void ImgOrderToCheck();
+    // The item's state comes from the order already (set by whoever checked it).
+    void ImgOrderCheckedSet() { fImgOrderChecked = true; }
     virtual void onImgOrderCheck(TKDguiVarSizeListViewImgSelBase& listView);
     virtual bool TitleBarVisible(TKDguiVarSizeListViewImgSelBase& listView);
     virtual bool QtyBarVisible(TKDguiVarSizeListViewImgSelBase& listView) { return false; }
