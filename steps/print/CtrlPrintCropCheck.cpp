@@ -184,6 +184,8 @@ void TCtrlPrintCropCheck::OnOpen(IMainFrame* mainFrame)
         bar->addWidget(button);
     }
     btnPrintCropShowFileNames->setMinimumWidth(190);
+    fBarScale = 0;
+    layoutBar();
     connect(btnPrintCropShowFileNames, &QPushButton::clicked, this, [this] {
         guarded("TCtrlPrintCropCheck.btnSelectImagePrintShowFileNamesClick",
                 [this] { btnSelectImagePrintShowFileNamesClick(); });
@@ -277,6 +279,7 @@ void TCtrlPrintCropCheck::layoutBar()
         font.setPixelSize(std::max(9, int(std::lround(15 * scale))));
         button->setFont(font);
         button->setMinimumWidth(int(std::lround((mobile && button == btnPrintCropNext ? 130 : 190) * scale)));
+        button->setFixedHeight(int(std::lround((design - 20) * scale)));
     }
 }
 

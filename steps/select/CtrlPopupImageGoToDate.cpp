@@ -2,6 +2,7 @@
 
 #include "foundation/core/Guard.h"
 #include "foundation/lang/LangTexts.h"
+#include "platform/gui/StyleLookup.h"
 #include "widgets/pictures/KDguiVarSizeListViewImgSelBase.h"
 #include "widgets/varsize/KDguiVarSizeRoot.h"
 
@@ -21,6 +22,7 @@ TCtrlPopupImageGoToDate::TCtrlPopupImageGoToDate(IMainFrame* mainFrame, QWidget*
     if (!fBox) {
         auto* centre = backgroundPanel->layout() ? nullptr : new QVBoxLayout(backgroundPanel);
         fBox = new QGroupBox(backgroundPanel);
+        platform::setStyleLookup(fBox, QStringLiteral("GroupBoxSimpleStyleWithoutTitle"));
         fBox->setObjectName(QStringLiteral("GroupBoxPopupImageGoToDate"));
         if (centre)
             centre->addWidget(fBox, 0, Qt::AlignCenter);
@@ -38,10 +40,10 @@ TCtrlPopupImageGoToDate::TCtrlPopupImageGoToDate(IMainFrame* mainFrame, QWidget*
         title->setAlignment(Qt::AlignCenter);
         inner->addWidget(title);
     }
-    // The design size, half as large again outside the mobile design.
-    const float scale = mainFrame->QDRdesign() == qdrd_mobile ? 1.0f : 1.5f;
-    fOriginalWidth = PopupDesignWidth * scale;
-    fOriginalHeight = PopupDesignHeight * scale;
+    // The design size; its rows are drawn larger outside the mobile design
+    // (the style sheet), the box shrinks with a small window.
+    fOriginalWidth = PopupDesignWidth;
+    fOriginalHeight = PopupDesignHeight;
     fBox->setFixedSize(int(fOriginalWidth), int(fOriginalHeight));
 }
 
@@ -124,4 +126,13 @@ void TCtrlPopupImageGoToDate::OnDateClick(TKDguiVarSizeImgFolderDate* day)
                 popup->Close();
         },
         false);
+}
+
+void TCtrlPopupImageGoToDate::OnPopupResize(QWidget*)
+{
+    if (!fBox || !fbg)
+        return;
+    const int width = std::max(200, std::min(int(PopupDesignWidth), fbg->width() - int(fMarginsWidth)));
+    const int height = std::max(200, std::min(int(PopupDesignHeight), fbg->height() - int(fMarginsHeight)));
+    fBox->setFixedSize(width, height);
 }

@@ -33,6 +33,8 @@ public:
 
     void OnOpen(IMainFrame* mainFrame) override;
     void OnClose() override;
+    // The design size while there is room; each side shrinks on its own.
+    void OnPopupResize(QWidget* mainWindow) override;
     void feedDatesList();
     void OnDateClick(TKDguiVarSizeImgFolderDate* day);
 

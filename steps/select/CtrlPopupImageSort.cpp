@@ -28,6 +28,7 @@ TCtrlPopupImageSort::TCtrlPopupImageSort(IMainFrame* mainFrame, QWidget* backgro
     if (!fBox) {
         auto* centre = backgroundPanel->layout() ? nullptr : new QVBoxLayout(backgroundPanel);
         fBox = new QGroupBox(backgroundPanel);
+        platform::setStyleLookup(fBox, QStringLiteral("GroupBoxSimpleStyleWithoutTitle"));
         fBox->setObjectName(QStringLiteral("GroupBoxPopupImageSort"));
         fBox->setFixedSize(int(PopupDesignWidth), int(PopupDesignHeight));
         if (centre)

@@ -344,10 +344,10 @@ void TCtrlSelectImageBase::OnStepResize(QWidget*)
     if (!fBtnBar || !fStepTabItem)
         return;
     const bool mobile = fMain->QDRdesign() == qdrd_mobile;
-    // The bar's design width: 1200 (mobile 500) and 170 per optional text.
+    // The bar's design width: 1200 (mobile 500) and 170 per optional control shown.
     double design = mobile ? 500 : 1200;
     for (const QPointer<QWidget>& widget : fBarRight)
-        if (widget && !widget->isHidden() && qobject_cast<QLabel*>(widget.data()))
+        if (widget && !widget->isHidden() && widget->property("barOptional").toBool())
             design += 170;
     const double W = fStepTabItem->width();
     const double H = fStepTabItem->height();
@@ -403,7 +403,7 @@ void TCtrlSelectImageBase::layoutBar()
         left += width + 20;
     }
     if (fTrackThumbSize && fTrackThumbSize->parentWidget() && !fTrackThumbSize->parentWidget()->isHidden()) {
-        const double width = std::min(320.0, std::max(120.0, right - left - 140));
+        const double width = std::min(360.0, std::max(160.0, right - left - 20));
         fTrackThumbSize->parentWidget()->setGeometry(int(std::lround(left * s)), int(std::lround(18 * s)),
                                                      int(std::lround(width * s)), int(std::lround(36 * s)));
         left += width + 20;

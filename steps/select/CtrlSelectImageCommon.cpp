@@ -116,6 +116,7 @@ void TCtrlSelectImageCommon::OnOpen(IMainFrame* mainFrame)
     btnSelectImageCommonSelectAll = barButton("btnSelectImageCommonSelectAll", ltxtSelectAll.Text());
     btnSelectImageCommonAddPhoto = barButton("btnSelectImageCommonAddPhoto", ltxtAddPhotos.Text());
     btnSelectImageCommonAddPhoto->setVisible(home);
+    btnSelectImageCommonAddPhoto->setProperty("barOptional", true);
     btnSelectImageCommonSelectAll->setVisible(!mobile);
     btnSelectImageCommonSelectNone->setVisible(!mobile);
     connect(btnSelectImageCommonPlaceOrder, &QPushButton::clicked, this, [this] {

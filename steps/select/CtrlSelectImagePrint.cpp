@@ -58,6 +58,8 @@ void TCtrlSelectImagePrint::OnOpen(IMainFrame* mainFrame)
     connect(btnSelectImagePrintAddPhotos, &QPushButton::clicked, this,
             [this] { guarded("TCtrlSelectImagePrint.BtnAddPhotosClick", [this] { BtnAddPhotosClick(); }); });
     btnSelectImagePrintAddPhotos->setVisible(home);
+    btnSelectImagePrintAddPhotos->setProperty("barOptional", true);
+    TextSelectImagePrintCount->setProperty("barOptional", true);
     TextSelectImagePrintCount->setVisible(!mobile);
     btnSelectImagePrintSelectAll->setVisible(!mobile);
     btnSelectImagePrintSelectNone->setVisible(!mobile);

@@ -141,7 +141,8 @@ void buildPrintItem(QWidget* root)
 void buildPrintFolder(QWidget* root, int height, bool expanded)
 {
     auto* layout = new QVBoxLayout(root);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The pictures keep a little room from the window's edges.
+    layout->setContentsMargins(8, 0, 8, 0);
     layout->setSpacing(0);
     auto* line = new QFrame(root);
     line->setObjectName(QStringLiteral("linesep"));
