@@ -77,10 +77,10 @@ protected:
     }
 
     template <class T = QWidget>
-    T* named(const QString& name)
+    T* named(const QString& name, int timeoutMs = 10000)
     {
         T* found = nullptr;
-        testsupport::waitFor([&]() { return (found = fWindow->findChild<T*>(name)) != nullptr; }, 10000);
+        testsupport::waitFor([&]() { return (found = fWindow->findChild<T*>(name)) != nullptr; }, timeoutMs);
         return found;
     }
 
@@ -240,6 +240,27 @@ TEST_F(PrintSelectionRoadTest, ThreeTapsPrintThreePicturesThenCropCheckThenCart)
     QTest::qWait(50);
     EXPECT_EQ(altInfo(), QStringLiteral("3 print(s)"));
 
+    // The view options: by folder there is no day to jump to; back by date,
+    // the day of the three pictures, and a tap on it closes the popup.
+    auto selectionStep = std::dynamic_pointer_cast<TCtrlSelectImagePrint>(fWindow->ActiveStep());
+    selectionStep->btnChangeViewClick();
+    click(named(QStringLiteral("ButtonPhotoViewFolder")));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 10000));
+    EXPECT_EQ(WorkflowDataSourceOf(fWindow.get())->ImageGroupBy(), TPhotoSourceGroupBy::psgb_folder);
+    EXPECT_FALSE(selectionStep->GoToDateAvailable());
+    selectionStep->btnChangeViewClick();
+    click(named(QStringLiteral("ButtonPhotoViewDate")));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 10000));
+    ASSERT_TRUE(selectionStep->GoToDateAvailable());
+    selectionStep->btnGoToDateClick();
+    auto* day = named<QPushButton>(QStringLiteral("ButtonGoToDate1"));
+    ASSERT_NE(day, nullptr);
+    EXPECT_TRUE(day->text().endsWith(QStringLiteral(" (3 images)"))) << day->text().toStdString();
+    EXPECT_EQ(named(QStringLiteral("ButtonGoToDate2"), 0), nullptr) << "one day only";
+    click(day);
+    ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 10000));
+    EXPECT_EQ(altInfo(), QStringLiteral("3 print(s)")) << "the view changes keep the prints";
+
     click(next);
     ASSERT_TRUE(isOn("TCtrlPrintCropCheck"));
     auto crop = std::dynamic_pointer_cast<TCtrlPrintCropCheck>(fWindow->ActiveStep());
@@ -259,4 +280,16 @@ TEST_F(PrintSelectionRoadTest, ThreeTapsPrintThreePicturesThenCropCheckThenCart)
     ASSERT_EQ(printsInCart->GetCount(), 3);
     for (int i = 0; i < printsInCart->GetCount(); ++i)
         EXPECT_EQ(printsInCart->GetItem(i)->Quantity(), 1);
+
+    // The express question, as the cart opens it: the shop's surcharge, and
+    // the choice stored in the order.
+    fWindow->goWorkflowStep(step("TCtrlOrderInfosAskExpress"), false);
+    ASSERT_TRUE(isOn("TCtrlOrderInfosAskExpress"));
+    auto* fees = named<QLabel>(QStringLiteral("lblPanelExpressOrderExpressPrice"));
+    ASSERT_NE(fees, nullptr);
+    EXPECT_TRUE(fees->text().startsWith(QStringLiteral("Fees : +"))) << fees->text().toStdString();
+    EXPECT_FALSE(order->ExpressOrder());
+    click(named(QStringLiteral("btnExpressPrinting")));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->WorkflowStep() != step("TCtrlOrderInfosAskExpress"); }, 10000));
+    EXPECT_TRUE(order->ExpressOrder());
 }

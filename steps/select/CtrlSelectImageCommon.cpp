@@ -214,12 +214,12 @@ bool TCtrlSelectImageCommon::HasImageChosen(TOrderImageBase* img)
 void TCtrlSelectImageCommon::ImageChoose(IDragOrderImage& dragSource)
 {
     struct TEnd {
-        IMainFrame* main;
+        TCtrlSelectImageCommon* step;
         ~TEnd()
         {
-            guarded("TCtrlSelectImageCommon.ImageChoose", [this] { main->orderChanged(); });
+            guarded("TCtrlSelectImageCommon.ImageChoose", [this] { step->orderChangedOnce(); });
         }
-    } end{fMain};
+    } end{this};
     const TImgSelProduct product = imgSelProductOf(fMain);
     TOrderImageBase* img = dragSource.DraggedImage();
     if (!product.product || !img)
@@ -289,12 +289,39 @@ void TCtrlSelectImageCommon::openHelp(bool okHelp)
         fMain->popupAdd(ctrlCreate<TCtrlPopupHelpInfoPhotoMin>(fMain, panel));
 }
 
+void TCtrlSelectImageCommon::orderChangedOnce()
+{
+    if (fChoosing > 0)
+        fOrderChangedPending = true;
+    else
+        fMain->orderChanged();
+}
+
+void TCtrlSelectImageCommon::chooseAll(bool select)
+{
+    if (!fCtrlLst)
+        return;
+    // One order change for the whole list, however many pictures it holds.
+    ++fChoosing;
+    struct TEnd {
+        TCtrlSelectImageCommon* step;
+        ~TEnd()
+        {
+            if (--step->fChoosing == 0 && step->fOrderChangedPending) {
+                step->fOrderChangedPending = false;
+                guarded("TCtrlSelectImageCommon.chooseAll", [this] { step->fMain->orderChanged(); });
+            }
+        }
+    } end{this};
+    select ? fCtrlLst->selectAllImg() : fCtrlLst->selectNoneImg();
+}
+
 void TCtrlSelectImageCommon::btnSelectImageCommonSelectAllClick()
 {
     QPointer<TCtrlSelectImageCommon> self(this);
     fMain->ConfirmYesNo(ltxtDoYouReallyWantToSelectAllImages.Text(), [self] {
-        if (self && self->fCtrlLst)
-            self->fCtrlLst->selectAllImg();
+        if (self)
+            self->chooseAll(true);
     });
 }
 
@@ -302,8 +329,8 @@ void TCtrlSelectImageCommon::btnSelectImageCommonSelectNoneClick()
 {
     QPointer<TCtrlSelectImageCommon> self(this);
     fMain->ConfirmYesNo(ltxtDoYouReallyWantToUnselectAllImages.Text(), [self] {
-        if (self && self->fCtrlLst)
-            self->fCtrlLst->selectNoneImg();
+        if (self)
+            self->chooseAll(false);
     });
 }
 

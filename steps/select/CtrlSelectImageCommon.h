@@ -44,6 +44,10 @@ public:
     void btnSelectImageCommonSelectNoneClick();
     void btnSelectImageCommonPlaceOrderClick();
     int ChosenCount();
+    // Every picture of the list chosen (or none), with one order change.
+    void chooseAll(bool select);
+    // The order change of a choice, held back while the whole list is chosen.
+    void orderChangedOnce();
 
     QPointer<QPushButton> btnSelectImageCommonPlaceOrder;
     QPointer<QPushButton> btnSelectImageCommonSelectAll;
@@ -60,4 +64,6 @@ private:
     QPointer<QLabel> fPanelNbImgSelectionText;
     QPointer<QLabel> fPanelNbImgSelectionCountText;
     bool fPopupHelpInfoPhotoOkOpened = false;
+    int fChoosing = 0;
+    bool fOrderChangedPending = false;
 };
