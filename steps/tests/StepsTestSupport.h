@@ -102,6 +102,9 @@ public:
     {
         return fRoot->Common() ? fRoot->Common()->ChannelList() : TOrderFakeMainFrame::GetWebSvcChannels();
     }
+    // The screen design (the fake's own unless a test sets one).
+    TQDRdesign fDesign = TQDRdesign{};
+    TQDRdesign QDRdesign() override { return fDesign; }
     // The shop record, when a test gives one.
     Photographe2* fPhotographer = nullptr;
     Photographe2* GetWebSvcPhotographer() override
