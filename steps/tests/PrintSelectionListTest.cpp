@@ -10,6 +10,7 @@
 #include "order/prints/ImageTirageGroupData.h"
 #include "order/products/TirageProduct.h"
 #include "steps/print/CtrlPrintCropCheck.h"
+#include "steps/select/CtrlSelectImagePrint.h"
 #include "steps/select/KDguiVarSizeListViewPrintImgSel.h"
 #include "steps/workflow/WorkflowDataPrint.h"
 #include "testsupport/TestSupport.h"
@@ -307,4 +308,37 @@ TEST_F(PrintSelectionListTest, TheCropCheckListsEachPictureOnceWithAllItsPrints)
     const int before = data->ImageSelectedCount();
     second->Click();
     EXPECT_EQ(data->ImageSelectedCount(), before);
+}
+
+// The picture editor opens from a current print; without one its moves
+// have nothing to go from.
+TEST_F(PrintSelectionListTest, EditorMovesWithoutACurrentPrintRaiseTheStepsText)
+{
+    auto selection = ctrlCreate<TCtrlSelectImagePrint>(steps.get(), nullptr);
+    auto crop = ctrlCreate<TCtrlPrintCropCheck>(steps.get(), nullptr);
+    const struct {
+        ICtrlImageEditor* editor;
+        const char* step;
+    } hosts[] = {{selection.get(), "TCtrlSelectImagePrint"}, {crop.get(), "TCtrlPrintCropCheck"}};
+    for (const auto& host : hosts) {
+        const std::pair<const char*, std::function<void()>> moves[] = {
+            {"goNextImageData", [&] { host.editor->goNextImageData(); }},
+            {"goPreviousImageData", [&] { host.editor->goPreviousImageData(); }},
+            {"hasNextImageData", [&] { host.editor->hasNextImageData(); }},
+            {"hasPreviousImageData", [&] { host.editor->hasPreviousImageData(); }},
+        };
+        for (const auto& [name, move] : moves) {
+            try {
+                move();
+                ADD_FAILURE() << host.step << "." << name << " did not raise";
+            } catch (const EappBase& e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("%1.%2: no current image").arg(QLatin1String(host.step), QLatin1String(name)));
+            }
+        }
+        // What only reads or tells answers nothing without a current print.
+        EXPECT_EQ(host.editor->getCurrentImageData(), nullptr);
+        EXPECT_EQ(host.editor->getCurrentOrderImg(), nullptr);
+        host.editor->currentImageDataChanged();
+        host.editor->currentImageQtyChanged();
+    }
 }
