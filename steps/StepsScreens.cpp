@@ -10,6 +10,10 @@
 #include "steps/print/CtrlProductChoicePrintFront.h"
 #include "steps/print/CtrlProductSizePrint.h"
 #include "steps/print/CtrlTileChoiceChangeView.h"
+#include "steps/print/CtrlOrderInfosAskExpress.h"
+#include "steps/print/CtrlPrintCropCheck.h"
+#include "steps/select/CtrlSelectImageCommon.h"
+#include "steps/select/CtrlSelectImagePrint.h"
 
 void StepsScreensRegister()
 {
@@ -35,4 +39,10 @@ void StepsScreensRegister()
     TWorkflowStepClasses::RegisterMobileImageBrowse(&TCtrlTileChoiceSourceMedia::StartMobileImageBrowse);
     // The calendar road's overview.
     TWorkflowStepClasses::Register<TCtrlOverviewCalendar>();
+    // Choosing the pictures: prints, and every other product.
+    TWorkflowStepClasses::Register<TCtrlSelectImagePrint>();
+    TWorkflowStepClasses::Register<TCtrlSelectImageCommon>();
+    // The end of the print road before the cart: the crop check, the express question.
+    TWorkflowStepClasses::Register<TCtrlPrintCropCheck>();
+    TWorkflowStepClasses::Register<TCtrlOrderInfosAskExpress>();
 }

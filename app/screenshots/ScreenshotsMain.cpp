@@ -568,6 +568,8 @@ bool shootHome(TMainNavi& window, const QDir& outDir, const QString& prefix)
 
 // The print road's screens (ShotsPrintRoad.cpp).
 bool shootPrintRoad(TMainNavi& window, const QDir& outDir, const QString& prefix);
+// The picture selection steps (ShotsPictureSelection.cpp).
+bool shootPictureSelection(TMainNavi& window, const QDir& outDir, const QString& prefix);
 
 namespace {
 
@@ -698,6 +700,7 @@ int main(int argc, char** argv)
             ok &= shootPrintRoad(window, outDir, prefix);
             ok &= shootPictureSources(window, outDir, prefix);
             ok &= shootCart(window, outDir, prefix);
+            ok &= shootPictureSelection(window, outDir, prefix);
             window.setProductVisibility(pvt_all, pvm_visible);
             window.orderReset(false);
             runMoves(window);

@@ -248,7 +248,8 @@ void TMainNavi::SetWebSvcShopInfo(const std::shared_ptr<TShopInfo>& shopInfo, bo
         fOrder = std::make_unique<TPrintOrder>(static_cast<IMainFrame*>(this));
         platform::setActionActivated(action(QStringLiteral("ActionCancelOrder")), false);
     }
-    fWorkflowData.clear();
+    // The products' data go; the picture data source stays for the whole run.
+    workflowDataClear();
     // The previous catalogue goes (its background load with it), unless it
     // is handed over again.
     if (boot == nullptr || GetWebSvcShopInfo() != shopInfo)

@@ -67,12 +67,16 @@ protected:
         ShellTest::TearDown();
     }
 
+    // What a fixture adds to the window's options (picture sources, ...).
+    virtual void windowOptions(TMainNaviOptions&) {}
+
     TMainNavi& open(bool withQueue = false)
     {
         TMainNaviOptions options;
         options.config = fSettings.get();
         options.startLanguageLoad = false;
         options.withWebSvcQueue = withQueue;
+        windowOptions(options);
         fWindow = newWindow(options);
         return *fWindow;
     }

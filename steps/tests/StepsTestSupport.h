@@ -12,6 +12,8 @@
 #include "order/core/PrintOrder.h"
 #include "interfaces/main/DragOrderImage.h"
 #include "order/fakes/OrderFakeMainFrame.h"
+#include "interfaces/records/Photographe2.h"
+#include "service/catalog/ShopCommonInfo.h"
 #include "service/catalog/ShopInfo.h"
 #include "service/catalog/ShopProdBookInfo.h"
 #include "service/catalog/ShopProdPrintInfo.h"
@@ -95,6 +97,27 @@ public:
         TOrderFakeMainFrame::dragObjectAsImage(data, image);
         image = fDraggedImage;
         return image != nullptr;
+    }
+    TChannelList* GetWebSvcChannels() override
+    {
+        return fRoot->Common() ? fRoot->Common()->ChannelList() : TOrderFakeMainFrame::GetWebSvcChannels();
+    }
+    // The screen design (the fake's own unless a test sets one).
+    TQDRdesign fDesign = TQDRdesign{};
+    TQDRdesign QDRdesign() override { return fDesign; }
+    // The shop record, when a test gives one.
+    Photographe2* fPhotographer = nullptr;
+    Photographe2* GetWebSvcPhotographer() override
+    {
+        return fPhotographer ? fPhotographer : TOrderFakeMainFrame::GetWebSvcPhotographer();
+    }
+    // The warning boxes a test reads.
+    std::function<void(const QString&)> onShowWarning;
+    void ShowWarning(const QString& text, const TThreadProc& continuation) override
+    {
+        TOrderFakeMainFrame::ShowWarning(text, continuation);
+        if (onShowWarning)
+            onShowWarning(text);
     }
     bool IsDirectPrintAvailable() override { return fDirectPrint; }
     bool isAltPrintWorkflow() override { return fAltPrintWorkflow; }
