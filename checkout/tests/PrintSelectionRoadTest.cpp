@@ -6,6 +6,9 @@
 // holding the three prints.
 #include "ConnecDemoShopSupport.h"
 
+#include "checkout/CheckoutScreens.h"
+#include "checkout/cart/CtrlShoppingCart.h"
+#include "checkout/cart/ShoppingCartLines.h"
 #include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
 #include "order/core/PrintOrder.h"
 #include "order/prints/ImageTirageData.h"
@@ -35,6 +38,7 @@ protected:
         ConnecShopWindowTest::SetUp();
         StepsWorkflowDataRegister();
         StepsScreensRegister();
+        CheckoutScreensRegister();
         setBrowserEngineFactory([]() -> IBrowserEnginePtr {
             auto engine = std::make_shared<TFakeBrowserEngine>();
             engine->autoLoad = true;
@@ -280,6 +284,28 @@ TEST_F(PrintSelectionRoadTest, ThreeTapsPrintThreePicturesThenCropCheckThenCart)
     ASSERT_EQ(printsInCart->GetCount(), 3);
     for (int i = 0; i < printsInCart->GetCount(); ++i)
         EXPECT_EQ(printsInCart->GetItem(i)->Quantity(), 1);
+
+    // The cart shows the product on one line. Its copies are the prints'
+    // own, so the line offers no copy count of its own; an extra set raises
+    // every print by one, and the line's price follows.
+    auto cart = std::dynamic_pointer_cast<TCtrlShoppingCart>(fWindow->ActiveStep());
+    ASSERT_NE(cart, nullptr);
+    ASSERT_EQ(cart->Lines().size(), 1);
+    auto* line = dynamic_cast<TShoppingCartLinePrint*>(cart->Lines().first());
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->ButtonCopieAdd()->isVisible());
+    EXPECT_FALSE(line->EditCopyCount()->isVisible());
+    EXPECT_TRUE(line->TextDescription()->text().contains(QStringLiteral("(3 prints)")))
+        << line->TextDescription()->text().toStdString();
+    const QString priceOfOne = line->TextTotalPrice()->text();
+    click(line->ButtonAddExtraSet());
+    for (int i = 0; i < printsInCart->GetCount(); ++i)
+        EXPECT_EQ(printsInCart->GetItem(i)->Quantity(), 2);
+    EXPECT_TRUE(line->TextDescription()->text().contains(QStringLiteral("(6 prints)")))
+        << line->TextDescription()->text().toStdString();
+    EXPECT_NE(line->TextTotalPrice()->text(), priceOfOne);
+    click(line->ButtonRemoveExtraSet());
+    EXPECT_EQ(line->TextTotalPrice()->text(), priceOfOne);
 
     // The express question, as the cart opens it: the shop's surcharge, and
     // the choice stored in the order.
