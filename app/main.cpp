@@ -11,6 +11,7 @@
 #include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
 #include "checkout/receipt/CtrlOrderRecapSummary.h"
 #include "checkout/pastorders/CtrlMyOrders.h"
+#include "checkout/sending/SendingScreens.h"
 #include "foundation/settings/Config.h"
 #include "foundation/tools/AppTools.h"
 #include "foundation/trace/LogFile.h"
@@ -113,6 +114,8 @@ int main(int argc, char** argv)
             // order summary the receipt paints.
             TWorkflowStepClasses::Register(QStringLiteral("TCtrlOrderRecap"),
                                            workflowStepClassOf<TCtrlOrderRecapSummary>());
+            // The sending step, the last of every road.
+            SendingScreensRegister();
             TMainNavi window(options);
             installAppHandlers(&window);
             // The shop's privacy policy in the embedded browser: asked when it
@@ -126,6 +129,8 @@ int main(int argc, char** argv)
             });
             // The customer's past orders, from the "My Orders" command.
             installMyOrdersPopup(window);
+            // The order-sent popup and the payment's stand-in.
+            installSendingPopups(window);
             window.show();
             // The customer starts on the connection step, once the start-up
             // calls queued before it (the language load) have run.
