@@ -73,6 +73,8 @@ bool shootImageEditor(TMainNavi& window, const QDir& outDir, const QString& pref
 bool shootDesignCanvas(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The past orders (ShotsPastOrders.cpp).
 bool shootPastOrders(TMainNavi& window, const QDir& outDir, const QString& prefix);
+// The sending step and its popups (ShotsSending.cpp).
+bool shootSending(TMainNavi& window, const QDir& outDir, const QString& prefix);
 
 namespace {
 
@@ -692,6 +694,7 @@ int main(int argc, char** argv)
             ok &= save(&window, outDir, prefix + QStringLiteral("toolbar"));
             // Archived from the new order: the canvas's staged pictures are gone by now.
             ok &= shootPastOrders(window, outDir, prefix);
+            ok &= shootSending(window, outDir, prefix);
             ok &= shootImageEditor(window, outDir, prefix);
             runMoves(window);
             // The privacy policy opened from the menu, for reading.

@@ -70,14 +70,16 @@ void TCtrlPopupOrderSent::BuildForm(QWidget* panel)
         grid = new QGridLayout(panel);
     auto* box = new QGroupBox(panel);
     box->setObjectName(QStringLiteral("GroupBoxPopupOrderSent"));
-    platform::setStyleLookup(box, QStringLiteral("MsgBoxStyle"));
-    box->setFixedSize(600, 200);
+    platform::setStyleLookup(box, QStringLiteral("GroupBoxSimpleStyle"));
+    box->setMaximumSize(600, 220);
+    box->setMinimumWidth(300);
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(28, 24, 28, 24);
     column->setSpacing(14);
     auto* thanks = new QLabel(ltxtThankYou.Text(), box);
     thanks->setObjectName(QStringLiteral("LabelPopupOrderSentThanks"));
-    platform::setStyleLookup(thanks, QStringLiteral("LabelPopupTitle"));
+    platform::setStyleLookup(thanks, QStringLiteral("SendingPopupTitle"));
     thanks->setAlignment(Qt::AlignCenter);
     column->addWidget(thanks);
     auto* text = new QLabel(box);
@@ -87,7 +89,7 @@ void TCtrlPopupOrderSent::BuildForm(QWidget* panel)
     column->addWidget(text);
     auto* button = new QPushButton(ltxtOk.Text(), box);
     button->setObjectName(QStringLiteral("ButtonPopupOrderSent"));
-    platform::setStyleLookup(button, QStringLiteral("ButtonPrimary"));
+    platform::setStyleLookup(button, QStringLiteral("SendingButtonPrimary"));
     column->addWidget(button, 0, Qt::AlignHCenter);
     auto* timer = new QTimer(panel);
     timer->setObjectName(QStringLiteral("TimerGuiEffect"));

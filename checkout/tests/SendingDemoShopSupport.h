@@ -68,13 +68,28 @@ protected:
         start();
         loginWith(Login, Password);
         ASSERT_TRUE(waitConnected());
-        // The shop's message, then its privacy policy, accepted.
-        ASSERT_TRUE(testsupport::waitFor([&]() { return !shownMessage().isEmpty(); }, 60000));
-        closeMessage();
+        ASSERT_NO_FATAL_FAILURE(acceptShopPopups());
+        ASSERT_NO_FATAL_FAILURE(waitCatalogue());
+    }
+
+    void acceptShopPopups()
+    {
+        // The shop's message, then its privacy policy, accepted (a kiosk
+        // shows neither).
         auto* agree = fWindow->findChild<QPushButton*>(QStringLiteral("btnPopUpWebBrowserAccept"));
-        ASSERT_TRUE(testsupport::waitFor([&]() { return agree && agree->isVisible(); }, 60000));
-        QTest::mouseClick(agree, Qt::LeftButton);
+        for (int i = 0; i < 2; ++i) {
+            testsupport::waitFor([&]() { return !shownMessage().isEmpty() || (agree && agree->isVisible()); },
+                                 fWindow->KDConnectionMode() >= 20 ? 3000 : 30000);
+            if (!shownMessage().isEmpty())
+                closeMessage();
+            if (agree && agree->isVisible())
+                QTest::mouseClick(agree, Qt::LeftButton);
+        }
         ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 10000));
+    }
+
+    void waitCatalogue()
+    {
         std::shared_ptr<TShopInfo> root = fWindow->GetWebSvcShopInfo();
         ASSERT_TRUE(root);
         ASSERT_TRUE(testsupport::waitFor(
@@ -85,14 +100,6 @@ protected:
             },
             60000));
         runGui();
-    }
-
-    void closePopups()
-    {
-        for (int i = 0; i < 5 && fWindow->popupShownGet(0) != nullptr; ++i) {
-            fWindow->popupClose(fWindow->popupShownGet(0));
-            runGui();
-        }
     }
 
     QString picture(const QString& name, QColor colour = Qt::darkCyan)

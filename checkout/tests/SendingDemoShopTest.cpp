@@ -153,7 +153,7 @@ TEST_F(SendingShopTest, KioskOfflineModeWritesOneOrderZipWithItsSubOrders)
     QFile(taken).open(QIODevice::WriteOnly);
     send();
     const QString date = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-    EXPECT_EQ(QDir(offline).entryList(QDir::Files),
+    EXPECT_EQ(QDir(offline).entryList(QDir::Files, QDir::Name | QDir::Reversed),
               (QStringList{"Order" + date + ".txz", "Order" + date + "(1).txz"}));
     EXPECT_EQ(generic(zipNames(offline + "/Order" + date + "(1).txz")),
               (QStringList{"IMAGE/<picture>", "IMAGE/<picture>", "DATA/order.xml", "SubOrders/0001/IMAGE/<picture>",
