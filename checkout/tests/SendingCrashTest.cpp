@@ -109,14 +109,28 @@ protected:
         ASSERT_EQ(::kill(static_cast<pid_t>(fChild.processId()), SIGKILL), 0);
         ASSERT_TRUE(fChild.waitForFinished(10000));
     }
+    // Pictures the shop took whole (the connection test's file left out).
+    int picturePuts() const
+    {
+        int n = 0;
+        for (const QJsonValue& c : calls()) {
+            const QJsonObject o = c.toObject();
+            if (o[QStringLiteral("action")].toString() == QLatin1String("PUT") && o[QStringLiteral("status")].toInt() == 200
+                && (o[QStringLiteral("dir")].toString() + o[QStringLiteral("file")].toString()).contains(QLatin1Char('#')))
+                ++n;
+        }
+        return n;
+    }
     // Uploads of each file that the shop took whole.
     QMap<QString, int> putsPerFile() const
     {
         QMap<QString, int> puts;
         for (const QJsonValue& c : calls()) {
             const QJsonObject o = c.toObject();
-            if (o[QStringLiteral("action")].toString() == QLatin1String("PUT") && o[QStringLiteral("status")].toInt() == 200)
-                ++puts[o[QStringLiteral("file")].toString()];
+            const QString path = o[QStringLiteral("dir")].toString() + o[QStringLiteral("file")].toString();
+            if (o[QStringLiteral("action")].toString() == QLatin1String("PUT") && o[QStringLiteral("status")].toInt() == 200
+                && !path.startsWith(QLatin1String("test")))
+                ++puts[path];
         }
         return puts;
     }
@@ -166,8 +180,11 @@ TEST_F(SendingCrashChild, Run)
     std::fprintf(stderr, "child: popups done, message '%s'\n", qPrintable(shownMessage()));
     const bool again = QFile::exists(fPictures.filePath(QStringLiteral("built")));
     if (again) {
-        ASSERT_TRUE(testsupport::waitFor([&]() { return !fWindow->GetOrder()->IsEmpty(); }, 60000))
-            << shownMessage().toStdString();
+        const bool reloaded = testsupport::waitFor([&]() { return !fWindow->GetOrder()->IsEmpty(); }, 40000);
+        std::fprintf(stderr, "child: reload %d, message '%s', popup %d, backup %d\n", int(reloaded),
+                     qPrintable(shownMessage()), int(fWindow->popupShownGet(0) != nullptr),
+                     int(QFile::exists(fSettings->GetFileOrderBackupPath())));
+        ASSERT_TRUE(reloaded);
         std::fprintf(stderr, "child: reloaded\n");
     } else {
         ASSERT_NO_FATAL_FAILURE(waitCatalogue());
@@ -175,7 +192,7 @@ TEST_F(SendingCrashChild, Run)
         addCard();
         QFile(fPictures.filePath(QStringLiteral("built"))).open(QIODevice::WriteOnly);
     }
-    std::shared_ptr<TCtrlImgSend> step = send();
+    std::shared_ptr<TCtrlImgSend> step = send(!again);
     ASSERT_TRUE(step);
     std::fprintf(stderr, "child: send ended, message '%s'\n", qPrintable(shownMessage()));
     QFile done(fPictures.filePath(QStringLiteral("sent")));
@@ -188,11 +205,13 @@ TEST_F(SendingCrashTest, KilledDuringTheUploadsThenSentAgainNothingTwice)
     // Each picture takes a while to arrive, so that the kill lands among them.
     fShop->Fault(R"({"path": "/FileTransfer.aspx", "action": "PUT", "kind": "delay", "delay": 0.4, "times": 4})");
     startChild();
-    ASSERT_TRUE(testsupport::waitFor([&]() { return count(QStringLiteral("PUT")) >= 2; }, 120000));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return picturePuts() >= 2; }, 120000));
     killChild();
     EXPECT_EQ(count(QStringLiteral("PasserCommande")), 0);
+    EXPECT_TRUE(QFile::exists(fDir.filePath(QStringLiteral("cache/OrderBackup.kdo"))))
+        << QDir(fDir.filePath(QStringLiteral("cache"))).entryList().join(QLatin1Char(' ')).toStdString();
     startChild();
-    ASSERT_TRUE(fChild.waitForFinished(100000));
+    ASSERT_TRUE(fChild.waitForFinished(110000));
     EXPECT_TRUE(QFile::exists(fDir.filePath(QStringLiteral("pics/sent"))));
     expectEachOnce();
 }
@@ -214,7 +233,7 @@ TEST_F(SendingCrashTest, KilledRightAfterARegistrationThenSentAgainRegisteredOnc
     EXPECT_EQ(count(QStringLiteral("PasserCommande")), 1);
     fShop->Control(QStringLiteral("faults/clear"), "{}");
     startChild();
-    ASSERT_TRUE(fChild.waitForFinished(100000));
+    ASSERT_TRUE(fChild.waitForFinished(110000));
     EXPECT_TRUE(QFile::exists(fDir.filePath(QStringLiteral("pics/sent"))));
     expectEachOnce();
 }

@@ -79,7 +79,7 @@ protected:
         auto* agree = fWindow->findChild<QPushButton*>(QStringLiteral("btnPopUpWebBrowserAccept"));
         for (int i = 0; i < 2; ++i) {
             testsupport::waitFor([&]() { return !shownMessage().isEmpty() || (agree && agree->isVisible()); },
-                                 fWindow->KDConnectionMode() >= 20 ? 3000 : 30000);
+                                 fWindow->KDConnectionMode() >= 20 || i > 0 ? 3000 : 15000);
             if (!shownMessage().isEmpty())
                 closeMessage();
             if (agree && agree->isVisible())
@@ -178,9 +178,11 @@ protected:
     }
 
     // Opens the sending step and waits for the end of its run.
-    std::shared_ptr<TCtrlImgSend> send(bool* sent = nullptr)
+    // changed: the order was just built (a reloaded one is sent as it is).
+    std::shared_ptr<TCtrlImgSend> send(bool changed = true)
     {
-        fWindow->orderChanged();
+        if (changed)
+            fWindow->orderChanged();
         fWindow->goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlImgSend")), false);
         std::shared_ptr<TCtrlImgSend> step;
         EXPECT_TRUE(testsupport::waitFor(
@@ -192,8 +194,6 @@ protected:
             return step;
         EXPECT_TRUE(testsupport::waitFor([&]() { return !step->IsRunning() && !step->isWaiting(); }, 120000));
         runGui();
-        if (sent != nullptr)
-            *sent = step->TitlesShown().size() > 0;
         return step;
     }
 
