@@ -13,6 +13,7 @@
 #include "checkout/CheckoutScreens.h"
 #include "checkout/pastorders/CtrlMyOrders.h"
 #include "checkout/payment/CtrlPopupWebBrowserPayment.h"
+#include "checkout/sending/SendingScreens.h"
 #include "foundation/settings/Config.h"
 #include "foundation/tools/AppTools.h"
 #include "foundation/trace/LogFile.h"
@@ -113,6 +114,8 @@ int main(int argc, char** argv)
             StepsScreensRegister();
             // The cart, the kiosk's customer details and the order recap.
             CheckoutScreensRegister();
+            // The sending step, the last of every road.
+            SendingScreensRegister();
             // The design screens' steps and the picture editor, in the step
             // table before the window builds it.
             DesignScreensRegister();
@@ -128,6 +131,8 @@ int main(int argc, char** argv)
             });
             // The customer's past orders, from the "My Orders" command.
             installMyOrdersPopup(window);
+            // The order-sent popup and the kiosk's authorization.
+            installSendingPopups(window);
             // The customer's account, from the "My Account" command.
             installMyAccountPopup(window);
             // The online payment after a send, on the shop's payment page.

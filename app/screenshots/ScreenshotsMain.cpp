@@ -84,6 +84,8 @@ bool shootPictureSources(TMainNavi& window, const QDir& outDir, const QString& p
 bool shootPaymentAccount(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The kiosk code's entry waiting after wrong codes (ShotsKioskCode.cpp).
 bool shootKioskCode(TMainNavi& window, const QDir& outDir, const QString& prefix);
+// The sending step and its popups (ShotsSending.cpp).
+bool shootSending(TMainNavi& window, const QDir& outDir, const QString& prefix);
 
 namespace {
 
@@ -712,6 +714,7 @@ int main(int argc, char** argv)
             // Archived from the new order: the canvas's staged pictures are gone by now.
             ok &= shootPastOrders(window, outDir, prefix);
             ok &= shootPaymentAccount(window, outDir, prefix);
+            ok &= shootSending(window, outDir, prefix);
             ok &= shootImageEditor(window, outDir, prefix);
             runMoves(window);
             // The privacy policy opened from the menu, for reading.

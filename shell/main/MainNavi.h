@@ -315,9 +315,10 @@ public:
     void ActionSaveOrderExecute();
     void ActionCancelOrderExecute();
     // The sending step and the payment popup.
-    void onCtrlImgSendStart();
-    void onCtrlImgSendEnd(bool paymentToDo);
-    void onCtrlImgSendFailed();
+    void onCtrlImgSendStart() override;
+    void onCtrlImgSendEnd(bool paymentToDo) override;
+    void onCtrlImgSendFailed() override;
+    void onCtrlImgSendKeepProgress() override;
     void onCtrlPaymentEnd();
     void onCtrlPaymentFailed();
     void resetWorkflowToHome();

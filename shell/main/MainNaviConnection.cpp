@@ -237,7 +237,10 @@ void TMainNavi::SetWebSvcShopInfo(const std::shared_ptr<TShopInfo>& shopInfo, bo
     }
 
     if (fOrder) {
-        if (fOrder->Dirty() && fCfg != nullptr) {
+        // The empty order that stands in before the first connection was
+        // never the customer's: it must not delete the order a crash left
+        // in the backup, which the connection is about to reload.
+        if (fOrder->Dirty() && fOrder->isUsed() && fCfg != nullptr) {
             try {
                 TOrderBackup::SaveOrDelete(*fOrder, fCfg->GetFileOrderBackupPath());
             } catch (const std::exception& e) {

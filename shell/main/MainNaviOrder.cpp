@@ -542,6 +542,21 @@ void TMainNavi::onCtrlImgSendFailed()
     });
 }
 
+void TMainNavi::onCtrlImgSendKeepProgress()
+{
+    std::exception_ptr failure;
+    onMainThread([this, &failure]() {
+        try {
+            if (fOrder != nullptr && fCfg != nullptr)
+                TOrderBackup::ForceSave(*fOrder, fCfg->GetFileOrderBackupPath());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 void TMainNavi::onCtrlPaymentFailed()
 {
     onCtrlImgSendFailed();

@@ -47,7 +47,7 @@ const QStringList StartHiddenPanels = {
     "PanelPopupMyOrders",     "PanelPopUpImageSort",     "PanelPopupImageJump",      "PanelPopupBackHome",
     "PanelPopUpChangeBackground", "PanelPopupMediaForgotten", "PanelPopupUserIdle", "PanelPopUpChangeFrameTemplate",
     "PanelPopUpChangeClipart", "PanelPopUpEditText",     "PanelPopupSelectImage",    "PanelPopupHelpInfo",
-    "PanelPopupProductInfo",  "PanelPopupImageGoToDate", "LayoutWaiting",
+    "PanelPopupProductInfo",  "PanelPopupImageGoToDate", "PanelPopupOrderSent",     "LayoutWaiting",
 };
 
 } // namespace
