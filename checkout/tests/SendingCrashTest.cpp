@@ -200,8 +200,7 @@ TEST_F(SendingCrashChild, Run)
     done.write(shownMessage().toUtf8());
 }
 
-// Not passing yet: the reloaded order comes back without its sending progress.
-TEST_F(SendingCrashTest, DISABLED_KilledDuringTheUploadsThenSentAgainNothingTwice)
+TEST_F(SendingCrashTest, KilledDuringTheUploadsThenSentAgainNothingTwice)
 {
     // Each picture takes a while to arrive, so that the kill lands among them.
     fShop->Fault(R"({"path": "/FileTransfer.aspx", "action": "PUT", "kind": "delay", "delay": 0.4, "times": 4})");
@@ -217,7 +216,7 @@ TEST_F(SendingCrashTest, DISABLED_KilledDuringTheUploadsThenSentAgainNothingTwic
     expectEachOnce();
 }
 
-TEST_F(SendingCrashTest, DISABLED_KilledRightAfterARegistrationThenSentAgainRegisteredOnce)
+TEST_F(SendingCrashTest, KilledRightAfterARegistrationThenSentAgainRegisteredOnce)
 {
     // The rename after the first registration hangs: the registration is
     // answered and kept, then the application dies.

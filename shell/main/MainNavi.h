@@ -301,6 +301,8 @@ public:
     void orderLoad(const QString& path) override;
     // Replaces the order with a new empty one, or with the backup's order.
     void orderReset(bool loadBackup);
+    // Brings the window up to the order without marking it changed.
+    void orderRefresh();
     // A reload of the backup is pending (the connection sets it).
     bool OrderLoadAsking() const { return fOrderLoadAsking; }
     void SetOrderLoadAsking(bool asking) { fOrderLoadAsking = asking; }
