@@ -40,7 +40,10 @@ TDemoShopProcess::TDemoShopProcess(const TOptions& options) : fHttps(options.htt
     QStringList args{testsupport::sourcePath(QStringLiteral("tools/demoshop/demoshop.py")),
                      QStringLiteral("--port-file"), portFile,
                      QStringLiteral("--data-dir"), fDir.filePath(QStringLiteral("data")),
-                     QStringLiteral("--max-seconds"), QStringLiteral("120")};
+                     QStringLiteral("--max-seconds"), QStringLiteral("120"),
+                     // A test process killed on purpose leaves no shop behind holding its
+                     // output open (the test runner would wait for it).
+                     QStringLiteral("--parent-pid"), QString::number(::getpid())};
     if (options.https)
         args << QStringLiteral("--https") << QStringLiteral("--ca-path-file") << caPathFile;
     args << options.extraArgs;
