@@ -50,6 +50,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <thread>
+
 #include <zip.h>
 
 namespace {
@@ -813,16 +815,20 @@ void TCtrlImgSend::orderPayment(TProduct* product)
 QString TCtrlImgSend::ImageTransfo(TImageToTransfer* item, bool render, const QString& itemKey)
 {
     auto* withEffects = dynamic_cast<TImageWithEffects*>(item);
-    if (withEffects != nullptr)
+    if (withEffects != nullptr) {
+        std::lock_guard<std::mutex> lock(fProgressFilesLock);
         fProgress->RestoreFile(fTaskMain, itemKey, withEffects);
+    }
     QElapsedTimer waited;
     waited.start();
     for (;;) {
         TThreadTaskQueueWithoutThread::CheckCancel();
         try {
             const QString path = item->ImageTransfo(fTaskMain, render);
-            if (withEffects != nullptr)
+            if (withEffects != nullptr) {
+                std::lock_guard<std::mutex> lock(fProgressFilesLock);
                 fProgress->KeepFile(itemKey, withEffects);
+            }
             return path;
         } catch (const ETaskRetry&) {
             // The renderer is not ready yet; a renderer that never gets
@@ -835,32 +841,73 @@ QString TCtrlImgSend::ImageTransfo(TImageToTransfer* item, bool render, const QS
     }
 }
 
+// Renders on several threads: a camera picture keeps a core busy for a
+// tenth of a second or more and an order holds hundreds, while the upload
+// that follows is quick. The files keep the jobs' order. This thread renders
+// too and is the one that sees a cancel; the first failure stops the others
+// after their current picture and is raised here.
+QStringList TCtrlImgSend::renderAll(const std::vector<TRenderJob>& jobs)
+{
+    ProgressMaxSet(int(jobs.size()));
+    std::vector<QStringList> results(jobs.size());
+    std::atomic<size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::mutex lock;
+    std::exception_ptr failure;
+    int done = 0;
+    auto work = [&](bool cancellable) {
+        while (!stop.load()) {
+            try {
+                if (cancellable)
+                    TThreadTaskQueueWithoutThread::CheckCancel();
+                const size_t i = next.fetch_add(1);
+                if (i >= jobs.size())
+                    return;
+                results[i] = jobs[i].render();
+                std::lock_guard<std::mutex> guard(lock);
+                ProgressLabelSet(jobs[i].label);
+                ProgressSet(++done);
+            } catch (...) {
+                std::lock_guard<std::mutex> guard(lock);
+                if (!failure)
+                    failure = std::current_exception();
+                stop = true;
+            }
+        }
+    };
+    const int helpers = std::min(qBound(1, QThread::idealThreadCount(), 4) - 1, int(jobs.size()) - 1);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < helpers; ++t)
+        threads.emplace_back(work, false);
+    work(true);
+    for (std::thread& thread : threads)
+        thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    QStringList files;
+    for (const QStringList& some : results)
+        files << some;
+    return files;
+}
+
 QStringList TCtrlImgSend::PrintImageTransfo(bool direct)
 {
     ProgressTitleSet(ltxtProcessingPhotos.Text());
-    int count = 0;
-    for (TImageTirageGroupData* group : forder->ImagesSelectionneesTirage())
-        for (TImageTirageData* print : group->LstFormats())
-            if (print->IsDirectPrint() == direct)
-                ++count;
-    ProgressMaxSet(count);
-    QStringList files;
-    int done = 0;
+    std::vector<TRenderJob> jobs;
     int groupIndex = 0;
     for (TImageTirageGroupData* group : forder->ImagesSelectionneesTirage()) {
-        ProgressLabelSet(group->ImageLabel());
         int printIndex = 0;
         for (TImageTirageData* print : group->LstFormats()) {
             if (print->IsDirectPrint() == direct) {
-                files << ImageTransfo(print, direct,
-                                      QStringLiteral("P%1.%2").arg(groupIndex).arg(printIndex));
-                ProgressSet(++done);
+                const QString key = QStringLiteral("P%1.%2").arg(groupIndex).arg(printIndex);
+                jobs.push_back({[this, print, direct, key]() { return QStringList{ImageTransfo(print, direct, key)}; },
+                                group->ImageLabel()});
             }
             ++printIndex;
         }
         ++groupIndex;
     }
-    return files;
+    return renderAll(jobs);
 }
 
 QStringList TCtrlImgSend::CadreTransfo(TProduct* product, bool album)
@@ -881,28 +928,24 @@ QStringList TCtrlImgSend::CadreTransfo(TProduct* product, bool album)
             frames.append(list->GetItem(i));
         return frames;
     };
-    int count = 0;
-    for (TCustomizedPageBase* page : pages)
-        for (TCustomizedFrame* frame : framesOf(page))
-            if (frame->isToSendToVXTlab())
-                ++count;
-    ProgressMaxSet(count);
-    QStringList files;
-    int done = 0;
+    std::vector<TRenderJob> jobs;
     for (int p = 0; p < pages.size(); ++p) {
         const QList<TCustomizedFrame*> frames = framesOf(pages[p]);
         for (int f = 0; f < frames.size(); ++f) {
             TCustomizedFrame* frame = frames[f];
             if (!frame->isToSendToVXTlab())
                 continue;
-            ProgressLabelSet(frame->isText() || !frame->GetImage() ? QString() : frame->GetImage()->ImageLabel());
-            files << ImageTransfo(frame, true, QStringLiteral("%1.%2.%3").arg(key).arg(p).arg(f));
-            if (frame->HasClipartFrame())
-                files << ImageTransfo(frame->FrameBorder(), true, QString());
-            ProgressSet(++done);
+            const QString itemKey = QStringLiteral("%1.%2.%3").arg(key).arg(p).arg(f);
+            jobs.push_back({[this, frame, itemKey]() {
+                                QStringList files{ImageTransfo(frame, true, itemKey)};
+                                if (frame->HasClipartFrame())
+                                    files << ImageTransfo(frame->FrameBorder(), true, QString());
+                                return files;
+                            },
+                            frame->isText() || !frame->GetImage() ? QString() : frame->GetImage()->ImageLabel()});
         }
     }
-    return files;
+    return renderAll(jobs);
 }
 
 // ---- delivery ---------------------------------------------------------------

@@ -30,6 +30,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 class ICtrlImgSendNotif;
 class TNetTransfer;
@@ -94,6 +96,13 @@ private:
     QStringList PrintImageTransfo(bool direct);
     QStringList CadreTransfo(TProduct* product, bool album);
     QString ImageTransfo(TImageToTransfer* item, bool render, const QString& itemKey);
+    // One picture's rendering: its files (a frame's border adds one) and the
+    // label shown while it is done.
+    struct TRenderJob {
+        std::function<QStringList()> render;
+        QString label;
+    };
+    QStringList renderAll(const std::vector<TRenderJob>& jobs);
     void ImageSend(const QStringList& files);
     void OrderAsXmlSend(TProduct* product, bool directPrint);
     void registerSubOrder(TProduct* product, TReceiptOrder* receiptOrder, const std::function<void()>& init,
@@ -135,6 +144,8 @@ private:
     std::unique_ptr<TNetTransfer> ftransfer;
     std::unique_ptr<TOrderRegistration> fRegistration;
     std::unique_ptr<TSendProgress> fProgress;
+    // The rendering threads keep and restore their files' names one at a time.
+    std::mutex fProgressFilesLock;
     zip* fZipFile = nullptr;
     QString fZipFileName;
     int fZipFileOrderCount = 0;

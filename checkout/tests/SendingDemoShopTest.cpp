@@ -3,6 +3,7 @@
 #include "SendingDemoShopSupport.h"
 
 #include "foundation/lang/LangTexts.h"
+#include "foundation/tools/AppTools.h"
 
 #include <QDirIterator>
 #include <zip.h>
@@ -49,6 +50,11 @@ TEST_F(SendingShopTest, LabPrintsCardAndPhotoBookGoAsThreeNumberedSubOrdersWithT
     addPrints(2);
     addCard();
     addPhotoBook();
+    const Tirage2* format = labFormat();
+    ASSERT_TRUE(format);
+    // The lab prints at the shop's resolution, from pictures never enlarged:
+    // the long side in pixels of the print, or of the 320 x 240 picture.
+    const int printLongSide = qMin(320, qRound(qMax(format->Largeur(), format->Longueur()) * 10.0 * 300 / 25.4));
     std::shared_ptr<TCtrlImgSend> step = send();
     ASSERT_TRUE(step);
     const QStringList titles = step->TitlesShown();
@@ -71,6 +77,15 @@ TEST_F(SendingShopTest, LabPrintsCardAndPhotoBookGoAsThreeNumberedSubOrdersWithT
         EXPECT_TRUE(folder.exists(QStringLiteral("DATA/order.xml"))) << number.toStdString();
         EXPECT_EQ(folder.entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), pictures[i]) << number.toStdString();
         EXPECT_TRUE(orders[i].toObject()[QStringLiteral("validated")].toBool());
+        if (i == 0) {
+            // The files go scrambled; unscrambled, each is a whole print-sized picture.
+            for (const QString& name : folder.entryList({QStringLiteral("*.jpg")}, QDir::Files)) {
+                QImage print;
+                ASSERT_TRUE(print.loadFromData(TAppTools::LoadByteArrayFromCryptedFile(folder.filePath(name)), "JPG"))
+                    << name.toStdString();
+                EXPECT_NEAR(qMax(print.width(), print.height()), printLongSide, 2) << name.toStdString();
+            }
+        }
     }
     // The order was archived and reset, and the customer told.
     EXPECT_TRUE(fWindow->GetOrder()->IsEmpty());
@@ -134,7 +149,7 @@ TEST_F(SendingShopTest, KioskLocalModeWritesTheReadyFolderTreeWithSubOrders)
         a + "/SubOrders/" + c + "/IMAGE/<picture>",
         a + "/SubOrders/" + c + "/IMAGE/<picture>",
     };
-    EXPECT_EQ(generic(treeOf(ready)), expected);
+    EXPECT_EQ(generic(treeOf(ready)), expected) << treeOf(ready).join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(count(QStringLiteral("PasserCommande")) + count(QStringLiteral("AddOrderTemplate")), 0);
 }
 
