@@ -1,7 +1,13 @@
 // The variable-size picture list with many pictures: feeding the tree, one
 // complete layout (in its 1000-step slices), and one paint pass of the
 // visible part after a scroll (controls attached, moved and given back).
-// Goals: a paint pass well under 16 ms and under 1 GB for 50,000 pictures.
+// Appending one picture to 10,000, 50,000 and 100,000 pictures (flat: only
+// the new picture is sized and placed). A plain QListView in icon mode with
+// the same 50,000 entries is the reference for the paint pass and the peak
+// memory.
+// Goals: a paint pass well under 16 ms and under 1 GB for 50,000 pictures;
+// within 1.2 times the QListView's paint pass and peak memory.
+// The peak memory is the process's: run one benchmark per process to read it.
 //
 //   build/bench/varsize_bench [--benchmark_filter=...]
 
@@ -10,8 +16,12 @@
 #include "widgets/varsize/KDguiVarResizeCalcCtx.h"
 
 #include <QApplication>
+#include <QListView>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardItemModel>
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -140,14 +150,22 @@ void BM_VarSizeAppendOne(benchmark::State& state)
     feed(*list.view, int(state.range(0)));
     list.view->layoutAll();
     int next = int(state.range(0));
+    int ticks = 0;
     for (auto _ : state) {
+        // The newest day takes the new pictures, 170 a day as in the feed,
+        // so the cost does not depend on how many iterations ran.
+        const int day = 9000 + (next - int(state.range(0))) / 170;
         IKDguiVarSizeItemPtr item = list.view->itemByPath(
-            QStringLiteral("/day999/IMG_%1.jpg").arg(next++, 6, 10, QLatin1Char('0')), vf_createIfNot);
+            QStringLiteral("/day%1/IMG_%2.jpg").arg(day).arg(next, 6, 10, QLatin1Char('0')), vf_createIfNot);
+        ++next;
+        if (item->GetParent() && !item->GetParent()->GetExpanded())
+            item->GetParent()->SetExpanded(true);
         item->InitializationEnd();
-        list.view->layoutAll();
+        ticks += list.view->layoutAll();
     }
+    state.counters["ticks"] = double(ticks) / double(state.iterations());
 }
-BENCHMARK(BM_VarSizeAppendOne)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VarSizeAppendOne)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_VarSizePaintVisible(benchmark::State& state)
 {
@@ -165,6 +183,35 @@ void BM_VarSizePaintVisible(benchmark::State& state)
     state.counters["peakMiB"] = peakRssMiB();
 }
 BENCHMARK(BM_VarSizePaintVisible)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference: a plain QListView in icon mode, one entry per picture with
+// its name and one shared thumbnail-sized icon, in a window of the same size.
+void BM_QListViewIconPaintVisible(benchmark::State& state)
+{
+    QPixmap icon(192, 192);
+    icon.fill(Qt::gray);
+    QStandardItemModel model;
+    const int count = int(state.range(0));
+    for (int i = 0; i < count; ++i)
+        model.appendRow(new QStandardItem(QIcon(icon), QStringLiteral("IMG_%1.jpg").arg(i, 6, 10, QLatin1Char('0'))));
+    QListView view;
+    view.setViewMode(QListView::IconMode);
+    view.setResizeMode(QListView::Adjust);
+    view.setIconSize(QSize(192, 192));
+    view.setModel(&model);
+    view.resize(1280, 800);
+    view.show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = view.verticalScrollBar();
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> position(0, std::max(0, bar->maximum()));
+    for (auto _ : state) {
+        bar->setValue(position(random));
+        view.viewport()->repaint();
+    }
+    state.counters["peakMiB"] = peakRssMiB();
+}
+BENCHMARK(BM_QListViewIconPaintVisible)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "foundation/lang/LangTexts.h"
 #include "foundation/serializer/XSDateTime.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -147,4 +148,26 @@ TEST(ConnecTrace, ServiceDateTimesReadInTheTrace)
     const QString text = TCtrlConnec::dtToStr(&stamp);
     EXPECT_TRUE(text.startsWith(stamp.NativeToXS() + QStringLiteral(" >> "))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("2026-03-01"))) << text.toStdString();
+}
+
+TEST_F(ConnectingDemoShopTest, PasswordTypedOnceLogsInAgainAtTheNextStartWithoutTyping)
+{
+    EXPECT_EQ(text(connectOnce()), text(OnlineStatuses));
+    ASSERT_EQ(fWindow->WorkflowStep(), homeStep());
+    closeWindow();
+    // What the main thread still had to do for the settings saved by the
+    // connection runs before the application ends.
+    QApplication::processEvents();
+
+    // The next start: settings read back from their file, the same keyring.
+    reloadSettings();
+    ASSERT_EQ(fSettings->Login(), Login);
+    EXPECT_EQ(fSettings->Password(), Password) << "the password reached the keyring";
+    QFile file(settingsPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains(Password.toUtf8())) << "never in clear in the file";
+    start();
+    EXPECT_TRUE(testsupport::waitFor([&]() { return fWindow->WorkflowStep() == homeStep(); }, 30000))
+        << "logged in without typing";
+    EXPECT_TRUE(fWindow->IsOnline());
 }

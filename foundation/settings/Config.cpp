@@ -278,8 +278,17 @@ void TConfig::Load()
 
 void TConfig::Save()
 {
-    if (!fDirty || fFilePath.isEmpty())
+    if (fFilePath.isEmpty())
         return;
+    if (!fDirty) {
+        // The file may have been written by a save that could not reach the
+        // credential store: its passwords are still owed to the store (unless
+        // the store already said it does not answer).
+        if ((fPassword->pendingWrite && !fPassword->warned)
+            || (fBluetoothDevicePwd->pendingWrite && !fBluetoothDevicePwd->warned))
+            flushSecrets();
+        return;
+    }
     debugTrace(QStringLiteral("TConfig.Save: path=") + fFilePath);
     if (fLoadFailed && QFileInfo::exists(fFilePath))
         keepBrokenFile();
@@ -381,8 +390,18 @@ void TConfig::setSecret(Secret& secret, const QString& value)
 
 void TConfig::flushSecrets()
 {
-    if (!fStore || !canUseStore())
+    if (!fStore)
         return;
+    if (!canUseStore()) {
+        // Saved from a background task (the connection saves the settings on
+        // the web-service thread): the store answers on the main thread only,
+        // so the passwords go there next. The file no longer shows a change,
+        // so nothing else would hand them over and the next start would ask
+        // for the password again.
+        if (QCoreApplication::instance() && (fPassword->pendingWrite || fBluetoothDevicePwd->pendingWrite))
+            QMetaObject::invokeMethod(this, [this]() { flushSecrets(); }, Qt::QueuedConnection);
+        return;
+    }
     for (Secret* secret : {fPassword.get(), fBluetoothDevicePwd.get()}) {
         if (!secret->pendingWrite)
             continue;

@@ -3,11 +3,14 @@
 #include "MemoryCredentialStore.h"
 #include "testsupport/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -115,6 +118,35 @@ TEST_F(SettingsFixture, ClearPasswordInFileIsReadAndLeftOutAtNextSave)
     EXPECT_EQ(store->values.value(QStringLiteral("Password")), QStringLiteral("clear-pw-4711"));
     EXPECT_EQ(config->Password(), QStringLiteral("clear-pw-4711"));
     EXPECT_FALSE(traceText().contains(QStringLiteral("clear-pw-4711")));
+}
+
+// The connection saves the settings on its worker; the store answers on the
+// main thread only. The password still reaches it, by itself or at the next
+// save of the main thread, though the file no longer shows a change.
+TEST_F(SettingsFixture, PasswordSavedFromABackgroundTaskReachesTheStore)
+{
+    for (const bool mainThreadSavesNext : {false, true}) {
+        SCOPED_TRACE(mainThreadSavesNext ? "then a main-thread save" : "then the event loop");
+        store->values.clear();
+        auto config = makeConfig();
+        config->CredentialStoreReady();
+        config->SetLogin(QStringLiteral("alice"));
+        config->SetPassword(QStringLiteral("pw-from-worker"));
+        std::thread worker([&]() { config->Save(); });
+        worker.join();
+        EXPECT_FALSE(config->Dirty());
+        EXPECT_FALSE(readAll(filePath).contains("pw-from-worker"));
+        if (mainThreadSavesNext)
+            config->Save();
+        else
+            QCoreApplication::processEvents();
+        EXPECT_EQ(store->values.value(QStringLiteral("Password")), QStringLiteral("pw-from-worker"));
+
+        auto next = makeConfig();
+        next->CredentialStoreReady();
+        EXPECT_EQ(next->Login(), QStringLiteral("alice"));
+        EXPECT_EQ(next->Password(), QStringLiteral("pw-from-worker"));
+    }
 }
 
 TEST_F(SettingsFixture, WithoutCredentialStorePasswordStaysInMemoryWithWarning)

@@ -56,8 +56,21 @@ protected:
                                      fDir.filePath(QStringLiteral("cache/tmp"))};
         QDir().mkpath(folders.persist);
         QDir().mkpath(folders.cache);
-        fSettings = std::make_unique<TConfig>(QDir(folders.persist).filePath(QStringLiteral("Quindra.kdcfg")), folders,
-                                              std::make_shared<TTestMemoryStore>());
+        fFolders = folders;
+        fStore = std::make_shared<TTestMemoryStore>();
+        fSettings = std::make_unique<TConfig>(settingsPath(), folders, fStore);
+    }
+
+    QString settingsPath() const { return QDir(fFolders.persist).filePath(QStringLiteral("Quindra.kdcfg")); }
+
+    // The settings as the next start of the application finds them: read
+    // from their file, the passwords from the same credential store.
+    void reloadSettings()
+    {
+        fSettings.reset();
+        fSettings = std::make_unique<TConfig>(settingsPath(), fFolders, fStore);
+        fSettings->Create();
+        fSettings->CredentialStoreReady();
     }
 
     void TearDown() override
@@ -108,6 +121,8 @@ protected:
     }
 
     QTemporaryDir fDir;
+    TConfigFolders fFolders;
+    std::shared_ptr<ICredentialStore> fStore;
     std::unique_ptr<TConfig> fSettings;
     std::unique_ptr<TMainNavi> fWindow;
 };

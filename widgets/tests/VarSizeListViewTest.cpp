@@ -57,7 +57,8 @@ TEST(VarSizeLayout, LinesAreFilledAlignedAndLaidOutInSlices)
 {
     TListInBox list(800, 600);
     addItems(*list.view, 2500);
-    EXPECT_EQ(list.view->layoutAll(), 3); // 1000 steps a tick
+    TSliceBudget minimumOnly(0);
+    EXPECT_EQ(list.view->layoutAll(), 3); // 1000 steps a tick at least
     IKDguiVarSizeItemPtr first = list.view->itemByPath(QStringLiteral("img1"), vf_required);
     IKDguiVarSizeItemPtr fifth = list.view->itemByPath(QStringLiteral("img5"), vf_required);
     EXPECT_EQ(first->FinalViewRect(vrt_Item), QRectF(0, 0, 192, 192));
@@ -93,6 +94,56 @@ TEST(VarSizeLayout, AppendingOnePictureSizesOnlyThatOne)
     // Earlier pictures are still found where they were.
     ASSERT_TRUE(list.view->getThumbInfoByMousePos(QPointF(250, 202 * 100 + 10), info));
     EXPECT_EQ(info.item->GetID(), QStringLiteral("img402"));
+}
+
+TEST(VarSizeLayout, ASliceGoesOnWhileItsTimeBudgetLasts)
+{
+    TListInBox list(800, 600);
+    addItems(*list.view, 2500);
+    TSliceBudget generous(60 * 1000);
+    EXPECT_EQ(list.view->layoutAll(), 1);
+    EXPECT_EQ(list.view->height(), 624 * 202 + 192);
+}
+
+// Thirty days of a hundred pictures: a picture added to the last day, or a
+// picture of a day in the middle whose content changed, leaves the other days
+// unwalked; their pictures keep their places and are still hit.
+TEST(VarSizeLayout, FoldersWithNothingChangedInsideAreKeptWithoutAWalk)
+{
+    TListInBox list(800, 600);
+    for (int day = 1; day <= 30; ++day) {
+        const QString folder = QStringLiteral("/day%1").arg(day, 2, 10, QLatin1Char('0'));
+        addItems(*list.view, 100, folder);
+        list.view->folderByPath(folder.mid(1), vf_required)->SetExpanded(true);
+    }
+    TSliceBudget minimumOnly(0);
+    EXPECT_EQ(list.view->layoutAll(), 4); // 3030 elements at 1000 steps a tick
+    const int height = list.view->height();
+    IKDguiVarSizeItemPtr middle = list.view->itemByPath(QStringLiteral("day15/img42"), vf_required);
+    const QRectF middleRect = middle->FinalViewRect(vrt_Item);
+
+    list.view->itemSizeCalls = 0;
+    addItems(*list.view, 1, QStringLiteral("/day30"), 101);
+    EXPECT_EQ(list.view->layoutAll(), 1) << "only the root and the last day are walked";
+    EXPECT_EQ(list.view->itemSizeCalls, 2) << "the new picture, asked again after its line feed";
+    IKDguiVarSizeItemPtr added = list.view->itemByPath(QStringLiteral("day30/img101"), vf_required);
+    IKDguiVarSizeItemPtr before = list.view->itemByPath(QStringLiteral("day30/img97"), vf_required);
+    EXPECT_EQ(added->FinalViewRect(vrt_Item).top(), before->FinalViewRect(vrt_Item).bottom() + 10);
+    EXPECT_EQ(list.view->height(), height + 202);
+    EXPECT_EQ(middle->FinalViewRect(vrt_Item), middleRect);
+    TKDguiVarThumbInfo info;
+    ASSERT_TRUE(list.view->getThumbInfoByMousePos(middleRect.center(), info));
+    EXPECT_EQ(info.item, middle);
+    ASSERT_TRUE(list.view->getThumbInfoByMousePos(added->FinalViewRect(vrt_Item).center(), info));
+    EXPECT_EQ(info.item, added);
+
+    // A content change inside a kept day still reaches its picture.
+    const int updates = list.view->counts->contentUpdates;
+    middle->ContentUpdate(true);
+    EXPECT_EQ(list.view->layoutAll(), 1);
+    EXPECT_EQ(list.view->counts->contentUpdates, updates + 1);
+    ASSERT_TRUE(list.view->getThumbInfoByMousePos(middleRect.center(), info));
+    EXPECT_EQ(info.item, middle);
 }
 
 TEST(VarSizeLayout, FoldersGetAHeaderLineAndTheirChildrenFollow)

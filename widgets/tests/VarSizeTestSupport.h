@@ -44,6 +44,7 @@ public:
 struct TPaintCounts {
     std::atomic<int> paintedOn{0};
     std::atomic<int> paintedOff{0};
+    std::atomic<int> contentUpdates{0};
 };
 
 class TPaintCountItem : public TKDguiVarSizeItem {
@@ -53,6 +54,7 @@ public:
     {
     }
     void onPaintedChanged(bool value) override { ++(value ? fCounts->paintedOn : fCounts->paintedOff); }
+    void onContentUpdate() override { ++fCounts->contentUpdates; }
 
 private:
     std::shared_ptr<TPaintCounts> fCounts;
@@ -158,6 +160,13 @@ struct TListInBox {
         box.resize(width + extra.width(), height + extra.height());
         QCoreApplication::processEvents();
     }
+};
+
+// The layout's slice budget for the life of the object.
+struct TSliceBudget {
+    int saved = TKDguiVarResizeCalcCtx::SliceBudgetMs();
+    explicit TSliceBudget(int ms) { TKDguiVarResizeCalcCtx::SetSliceBudgetMs(ms); }
+    ~TSliceBudget() { TKDguiVarResizeCalcCtx::SetSliceBudgetMs(saved); }
 };
 
 // Creates count items "img1".."imgN" (in folder when given) and ends their initialisation.

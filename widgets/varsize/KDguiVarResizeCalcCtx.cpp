@@ -5,7 +5,10 @@
 #include "interfaces/main/MainFrame.h"
 #include "widgets/varsize/KDguiVarSizeListViewBase.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 TKDguiVarItemSizeRule varItemSizeRule(double width, double height, double factor, const QSizeF& sizeDefault,
@@ -91,12 +94,33 @@ void TKDguiVarResizeCalcCtx::pushLevel(TKDguiVarSizeFolderBase& folder, bool rec
     fStackFolder.push_back({levelMargin() + fIndentLeft, folder.sharedFolder(), {}, 0, false, recalcAll});
 }
 
+namespace {
+std::atomic<int> gSliceBudgetMs{12};
+} // namespace
+
+int TKDguiVarResizeCalcCtx::SliceBudgetMs()
+{
+    return gSliceBudgetMs.load();
+}
+
+void TKDguiVarResizeCalcCtx::SetSliceBudgetMs(int ms)
+{
+    gSliceBudgetMs = std::max(0, ms);
+}
+
 bool TKDguiVarResizeCalcCtx::CalcSize()
 {
-    for (int step = 0; step < stepsPerSlice; ++step)
+    // At least one slice of steps, then more while the slice's time lasts:
+    // a long list is laid out in as few ticks as its budget allows.
+    const int budgetMs = SliceBudgetMs();
+    QElapsedTimer clock;
+    clock.start();
+    for (int step = 1;; ++step) {
         if (itemCalcSizeNext())
             return true;
-    return false;
+        if (step >= stepsPerSlice && (budgetMs <= 0 || ((step & 255) == 0 && clock.elapsed() >= budgetMs)))
+            return false;
+    }
 }
 
 bool TKDguiVarResizeCalcCtx::itemCalcSizeNext()
@@ -131,7 +155,11 @@ bool TKDguiVarResizeCalcCtx::itemCalcSizeNext()
         const bool keep = !fbResizeStarted && !levelRecalcAll && !folder->OwnSizeToCalc() && !folder->AllSizeToCalc() &&
                           folder->IsDrawnExpanded() == expanded;
         fIndentLeft = 0;
-        if (keep) {
+        if (keep && expanded && !fbScrollHorz && !folder->ChildOrSelfSizeToCalc() && folder->IsFinalViewRectValid()) {
+            // Nothing inside changed and the folder starts where it was: its
+            // whole extent is kept without walking its children.
+            folderKeepWhole(*folder);
+        } else if (keep) {
             folder->keepSizeWalked();
             itemApplySize(*folder, expanded ? vrt_FolderStart : vrt_Item);
             if (expanded)
@@ -155,6 +183,25 @@ bool TKDguiVarResizeCalcCtx::itemCalcSizeNext()
         }
     }
     return false;
+}
+
+void TKDguiVarResizeCalcCtx::folderKeepWhole(TKDguiVarSizeFolderBase& folder)
+{
+    // The header has a line of its own; closing it enters the folder in its
+    // parent's index and opens the folder's own index, which stays whole.
+    itemApplySize(folder, vrt_FolderStart);
+    itemLineFeed(true);
+    // The folder's index stays whole: the placement cursor goes past its
+    // last entry, which the footer's close then keeps.
+    const int indexed = folder.GetItemYposCount();
+    if (indexed > 0) {
+        TKDguiVarSizeItemBase* last = folder.GetItemYpos(indexed - 1);
+        folder.FinalViewYpositionPlaceRestart(last);
+        folder.FinalViewYpositionPlace(last, last->FinalViewYposition(), last->FinalViewYposition());
+    }
+    // The footer goes on where the folder's last line ended.
+    fLastYpos = folder.SizeCalcRect(vrt_FolderEnd).top() - fSpaces.height();
+    itemApplySize(folder, vrt_FolderEnd);
 }
 
 // The elements already on the current line stay on it with their kept

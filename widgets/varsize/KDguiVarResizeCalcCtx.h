@@ -1,12 +1,14 @@
 #pragma once
 // One layout pass of a variable-size list: walks the tree depth first in ID
-// order, at most 1000 steps per timer tick, sizes elements through the list
+// order, in slices bounded by a time budget, sizes elements through the list
 // view's sizing hooks, fills lines, closes and aligns them and applies the
 // rectangles, while the view grows as lines are placed.
 //
 // Elements before the first one whose own size changed keep their
-// rectangles: the pass only checks and re-applies them, so that appending
-// pictures to a long list sizes only the new ones.
+// rectangles: the pass only checks and re-applies them, and an expanded
+// folder with nothing changed inside is kept whole without a walk of its
+// children, so that appending pictures to a long list sizes and places only
+// the new ones.
 //
 // Main thread only.
 
@@ -29,7 +31,12 @@ TKDguiVarItemSizeRule varItemSizeRule(double width, double height, double factor
 
 class TKDguiVarResizeCalcCtx {
 public:
+    // A slice runs at least this many steps, then goes on until its time
+    // budget is spent (checked every 256 steps; 12 ms unless set, 0: the
+    // minimum only).
     static constexpr int stepsPerSlice = 1000;
+    static int SliceBudgetMs();
+    static void SetSliceBudgetMs(int ms);
 
     explicit TKDguiVarResizeCalcCtx(TKDguiVarSizeListViewBase& listView);
     ~TKDguiVarResizeCalcCtx();
@@ -76,6 +83,7 @@ private:
     void itemCalcSize(TKDguiVarSizeItem& item);
     void folderCalcSize(TKDguiVarSizeFolderBase& folder, bool expanded);
     void folderCalcSizeEnd(TKDguiVarSizeFolderBase& folder);
+    void folderKeepWhole(TKDguiVarSizeFolderBase& folder);
     bool itemPlace(TKDguiVarSizeItemBase& element, QSizeF size, TKDguiVarResizeType type);
     void itemApplySize(TKDguiVarSizeItemBase& element, TKDguiVarResizeType type);
     void itemLineFeed(bool lineFull);

@@ -153,8 +153,14 @@ void TKDguiVarSizeItemBase::ContentUpdate(bool keepSize)
     if (!IsInitialized())
         return;
     opSet(vo_ContentToUpdate);
-    if (!keepSize)
+    if (!keepSize) {
         RecalcSize();
+        return;
+    }
+    // The layout runs content updates as it walks; the folders above are
+    // marked so that the walk does not keep them whole past this element.
+    if (IKDguiVarSizeFolderPtr parent = GetParent())
+        parent->childSizeToCalc();
 }
 
 void TKDguiVarSizeItemBase::Focus()

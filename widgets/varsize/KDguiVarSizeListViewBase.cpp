@@ -680,6 +680,9 @@ void TKDguiVarSizeListViewBase::repaintLineNow(const QRectF& lineRect)
 
 void TKDguiVarSizeListViewBase::onTimer()
 {
+    // Back to the tick once no layout is left (done, failed or dropped).
+    if (!fResizeCtx && fTimer.interval() != timerIntervalMs)
+        fTimer.setInterval(timerIntervalMs);
     bool toPaint, toLayout, feedEndTaken;
     std::vector<IKDguiVarSizeItemBasePtr> guiOps;
     {
@@ -746,8 +749,13 @@ void TKDguiVarSizeListViewBase::onCalcSize()
         throw;
     }
     fResizeCtx->SetInResize(false);
-    if (!done)
+    if (!done) {
+        // The next slice runs once the waiting events were served, not a
+        // whole tick later: the list is never idle with layout work left.
+        if (fTimer.interval() != 0)
+            fTimer.setInterval(0);
         return;
+    }
     std::unique_ptr<TKDguiVarResizeCalcCtx> ctx = std::move(fResizeCtx);
     ctx->CalcSizeEnd();
     fLayoutFailures = 0;
