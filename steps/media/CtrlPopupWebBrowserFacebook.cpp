@@ -207,7 +207,8 @@ void TCtrlPopupWebBrowserFacebook::GraphError(const QString& code, const QString
     fScanStopped = true;
     std::weak_ptr<TCtrlScreenBase> weak = weak_from_this();
     fMain->ShowError(ltxtConnectionToFacebookHasFailedWithError.Text({message}), [weak]() {
-        if (auto popup = weak.lock(); popup && popup->IsOpened())
+        auto popup = std::static_pointer_cast<TCtrlPopupWebBrowserFacebook>(weak.lock());
+        if (popup && popup->IsOpened())
             popup->Close();
     });
 }
@@ -223,7 +224,8 @@ void TCtrlPopupWebBrowserFacebook::closeQueued()
     std::weak_ptr<TCtrlScreenBase> weak = weak_from_this();
     fMain->GuiQueueAddCall(
         [weak]() {
-            if (auto popup = weak.lock(); popup && popup->IsOpened())
+            auto popup = std::static_pointer_cast<TCtrlPopupWebBrowserFacebook>(weak.lock());
+            if (popup && popup->IsOpened())
                 popup->Close();
         },
         false);
