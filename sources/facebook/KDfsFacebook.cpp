@@ -44,6 +44,14 @@ int TKDfsFacebookSessionsRoot::refreshTick()
     return int(fRefreshTick);
 }
 
+bool TKDfsFacebookSessionsRoot::refreshNow()
+{
+    std::lock_guard lock(fShared->sect);
+    const bool changed = fRefreshSeen != fRefreshTick;
+    fRefreshSeen = fRefreshTick;
+    return changed;
+}
+
 bool TKDfsFacebookSessionsRoot::HasImagesInSubFolders()
 {
     std::lock_guard lock(fShared->sect);

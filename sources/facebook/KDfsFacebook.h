@@ -44,7 +44,8 @@ public:
 
     QString folderLabel() override { return QStringLiteral("Facebook"); }
     bool autoRefresh() override { return true; }
-    bool refreshNow() override { return false; }
+    // True once after each added or removed user folder.
+    bool refreshNow() override;
     int refreshTick() override;
     bool HasImagesInSubFolders() override;
     IKDfsFolderPtr FolderByIndice(int index, TKDfsCookie& cookie) override;
@@ -67,6 +68,7 @@ protected:
 private:
     TKDfsFacebookSharedPtr fShared;
     quint32 fRefreshTick = 0;
+    quint32 fRefreshSeen = 0;
 };
 
 class TKDfsFacebookFolderBase : public TKDfsFolderAdvWithFolderDicoBase {
