@@ -135,8 +135,15 @@ bool shootFacebook(TMainNavi& window, const QDir& outDir, const QString& prefix)
             formats->findById(101) ? formats->findById(101) : (*formats)[0], 1);
         WorkflowDataPrint(&window)->setCurrentPrintProduct(product);
         IKDfsFolderPtr album = root->FolderFind(QStringLiteral("facebook:/") + graph->loginId() + QStringLiteral("/700001"));
+        // At home the list shows the order's pictures, elsewhere those of
+        // the browsed source.
+        const bool home = window.QDRdesign() == qdrd_home;
         for (auto images = album ? album->Images() : nullptr; images && images->MoveNext();) {
             TOrderImagePtr picture = images->Current();
+            if (!home) {
+                source->pictures.push_back(std::move(picture));
+                continue;
+            }
             TOrderImageBase* given = picture.get();
             if (product->ImageUsedSet(given, 1) == given)
                 (void)picture.release();
