@@ -26,6 +26,8 @@ if [ -z "${QUINDRA_SERVER_URL:-}" ]; then
   fi
   # The settings take the server address for this run from it.
   export QUINDRA_SERVER_URL="http://127.0.0.1:$(cat "$port_dir/port")/"
+  # The demo shop also stands in for the social network's login and albums.
+  export QUINDRA_SOCIAL_URL="$QUINDRA_SERVER_URL"
   rm -rf "$port_dir"
   echo "Demo shop: $QUINDRA_SERVER_URL (customer claire.martin@example.org, password demo1234, shop code DM-1042)"
 fi

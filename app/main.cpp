@@ -31,6 +31,7 @@
 #include "sources/media/DrivesRoot.h"
 #include "sources/res/ShopPictures.h"
 #include "sources/root/KDfsFolderRoot.h"
+#include "steps/media/CtrlPopupWebBrowserFacebook.h"
 #include "steps/StepsScreens.h"
 #include "design/DesignScreens.h"
 #include "foundation/core/AppException.h"
@@ -137,6 +138,8 @@ int main(int argc, char** argv)
             installMyAccountPopup(window);
             // The online payment after a send, on the shop's payment page.
             installPaymentPopup(window);
+            // The social-network login, from the picture sources.
+            installFacebookPopup(window);
             window.show();
             // The customer starts on the connection step, once the start-up
             // calls queued before it (the language load) have run.

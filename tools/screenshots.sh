@@ -47,6 +47,7 @@ done
 HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CACHE_HOME="$work/home/cache" \
 XDG_CONFIG_HOME="$work/home/config" QT_QPA_PLATFORM=offscreen \
 QUINDRA_SERVER_URL="http://127.0.0.1:$(cat "$work/port")/" \
+QUINDRA_SOCIAL_URL="http://127.0.0.1:$(cat "$work/port")/" \
   "$BUILD_DIR/app/quindra_screenshots" "$out_dir"
 
 # The widgets that no screen shows yet (galleries, tiles, grids, snap

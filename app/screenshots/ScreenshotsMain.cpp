@@ -80,6 +80,8 @@ bool shootOverview(TMainNavi& window, const QDir& outDir, const QString& prefix)
 bool shootPastOrders(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The picture-source steps and media guidance screens (ShotsPictureSources.cpp).
 bool shootPictureSources(TMainNavi& window, const QDir& outDir, const QString& prefix);
+// The social-network login and an album's pictures (ShotsFacebook.cpp).
+bool shootFacebook(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The payment and account popups (ShotsPaymentAccount.cpp).
 bool shootPaymentAccount(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The kiosk code's entry waiting after wrong codes (ShotsKioskCode.cpp).
@@ -703,6 +705,7 @@ int main(int argc, char** argv)
             ok &= shootPictureSources(window, outDir, prefix);
             ok &= shootCart(window, outDir, prefix);
             ok &= shootPictureSelection(window, outDir, prefix);
+            ok &= shootFacebook(window, outDir, prefix);
             window.setProductVisibility(pvt_all, pvm_visible);
             window.orderReset(false);
             runMoves(window);

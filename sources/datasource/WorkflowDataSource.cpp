@@ -1,5 +1,6 @@
 #include "sources/datasource/WorkflowDataSource.h"
 
+#include "sources/facebook/KDfsFacebook.h"
 #include "foundation/core/AppException.h"
 #include "foundation/files/FileTools.h"
 #include "foundation/trace/Trace.h"
@@ -396,6 +397,13 @@ bool TWorkflowDataSource::OnDevicesChangesDetected(const std::shared_ptr<IKDfsRo
         std::shared_ptr<IKDfsFolderEnum> folders = current->Folders();
         while (folders && folders->MoveNext()) {
             IKDfsFolderPtr folder = folders->Current();
+            // A logged-in social-network account is browsed like a medium
+            // for as long as its folder is there.
+            if (std::dynamic_pointer_cast<TKDfsFacebookSession>(folder)) {
+                if (deviceBrowseAdd(folder))
+                    added = true;
+                continue;
+            }
             auto drive = std::dynamic_pointer_cast<IKDfsRemovableDrive>(folder);
             if (!drive || drive->IsHidden())
                 continue;

@@ -1,5 +1,7 @@
 #include "sources/root/KDfsFolderRoot.h"
 
+#include "sources/facebook/KDfsFacebook.h"
+
 #include "foundation/settings/ConfigInfo.h"
 #include "foundation/tools/AppTools.h"
 #include "foundation/trace/Trace.h"
@@ -82,6 +84,8 @@ void TKDfsFolderRoot::subRootsCreate()
         subFolderAdd(fDrivesRoot);
     }
     subFolderAdd(std::make_shared<TKDfsFolderBluetoothRoot>(fMainFrame, QStringLiteral("bt:")));
+    // The social network's logged-in users; empty until a login.
+    subFolderAdd(std::make_shared<TKDfsFacebookSessionsRoot>(fMainFrame, fImgCachePath, fCopyQueue));
     if (fMainFrame && fMainFrame->IsKiosk()) {
         fLumadexRoot = std::make_shared<TKDfsFolderLumadexRoot>(fMainFrame, QStringLiteral("gallery:"),
                                                                 path(&TConfigInfo::CalcLumadexPath));

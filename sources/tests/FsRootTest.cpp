@@ -34,7 +34,7 @@ TEST_F(FsRoot, SubRootsAndWhichOfThemAreBrowsed)
     QStringList all;
     for (const auto& f : root->subFolders())
         all << f->folderSubId();
-    EXPECT_EQ(all, QStringList({"bt:", "demo:", "extern:", "qdz:", "scrap:"}));
+    EXPECT_EQ(all, QStringList({"bt:", "facebook:", "demo:", "extern:", "qdz:", "scrap:"}));
     // Empty demo and Bluetooth folders: nothing to browse.
     EXPECT_TRUE(browsable(root).isEmpty());
     EXPECT_FALSE(root->FolderDemoAvailable());
@@ -54,7 +54,7 @@ TEST_F(FsRoot, SubRootsAndWhichOfThemAreBrowsed)
     fMain.fKiosk = true;
     auto kiosk = create();
     ASSERT_TRUE(kiosk->FolderLumadex());
-    EXPECT_EQ(kiosk->subFolders()[1]->folderSubId(), "gallery:");
+    EXPECT_EQ(kiosk->subFolders()[2]->folderSubId(), "gallery:");
     EXPECT_FALSE(kiosk->FolderLumadexAvailable());
 }
 

@@ -25,6 +25,7 @@ sys.path.insert(0, HERE)
 
 import schema  # noqa: E402
 import payment  # noqa: E402
+import social  # noqa: E402
 import soap  # noqa: E402
 import transfer  # noqa: E402
 from shop import Shop  # noqa: E402
@@ -309,6 +310,17 @@ class Handler(BaseHTTPRequestHandler):
                 self._send(200, "text/html; charset=utf-8", PRIVACY_PAGE.encode("utf-8"))
             elif payment.page_name(url.path) and method in ("GET", "POST"):
                 self._payment(method, url, body, entry)
+            elif url.path == "/dialog/oauth/" and method in ("GET", "POST"):
+                self._social_dialog(method, url, body, entry)
+            elif url.path.endswith("/facebook.aspx") and method == "GET":
+                entry["kind"] = "social"
+                entry["status"] = 200
+                self._send(200, "text/html; charset=utf-8",
+                           social.SocialNetwork.result_page(url.query).encode("utf-8"))
+            elif url.path.startswith("/graph/") and method == "GET":
+                self._social_graph(url, entry)
+            elif url.path.startswith("/graph-files/") and method == "GET":
+                self._social_file(url, entry)
             elif url.path == "/verdict-sample.html" and method == "GET":
                 entry["status"] = 200
                 self._send(200, "text/html; charset=utf-8",
@@ -453,6 +465,78 @@ class Handler(BaseHTTPRequestHandler):
         entry["status"] = 200
         self._send(200, "text/html; charset=utf-8", page.encode("utf-8"))
 
+    # ---- the social network ----
+
+    def _social_dialog(self, method, url, body, entry):
+        entry["kind"] = "social"
+        entry["op"] = "dialog"
+        network = self.server.social
+        try:
+            if method == "GET":
+                values = network.check_dialog(url.query)
+                answer = ("page", network.login_page(values))
+            else:
+                form = dict(parse_qsl(body.decode("utf-8", "replace"), keep_blank_values=True))
+                answer = network.dialog_post(form)
+        except social.SocialError as error:
+            entry["status"] = 400
+            entry["fault"] = str(error)
+            self._send(400, "text/html; charset=utf-8",
+                       payment.error_page(str(error)).encode("utf-8"))
+            return
+        if answer[0] == "redirect":
+            entry["status"] = 302
+            self._send(302, "text/plain; charset=utf-8", b"", extra_headers=(("Location", answer[1]),))
+            return
+        entry["status"] = 200
+        self._send(200, "text/html; charset=utf-8", answer[1].encode("utf-8"))
+
+    def _social_graph(self, url, entry):
+        entry["kind"] = "graph"
+        entry["op"] = url.path
+        fault = self.server.faults.take(path=url.path)
+        if fault:
+            entry["injected"] = fault["kind"]
+            entry["status"] = fault.get("status", 200)
+            if self._send_injected(fault):
+                return
+        status, answer = self.server.social.graph(url.path, url.query)
+        entry["status"] = status
+        self._send(status, "application/json; charset=utf-8",
+                   json.dumps(answer).encode("utf-8"), fault)
+
+    def _social_file(self, url, entry):
+        entry["kind"] = "graph-file"
+        name = url.path[len("/graph-files/"):]
+        entry["op"] = name
+        fault = self.server.faults.take(path=url.path)
+        if fault:
+            entry["injected"] = fault["kind"]
+            entry["status"] = fault.get("status", 200)
+            if self._send_injected(fault):
+                return
+        path = self.server.social.file_path(name)
+        if path and fault and fault["kind"] == "cut":
+            # The full length announced, half of it sent, then the line drops.
+            with open(path, "rb") as handle:
+                data = handle.read()
+            self.send_response(200)
+            self.send_header("Content-Type", "image/jpeg")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data[:int(fault.get("bytes", len(data) // 2))])
+            self.wfile.flush()
+            self.close_connection = True
+            return
+        if not path:
+            entry["status"] = 404
+            self._send(404, "text/plain; charset=utf-8", b"Not found")
+            return
+        with open(path, "rb") as handle:
+            data = handle.read()
+        entry["status"] = 200
+        self._send(200, "image/jpeg", data, fault)
+
     # ---- echo (HTTP client tests) ----
 
     def _echo(self, method, url, body, entry):
@@ -499,6 +583,9 @@ class Handler(BaseHTTPRequestHandler):
                 answer = {"record": server.shop.change_consumer(json.loads(body.decode("utf-8") or "{}"))}
             elif path == "/_control/shop" and method == "POST":
                 answer = {"fileNames": server.shop.change_shop(json.loads(body.decode("utf-8") or "{}"))}
+            elif path == "/_control/social/code" and method == "POST":
+                request = json.loads(body.decode("utf-8") or "{}")
+                answer = {"code": server.social.issue_code(request.get("redirect_uri", ""))}
             elif path == "/_control/payments" and method == "GET":
                 answer = {"payments": server.shop.payments()}
             elif path == "/_control/account" and method == "GET":
@@ -557,6 +644,8 @@ def parse_args(argv):
                         help="one more account of the file-transfer page (repeatable)")
     parser.add_argument("--scale", type=int, default=1,
                         help="serve N copies of every print format and design template (benchmarks)")
+    parser.add_argument("--social-photos",
+                        help="folder of the social network's demo photos (default: the wallpapers)")
     parser.add_argument("--verbose", action="store_true", help="log every request to stderr")
     return parser.parse_args(argv)
 
@@ -600,6 +689,7 @@ def main(argv=None):
     server.log = CallLog()
     secrets_config = {"passwordPrefix": args.password_prefix,
                       "passwordSuffix": args.password_suffix, "enrolLogin": args.enrol_login}
+    server.social = social.SocialNetwork(server.base_url, args.social_photos)
     server.shop = Shop(args.fixture, data_dir, secrets_config, server.base_url, args.https, args.scale)
     accounts = server.shop.transfer_accounts()
     for account in args.transfer_account:
