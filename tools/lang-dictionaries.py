@@ -64,6 +64,8 @@ RE_WIDGET_TEXT = re.compile(
 RE_WIDGET_NEW = re.compile(
     r"\bnew\s+Q(?:Label|PushButton|ToolButton|CheckBox|RadioButton|GroupBox|Action)\s*\(\s*"
     r"(?:QStringLiteral|QString)?\s*\(?\s*" + LITERAL)
+# The main window's action table: {"ActionName", "caption"}.
+RE_ACTION_TABLE = re.compile(r'\{\s*"(Action[A-Za-z0-9_]*)"\s*,\s*' + LITERAL + r"\s*\}")
 # The main form's label helper: newLabel(parent, name, text, style).
 RE_NEW_LABEL = re.compile(
     r"\bnewLabel\s*\([^,()]*,\s*(?:QString\(\)|QStringLiteral\(" + LITERAL + r"\))\s*,\s*"
@@ -159,6 +161,9 @@ def call_arguments(src, start):
 
 
 def has_wording(text):
+    # Class names ("TCtrlPopupCgu") name code, not wording.
+    if re.fullmatch(r"T[A-Z][A-Za-z0-9_]*", text):
+        return False
     return any(c.isalpha() for c in text) and text not in NOT_WORDING
 
 
@@ -202,6 +207,10 @@ def code_keys():
                 text = cpp_unescape(m.group(1))
                 if has_wording(text):
                     keys.append(text)
+        for m in RE_ACTION_TABLE.finditer(src):
+            text = cpp_unescape(m.group(2))
+            if has_wording(text) and text != m.group(1):
+                keys.append(text)
         for m in RE_NEW_LABEL.finditer(src):
             text = cpp_unescape(m.group(2))
             if has_wording(text):
