@@ -112,6 +112,11 @@ QString shapeProblem(const QString& key, const QString& translation)
         return QStringLiteral("line breaks differ");
     if (key.count(QLatin1String("{APP}")) != translation.count(QLatin1String("{APP}")))
         return QStringLiteral("{APP} placeholder differs");
+    // The date pattern of the order list is read as a pattern: only the
+    // letters d, m and y may change places.
+    static const QRegularExpression datePattern(QStringLiteral("^(?=.*dd)(?=.*mm)(?=.*yyyy)[dmy./\\- ]+$"));
+    if (key == QLatin1String("dd/mm/yyyy") && !datePattern.match(translation).hasMatch())
+        return QStringLiteral("not a date pattern of d, m and y");
     return QString();
 }
 
@@ -239,6 +244,8 @@ TEST(ShippedDictionaryShape, SpecifierCheckCatchesWhatBreaksFormatting)
         {u"Update {APP}", u"Aktualisieren", false},                    // the placeholder lost
         {u"Select %1d - %2d Photos", u"%1d - %2d Fotos wählen", true},
         {u"OK", u"\u3000", false},                                     // only an ideographic space
+        {u"dd/mm/yyyy", u"dd.mm.yyyy", true},
+        {u"dd/mm/yyyy", u"tt/mm/jjjj", false},                         // the pattern's letters translated
     };
     for (const Case& c : cases) {
         const QString key = QString::fromUtf16(c.key);
