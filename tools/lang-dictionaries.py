@@ -64,6 +64,15 @@ RE_WIDGET_TEXT = re.compile(
 RE_WIDGET_NEW = re.compile(
     r"\bnew\s+Q(?:Label|PushButton|ToolButton|CheckBox|RadioButton|GroupBox|Action)\s*\(\s*"
     r"(?:QStringLiteral|QString)?\s*\(?\s*" + LITERAL)
+# The forms' builder helpers: helper(parent, "ObjectName", "text", ...), and
+# centredButtonRow(parent, "RowName", "ButtonName", "text", ...).
+FORM_HELPERS = ("button", "label", "centeredBox", "groupBox", "checkBox", "newTitle")
+RE_FORM_HELPER = re.compile(
+    r"\b(?:" + "|".join(FORM_HELPERS) + r")\s*\(\s*[^,()]+(?:\([^()]*\))?,\s*QStringLiteral\(\"[A-Za-z_][A-Za-z0-9_]*\"\)\s*,"
+    r"\s*QStringLiteral\(\s*" + LITERAL + r"\s*\)")
+RE_BUTTON_ROW = re.compile(
+    r"\bcentredButtonRow\s*\(\s*[^,()]+,\s*QStringLiteral\(\"\w+\"\)\s*,\s*QStringLiteral\(\"\w+\"\)\s*,"
+    r"\s*QStringLiteral\(\s*" + LITERAL + r"\s*\)")
 # The main window's action table: {"ActionName", "caption"}.
 RE_ACTION_TABLE = re.compile(r'\{\s*"(Action[A-Za-z0-9_]*)"\s*,\s*' + LITERAL + r"\s*\}")
 # The main form's label helper: newLabel(parent, name, text, style).
@@ -202,7 +211,7 @@ def code_keys():
             literals = [cpp_unescape(s) for s in re.findall(LITERAL, args)]
             if literals:
                 keys.append("".join(literals))
-        for regex in (RE_WIDGET_TEXT, RE_WIDGET_NEW):
+        for regex in (RE_WIDGET_TEXT, RE_WIDGET_NEW, RE_FORM_HELPER, RE_BUTTON_ROW):
             for m in regex.finditer(src):
                 text = cpp_unescape(m.group(1))
                 if has_wording(text):
