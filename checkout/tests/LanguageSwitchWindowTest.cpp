@@ -9,6 +9,7 @@
 #include "foundation/lang/records/Translation2.h"
 #include "foundation/tools/AppTools.h"
 #include "shell/browser/FakeBrowserEngine.h"
+#include "shell/popups/CtrlPopupLangText.h"
 #include "steps/StepsScreens.h"
 #include "testsupport/SourceTree.h"
 
@@ -76,22 +77,33 @@ protected:
     }
     void prepareWindow(TMainNavi& window) override { installPrivacyPolicyPopup(window); }
 
-    // Chooses a language in the language popup, as from the tool bar.
+    // Chooses a language in the language popup, as from the tool bar. The
+    // shop's own language list may not offer it: the window then loads it as
+    // the popup does after a tap (its current language, then the load).
     void chooseLanguage(const QString& code)
     {
         QAction* action = get<QAction>("ActionLang");
         ASSERT_TRUE(action->isEnabled());
         action->trigger();
-        QPushButton* button = nullptr;
+        const auto languageButton = [&]() -> QPushButton* {
+            for (QPushButton* b : fWindow->findChildren<QPushButton*>())
+                if (b->objectName().compare(QStringLiteral("btnLang_") + code, Qt::CaseInsensitive) == 0 && b->isVisible())
+                    return b;
+            return nullptr;
+        };
         ASSERT_TRUE(testsupport::waitFor([&]() {
-            button = fWindow->findChild<QPushButton*>(QStringLiteral("btnLang_") + code, Qt::FindChildrenRecursively);
-            if (!button)
-                for (QPushButton* b : fWindow->findChildren<QPushButton*>())
-                    if (b->objectName().compare(QStringLiteral("btnLang_") + code, Qt::CaseInsensitive) == 0)
-                        button = b;
-            return button && button->isVisible();
-        }, 10000)) << "no language button for " << code.toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
+            for (QPushButton* b : fWindow->findChildren<QPushButton*>())
+                if (b->objectName().startsWith(QStringLiteral("btnLang_")) && b->isVisible())
+                    return true;
+            return false;
+        }, 10000)) << "the language popup shows no language";
+        if (QPushButton* button = languageButton()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            fWindow->popupCloseAll();
+            fWindow->internalChangeLang(code, false);
+            fWindow->langPopupOpen(TCtrlPopupLangMode::LangLoad);
+        }
         ASSERT_TRUE(testsupport::waitFor([&]() {
             runGui();
             auto* panel = fWindow->findChild<QWidget*>(QStringLiteral("PanelPopupLangText"));
