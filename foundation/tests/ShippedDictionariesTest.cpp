@@ -20,7 +20,7 @@ namespace {
 // leaves this list as soon as its files exist: from then on it must be
 // complete like the others.
 const QSet<QString> kNotYetTranslated = {
-    QStringLiteral("gr"),
+    
     QStringLiteral("dk"), QStringLiteral("pt"),    QStringLiteral("ko"), QStringLiteral("zh-TW"),
     QStringLiteral("ms"), QStringLiteral("pl"),    QStringLiteral("bg"), QStringLiteral("no"),
 };
