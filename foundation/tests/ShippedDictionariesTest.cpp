@@ -21,7 +21,7 @@ namespace {
 // complete like the others.
 const QSet<QString> kNotYetTranslated = {
     
-    QStringLiteral("pt"),    QStringLiteral("ko"), QStringLiteral("zh-TW"),
+    QStringLiteral("ko"), QStringLiteral("zh-TW"),
     QStringLiteral("ms"), QStringLiteral("pl"),    QStringLiteral("bg"), QStringLiteral("no"),
 };
 
