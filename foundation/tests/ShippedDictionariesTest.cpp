@@ -21,7 +21,7 @@ namespace {
 // complete like the others.
 const QSet<QString> kNotYetTranslated = {
     
-    QStringLiteral("ko"), QStringLiteral("zh-TW"),
+    QStringLiteral("zh-TW"),
     QStringLiteral("ms"), QStringLiteral("pl"),    QStringLiteral("bg"), QStringLiteral("no"),
 };
 
@@ -30,7 +30,7 @@ const QStringList kLanguages = {
     QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("ja"),    QStringLiteral("nl"),
     QStringLiteral("fr"), QStringLiteral("es"), QStringLiteral("zh-CN"), QStringLiteral("ru"),
     QStringLiteral("gr"), QStringLiteral("dk"), QStringLiteral("pt"),    QStringLiteral("it"),
-    QStringLiteral("ko"), QStringLiteral("zh-TW"), QStringLiteral("ms"), QStringLiteral("pl"),
+    QStringLiteral("zh-TW"), QStringLiteral("ms"), QStringLiteral("pl"),
     QStringLiteral("bg"), QStringLiteral("no"),
 };
 
