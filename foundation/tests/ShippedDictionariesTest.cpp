@@ -21,7 +21,7 @@ namespace {
 // complete like the others.
 const QSet<QString> kNotYetTranslated = {
     
-    QStringLiteral("zh-TW"),
+    
     QStringLiteral("ms"), QStringLiteral("pl"),    QStringLiteral("bg"), QStringLiteral("no"),
 };
 
