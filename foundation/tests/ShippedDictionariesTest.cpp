@@ -22,7 +22,7 @@ namespace {
 const QSet<QString> kNotYetTranslated = {
     
     
-    QStringLiteral("ms"), QStringLiteral("pl"),    QStringLiteral("bg"), QStringLiteral("no"),
+    QStringLiteral("pl"),    QStringLiteral("bg"), QStringLiteral("no"),
 };
 
 // Every code of the language list that has dictionaries ("fi" has none).
