@@ -22,7 +22,7 @@ namespace {
 const QSet<QString> kNotYetTranslated = {
     
     
-    QStringLiteral("pl"),    QStringLiteral("bg"), QStringLiteral("no"),
+    QStringLiteral("bg"), QStringLiteral("no"),
 };
 
 // Every code of the language list that has dictionaries ("fi" has none).
