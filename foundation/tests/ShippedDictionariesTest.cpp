@@ -22,7 +22,7 @@ namespace {
 const QSet<QString> kNotYetTranslated = {
     
     
-    QStringLiteral("bg"), QStringLiteral("no"),
+    QStringLiteral("no"),
 };
 
 // Every code of the language list that has dictionaries ("fi" has none).
@@ -31,7 +31,7 @@ const QStringList kLanguages = {
     QStringLiteral("fr"), QStringLiteral("es"), QStringLiteral("zh-CN"), QStringLiteral("ru"),
     QStringLiteral("gr"), QStringLiteral("dk"), QStringLiteral("pt"),    QStringLiteral("it"),
     QStringLiteral("zh-TW"), QStringLiteral("ms"), QStringLiteral("pl"),
-    QStringLiteral("bg"), QStringLiteral("no"),
+    QStringLiteral("no"),
 };
 
 struct KeyList {
