@@ -144,10 +144,9 @@ protected:
 
     void checkEveryLanguage(const char* screen)
     {
-        QStringList gaps;
         for (const QString& code : kLanguages) {
             if (!shipped(code)) {
-                gaps.append(code);
+                ADD_FAILURE() << code.toStdString() << " has no embedded dictionary";
                 continue;
             }
             SCOPED_TRACE(std::string(screen) + " in " + code.toStdString());
@@ -158,9 +157,6 @@ protected:
             EXPECT_TRUE(left.isEmpty()) << "English left on the " << screen << " in " << code.toStdString() << ":\n"
                                         << left.join(QLatin1Char('\n')).toStdString();
         }
-        if (!gaps.isEmpty())
-            std::cout << "[ KNOWN GAP ] not checked, no dictionaries yet: " << gaps.join(QStringLiteral(", ")).toStdString()
-                      << std::endl;
     }
 };
 

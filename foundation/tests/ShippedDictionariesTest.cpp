@@ -16,15 +16,6 @@
 
 namespace {
 
-// Languages of the list whose dictionaries are not written yet. A language
-// leaves this list as soon as its files exist: from then on it must be
-// complete like the others.
-const QSet<QString> kNotYetTranslated = {
-    
-    
-    QStringLiteral("no"),
-};
-
 // Every code of the language list that has dictionaries ("fi" has none).
 const QStringList kLanguages = {
     QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("ja"),    QStringLiteral("nl"),
@@ -167,15 +158,13 @@ protected:
 
 TEST_F(ShippedDictionaries, EveryTranslatedLanguageIsCompleteAndKeepsSpecifiers)
 {
-    QStringList gaps;
     for (const QString& code : kLanguages) {
         if (code == QLatin1String("en"))
             continue;
         const bool embedded = !TLangTools::EmbeddedFile(TLangTools::GetLangFileID(code, TLangTools::PartApp)).isEmpty()
                               || !TLangTools::EmbeddedFile(TLangTools::GetLangFileID(code, TLangTools::PartCommon)).isEmpty();
         if (!embedded) {
-            EXPECT_TRUE(kNotYetTranslated.contains(code)) << code.toStdString() << " has no embedded dictionary";
-            gaps.append(code);
+            ADD_FAILURE() << code.toStdString() << " has no embedded dictionary";
             continue;
         }
         Loaded dico = loadLanguage(code, cache.path());
@@ -200,9 +189,6 @@ TEST_F(ShippedDictionaries, EveryTranslatedLanguageIsCompleteAndKeepsSpecifiers)
             listProblems(code, part, problems);
         }
     }
-    if (!gaps.isEmpty())
-        std::cout << "[ KNOWN GAP ] languages without dictionaries yet: "
-                  << gaps.join(QStringLiteral(", ")).toStdString() << std::endl;
 }
 
 TEST_F(ShippedDictionaries, EnglishCorrectsOnlyKnownKeysAndNamesEveryCatalogueCode)
