@@ -74,6 +74,8 @@ bool shootImageEditor(TMainNavi& window, const QDir& outDir, const QString& pref
 bool shootDesignCanvas(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The cart, customer details, recap and terms of service (ShotsCart.cpp).
 bool shootCart(TMainNavi& window, const QDir& outDir, const QString& prefix);
+// The home screen and the cart in other languages (ShotsLanguages.cpp).
+bool shootLanguages(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The photo book's overview and design steps (ShotsOverview.cpp).
 bool shootOverview(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The past orders (ShotsPastOrders.cpp).
@@ -704,6 +706,7 @@ int main(int argc, char** argv)
             ok &= shootPrintRoad(window, outDir, prefix);
             ok &= shootPictureSources(window, outDir, prefix);
             ok &= shootCart(window, outDir, prefix);
+            ok &= shootLanguages(window, outDir, prefix);
             ok &= shootPictureSelection(window, outDir, prefix);
             ok &= shootFacebook(window, outDir, prefix);
             window.setProductVisibility(pvt_all, pvm_visible);

@@ -172,6 +172,9 @@ QString TLangText::RawText() const
 QString TLangText::Text() const
 {
     QString text = RawText();
+    // A translation that two keys share carries the uniqueness mark so that
+    // the stored wording leads back to its own key; the mark is never shown.
+    text.remove(QChar(0x0002));
     if (text.contains(QLatin1String("{APP}")))
         text.replace(QLatin1String("{APP}"), TAppTools::GetAppNameStrForUI(), Qt::CaseSensitive);
     return text;
@@ -234,7 +237,8 @@ QString TLangTextArray::Text(qint32 id) const
     std::shared_lock<std::shared_mutex> locker(wordingLock());
     if (id < fMinId || id > fCalcMaxId)
         return QString();
-    return fTextToTranslate.value(qsizetype(qint64(id) - fMinId));
+    // Shown without the uniqueness mark of a shared translation.
+    return QString(fTextToTranslate.value(qsizetype(qint64(id) - fMinId))).remove(QChar(0x0002));
 }
 
 QString TLangTextArray::Text(qint32 id, TFormatArgs args) const

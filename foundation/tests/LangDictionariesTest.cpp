@@ -94,10 +94,19 @@ protected:
         TLanguageLoader::LangDicoDestroy();
         TLogFile::GlobalClose();
     }
+    // Puts a fixture dictionary in the cache as the working copy. The
+    // application's embedded copy counts as already compared in this version
+    // (its "*.xmlres" twin exists), so the fixture stays the working copy.
     void copyFixture(const QString& name, const QString& as = QString())
     {
-        ASSERT_TRUE(QFile::copy(testsupport::testData(QStringLiteral("lang/") + name),
-                                cache + QLatin1Char('/') + (as.isEmpty() ? name : as)));
+        const QString target = cache + QLatin1Char('/') + (as.isEmpty() ? name : as);
+        ASSERT_TRUE(QFile::copy(testsupport::testData(QStringLiteral("lang/") + name), target));
+        const QByteArray embedded = TLangTools::EmbeddedFile(QFileInfo(target).completeBaseName());
+        if (!embedded.isEmpty()) {
+            QFile twin(target + QStringLiteral("res"));
+            ASSERT_TRUE(twin.open(QIODevice::WriteOnly));
+            twin.write(embedded);
+        }
     }
     QString traceText()
     {
@@ -232,7 +241,9 @@ TEST_F(LangFixture, WorkingCopyComesFromResourceAndNewerResourceWins)
     TLangTools::CleanLangFileFromRes(cache);
     auto loaded = TLangTools::LoadLangFromXmlFile(cache, QStringLiteral("en"), TLangTools::PartApp);
     EXPECT_EQ(loaded->LastUpdateLocal(), embedded);
-    EXPECT_TRUE(loaded->Translations().isEmpty());
+    ASSERT_EQ(loaded->Translations().size(), en->Translations().size());
+    for (const Translation2* t : loaded->Translations())
+        EXPECT_NE(t->TranslatedString(), QStringLiteral("stale"));
     EXPECT_EQ(TLangTools::XmlLoadLang(cache + QStringLiteral("/langapp_en.xml"))->LastUpdateLocal(), embedded);
 
     // Same date: the cache stays.

@@ -242,6 +242,16 @@ TEST_F(LangTextApply, AppliedLanguageReplacesTheTextAndKeepsAppPlaceholder)
     EXPECT_EQ(unknown.Text(), QStringLiteral("Not in the dictionary"));
 }
 
+TEST_F(LangTextApply, SharedTranslationIsShownWithoutItsUniquenessMark)
+{
+    TLangText text(QStringLiteral("Calendar"));
+    applyDictionary({{QStringLiteral("Calendar"), QStringLiteral("Kalender\u0002")}});
+    EXPECT_EQ(text.Text(), QStringLiteral("Kalender"));
+    EXPECT_EQ(text.Text({}), QStringLiteral("Kalender"));
+    // The stored wording keeps the mark: it leads back to its own key.
+    EXPECT_EQ(text.RawText(), QStringLiteral("Kalender\u0002"));
+}
+
 TEST_F(LangTextApply, ArrayKeepsOnlyTheRunOfIdsTheDictionaryKnows)
 {
     TLangTextArray& a = ltxtaTypeTemplateTervalo;

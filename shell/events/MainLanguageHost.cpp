@@ -30,15 +30,29 @@ bool translated(const QObject* object)
     return !flag.isValid() || flag.toBool();
 }
 
-template <class Get, class Set>
-void retranslate(Get get, Set set)
+QString unmarked(QString text)
 {
-    const QString text = get();
-    if (text.isEmpty())
+    return text.remove(QChar(0x0002));
+}
+
+// A translation that two keys share carries the uniqueness mark, which the
+// window never shows: the marked wording is kept on the object beside the
+// shown one (property "langMarked_<slot>"), so that the next language starts
+// from the text's own key and not from its twin's.
+template <class Get, class Set>
+void retranslate(QObject* object, const char* slot, Get get, Set set)
+{
+    const QString shown = get();
+    if (shown.isEmpty())
         return;
-    const QString next = langTranslate(text);
-    if (next != text)
-        set(next);
+    const QByteArray property = QByteArray("langMarked_") + slot;
+    const QString marked = object->property(property.constData()).toString();
+    const QString source = !marked.isEmpty() && unmarked(marked) == shown ? marked : shown;
+    const QString next = langTranslate(source);
+    const QString display = unmarked(next);
+    object->setProperty(property.constData(), next != display ? QVariant(next) : QVariant());
+    if (display != shown)
+        set(display);
 }
 
 void refreshOne(QWidget* widget)
@@ -46,15 +60,17 @@ void refreshOne(QWidget* widget)
     if (!translated(widget))
         return;
     if (auto* label = qobject_cast<QLabel*>(widget))
-        retranslate([label]() { return label->text(); }, [label](const QString& t) { label->setText(t); });
+        retranslate(label, "text", [label]() { return label->text(); }, [label](const QString& t) { label->setText(t); });
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        retranslate([button]() { return button->text(); }, [button](const QString& t) { button->setText(t); });
+        retranslate(button, "text", [button]() { return button->text(); },
+                    [button](const QString& t) { button->setText(t); });
     else if (auto* box = qobject_cast<QGroupBox*>(widget))
-        retranslate([box]() { return box->title(); }, [box](const QString& t) { box->setTitle(t); });
+        retranslate(box, "title", [box]() { return box->title(); }, [box](const QString& t) { box->setTitle(t); });
     else if (auto* edit = qobject_cast<QLineEdit*>(widget))
-        retranslate([edit]() { return edit->placeholderText(); },
+        retranslate(edit, "placeholder", [edit]() { return edit->placeholderText(); },
                     [edit](const QString& t) { edit->setPlaceholderText(t); });
-    retranslate([widget]() { return widget->toolTip(); }, [widget](const QString& t) { widget->setToolTip(t); });
+    retranslate(widget, "toolTip", [widget]() { return widget->toolTip(); },
+                [widget](const QString& t) { widget->setToolTip(t); });
 }
 
 } // namespace
@@ -125,9 +141,11 @@ void TMainLanguageHost::RefreshTexts(QWidget* root)
         refreshOne(child);
     for (QAction* action : root->findChildren<QAction*>())
         if (translated(action))
-            retranslate([action]() { return action->text(); }, [action](const QString& t) { action->setText(t); });
+            retranslate(action, "text", [action]() { return action->text(); },
+                        [action](const QString& t) { action->setText(t); });
     if (root->isWindow())
-        retranslate([root]() { return root->windowTitle(); }, [root](const QString& t) { root->setWindowTitle(t); });
+        retranslate(root, "windowTitle", [root]() { return root->windowTitle(); },
+                    [root](const QString& t) { root->setWindowTitle(t); });
 }
 
 void TMainLanguageHost::LanguageChanged()

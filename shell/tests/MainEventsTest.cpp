@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "foundation/lang/LangText.h"
+#include "foundation/lang/LangTools.h"
 #include "foundation/lang/LanguageLoader.h"
 #include "foundation/settings/Config.h"
 #include "platform/gui/UserIdle.h"
@@ -406,6 +407,31 @@ TEST_F(MainEventsTest, ALanguageChangeRetranslatesTheOpenPopupAndReachesTheStepA
         fWindow->TimerQueueTimer();
     // No step is open here: nothing to rebuild, but the task ran out.
     EXPECT_EQ(rebuilt, 0);
+    TLanguageLoader::LangDicoDestroy();
+}
+
+// Two keys that share a translation: the window shows it without the
+// uniqueness mark, and each label still finds its own key in the next language.
+TEST_F(MainEventsTest, ASharedTranslationIsShownWithoutItsMarkAndKeepsEachLabelsKey)
+{
+    fWindow->show();
+    auto* single = new QLabel(QStringLiteral("Calendar"), fWindow.get());
+    auto* plural = new QLabel(QStringLiteral("Calendars"), fWindow.get());
+    single->show();
+    plural->show();
+    TLangDicoMap german;
+    german.insert(QStringLiteral("Calendars"), QStringLiteral("Kalender"));
+    german.insert(QStringLiteral("Calendar"), QStringLiteral("Kalender") + TLangTools::UniqueMark);
+    TLanguageLoader::ApplyLanguage(fWindow->LanguageHost(), german);
+    EXPECT_EQ(single->text(), QStringLiteral("Kalender"));
+    EXPECT_EQ(plural->text(), QStringLiteral("Kalender"));
+
+    TLangDicoMap french;
+    french.insert(QStringLiteral("Calendar"), QStringLiteral("Calendrier"));
+    french.insert(QStringLiteral("Calendars"), QStringLiteral("Calendriers"));
+    TLanguageLoader::ApplyLanguage(fWindow->LanguageHost(), french);
+    EXPECT_EQ(single->text(), QStringLiteral("Calendrier"));
+    EXPECT_EQ(plural->text(), QStringLiteral("Calendriers"));
     TLanguageLoader::LangDicoDestroy();
 }
 

@@ -133,6 +133,7 @@ void TCtrlTileChoiceHomeProducts::OnOpen(IMainFrame* mainFrame)
     fMain->setWorkflowStepMax(TWorkflowStepClasses::Step(QStringLiteral("TCtrlTileChoiceHomeProducts")));
     mediaForgottenCheck();
     fMain->EventObserverRegister(asObserver(), moe_productVisibility);
+    fMain->EventObserverRegister(asObserver(), moe_language);
     fObserving = true;
 }
 
@@ -141,6 +142,7 @@ void TCtrlTileChoiceHomeProducts::OnClose()
     if (fObserving) {
         fObserving = false;
         fMain->EventObserverUnregister(asObserver(), moe_productVisibility);
+        fMain->EventObserverUnregister(asObserver(), moe_language);
     }
     for (int i = 0; i < 5; ++i)
         if (THomeButton* tile = tileOf(i))
@@ -215,6 +217,13 @@ void TCtrlTileChoiceHomeProducts::buildButtonList()
 
 void TCtrlTileChoiceHomeProducts::OnObservedEventRaised(TMainObservedEvent event, const TMainEventParam&)
 {
+    if (event == moe_language) {
+        // The title carries the application's name, so the shown text is no
+        // dictionary key: it is built again in the new language.
+        if (fMain->QDRdesign() == qdrd_home)
+            setPageTitle(ltxtWelcomeToApp.Text());
+        return;
+    }
     if (event != moe_productVisibility)
         return;
     mobileButtonsUpdate();
