@@ -4,6 +4,10 @@
 #include "steps/home/CtrlTileChoiceHomeProducts.h"
 #include "steps/media/CtrlMediaGuidance.h"
 #include "steps/media/CtrlTileChoiceSourceMedia.h"
+#include "steps/photobook/CtrlAlbumFramesPerPage.h"
+#include "steps/photobook/CtrlAlbumPagesCount.h"
+#include "steps/photobook/CtrlAlbumTheme.h"
+#include "steps/photobook/CtrlProductSizeAlbum.h"
 #include "steps/print/CtrlProductChoicePrint.h"
 #include "steps/print/CtrlProductChoicePrintBorder.h"
 #include "steps/print/CtrlProductChoicePrintFront.h"
@@ -32,4 +36,11 @@ void StepsScreensRegister()
     TWorkflowStepClasses::Register<TCtrlMediaGuidanceBluetooth>();
     TWorkflowStepClasses::Register<TCtrlMediaGuidanceBluetoothPhoneUnknown>();
     TWorkflowStepClasses::RegisterMobileImageBrowse(&TCtrlTileChoiceSourceMedia::StartMobileImageBrowse);
+    // The photo-book choices before the pictures: type, size, theme, photos
+    // per page, and the page count after the pictures.
+    TWorkflowStepClasses::Register<TCtrlTileChoiceAlbumTypes>();
+    TWorkflowStepClasses::Register<TCtrlProductSizeAlbum>();
+    TWorkflowStepClasses::Register<TCtrlAlbumTheme>();
+    TWorkflowStepClasses::Register<TCtrlAlbumFramesPerPage>();
+    TWorkflowStepClasses::Register<TCtrlAlbumPagesCount>();
 }
