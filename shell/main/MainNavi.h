@@ -240,7 +240,9 @@ public:
     // Forgets the step to hide and drops the pending move.
     void naviTaskCancel();
     void updateWorkflowBreadCrumbContent();
-    void updateWorkflowBreadCrumbStep();
+    // recomputeContent: also recompute which steps of the range are shown
+    // (as after a move); without it only the bar and the actions follow.
+    void updateWorkflowBreadCrumbStep(bool recomputeContent = true);
     void destroyWorkflowBreadCrumb();
     TCtrlWorkflow* CtrlWorkflow() const { return fCtrlWorkflow.get(); }
     IBreadCrumbGui* BreadCrumb() const { return fBreadCrumb; }

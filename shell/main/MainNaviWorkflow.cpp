@@ -255,8 +255,10 @@ void TMainNavi::workflowStepCurrentHide()
 
 void TMainNavi::setWorkflowStepVisible(TWorkflowStep step, bool visible)
 {
+    // A step shown ahead of the current one stays shown until the next move,
+    // so that next reaches it: recomputing the range now would hide it again.
     if (fCtrlWorkflow->SetStepVisible(step, visible))
-        updateWorkflowBreadCrumbStep();
+        updateWorkflowBreadCrumbStep(false);
 }
 
 bool TMainNavi::getWorkflowStepVisible(TWorkflowStep step)
@@ -385,11 +387,12 @@ void TMainNavi::setActionActivatedStatus(const QString& name, bool on)
     }
 }
 
-void TMainNavi::updateWorkflowBreadCrumbStep()
+void TMainNavi::updateWorkflowBreadCrumbStep(bool recomputeContent)
 {
     if (!fCtrlWorkflow || !fGuiTaskQueue)
         return;
-    fCtrlWorkflow->UpdateStep();
+    if (recomputeContent)
+        fCtrlWorkflow->UpdateStep();
     const bool mobile = QDRdesign() == qdrd_mobile;
     if (!fPopupLst.empty()) {
         const IMainPopupControllerPtr& top = fPopupLst.back();

@@ -67,12 +67,17 @@ protected:
         ShellTest::TearDown();
     }
 
+    // What a test adds to the window's options before it is made.
+    std::function<void(TMainNaviOptions&)> fWindowOptions;
+
     TMainNavi& open(bool withQueue = false)
     {
         TMainNaviOptions options;
         options.config = fSettings.get();
         options.startLanguageLoad = false;
         options.withWebSvcQueue = withQueue;
+        if (fWindowOptions)
+            fWindowOptions(options);
         fWindow = newWindow(options);
         return *fWindow;
     }

@@ -286,9 +286,15 @@ void TCtrlProductSizeAlbum::commitBook(TProductAlbumSizeButton* tile, const QLis
     auto album = WorkflowDataAlbum(fMain);
     TChoiceAlbumProduct* choice = tile->fChoiceAlbumProduct;
     TAlbumProduct* book = fMain->GetOrder()->AlbumProductAdd(choice->fAlbum, 1);
-    // The book built later takes the page models and backgrounds of the preview the customer saw.
-    if (TAlbumProduct* preview = tile->AlbumPreview())
-        album->SetRandomSeedMem(preview->RandomSeedMem());
+    // The book built later takes the page models and backgrounds of the
+    // preview the customer saw; a preview that could not be made does not
+    // stop the order of the book.
+    try {
+        if (TAlbumProduct* preview = tile->AlbumPreview())
+            album->SetRandomSeedMem(preview->RandomSeedMem());
+    } catch (const std::exception& e) {
+        errorTrace(QStringLiteral("TCtrlProductSizeAlbum.executeChoiceButtonClick"), &e);
+    }
     for (TOrderImageBase* img : pictures)
         book->ImageUsedAdd(img);
     for (const TChoiceBackgroundRange& range : choice->fChoiceBackgroundRangeList)
