@@ -249,6 +249,10 @@ TEST_F(PhotoBookRoadEndToEndTest, ASecondBookAsksFirstAndYesReplacesTheBookKeepi
     TAlbumProduct* first = album->getCurrentAlbumProduct();
     ASSERT_NE(first, nullptr);
     addDemoPictures(first, 3);
+    // Built, as the overview leaves it: a book the order keeps.
+    album->SetNbFramesPerPage(TAlbumProduct::afpp_multi);
+    album->BuildAlbumIfEmpty();
+    ASSERT_GT(first->GetPagesList()->Count(), 0);
 
     // The same model again: still a question.
     fWindow->goWorkflowPrevious(false);
@@ -276,5 +280,6 @@ TEST_F(PhotoBookRoadEndToEndTest, ASecondBookAsksFirstAndYesReplacesTheBookKeepi
     TAlbumProduct* third = album->getCurrentAlbumProduct();
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->ImgsAvailableList()->Count(), 2) << "the replaced book's pictures go to the new one";
-    EXPECT_EQ(fWindow->GetOrder()->AlbumsProducts().IndexOf(second), -1);
+    EXPECT_EQ(fWindow->GetOrder()->AlbumsProducts()[0], first);
+    EXPECT_EQ(fWindow->GetOrder()->AlbumsProducts()[1], third);
 }

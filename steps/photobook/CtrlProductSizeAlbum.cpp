@@ -251,7 +251,20 @@ void TCtrlProductSizeAlbum::executeChoiceButtonClick(TTileButton* button, bool)
         commitBook(tile, {});
         return;
     }
-    // Even for the same model: the customer may want a fresh book.
+    // Even for the same model: the customer may want a fresh book. Asked
+    // once the product information popup that may have brought us here has
+    // closed, so that its closing does not take the question with it.
+    QPointer<TProductAlbumSizeButton> guardTile(tile);
+    std::weak_ptr<TCtrlScreenBase> self = shared_from_this();
+    fMain->GuiQueueAddCall([self, guardTile]() {
+        auto step = std::dynamic_pointer_cast<TCtrlProductSizeAlbum>(self.lock());
+        if (step && guardTile)
+            step->askReplaceBook(guardTile);
+    }, false);
+}
+
+void TCtrlProductSizeAlbum::askReplaceBook(TProductAlbumSizeButton* tile)
+{
     QPointer<TProductAlbumSizeButton> guardTile(tile);
     std::weak_ptr<TCtrlScreenBase> self = shared_from_this();
     fMain->ConfirmYesNo(

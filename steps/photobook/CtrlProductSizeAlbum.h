@@ -76,6 +76,9 @@ protected:
     void choiceButtonClick(TCtrlPagingTileChoiceButton* button) override;
 
 private:
+    // "Do you want to delete the current book...": yes replaces it (its
+    // pictures go to the new one), no starts a new book beside it.
+    void askReplaceBook(TProductAlbumSizeButton* tile);
     // The commit, with the pictures of a book replaced at the customer's word.
     void commitBook(TProductAlbumSizeButton* tile, const QList<class TOrderImageBase*>& pictures);
 };
