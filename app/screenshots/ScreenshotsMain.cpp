@@ -564,6 +564,8 @@ bool shootHome(TMainNavi& window, const QDir& outDir, const QString& prefix)
 
 // The print road's screens (ShotsPrintRoad.cpp).
 bool shootPrintRoad(TMainNavi& window, const QDir& outDir, const QString& prefix);
+// The photo-book choice steps (ShotsPhotoBookSteps.cpp).
+bool shootPhotoBookSteps(TMainNavi& window, const QDir& outDir, const QString& prefix);
 
 namespace {
 
@@ -690,6 +692,7 @@ int main(int argc, char** argv)
             ok &= shootHome(window, outDir, prefix);
             ok &= shootDesignCanvas(window, outDir, prefix);
             ok &= shootPrintRoad(window, outDir, prefix);
+            ok &= shootPhotoBookSteps(window, outDir, prefix);
             ok &= shootPictureSources(window, outDir, prefix);
             ok &= shootCart(window, outDir, prefix);
             window.setProductVisibility(pvt_all, pvm_visible);

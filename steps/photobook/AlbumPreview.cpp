@@ -46,7 +46,8 @@ bool albumPreviewPaint(IMainFrame* main, QObject* control, TAlbumProduct* book, 
         painter.fillRect(target, QColor(0xF4, 0xF4, 0xF2));
         std::shared_ptr<IOrderBitmap> bmp =
             main->BitmapCache(page, int(std::ceil(target.width())), int(std::ceil(target.height())), obm_sizeMax);
-        if (!bmp || !bmp->IsBitmapLoaded(queue, control, false)) {
+        // Without a picture source to build on, the page is drawn at once.
+        if (!bmp || !bmp->IsBitmapLoaded(queue, control, queue == nullptr)) {
             complete = false;
             continue;
         }
