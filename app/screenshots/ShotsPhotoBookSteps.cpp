@@ -5,6 +5,7 @@
 
 #include "order/core/PrintOrder.h"
 #include "order/products/AlbumProduct.h"
+#include "order/workflow/WorkflowDataProductBase.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "shell/main/MainNavi.h"
 #include "shell/navigation/WorkflowTable.h"
@@ -73,6 +74,21 @@ bool shootPhotoBookSteps(TMainNavi& window, const QDir& outDir, const QString& p
         std::fprintf(stderr, "the demo shop offers no photo book\n");
         return false;
     }
+    // The preview books take the sample photographs, as they take the
+    // customer's pictures from the picture source in the application.
+    const QString folder = QStringLiteral("/usr/share/backgrounds");
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    const QDateTime date(QDate(2026, 6, 12), QTime(10, 0));
+    const auto previousProvider = TWorkflowDataProductBase::PreviewImageProvider;
+    TWorkflowDataProductBase::PreviewImageProvider = [folder, files, date](IMainFrame*, int& index,
+                                                                           std::shared_ptr<void>& keepAlive) -> TOrderImageBase* {
+        if (files.isEmpty() || index >= 64)
+            return nullptr;
+        auto picture = std::make_shared<TSamplePicture>(QDir(folder).filePath(files[index % files.size()]), date);
+        ++index;
+        keepAlive = picture;
+        return picture.get();
+    };
     ok &= showBookStep(window, "TCtrlTileChoiceAlbumTypes", outDir, prefix + QStringLiteral("photobook-types"));
     ok &= showBookStep(window, "TCtrlProductSizeAlbum", outDir, prefix + QStringLiteral("photobook-size"));
 
@@ -87,9 +103,6 @@ bool shootPhotoBookSteps(TMainNavi& window, const QDir& outDir, const QString& p
     ok &= showBookStep(window, "TCtrlAlbumFramesPerPage", outDir, prefix + QStringLiteral("photobook-frames-per-page"));
 
     // 25 photographs chosen, several per page.
-    const QString folder = QStringLiteral("/usr/share/backgrounds");
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
-    const QDateTime date(QDate(2026, 6, 12), QTime(10, 0));
     for (int i = 0; i < 25 && !files.isEmpty(); ++i)
         book->ImageUsedAdd(new TSamplePicture(QDir(folder).filePath(files[i % files.size()]), date.addSecs(i * 600)));
     album->SetNbFramesPerPage(TAlbumProduct::afpp_multi);
@@ -103,5 +116,6 @@ bool shootPhotoBookSteps(TMainNavi& window, const QDir& outDir, const QString& p
     window.setWorkflowType(TWorkflowNone);
     window.setWorkflowData(std::type_index(typeid(TWorkflowDataProductAlbum)), nullptr);
     settleBook(window, 300);
+    TWorkflowDataProductBase::PreviewImageProvider = previousProvider;
     return ok;
 }
