@@ -25,11 +25,16 @@ namespace {
 
 // Moves and preview bitmaps: run the "GUI Queue" and the events for a while,
 // so that the page bitmaps built on the picture queue are drawn.
+TSampleDataSource* gBookSource = nullptr;
+
 void settleBook(TMainNavi& window, int ms = 1500)
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < ms) {
+    // Paint, let the bitmap queue build what the paint asked for, and again
+    // until nothing is left to build.
+    while (timer.elapsed() < ms || (gBookSource != nullptr && gBookSource->busy() && timer.elapsed() < 20000)) {
+        window.grab();
         for (int i = 0; i < 20 && window.GuiQueue()->onProcessTask(); ++i) {
         }
         QCoreApplication::processEvents();
@@ -80,6 +85,11 @@ bool shootPhotoBookSteps(TMainNavi& window, const QDir& outDir, const QString& p
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     const QDateTime date(QDate(2026, 6, 12), QTime(10, 0));
     const auto previousProvider = TWorkflowDataProductBase::PreviewImageProvider;
+    // The page bitmaps are built on a picture source's bitmap queue, as in the application.
+    const IWorkflowDataSourcePtr previousSource = WorkflowDataSourceOf(&window);
+    auto source = std::make_shared<TSampleDataSource>(&window, folder);
+    window.setWorkflowData(WorkflowDataSourceClass(), source);
+    gBookSource = source.get();
     TWorkflowDataProductBase::PreviewImageProvider = [folder, files, date](IMainFrame*, int& index,
                                                                            std::shared_ptr<void>& keepAlive) -> TOrderImageBase* {
         if (files.isEmpty() || index >= 64)
@@ -117,5 +127,8 @@ bool shootPhotoBookSteps(TMainNavi& window, const QDir& outDir, const QString& p
     window.setWorkflowData(std::type_index(typeid(TWorkflowDataProductAlbum)), nullptr);
     settleBook(window, 300);
     TWorkflowDataProductBase::PreviewImageProvider = previousProvider;
+    gBookSource = nullptr;
+    window.setWorkflowData(WorkflowDataSourceClass(), previousSource);
+    settleBook(window, 300);
     return ok;
 }

@@ -71,7 +71,10 @@ bool albumPreviewPaint(IMainFrame* main, QObject* control, TAlbumProduct* book, 
 QList<int> albumPreviewSpread(TAlbumProduct* book)
 {
     const int count = book != nullptr ? book->GetPagesList()->Count() : 0;
-    if (count >= 3)
+    // After the cover comes its blank inside page: the first full spread follows it.
+    if (count >= 4)
+        return {2, 3};
+    if (count == 3)
         return {1, 2};
     if (count == 2)
         return {1};

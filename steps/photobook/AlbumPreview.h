@@ -18,8 +18,8 @@ class TAlbumProduct;
 // was not ready is. False while any page is still being built.
 bool albumPreviewPaint(IMainFrame* main, QObject* control, TAlbumProduct* book, const QList<int>& pages,
                        QPainter& painter, const QRectF& rect);
-// The first inner spread of a preview book (its pages after the cover), or
-// what it has of it.
+// The first full inner spread of a preview book (past the cover and the
+// page facing it), or what it has of it.
 QList<int> albumPreviewSpread(TAlbumProduct* book);
 // The first inner page of a preview book (the cover when it has no other).
 QList<int> albumPreviewPage(TAlbumProduct* book);
