@@ -16,7 +16,7 @@
 #include <cmath>
 
 bool albumPreviewPaint(IMainFrame* main, QObject* control, TAlbumProduct* book, const QList<int>& pages,
-                       QPainter& painter, const QRectF& rect)
+                       QPainter& painter, const QRectF& rect, bool rightHalf)
 {
     if (book == nullptr || pages.isEmpty() || rect.width() < 4 || rect.height() < 4)
         return true;
@@ -36,7 +36,7 @@ bool albumPreviewPaint(IMainFrame* main, QObject* control, TAlbumProduct* book, 
         TCustomizedPageBase* page = list->GetItem(pages[i]);
         const QRectF cell(rect.left() + i * share, rect.top(), share, rect.height());
         // The page's proportions, pushed against the spine in a spread.
-        QSizeF size(std::max(1, page->PageWidth()), std::max(1, page->PageHeight()));
+        QSizeF size(std::max(1, page->PageWidth()) / (rightHalf ? 2.0 : 1.0), std::max(1, page->PageHeight()));
         size.scale(cell.size(), Qt::KeepAspectRatio);
         double x = cell.center().x() - size.width() / 2;
         if (pages.size() == 2)
@@ -44,16 +44,21 @@ bool albumPreviewPaint(IMainFrame* main, QObject* control, TAlbumProduct* book, 
         const QRectF target(x, cell.center().y() - size.height() / 2, size.width(), size.height());
         drawn = drawn.isNull() ? target : drawn.united(target);
         painter.fillRect(target, QColor(0xF4, 0xF4, 0xF2));
-        std::shared_ptr<IOrderBitmap> bmp =
-            main->BitmapCache(page, int(std::ceil(target.width())), int(std::ceil(target.height())), obm_sizeMax);
+        std::shared_ptr<IOrderBitmap> bmp = main->BitmapCache(
+            page, int(std::ceil(target.width() * (rightHalf ? 2 : 1))), int(std::ceil(target.height())), obm_sizeMax);
         // Without a picture source to build on, the page is drawn at once.
         if (!bmp || !bmp->IsBitmapLoaded(queue, control, queue == nullptr)) {
             complete = false;
             continue;
         }
         std::shared_ptr<IOrderBitmap2D> bitmap = bmp->Bitmap();
-        if (bitmap && bitmap->Data())
-            painter.drawImage(target, bitmap->Data()->Image());
+        if (bitmap && bitmap->Data()) {
+            const QImage& image = bitmap->Data()->Image();
+            if (rightHalf)
+                painter.drawImage(target, image, QRectF(image.width() / 2.0, 0, image.width() / 2.0, image.height()));
+            else
+                painter.drawImage(target, image);
+        }
     }
     if (!drawn.isNull()) {
         // The sheet's edge, and the spine's fold between the pages of a spread.
@@ -84,9 +89,7 @@ QList<int> albumPreviewSpread(TAlbumProduct* book)
 QList<int> albumPreviewPage(TAlbumProduct* book)
 {
     const int count = book != nullptr ? book->GetPagesList()->Count() : 0;
-    if (count == 0)
-        return {};
-    return {count > 1 ? 1 : 0};
+    return count > 0 ? QList<int>{0} : QList<int>{};
 }
 
 namespace {

@@ -15,13 +15,14 @@ class TAlbumProduct;
 
 // Draws the pages (indexes into the book's page list) into rect, each in its
 // share of the width; control is told through the cache when a page that
-// was not ready is. False while any page is still being built.
+// was not ready is; rightHalf draws only the right half of each page (the
+// front of a cover). False while any page is still being built.
 bool albumPreviewPaint(IMainFrame* main, QObject* control, TAlbumProduct* book, const QList<int>& pages,
-                       QPainter& painter, const QRectF& rect);
+                       QPainter& painter, const QRectF& rect, bool rightHalf = false);
 // The first full inner spread of a preview book (past the cover and the
 // page facing it), or what it has of it.
 QList<int> albumPreviewSpread(TAlbumProduct* book);
-// The first inner page of a preview book (the cover when it has no other).
+// The cover of a preview book, whose front shows the book.
 QList<int> albumPreviewPage(TAlbumProduct* book);
 // Registers the tile looks "productsizealbum" and "productthemealbum".
 void albumTileStylesRegister();

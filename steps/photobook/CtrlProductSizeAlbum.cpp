@@ -121,7 +121,7 @@ void TProductAlbumSizeButton::layoutAlbumPaint(QPainter& painter, const QRectF& 
         rect = QRectF(area.left() + (area.width() - PictureWidth()) / 2, area.top(), PictureWidth(), area.height());
     try {
         TAlbumProduct* book = AlbumPreview();
-        albumPreviewPaint(fMain, this, book, albumPreviewPage(book), painter, rect.adjusted(1, 1, -1, -1));
+        albumPreviewPaint(fMain, this, book, albumPreviewPage(book), painter, rect.adjusted(1, 1, -1, -1), true);
     } catch (const std::exception& e) {
         errorTrace(QStringLiteral("TProductAlbumSizeButton.layoutCalendarPaint"), &e);
     }
