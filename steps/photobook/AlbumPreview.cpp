@@ -36,7 +36,7 @@ bool albumPreviewPaint(IMainFrame* main, QObject* control, TAlbumProduct* book, 
         TCustomizedPageBase* page = list->GetItem(pages[i]);
         const QRectF cell(rect.left() + i * share, rect.top(), share, rect.height());
         // The page's proportions, pushed against the spine in a spread.
-        QSizeF size(std::max(1, page->PageWidth()) / (rightHalf ? 2.0 : 1.0), std::max(1, page->PageHeight()));
+        QSizeF size(std::max(1, page->PageWidth()), std::max(1, page->PageHeight()));
         size.scale(cell.size(), Qt::KeepAspectRatio);
         double x = cell.center().x() - size.width() / 2;
         if (pages.size() == 2)
@@ -44,8 +44,8 @@ bool albumPreviewPaint(IMainFrame* main, QObject* control, TAlbumProduct* book, 
         const QRectF target(x, cell.center().y() - size.height() / 2, size.width(), size.height());
         drawn = drawn.isNull() ? target : drawn.united(target);
         painter.fillRect(target, QColor(0xF4, 0xF4, 0xF2));
-        std::shared_ptr<IOrderBitmap> bmp = main->BitmapCache(
-            page, int(std::ceil(target.width() * (rightHalf ? 2 : 1))), int(std::ceil(target.height())), obm_sizeMax);
+        std::shared_ptr<IOrderBitmap> bmp =
+            main->BitmapCache(page, int(std::ceil(target.width())), int(std::ceil(target.height())), obm_sizeMax);
         // Without a picture source to build on, the page is drawn at once.
         if (!bmp || !bmp->IsBitmapLoaded(queue, control, queue == nullptr)) {
             complete = false;
@@ -54,8 +54,17 @@ bool albumPreviewPaint(IMainFrame* main, QObject* control, TAlbumProduct* book, 
         std::shared_ptr<IOrderBitmap2D> bitmap = bmp->Bitmap();
         if (bitmap && bitmap->Data()) {
             const QImage& image = bitmap->Data()->Image();
-            if (rightHalf)
-                painter.drawImage(target, image, QRectF(image.width() / 2.0, 0, image.width() / 2.0, image.height()));
+            // A cover drawn across its back and front: only its front.
+            const bool spread = image.height() > 0 && target.height() > 0 &&
+                                double(image.width()) / image.height() > 1.5 * target.width() / target.height();
+            if (rightHalf && spread) {
+                const QRectF front(image.width() / 2.0, 0, image.width() / 2.0, image.height());
+                QSizeF fitted = front.size();
+                fitted.scale(target.size(), Qt::KeepAspectRatio);
+                painter.drawImage(QRectF(target.center().x() - fitted.width() / 2, target.center().y() - fitted.height() / 2,
+                                         fitted.width(), fitted.height()),
+                                  image, front);
+            }
             else
                 painter.drawImage(target, image);
         }
