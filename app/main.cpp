@@ -13,6 +13,7 @@
 #include "checkout/CheckoutScreens.h"
 #include "checkout/pastorders/CtrlMyOrders.h"
 #include "checkout/payment/CtrlPopupWebBrowserPayment.h"
+#include "checkout/sending/SendingScreens.h"
 #include "foundation/settings/Config.h"
 #include "foundation/tools/AppTools.h"
 #include "foundation/trace/LogFile.h"
@@ -113,19 +114,25 @@ int main(int argc, char** argv)
             StepsScreensRegister();
             // The cart, the kiosk's customer details and the order recap.
             CheckoutScreensRegister();
+            // The sending step, the last of every road.
+            SendingScreensRegister();
+            // The design screens' steps and the picture editor, in the step
+            // table before the window builds it.
+            DesignScreensRegister();
             TMainNavi window(options);
             installAppHandlers(&window);
             // The shop's privacy policy in the embedded browser: asked when it
             // changed since the customer accepted it, read from the menu.
             installPrivacyPolicyPopup(window);
             // The picture editor over the order's prints.
-            DesignScreensRegister();
             window.setPopupOpener(QStringLiteral("TCtrlImageEditor"), [&window]() {
                 if (!openImageEditorOnOrderPrints(&window))
                     throw EToDo();
             });
             // The customer's past orders, from the "My Orders" command.
             installMyOrdersPopup(window);
+            // The order-sent popup and the kiosk's authorization.
+            installSendingPopups(window);
             // The customer's account, from the "My Account" command.
             installMyAccountPopup(window);
             // The online payment after a send, on the shop's payment page.

@@ -4,6 +4,7 @@
 #include "steps/home/CtrlTileChoiceHomeProducts.h"
 #include "steps/media/CtrlMediaGuidance.h"
 #include "steps/media/CtrlTileChoiceSourceMedia.h"
+#include "steps/overview/CtrlOverview.h"
 #include "steps/photobook/CtrlAlbumFramesPerPage.h"
 #include "steps/photobook/CtrlAlbumPagesCount.h"
 #include "steps/photobook/CtrlAlbumTheme.h"
@@ -13,6 +14,10 @@
 #include "steps/print/CtrlProductChoicePrintFront.h"
 #include "steps/print/CtrlProductSizePrint.h"
 #include "steps/print/CtrlTileChoiceChangeView.h"
+#include "steps/print/CtrlOrderInfosAskExpress.h"
+#include "steps/print/CtrlPrintCropCheck.h"
+#include "steps/select/CtrlSelectImageCommon.h"
+#include "steps/select/CtrlSelectImagePrint.h"
 
 void StepsScreensRegister()
 {
@@ -36,6 +41,14 @@ void StepsScreensRegister()
     TWorkflowStepClasses::Register<TCtrlMediaGuidanceBluetooth>();
     TWorkflowStepClasses::Register<TCtrlMediaGuidanceBluetoothPhoneUnknown>();
     TWorkflowStepClasses::RegisterMobileImageBrowse(&TCtrlTileChoiceSourceMedia::StartMobileImageBrowse);
+    // The calendar road's overview.
+    TWorkflowStepClasses::Register<TCtrlOverviewCalendar>();
+    // Choosing the pictures: prints, and every other product.
+    TWorkflowStepClasses::Register<TCtrlSelectImagePrint>();
+    TWorkflowStepClasses::Register<TCtrlSelectImageCommon>();
+    // The end of the print road before the cart: the crop check, the express question.
+    TWorkflowStepClasses::Register<TCtrlPrintCropCheck>();
+    TWorkflowStepClasses::Register<TCtrlOrderInfosAskExpress>();
     // The photo-book choices before the pictures: type, size, theme, photos
     // per page, and the page count after the pictures.
     TWorkflowStepClasses::Register<TCtrlTileChoiceAlbumTypes>();

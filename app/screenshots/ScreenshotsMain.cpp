@@ -74,12 +74,18 @@ bool shootImageEditor(TMainNavi& window, const QDir& outDir, const QString& pref
 bool shootDesignCanvas(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The cart, customer details, recap and terms of service (ShotsCart.cpp).
 bool shootCart(TMainNavi& window, const QDir& outDir, const QString& prefix);
+// The photo book's overview and design steps (ShotsOverview.cpp).
+bool shootOverview(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The past orders (ShotsPastOrders.cpp).
 bool shootPastOrders(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The picture-source steps and media guidance screens (ShotsPictureSources.cpp).
 bool shootPictureSources(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The payment and account popups (ShotsPaymentAccount.cpp).
 bool shootPaymentAccount(TMainNavi& window, const QDir& outDir, const QString& prefix);
+// The kiosk code's entry waiting after wrong codes (ShotsKioskCode.cpp).
+bool shootKioskCode(TMainNavi& window, const QDir& outDir, const QString& prefix);
+// The sending step and its popups (ShotsSending.cpp).
+bool shootSending(TMainNavi& window, const QDir& outDir, const QString& prefix);
 
 namespace {
 
@@ -564,6 +570,8 @@ bool shootHome(TMainNavi& window, const QDir& outDir, const QString& prefix)
 
 // The print road's screens (ShotsPrintRoad.cpp).
 bool shootPrintRoad(TMainNavi& window, const QDir& outDir, const QString& prefix);
+// The picture selection steps (ShotsPictureSelection.cpp).
+bool shootPictureSelection(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The photo-book choice steps (ShotsPhotoBookSteps.cpp).
 bool shootPhotoBookSteps(TMainNavi& window, const QDir& outDir, const QString& prefix);
 
@@ -643,6 +651,7 @@ int main(int argc, char** argv)
         window.PopUpHiddenBckOpen();
         ok &= save(&window, outDir, prefix + QStringLiteral("hidden-support"));
         window.popupClose(nullptr);
+        ok &= shootKioskCode(window, outDir, prefix);
         window.langPopupOpen(TCtrlPopupLangMode::LangChoose);
         ok &= save(&window, outDir, prefix + QStringLiteral("language-popup"));
         window.popupCloseAll();
@@ -691,10 +700,12 @@ int main(int argc, char** argv)
             ok &= save(&window, outDir, prefix + QStringLiteral("connected"));
             ok &= shootHome(window, outDir, prefix);
             ok &= shootDesignCanvas(window, outDir, prefix);
+            ok &= shootOverview(window, outDir, prefix);
             ok &= shootPrintRoad(window, outDir, prefix);
             ok &= shootPhotoBookSteps(window, outDir, prefix);
             ok &= shootPictureSources(window, outDir, prefix);
             ok &= shootCart(window, outDir, prefix);
+            ok &= shootPictureSelection(window, outDir, prefix);
             window.setProductVisibility(pvt_all, pvm_visible);
             window.orderReset(false);
             runMoves(window);
@@ -706,6 +717,7 @@ int main(int argc, char** argv)
             // Archived from the new order: the canvas's staged pictures are gone by now.
             ok &= shootPastOrders(window, outDir, prefix);
             ok &= shootPaymentAccount(window, outDir, prefix);
+            ok &= shootSending(window, outDir, prefix);
             ok &= shootImageEditor(window, outDir, prefix);
             runMoves(window);
             // The privacy policy opened from the menu, for reading.

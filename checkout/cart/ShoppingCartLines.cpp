@@ -348,6 +348,13 @@ TShoppingCartLinePrint::TShoppingCartLinePrint(IMainFrame* main, TTirageProduct*
         column->addWidget(fButtonRemoveExtraSet);
     }
     fButtonRemoveExtraSet->hide();
+    // A print product's own copy count is neither priced nor sent to the lab:
+    // the quantities live on each picture's print. Offering copies here would
+    // show the customer sets that are never made, so a print line offers the
+    // extra set instead.
+    fButtonCopieAdd->hide();
+    fButtonCopieSub->hide();
+    fEditCopyCount->hide();
     connect(fButtonAddExtraSet, &QPushButton::clicked, this,
             [this]() { guarded("TShoppingCartLinePrint.ButtonAddExtraSetClick", [this]() { ButtonAddExtraSetClick(); }); });
     connect(fButtonRemoveExtraSet, &QPushButton::clicked, this, [this]() {

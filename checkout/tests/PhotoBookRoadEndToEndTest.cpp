@@ -2,9 +2,10 @@
 // as a customer walks it after logging in: the Photo Books tile, the book
 // size (the square book of 24 to 60 pages, described, so ordered from its
 // information popup), its theme, "Multiple Photos Per Page", 25 demo
-// pictures taken at the picture selection, the page count (front and back:
-// steps of two), and the step after it current with the book built in the
-// order. Also a second book started while one is being made.
+// pictures added at the picture selection with "Add Photos", the page count
+// (front and back: steps of two), and the book overview with the book built
+// and its double pages in the strip. Also a second book started while one is
+// being made.
 #include "ConnecDemoShopSupport.h"
 
 #include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
@@ -14,16 +15,22 @@
 #include "order/pages/CustomizedFrame.h"
 #include "order/pages/CustomizedPageBase.h"
 #include "order/products/AlbumProduct.h"
+#include "design/DesignScreens.h"
+#include "design/overview/OverviewAlbum.h"
 #include "shell/browser/FakeBrowserEngine.h"
-#include "sources/folders/SourceFolders.h"
+#include "sources/datasource/WorkflowDataSource.h"
 #include "sources/disk/OrderImageFile.h"
+#include "sources/folders/SourceFolders.h"
+#include "sources/root/KDfsFolderRoot.h"
 #include "steps/StepsScreens.h"
 #include "steps/home/HomeButton.h"
 #include "steps/photobook/CtrlAlbumPagesCount.h"
 #include "steps/photobook/CtrlAlbumTheme.h"
 #include "steps/photobook/CtrlProductSizeAlbum.h"
+#include "steps/select/CtrlSelectImageCommon.h"
 #include "steps/workflow/StepsWorkflowData.h"
 #include "steps/workflow/WorkflowDataAlbum.h"
+#include "widgets/dragdrop/DraggedImages.h"
 
 #include <QDir>
 #include <QImage>
@@ -47,17 +54,14 @@ protected:
         ConnecShopWindowTest::SetUp();
         StepsWorkflowDataRegister();
         StepsScreensRegister();
+        // The book overview the road ends in.
+        DesignScreensRegister();
         // The program's own pictures (a built book's empty frames hold the
         // drop example until a picture fills them): a grey stand-in here.
         const QString drop = fPictures.filePath(QStringLiteral("drop.png"));
         QImage grey(40, 40, QImage::Format_RGB32);
         grey.fill(Qt::gray);
         ASSERT_TRUE(grey.save(drop));
-        fWindowOptions = [drop](TMainNaviOptions& options) {
-            options.resImageFactory = [drop](IMainFrame*, const QString& name, const QString&) -> TOrderImagePtr {
-                return std::make_unique<TDropExample>(QStringLiteral("res:/") + name, drop);
-            };
-        };
         setBrowserEngineFactory([]() -> IBrowserEnginePtr {
             auto engine = std::make_shared<TFakeBrowserEngine>();
             engine->autoLoad = true;
@@ -67,11 +71,29 @@ protected:
 
     void TearDown() override
     {
+        TDraggedFileSystemFiles::SetFileChooser(nullptr);
         ConnecShopWindowTest::TearDown();
         setBrowserEngineFactory({});
     }
 
     void prepareWindow(TMainNavi& window) override { installPrivacyPolicyPopup(window); }
+
+    // The application's picture sources (the data source, the picture file
+    // system, the files of the open dialog) and the program's own pictures.
+    void windowOptions(TMainNaviOptions& options) override
+    {
+        const QString drop = fPictures.filePath(QStringLiteral("drop.png"));
+        options.resImageFactory = [drop](IMainFrame*, const QString& name, const QString&) -> TOrderImagePtr {
+            return std::make_unique<TDropExample>(QStringLiteral("res:/") + name, drop);
+        };
+        options.workflowDataSourceFactory = [](IMainFrame* frame) -> IWorkflowDataSourcePtr {
+            return std::make_shared<TWorkflowDataSource>(frame);
+        };
+        options.folderRootFactory = [this](IMainFrame* frame, TThreadTaskQueueBase* copyQueue) -> IKDfsRootPtr {
+            return TKDfsFolderRoot::Create(frame, fSettings->CalcImagesCachePath(), nullptr, copyQueue);
+        };
+        options.draggedFilesFactory = makeDraggedFilesSet;
+    }
 
     static TWorkflowStep step(const char* name) { return TWorkflowStepClasses::Step(QLatin1String(name)); }
 
@@ -142,6 +164,40 @@ protected:
         ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 10000));
     }
 
+    // The help a picture count brings (too few, enough): closed when shown.
+    void closeHelpIfShown()
+    {
+        testsupport::waitFor([&]() { return !fWindow->GuiQueue()->hasTasks(); }, 5000);
+        if (auto* ok = fWindow->findChild<QPushButton*>(QStringLiteral("ButtonPopupHelpInfoOk")); ok && ok->isVisible())
+            QTest::mouseClick(ok, Qt::LeftButton);
+        testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 5000);
+    }
+
+    // count camera pictures in the demo folder.
+    QStringList demoFiles(int count)
+    {
+        const QString folder = fWindow->Config()->CalcDemoImagePath();
+        QDir().mkpath(folder);
+        QStringList files;
+        for (int i = 1; i <= count; ++i) {
+            const bool portrait = i % 4 == 0;
+            QImage picture(portrait ? 800 : 1200, portrait ? 1200 : 800, QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv((i * 29) % 360, 160, 210));
+            const QString path = QDir(folder).filePath(QStringLiteral("demo%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+            EXPECT_TRUE(picture.save(path, "JPG"));
+            files << path;
+        }
+        return files;
+    }
+
+    QString altInfo()
+    {
+        QString text;
+        if (auto screen = fWindow->ActiveStep())
+            screen->OnGetTopBarAltInfo(text);
+        return text;
+    }
+
     // count demo pictures, as the picture selection takes them into the book.
     void addDemoPictures(TAlbumProduct* book, int count)
     {
@@ -198,11 +254,22 @@ TEST_F(PhotoBookRoadEndToEndTest, SizeThemeMultiplePhotosPicturesPageCountThenTh
 
     ASSERT_TRUE(isOn("TCtrlSelectImageCommon"));
     EXPECT_EQ(album->GetNbFramesPerPage(), TAlbumProduct::afpp_multi);
-    // What the picture selection does on opening: the page count step comes
-    // next for a book whose count varies.
-    fWindow->setWorkflowStepVisible(step("TCtrlAlbumPagesCount"), album->hasVariablePagesCount());
-    addDemoPictures(book, 25);
-    fWindow->goWorkflowNext(false);
+    EXPECT_TRUE(fWindow->getWorkflowStepVisible(step("TCtrlAlbumPagesCount"))) << "the book's page count varies";
+    closeHelpIfShown();
+    // "Add Photos": 25 pictures of the demo folder, each one of the book's.
+    const QStringList files = demoFiles(25);
+    TDraggedFileSystemFiles::SetFileChooser([&](const QString&, const QString&) { return files; });
+    click(named(QStringLiteral("btnSelectImageCommonAddPhoto")));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return altInfo() == QStringLiteral("25 Selected"); }, 30000))
+        << altInfo().toStdString() << ", message: " << shownMessage().toStdString();
+    EXPECT_EQ(book->ImgsAvailableList()->Count(), 25);
+    // Next follows once the whole set is in the list.
+    auto* next = named<QPushButton>(QStringLiteral("btnSelectImageCommonPlaceOrder"));
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&]() { return next->isEnabled() || fWindow->popupShownGet(0) != nullptr; }, 30000));
+    closeHelpIfShown();
+    ASSERT_TRUE(testsupport::waitFor([&]() { return next->isEnabled(); }, 10000));
+    click(next);
 
     ASSERT_TRUE(isOn("TCtrlAlbumPagesCount"));
     auto* slider = named<QSlider>(QStringLiteral("TrackBarAlbumPages"));
@@ -225,15 +292,23 @@ TEST_F(PhotoBookRoadEndToEndTest, SizeThemeMultiplePhotosPicturesPageCountThenTh
     fWindow->goWorkflowNext(false);
 
     ASSERT_TRUE(isOn("TCtrlOverviewAlbum"));
-    // The overview builds the book when it opens.
-    if (!album->isAlbumBuilt())
-        album->BuildAlbumIfEmpty();
+    // The overview builds the book when it opens and shows its double pages.
+    EXPECT_TRUE(album->isAlbumBuilt());
     ASSERT_EQ(order->AlbumsProducts().Count(), 1);
-    EXPECT_GE(book->GetPagesList()->Count(), 30);
+    const int pages = book->GetPagesList()->Count();
+    EXPECT_GE(pages, 30);
+    auto overview = std::dynamic_pointer_cast<TCtrlOverviewAlbum>(fWindow->ActiveStep());
+    ASSERT_NE(overview, nullptr);
+    ASSERT_NE(overview->AlbumOverviewList(), nullptr);
+    EXPECT_EQ(overview->AlbumOverviewList()->Items().size(), static_cast<std::size_t>(pages / 2 + 1))
+        << "front cover alone, double pages, back cover alone";
+    QSet<TOrderImageBase*> chosen;
+    for (TOrderImageBase* picture : *book->ImgsAvailableList())
+        chosen.insert(picture);
     QSet<TOrderImageBase*> placed;
     for (TCustomizedPageBase* page : *book->GetPagesList())
         for (TCustomizedFrame* frame : page->GetFrames())
-            if (frame->GetImage() != nullptr && frame->GetImage()->metaObject() == &TImageDemo::staticMetaObject)
+            if (chosen.contains(frame->GetImage()))
                 placed.insert(frame->GetImage());
     EXPECT_EQ(placed.size(), 25) << "every picture placed in the book, of " << book->GetPagesList()->Count() << " pages";
     EXPECT_EQ(book->ImgsAvailableList()->Count(), 25);

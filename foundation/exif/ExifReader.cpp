@@ -382,23 +382,41 @@ bool TExifReader::JpegIsComplete(const QByteArray& jpeg)
     buffer.setData(jpeg);
     if (!buffer.open(QIODevice::ReadOnly))
         return false;
-    const qint64 scan = walkJpegHeader(buffer, [](quint8, qint64, quint32) { return true; });
-    if (scan < 0 || scan > jpeg.size())
+    return JpegIsComplete(buffer);
+}
+
+bool TExifReader::JpegIsComplete(QIODevice& device)
+{
+    const qint64 scan = walkJpegHeader(device, [](quint8, qint64, quint32) { return true; });
+    if (scan < 0 || scan > device.size() || !device.seek(scan))
         return false;
     // Inside the compressed data an FF byte is always followed by 00 or a
     // restart marker, so the first FF D9 after the scan header ends the
     // picture (further scans of a progressive file come before it).
-    const char* p = jpeg.constData() + scan;
-    const char* end = jpeg.constData() + jpeg.size();
-    while (p < end) {
-        p = static_cast<const char*>(std::memchr(p, 0xFF, size_t(end - p)));
-        if (!p || p + 1 >= end)
+    QByteArray piece(64 * 1024, Qt::Uninitialized);
+    bool lastWasFF = false; // the previous piece ended on an FF byte
+    for (;;) {
+        const qint64 n = device.read(piece.data(), piece.size());
+        if (n <= 0)
             return false;
-        if (quint8(p[1]) == 0xD9)
+        const char* p = piece.constData();
+        const char* end = p + n;
+        if (lastWasFF && quint8(*p) == 0xD9)
             return true;
-        ++p;
+        lastWasFF = false;
+        while (p < end) {
+            p = static_cast<const char*>(std::memchr(p, 0xFF, size_t(end - p)));
+            if (!p)
+                break;
+            if (p + 1 >= end) {
+                lastWasFF = true;
+                break;
+            }
+            if (quint8(p[1]) == 0xD9)
+                return true;
+            ++p;
+        }
     }
-    return false;
 }
 
 bool TExifReader::ReadDevice(QIODevice& device, TResult& out, bool withThumbnail)

@@ -50,6 +50,8 @@ public:
     // up to the start of the scan, and an end-of-image marker after it (a
     // file cut short has none).
     static bool JpegIsComplete(const QByteArray& jpeg);
+    // The same read from a device in pieces: a big file is never held whole.
+    static bool JpegIsComplete(QIODevice& device);
     static bool IsJpeg(const QByteArray& head);
     static bool IsTiff(const QByteArray& head);
 

@@ -1,4 +1,5 @@
 #include "foundation/settings/Config.h"
+#include "foundation/settings/KioskCodeDefault.h"
 
 #include "foundation/files/FileTools.h"
 #include "foundation/format/Format.h"
@@ -481,6 +482,11 @@ QUINDRA_CONFIG_SETTER(ServicePasswordSuffix, const QString&)
 QUINDRA_CONFIG_SETTER(SupportLogin, const QString&)
 QUINDRA_CONFIG_SETTER(SupportPassword, const QString&)
 QUINDRA_CONFIG_SETTER(KioskDefaultCode, const QString&)
+
+bool KioskCodeIsBuiltIn(const QString& code)
+{
+    return code == kDefaultKioskCode;
+}
 
 #undef QUINDRA_CONFIG_SETTER
 

@@ -30,6 +30,17 @@ public:
 class ICtrlImgSendNotif {
 public:
     virtual ~ICtrlImgSendNotif() = default;
+    // The send started: the window stops its own tasks and locks its bars.
+    virtual void onCtrlImgSendStart() = 0;
+    // The send ended (from its worker thread): the sent order is archived
+    // and reset, or the online payment comes first when paymentToDo.
+    virtual void onCtrlImgSendEnd(bool paymentToDo) = 0;
+    // The send failed or was refused: the screen is unlocked and the
+    // customer goes back to the order recap. Any thread.
+    virtual void onCtrlImgSendFailed() = 0;
+    // Writes the order's backup now, with what the send did so far (any
+    // thread; returns once written). Raises when it cannot be written.
+    virtual void onCtrlImgSendKeepProgress() = 0;
     // The sending task went online (10) or offline (11); called from its
     // worker thread, any other mode raises there.
     virtual void onCtrlImgSendChangeConnectionMode(KDConnectionModeValue mode) = 0;

@@ -695,6 +695,7 @@ void TPrintOrder::SetDirty()
 
 void TPrintOrder::sentToLabReset()
 {
+    fSendProgress.clear();
     if (!fFirstSentLabOrder)
         return;
     fFirstSentLabOrder = nullptr;

@@ -73,6 +73,9 @@ private:
     Q_PROPERTY(QList<TAlbumProduct*> AlbumProducts READ GetAlbumProducts WRITE SetAlbumProducts)
     Q_PROPERTY(QList<TImageTirageGroupData*> PrintImages READ GetPrintImages WRITE SetPrintImages)
     Q_PROPERTY(TPrintDateFormat PrintDateFormat READ PrintDateFormat WRITE SetPrintDateFormat)
+    // Last: loading the members before it may count as changes, which
+    // forget a sending in progress.
+    Q_PROPERTY(QString SendProgress READ SendProgress WRITE SetSendProgress)
 
 public:
     // An order is only ever made with its main window: this one refuses.
@@ -199,7 +202,9 @@ public:
     TProductPrice calcAlbumPrice(TReceiptOutput* receiptOut);
     // The tiers of prices that price qtyTotal units; refers to them, owns none.
     static std::unique_ptr<TTarifList> GetAppliedPrices(const TTarifList& prices, int qtyTotal, bool freeAllowed);
-    // The receipt of the cart recap: a new one forgets any sending in progress.
+    // The receipt of the cart recap. A new one keeps a sending in progress:
+    // the shop already has its registered sub-orders, and only a change of
+    // the order itself forgets them.
     void SetReceipt(std::unique_ptr<TReceiptOutput> receipt);
     TReceiptOutput* Receipt() const { return fReceipt.get(); }
 
@@ -229,7 +234,14 @@ public:
     bool Dirty() const { return fDirty; }
     void SetDirty();
     void UnsetDirty() { fDirty = false; }
+    // Forgets the sending in progress (the order changed): the posted
+    // records and the stored sending progress.
     void sentToLabReset();
+    // What a sending in progress has done so far (the sending step's own
+    // record, kept in the order's backup so that a send interrupted by a
+    // crash resumes without registering anything twice). Empty for none.
+    QString SendProgress() const { return fSendProgress; }
+    void SetSendProgress(const QString& value) { fSendProgress = value; }
     // The first service order posted during a sending in progress; not owned.
     Commande2* FirstSentLabOrder() const { return fFirstSentLabOrder; }
     void SetFirstSentLabOrder(Commande2* order) { fFirstSentLabOrder = order; }
@@ -330,4 +342,5 @@ private:
     QStringList fPopupHelpOpenedList;
     TTaxFeesCompTable fTaxFeesComp;
     std::unique_ptr<TReceiptOutput> fReceipt;
+    QString fSendProgress;
 };

@@ -64,7 +64,6 @@ std::unique_ptr<TTarifList> TPrintOrder::GetAppliedPrices(const TTarifList& pric
 void TPrintOrder::SetReceipt(std::unique_ptr<TReceiptOutput> receipt)
 {
     fReceipt.reset();
-    sentToLabReset();
     fReceipt = std::move(receipt);
 }
 

@@ -98,6 +98,24 @@ QString TImageToTransfer::FTPFilepathGet(IMainFrame* main, bool bRawFmt)
     return path;
 }
 
+bool TImageToTransfer::FTPFilepathRestore(IMainFrame* main, const QString& fileName)
+{
+    if (!fImageTransfoPath.isEmpty())
+        return false;
+    // The name comes from a stored file: a plain name of the folder only.
+    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..")
+        || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\'))
+        || fileName.contains(QChar(0)))
+        return false;
+    const QString path = QDir(main->GetOrder()->tempFolderGet()).filePath(fileName);
+    std::lock_guard<std::mutex> lock(sReservedLock);
+    if (sReserved.contains(path))
+        return false;
+    sReserved.insert(path);
+    fImageTransfoPath = path;
+    return true;
+}
+
 QString TImageToTransfer::FTPFilename() const
 {
     if (fImageTransfoPath.isEmpty())

@@ -31,6 +31,11 @@ public:
     //   ["YR_"] quantity "_" hhmmsszzz ["_CH" channel(3 digits)] extension
     // in the order's temporary folder; a name already taken gets a new time.
     QString FTPFilepathGet(IMainFrame* main, bool bRawFmt);
+    // Names the upload file fileName in the order's temporary folder again
+    // (an interrupted sending's name). False, and nothing changed, when a
+    // file is named already, when fileName is not a plain file name or when
+    // another picture holds it.
+    bool FTPFilepathRestore(IMainFrame* main, const QString& fileName);
     // The produced file's name and path; raise before any production.
     QString FTPFilename() const;
     QString FTPFilepath() const;

@@ -136,6 +136,13 @@ QString TImageWithEffects::ImageTransfo(IMainFrame* main, bool forceCrop)
     return TImageTransfo::Produce(this, main, forceCrop, fTransfoKey);
 }
 
+void TImageWithEffects::TransfoRestore(IMainFrame* main, const QString& fileName, const QString& key)
+{
+    if (key.isEmpty() || !FTPFilepathRestore(main, fileName))
+        return;
+    fTransfoKey = key;
+}
+
 QSizeF TImageWithEffects::GetImageSize()
 {
     TOrderImageBase* source = GetImage();

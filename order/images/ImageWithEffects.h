@@ -43,6 +43,12 @@ public:
     bool transparencyAllowedForOutput() override;
     // The upload file (see TImageTransfo).
     QString ImageTransfo(IMainFrame* main, bool forceCrop) override;
+    // What the current upload file shows, empty before any production.
+    QString TransfoKey() const { return fTransfoKey; }
+    // Takes back the upload name and what it showed from an interrupted
+    // sending: while the picture still shows the same, its file is made
+    // again under that name (so the shop's copy is known by its size).
+    void TransfoRestore(IMainFrame* main, const QString& fileName, const QString& key);
 
     // TImageSource.
     QSizeF GetImageSize() override;

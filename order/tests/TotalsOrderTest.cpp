@@ -116,7 +116,7 @@ TEST(TotalsOrder, PacksCustomerHasNoTaxOnItsProducts)
               QStringLiteral("TProduct.getTaxFeesRaw: unexpected call"));
 }
 
-TEST(TotalsOrder, NewReceiptForgetsTheSendingInProgressAndFreesTheOldOne)
+TEST(TotalsOrder, NewReceiptKeepsTheSendingInProgressAndFreesTheOldOne)
 {
     TTaxedOrder f;
     TPrintOrder& order = *f.order;
@@ -126,10 +126,19 @@ TEST(TotalsOrder, NewReceiptForgetsTheSendingInProgressAndFreesTheOldOne)
     Commande2 firstSent;
     order.SetFirstSentLabOrder(&firstSent);
     f.labProduct->SetLabOrderSent(std::make_unique<Commande2>());
+    order.SetSendProgress(QStringLiteral("{}"));
     order.SetReceipt(std::make_unique<TCountedReceipt>());
     EXPECT_EQ(TCountedReceipt::sLive, 1);
+    // A receipt made again (the recap opened after a failed send) must not
+    // let the next send register the sub-orders the shop already has.
+    EXPECT_EQ(order.FirstSentLabOrder(), &firstSent);
+    EXPECT_NE(f.labProduct->SentLabOrder(), nullptr);
+    EXPECT_EQ(order.SendProgress(), QStringLiteral("{}"));
+    // A change of the order forgets it all.
+    order.SetDirty();
     EXPECT_EQ(order.FirstSentLabOrder(), nullptr);
     EXPECT_EQ(f.labProduct->SentLabOrder(), nullptr);
+    EXPECT_TRUE(order.SendProgress().isEmpty());
 
     // The receipt collects the recap's lines.
     order.calcPrintPrice(nullptr, order.Receipt());

@@ -3,6 +3,7 @@
 #include "foundation/core/AppException.h"
 #include "foundation/format/Format.h"
 #include "foundation/settings/Config.h"
+#include "foundation/tools/AppTools.h"
 #include "foundation/trace/Trace.h"
 #include "foundation/xml/DOMDocument.h"
 #include "foundation/xml/DOMElement.h"
@@ -117,10 +118,10 @@ TSupportArchiveSources TSupportArchiveSources::FromConfig(TConfig& config)
     TSupportArchiveSources sources;
     sources.logFolder = config.CalcLogFilePath();
     sources.settingsFile = config.FilePath();
-    sources.cacheFiles << config.GetFileOrderBackupPath() << config.GetShopInfoBootPath()
-                       << config.GetShopInfoCommonPath() << config.GetShopInfoProdPrintPath()
-                       << config.GetShopInfoProdTplPath() << config.GetShopInfoProdBookPath()
-                       << config.GetShopTplInfoFiles() << config.CalcStyleInfoPath();
+    sources.catalogueFiles << config.GetShopInfoBootPath() << config.GetShopInfoCommonPath()
+                           << config.GetShopInfoProdPrintPath() << config.GetShopInfoProdTplPath()
+                           << config.GetShopInfoProdBookPath() << config.GetShopTplInfoFiles();
+    sources.cacheFiles << config.GetFileOrderBackupPath() << sources.catalogueFiles << config.CalcStyleInfoPath();
     sources.internalResFiles << config.CalcFrontPrintImgWithDate()
                              << config.CalcFrontPrintImgWithDateTime()
                              << config.CalcFrontPrintImgWithoutDate();
@@ -153,15 +154,22 @@ QString TSupportArchive::ContentDescription()
 {
     return QStringLiteral("The archive holds the application's logs, a copy of its settings "
                           "without any password, the order being prepared, the shop catalogue "
-                          "and the front-print pictures. No picture of the customer is sent.");
+                          "without its passwords, codes and payment settings, and the front-print "
+                          "pictures. No picture of the customer is sent.");
 }
 
 bool TSupportArchive::IsSecretSetting(const QString& elementName)
 {
     // "Config.Password": the property after the class prefix.
     const QString name = elementName.mid(elementName.lastIndexOf(QLatin1Char('.')) + 1);
+    // The shop record's transfer passwords and direct-print code are
+    // "Password..." fields; its app secret, payment parameters and payment
+    // account are named here.
     return name.contains(QLatin1String("password"), Qt::CaseInsensitive)
         || name.contains(QLatin1String("pwd"), Qt::CaseInsensitive)
+        || name.contains(QLatin1String("secret"), Qt::CaseInsensitive)
+        || name.startsWith(QLatin1String("PaymentParam"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String("PayPalAPI"), Qt::CaseInsensitive)
         || name.compare(QLatin1String("ScrambleKey"), Qt::CaseInsensitive) == 0
         || name.compare(QLatin1String("KioskDefaultCode"), Qt::CaseInsensitive) == 0;
 }
@@ -173,6 +181,12 @@ QByteArray TSupportArchive::RedactedSettings(const QByteArray& settingsFile)
         throw ESystem(QStringLiteral("The settings file cannot be read: ") + doc->get_reason());
     redact(doc->get_documentElement());
     return doc->saveToBytes();
+}
+
+QByteArray TSupportArchive::RedactedCatalogue(const QByteArray& scrambledFile)
+{
+    const QByteArray key = TAppTools::ScrambleKey();
+    return TAppTools::CryptXOR(RedactedSettings(TAppTools::CryptXOR(scrambledFile, key)), key);
 }
 
 // ---- the archive ----
@@ -232,9 +246,24 @@ QString TSupportArchive::makeZipFile(const TSupportArchiveSources& sources,
                 warnTrace(QStringLiteral("TSupportArchive.makeZipFile: the settings are left out"), &e);
             }
         }
-        for (const QString& file : sources.cacheFiles)
-            if (QFileInfo(file).isFile())
-                zip.addFile(QStringLiteral("Cache/") + QFileInfo(file).fileName(), file);
+        for (const QString& file : sources.cacheFiles) {
+            if (!QFileInfo(file).isFile())
+                continue;
+            const QString entry = QStringLiteral("Cache/") + QFileInfo(file).fileName();
+            if (!sources.catalogueFiles.contains(file)) {
+                zip.addFile(entry, file);
+                continue;
+            }
+            QFile cache(file);
+            try {
+                if (!cache.open(QIODevice::ReadOnly))
+                    throw ESystem(cache.errorString());
+                buffers.push_back(RedactedCatalogue(cache.readAll()));
+                zip.addBytes(entry, buffers.back());
+            } catch (const std::exception& e) {
+                warnTrace(QStringLiteral("TSupportArchive.makeZipFile: %s is left out"), {entry}, &e);
+            }
+        }
         for (const QString& file : sources.internalResFiles)
             if (QFileInfo(file).isFile())
                 zip.addFile(QStringLiteral("internalRes/") + QFileInfo(file).fileName(), file);

@@ -2,8 +2,12 @@
 // TSupportArchive: the support archive a technician sends to the shop's
 // support. One ZIP file (entries deflated) holding the trace logs, a copy of
 // the settings file with every password element emptied, the order backup,
-// the shop catalogue caches and the front-print pictures; it is copied to a
-// removable drive or uploaded to a file-transfer server.
+// the shop catalogue caches (scrambled as they are kept, with every secret
+// of the shop record emptied the same way: transfer passwords, the
+// direct-print code, app secrets, payment parameters) and the front-print
+// pictures; it is copied to a removable drive or uploaded to a file-transfer
+// server. A settings file or catalogue cache that cannot be read to be
+// cleared is left out, never sent as it stands.
 //
 // The archive is built in the private temporary folder, complete or not at
 // all (libzip writes beside it and renames on success), and removed there
@@ -28,6 +32,7 @@ struct TSupportArchiveSources {
     QString logFolder;            // every "*.log" file, as "Logs/<name>"
     QString settingsFile;         // a redacted copy, at the archive's root
     QStringList cacheFiles;       // as "Cache/<name>", in this order
+    QStringList catalogueFiles;   // those of cacheFiles packed redacted
     QStringList internalResFiles; // as "internalRes/<name>", in this order
 
     // The application's own: the log folder, the settings file, the order
@@ -73,7 +78,11 @@ public:
     // (and of the other secrets: scrambling key, kiosk code) emptied; the
     // rest stands as it was. Raises when the file cannot be read as XML.
     static QByteArray RedactedSettings(const QByteArray& settingsFile);
-    // True for the setting names whose values never leave the computer.
+    // A scrambled catalogue cache's bytes with the same redaction, scrambled
+    // again with the application's key. Raises when it cannot be read.
+    static QByteArray RedactedCatalogue(const QByteArray& scrambledFile);
+    // True for the setting and record field names whose values never leave
+    // the computer.
     static bool IsSecretSetting(const QString& elementName);
 
     // Builds the archive in tempFolder and answers its path. Raises ESystem

@@ -7,6 +7,8 @@
 #include "service/support/SupportArchive.h"
 
 #include "foundation/settings/Config.h"
+#include "foundation/tools/AppTools.h"
+#include "service/catalog/ShopCommonInfo.h"
 #include "foundation/trace/LogFile.h"
 #include "foundation/tests/MemoryCredentialStore.h"
 #include "foundation/xml/DOMDocument.h"
@@ -77,6 +79,14 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A catalogue cache as the application keeps it: an XML document, scrambled.
+QByteArray scrambledDoc(const QByteArray& body)
+{
+    return TAppTools::CryptXOR("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XmlSerializerV1_0>" + body
+                                   + "</XmlSerializerV1_0>\n",
+                               TAppTools::ScrambleKey());
+}
+
 const char* const kSecrets[] = {"clear-pw-4711", "bt-pw-0815", "support-pw-77", "prefix-pw",
                                 "suffix-pw", "scramble-key-99", "kiosk-code-1357"};
 
@@ -134,10 +144,11 @@ TEST_F(SupportArchive, EntriesAreExactlyTheExistingFilesInOrder)
     writeFile(logs + QStringLiteral("/KD-20261216.log"), "INFO yesterday\n");
     writeFile(logs + QStringLiteral("/notes.txt"), "not a log");
     writeFile(config->GetFileOrderBackupPath(), "<order/>");
-    writeFile(config->GetShopInfoCommonPath(), QByteArray(200000, 'c'));
-    writeFile(config->GetShopInfoProdBookPath(), "book");
-    writeFile(config->GetShopTplInfoPath(12, 150, 100), "tpl 12");
-    writeFile(config->GetShopTplInfoPath(-2, 0, 0), "tpl CM");
+    const QByteArray bigText(200000, 'c');
+    writeFile(config->GetShopInfoCommonPath(), scrambledDoc("<Common>" + bigText + "</Common>"));
+    writeFile(config->GetShopInfoProdBookPath(), scrambledDoc("<Book/>"));
+    writeFile(config->GetShopTplInfoPath(12, 150, 100), scrambledDoc("<Tpl>12</Tpl>"));
+    writeFile(config->GetShopTplInfoPath(-2, 0, 0), scrambledDoc("<Tpl>CM</Tpl>"));
     writeFile(config->CalcFrontPrintImgWithDateTime(), "jpeg");
     writeFile(config->CalcCachePath() + QStringLiteral("/unrelated.kdinf"), "x");
 
@@ -160,7 +171,7 @@ TEST_F(SupportArchive, EntriesAreExactlyTheExistingFilesInOrder)
     for (const TZipEntry& entry : entries)
         EXPECT_EQ(entry.method, ZIP_CM_DEFLATE) << entry.name.toStdString();
     EXPECT_EQ(entries[1].bytes, QByteArray("INFO today\n"));
-    EXPECT_EQ(entries[4].bytes, QByteArray(200000, 'c'));
+    EXPECT_TRUE(TAppTools::CryptXOR(entries[4].bytes, TAppTools::ScrambleKey()).contains(bigText));
     // Only the archive is left in the temporary folder, no working copy.
     EXPECT_EQ(QDir(folders.temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QFileInfo(archive).fileName()});
@@ -237,14 +248,63 @@ TEST_F(SupportArchive, NoPasswordReachesTheArchive)
     // A settings file that cannot be read is left out, never sent as it stands.
     QFile::remove(archive);
     writeFile(settingsPath, "<Config><Config.Password>clear-pw-4711</Config.Password>");
-    writeFile(config->GetShopInfoBootPath(), "boot");
+    writeFile(config->GetShopInfoBootPath(), scrambledDoc("<Boot/>"));
     const QString second = TSupportArchive::makeZipFile(*config);
     EXPECT_EQ(names(readZip(second)), QStringList{QStringLiteral("Cache/ShopInfoBoot.kdinf")});
 }
 
+TEST_F(SupportArchive, NoSecretOfTheShopReachesTheArchiveFromTheCatalogueCaches)
+{
+    // The shop record as the catalogue keeps it, with every secret planted.
+    const std::map<QString, QString> planted = {
+        {"PasswordFtp", "ftp-pw-31"},          {"PasswordFtpForUpdate", "upd-pw-32"},
+        {"PasswordForImprimanteBorne", "dp-code-8642"}, {"FacebookAppSecret", "app-secret-33"},
+        {"PaymentParam1", "pay-param-34"},      {"PaymentParam2", "pay-param-35"},
+        {"PaymentParam3", "pay-param-36"},      {"PasswordPayPalAPI", "paypal-pw-37"},
+        {"SignaturePayPalAPI", "paypal-sig-38"}, {"Password", "shop-pw-39"}};
+    {
+        TShopCommonInfo common;
+        auto* shop = new Photographe2;
+        shop->SetRaisonSociale(QStringLiteral("Photo Corner"));
+        shop->SetServeurFtpOrHttp(QStringLiteral("https://transfer.shop.example/"));
+        shop->SetLoginFtp(QStringLiteral("shop-login"));
+        for (const auto& [name, value] : planted)
+            ASSERT_TRUE(shop->setProperty(name.toLatin1().constData(), value)) << name.toStdString();
+        common.SetPhotographer(shop);
+        common.SetDirty();
+        common.Save(config.get());
+    }
+    // The same secret in a template cache, and a cache that cannot be read.
+    writeFile(config->GetShopTplInfoPath(12, 150, 100),
+              scrambledDoc("<Tpl><Tpl.PasswordFtp>ftp-pw-31</Tpl.PasswordFtp></Tpl>"));
+    writeFile(config->GetShopInfoProdBookPath(), "PasswordFtp=ftp-pw-31");
+
+    const std::vector<TZipEntry> entries = readZip(TSupportArchive::makeZipFile(*config));
+    EXPECT_EQ(names(entries), (QStringList{QStringLiteral("Quindra.kdcfg"), QStringLiteral("Cache/ShopInfoCommon.kdinf"),
+                                           QStringLiteral("Cache/ShopTplInfo-12-100-150.kdinf")}));
+    QByteArray unscrambled;
+    for (const TZipEntry& entry : entries)
+        unscrambled += entry.bytes + TAppTools::CryptXOR(entry.bytes, TAppTools::ScrambleKey());
+    for (const auto& [name, value] : planted)
+        EXPECT_FALSE(unscrambled.contains(value.toUtf8())) << name.toStdString();
+    EXPECT_TRUE(unscrambled.contains("Photo Corner"));
+
+    // The redacted cache still reads as the catalogue, its secrets empty.
+    writeFile(config->GetShopInfoCommonPath(), entries[1].bytes);
+    std::unique_ptr<TShopCommonInfo> copy = TShopCommonInfo::TryLoadCreate(config.get());
+    ASSERT_TRUE(copy && copy->Photographer());
+    EXPECT_EQ(copy->Photographer()->RaisonSociale(), QStringLiteral("Photo Corner"));
+    EXPECT_EQ(copy->Photographer()->LoginFtp(), QStringLiteral("shop-login"));
+    EXPECT_EQ(copy->Photographer()->PasswordFtp(), QString());
+    EXPECT_EQ(copy->Photographer()->PaymentParam1(), QString());
+
+    // What the popup says is sent stays true.
+    EXPECT_TRUE(TSupportArchive::ContentDescription().contains(QStringLiteral("without its passwords")));
+}
+
 TEST_F(SupportArchive, FailureLeavesTheFolderAsItWas)
 {
-    writeFile(config->GetShopInfoBootPath(), "boot");
+    writeFile(config->GetShopInfoBootPath(), scrambledDoc("<Boot/>"));
     const QString name = TSupportArchive::ArchiveName(QDateTime::currentDateTime());
     const QString existing = QDir(folders.temp).filePath(name);
     writeFile(existing, "someone else's file");
@@ -257,7 +317,7 @@ TEST_F(SupportArchive, FailureLeavesTheFolderAsItWas)
 
 TEST_F(SupportArchive, CopyToADrive)
 {
-    writeFile(config->GetShopInfoBootPath(), "boot");
+    writeFile(config->GetShopInfoBootPath(), scrambledDoc("<Boot/>"));
     const QString drive = dir.filePath(QStringLiteral("drive"));
     QDir().mkpath(drive);
     QStringList statuses;
@@ -293,7 +353,7 @@ TEST_F(SupportArchive, UploadToTheTransferServer)
 {
     TDemoShopProcess shop;
     ASSERT_TRUE(shop.Error().isEmpty()) << shop.Error().toStdString();
-    writeFile(config->GetShopInfoBootPath(), "boot");
+    writeFile(config->GetShopInfoBootPath(), scrambledDoc("<Boot/>"));
     const QString server = QStringLiteral("127.0.0.1:") + QString::number(shop.Port())
         + QStringLiteral("/sub/FileTransfer.aspx");
     TNetTransfer client(QStringLiteral("http"), server, QStringLiteral("lumiere-upload"),

@@ -139,6 +139,12 @@ protected:
     // What a message box runs when it closes: the field gets the focus back.
     static TThreadProc focusAfterMessage(const QPointer<QWidget>& focus);
 
+    // Lets go of the hold a wait keeps on this controller, the wait going on:
+    // for a wait whose pending task holds the controller itself, so that the
+    // task dropped unrun (its queue ends with the window) frees the controller
+    // instead of leaving it holding itself. The caller must hold it too.
+    void waitHoldRelease() { fWaitSelf.reset(); }
+
     int fWaitLck = 0;
     bool fFieldCheckOk = true;
 

@@ -24,6 +24,7 @@
 #include "shell/controllers/MainFieldRegistry.h"
 #include "order/backup/PictureRoots.h"
 #include "shell/main/MainFrameNeutral.h"
+#include "shell/kiosk/CodeAttempts.h"
 #include "shell/kiosk/KioskUse.h"
 
 #include <QMainWindow>
@@ -112,6 +113,8 @@ struct TMainNaviOptions {
     // clean-up and when a folder was made (none: the system's).
     std::function<QDateTime()> kioskNow;
     TKioskUse::TFolderAge kioskFolderAge;
+    // The pace of the kiosk code's entries (none: the usual delays).
+    std::shared_ptr<TCodeAttempts> kioskCodeAttempts;
 };
 
 class TMainNavi : public QMainWindow, public TMainFrameNeutral, public IMainFieldRegistry,
@@ -240,9 +243,7 @@ public:
     // Forgets the step to hide and drops the pending move.
     void naviTaskCancel();
     void updateWorkflowBreadCrumbContent();
-    // recomputeContent: also recompute which steps of the range are shown
-    // (as after a move); without it only the bar and the actions follow.
-    void updateWorkflowBreadCrumbStep(bool recomputeContent = true);
+    void updateWorkflowBreadCrumbStep();
     void destroyWorkflowBreadCrumb();
     TCtrlWorkflow* CtrlWorkflow() const { return fCtrlWorkflow.get(); }
     IBreadCrumbGui* BreadCrumb() const { return fBreadCrumb; }
@@ -300,6 +301,8 @@ public:
     void orderLoad(const QString& path) override;
     // Replaces the order with a new empty one, or with the backup's order.
     void orderReset(bool loadBackup);
+    // Brings the window up to the order without marking it changed.
+    void orderRefresh();
     // A reload of the backup is pending (the connection sets it).
     bool OrderLoadAsking() const { return fOrderLoadAsking; }
     void SetOrderLoadAsking(bool asking) { fOrderLoadAsking = asking; }
@@ -314,9 +317,10 @@ public:
     void ActionSaveOrderExecute();
     void ActionCancelOrderExecute();
     // The sending step and the payment popup.
-    void onCtrlImgSendStart();
-    void onCtrlImgSendEnd(bool paymentToDo);
-    void onCtrlImgSendFailed();
+    void onCtrlImgSendStart() override;
+    void onCtrlImgSendEnd(bool paymentToDo) override;
+    void onCtrlImgSendFailed() override;
+    void onCtrlImgSendKeepProgress() override;
     void onCtrlPaymentEnd();
     void onCtrlPaymentFailed();
     void resetWorkflowToHome();
@@ -424,6 +428,9 @@ public:
     // Stores the use mode and applies it (window state, actions, design).
     void SetKDUseMode(TKDUseMode mode);
     void useModeChanged();
+    // The window state and the exit action of the use mode; FormCreate
+    // applies the saved one before the first frame.
+    void useModeWindowApply();
     // The catalogue of the connected shop and the reactions to a connection.
     void SetWebSvcShopInfo(const std::shared_ptr<TShopInfo>& shopInfo, bool online) override;
     void onCtrlConnected() override;
@@ -719,6 +726,10 @@ private:
     int fPopupClosing = 0;
     int fCptHiddenPanelClick = 0;
     QTimer* fTimerPopUpHiddenClick = nullptr;
+    // Kiosk lockdown: wrong kiosk codes for the whole run, and whether the
+    // close under way comes from the exit action (not the window manager).
+    std::shared_ptr<TCodeAttempts> fKioskCodeAttempts;
+    bool fExitActionClosing = false;
     IDriveListPtr fDriveList;
     IKDfsRootPtr fRoot;
     // The picture data source (also in fWorkflowData), stopped before the

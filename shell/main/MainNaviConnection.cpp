@@ -7,6 +7,7 @@
 #include "foundation/core/AppException.h"
 #include "foundation/lang/LangTexts.h"
 #include "foundation/settings/Config.h"
+#include "foundation/settings/KioskCodeDefault.h"
 #include "foundation/trace/Trace.h"
 #include "interfaces/records/ServiceRecords.h"
 #include "interfaces/service/VXTLabService.h"
@@ -168,12 +169,16 @@ bool TMainNavi::isJapanAddressStyle(const QString& languageCode)
 
 void TMainNavi::SetKDUseMode(TKDUseMode mode)
 {
+    const bool becomesKiosk = mode == TKDUseMode::Kiosk && KDUseMode() != TKDUseMode::Kiosk;
     if (fCfg != nullptr)
         fCfg->SetKDuseMode(mode);
+    if (becomesKiosk && fCfg != nullptr && KioskCodeIsBuiltIn(fCfg->KioskDefaultCode()))
+        warnTrace(QStringLiteral("Kiosk use with the built-in kiosk code: set the setting KioskDefaultCode "
+                                 "to a code of this shop's own"));
     useModeChanged();
 }
 
-void TMainNavi::useModeChanged()
+void TMainNavi::useModeWindowApply()
 {
     const TKDUseMode mode = KDUseMode();
     const bool kiosk = mode == TKDUseMode::Kiosk;
@@ -181,8 +186,15 @@ void TMainNavi::useModeChanged()
     // The state only: a window not shown yet opens in it.
     setWindowState(fullScreen ? (windowState() | Qt::WindowFullScreen) : (windowState() & ~Qt::WindowFullScreen));
     action(QStringLiteral("ActionFullScreen"))->setChecked(fullScreen);
-    platform::setActionActivated(action(QStringLiteral("ActionFullScreen")), !kiosk && mode != TKDUseMode::Mobile);
     platform::setActionActivated(action(QStringLiteral("ActionExitApp")), !kiosk);
+}
+
+void TMainNavi::useModeChanged()
+{
+    const TKDUseMode mode = KDUseMode();
+    const bool kiosk = mode == TKDUseMode::Kiosk;
+    useModeWindowApply();
+    platform::setActionActivated(action(QStringLiteral("ActionFullScreen")), !kiosk && mode != TKDUseMode::Mobile);
 
     TQDRdesign design = qdrd_home;
     if (kiosk)
@@ -225,7 +237,10 @@ void TMainNavi::SetWebSvcShopInfo(const std::shared_ptr<TShopInfo>& shopInfo, bo
     }
 
     if (fOrder) {
-        if (fOrder->Dirty() && fCfg != nullptr) {
+        // The empty order that stands in before the first connection was
+        // never the customer's: it must not delete the order a crash left
+        // in the backup, which the connection is about to reload.
+        if (fOrder->Dirty() && fOrder->isUsed() && fCfg != nullptr) {
             try {
                 TOrderBackup::SaveOrDelete(*fOrder, fCfg->GetFileOrderBackupPath());
             } catch (const std::exception& e) {
@@ -236,7 +251,8 @@ void TMainNavi::SetWebSvcShopInfo(const std::shared_ptr<TShopInfo>& shopInfo, bo
         fOrder = std::make_unique<TPrintOrder>(static_cast<IMainFrame*>(this));
         platform::setActionActivated(action(QStringLiteral("ActionCancelOrder")), false);
     }
-    fWorkflowData.clear();
+    // The products' data go; the picture data source stays for the whole run.
+    workflowDataClear();
     // The previous catalogue goes (its background load with it), unless it
     // is handed over again.
     if (boot == nullptr || GetWebSvcShopInfo() != shopInfo)

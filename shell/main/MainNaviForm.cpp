@@ -356,7 +356,11 @@ void TMainNavi::buildActions()
     QAction* exitApp = action(QStringLiteral("ActionExitApp"));
     exitApp->setShortcut(QKeySequence::Quit);
     // Closing in ask mode: the close question follows.
-    connect(exitApp, &QAction::triggered, this, [this]() { close(); });
+    connect(exitApp, &QAction::triggered, this, [this]() {
+        fExitActionClosing = true;
+        close();
+        fExitActionClosing = false;
+    });
     action(QStringLiteral("ActionFullScreen"))->setCheckable(true);
 }
 

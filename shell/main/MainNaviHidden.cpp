@@ -92,6 +92,8 @@ void TMainNavi::PopUpHiddenBckOpen()
         return;
     }
     QPointer<TMainNavi> self(this);
+    if (!fKioskCodeAttempts)
+        fKioskCodeAttempts = fOptions.kioskCodeAttempts ? fOptions.kioskCodeAttempts : std::make_shared<TCodeAttempts>();
     auto code = ctrlCreate<TCtrlPopupHiddenCode>(this, panel, fCfg != nullptr ? fCfg->KioskDefaultCode() : QString(),
                                                  [self]() {
                                                      // After the code popup's close has finished.
@@ -101,7 +103,8 @@ void TMainNavi::PopUpHiddenBckOpen()
                                                                  self->PopUpHiddenBckOpenUnlocked();
                                                          },
                                                                                false);
-                                                 });
+                                                 },
+                                                 fKioskCodeAttempts);
     popupAdd(code);
 }
 

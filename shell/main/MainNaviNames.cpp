@@ -32,7 +32,7 @@ const QStringList& mainNaviWindowPopupPanels()
         "PanelPopUpWebBrowser",     "PanelPopupSaveOnDisk",     "PanelPopupLoadOrderBackup", "PanelPopupCdBurner",
         "PanelPopupUpdater",        "PanelPopUpCalibration",    "PanelPopupBackHome",      "PanelPopupMediaForgotten",
         "PanelPopupUserIdle",       "PanelMobileMenuPopup",     "PanelPopUpHelp",          "PanelPopupWaitForCode",
-        "PanelPopUpHiddenBck",      "PanelPopUpMsgBox",
+        "PanelPopupOrderSent",      "PanelPopUpHiddenBck",      "PanelPopUpMsgBox",
     };
     return names;
 }

@@ -213,8 +213,11 @@ void TMainNavi::orderReset(bool loadBackup)
     if (fCtrlWorkflow)
         setWorkflowStepVisible(stepOf("TCtrlConnec"), false);
 
+    // A fresh or reloaded order is shown, not changed: marking it changed
+    // would forget the sending progress a reloaded order carries, and a send
+    // resumed after a crash would register and upload again.
     if (fOrder != nullptr)
-        orderChanged();
+        orderRefresh();
     EventObservedRaise(moe_cartEmptiedOrReloaded, {});
     resetUserIdleProc();
     debugTrace(QStringLiteral("TMainNavi.orderReset: end %s"), {AppMemoryUsageStr()});
@@ -274,6 +277,16 @@ void TMainNavi::orderChanged()
     if (fOrder == nullptr)
         return;
     fOrder->SetDirty();
+    orderRefresh();
+}
+
+// The commands, the cart's total, the in-use marker and the backup follow
+// the order as it stands.
+void TMainNavi::orderRefresh()
+{
+    TCtrlScreenBase::mainThreadCheck();
+    if (fOrder == nullptr)
+        return;
     fOrder->ProductsClean();
     QAction* cart = action(QStringLiteral("ActionCart"));
     if (cart->isVisible()) {
@@ -540,6 +553,21 @@ void TMainNavi::onCtrlImgSendFailed()
         stepGuiUnlock();
         goWorkflowStep(stepOf("TCtrlOrderRecap"), true);
     });
+}
+
+void TMainNavi::onCtrlImgSendKeepProgress()
+{
+    std::exception_ptr failure;
+    onMainThread([this, &failure]() {
+        try {
+            if (fOrder != nullptr && fCfg != nullptr)
+                TOrderBackup::ForceSave(*fOrder, fCfg->GetFileOrderBackupPath());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TMainNavi::onCtrlPaymentFailed()

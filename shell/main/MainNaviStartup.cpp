@@ -7,6 +7,7 @@
 #include "foundation/core/Guard.h"
 #include "foundation/lang/LangTexts.h"
 #include "foundation/settings/Config.h"
+#include "foundation/settings/KioskCodeDefault.h"
 #include "foundation/tools/AppTools.h"
 #include "foundation/trace/Trace.h"
 #include "interfaces/records/Demandeur2.h"
@@ -46,7 +47,7 @@ const QStringList StartHiddenPanels = {
     "PanelPopupMyOrders",     "PanelPopUpImageSort",     "PanelPopupImageJump",      "PanelPopupBackHome",
     "PanelPopUpChangeBackground", "PanelPopupMediaForgotten", "PanelPopupUserIdle", "PanelPopUpChangeFrameTemplate",
     "PanelPopUpChangeClipart", "PanelPopUpEditText",     "PanelPopupSelectImage",    "PanelPopupHelpInfo",
-    "PanelPopupProductInfo",  "PanelPopupImageGoToDate", "LayoutWaiting",
+    "PanelPopupProductInfo",  "PanelPopupImageGoToDate", "PanelPopupOrderSent",     "LayoutWaiting",
 };
 
 } // namespace
@@ -128,6 +129,12 @@ void TMainNavi::FormCreate()
         findChild<QWidget*>(QStringLiteral("gbConnecSteps"))->hide();
 
         QDRdesignCalc();
+        // A kiosk restarted comes up locked down from its first frame, long
+        // before a connection would switch it to kiosk use again.
+        useModeWindowApply();
+        if (KDUseMode() == TKDUseMode::Kiosk && KioskCodeIsBuiltIn(fCfg->KioskDefaultCode()))
+            warnTrace(QStringLiteral("Kiosk use with the built-in kiosk code: set the setting KioskDefaultCode "
+                                     "to a code of this shop's own"));
         step(QStringLiteral("screen design"));
         initWorkflowCtrl();
         step(QStringLiteral("step table"));
@@ -195,6 +202,13 @@ void TMainNavi::ForceClose()
 
 void TMainNavi::closeEvent(QCloseEvent* event)
 {
+    // A kiosk customer cannot close the window (Alt+F4, the title bar's
+    // button): only the exit of the support popup, behind the kiosk code.
+    if (fCloseMode == TCloseMode::CloseToAsk && !fExitActionClosing && KDUseMode() == TKDUseMode::Kiosk) {
+        event->ignore();
+        debugTrace(QStringLiteral("TMainNavi.FormClose: ignored in kiosk use"));
+        return;
+    }
     if (fCloseMode == TCloseMode::CloseToAsk) {
         event->ignore();
         guarded("TMainNavi.FormClose", [this]() {

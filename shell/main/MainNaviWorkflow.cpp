@@ -138,6 +138,10 @@ void TMainNavi::_tabControlMainChange()
     try {
         if (newStep) {
             fActiveStep = newStep;
+            // The step table moves to the new step before it opens: what the
+            // step shows ahead of itself on opening (the page count step by
+            // the picture selection) is not hidden again by the move.
+            fCtrlWorkflow->UpdateStep();
             newStep->OnOpen(this);
             TabControlMainResize();
         }
@@ -255,10 +259,8 @@ void TMainNavi::workflowStepCurrentHide()
 
 void TMainNavi::setWorkflowStepVisible(TWorkflowStep step, bool visible)
 {
-    // A step shown ahead of the current one stays shown until the next move,
-    // so that next reaches it: recomputing the range now would hide it again.
     if (fCtrlWorkflow->SetStepVisible(step, visible))
-        updateWorkflowBreadCrumbStep(false);
+        updateWorkflowBreadCrumbStep();
 }
 
 bool TMainNavi::getWorkflowStepVisible(TWorkflowStep step)
@@ -387,12 +389,11 @@ void TMainNavi::setActionActivatedStatus(const QString& name, bool on)
     }
 }
 
-void TMainNavi::updateWorkflowBreadCrumbStep(bool recomputeContent)
+void TMainNavi::updateWorkflowBreadCrumbStep()
 {
     if (!fCtrlWorkflow || !fGuiTaskQueue)
         return;
-    if (recomputeContent)
-        fCtrlWorkflow->UpdateStep();
+    fCtrlWorkflow->UpdateStep();
     const bool mobile = QDRdesign() == qdrd_mobile;
     if (!fPopupLst.empty()) {
         const IMainPopupControllerPtr& top = fPopupLst.back();

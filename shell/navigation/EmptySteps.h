@@ -6,11 +6,27 @@
 
 #include "shell/controllers/CtrlScreenBase.h"
 
-// A step that shows its tab item and does nothing else.
+// A step that shows its tab item and lets the customer go on to the next
+// step (nothing on it to choose), so that the steps behind it can be reached.
 class TCtrlStepEmpty : public TCtrlStepBase {
     Q_OBJECT
 public:
     using TCtrlStepBase::TCtrlStepBase;
+    void OnOpen(IMainFrame* mainFrame) override
+    {
+        TCtrlStepBase::OnOpen(mainFrame);
+        if (!fMain)
+            return;
+        // Once the step is current: the limit only ever moves forward here.
+        IMainFrame* main = fMain;
+        const QMetaObject* step = metaObject();
+        main->GuiQueueAddCall(
+            [main, step] {
+                if (main->WorkflowStep() == step && !main->hasActionNextClick())
+                    main->setWorkflowStepNextMax(step);
+            },
+            false);
+    }
 };
 
 namespace emptystep {

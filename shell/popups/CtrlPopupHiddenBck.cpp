@@ -2,6 +2,7 @@
 
 #include "foundation/core/AppException.h"
 #include "foundation/core/Guard.h"
+#include "foundation/format/Format.h"
 #include "foundation/lang/LangTexts.h"
 #include "foundation/settings/Config.h"
 #include "foundation/trace/Trace.h"
@@ -19,6 +20,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <climits>
 
 namespace {
 
@@ -65,7 +68,9 @@ void buildCodeBox(QWidget* panel, QGridLayout* center)
     edit->setObjectName(QStringLiteral("EditPopUpHiddenBckCode"));
     edit->setEchoMode(QLineEdit::Password);
     column->addWidget(edit);
-    column->addWidget(label(box, QStringLiteral("LabelPopUpHiddenBckCodeStatus"), QString(), QStringLiteral("MsgBoxText")));
+    QLabel* status = label(box, QStringLiteral("LabelPopUpHiddenBckCodeStatus"), QString(), QStringLiteral("MsgBoxText"));
+    status->setWordWrap(true);
+    column->addWidget(status);
     column->addStretch(1);
     QHBoxLayout* buttons = nullptr;
     column->addWidget(row(box, QStringLiteral("LayoutPopUpHiddenBckCodeButton"), buttons));
@@ -492,11 +497,20 @@ void TCtrlPopupHiddenBck::cbPopupHiddenBckDebugModeChange()
 // ---- kiosk code ---------------------------------------------------------------
 
 TCtrlPopupHiddenCode::TCtrlPopupHiddenCode(IMainFrame* mainFrame, QWidget* backgroundPanel, QString expectedCode,
-                                           std::function<void()> onUnlocked)
-    : TCtrlPopupHard(mainFrame, backgroundPanel), fExpected(std::move(expectedCode)), fOnUnlocked(std::move(onUnlocked))
+                                           std::function<void()> onUnlocked, std::shared_ptr<TCodeAttempts> attempts)
+    : TCtrlPopupHard(mainFrame, backgroundPanel),
+      fExpected(std::move(expectedCode)),
+      fOnUnlocked(std::move(onUnlocked)),
+      fAttempts(attempts ? std::move(attempts) : std::make_shared<TCodeAttempts>())
 {
     fOriginalWidth = BoxWidth;
     fOriginalHeight = BoxHeight;
+    fUnlockTimer = new QTimer(this);
+    fUnlockTimer->setSingleShot(true);
+    // Never before the delay: a coarse timer may fire a little early.
+    fUnlockTimer->setTimerType(Qt::PreciseTimer);
+    connect(fUnlockTimer, &QTimer::timeout, this,
+            [this]() { guarded("TCtrlPopupHiddenCode.UnlockTimer", [this]() { entryLockUpdate(); }); });
 }
 
 void TCtrlPopupHiddenCode::OnOpen(IMainFrame* mainFrame)
@@ -506,7 +520,6 @@ void TCtrlPopupHiddenCode::OnOpen(IMainFrame* mainFrame)
     gbPopUpHiddenBckCode->show();
     EditPopUpHiddenBckCode->clear();
     LabelPopUpHiddenBckCodeStatus->clear();
-    EditPopUpHiddenBckCode->setFocus();
     const auto ok = [this]() {
         guarded("TCtrlPopupHiddenCode.ButtonPopUpHiddenBckCodeOkClick", [this]() {
             std::shared_ptr<TCtrlScreenBase> keep = shared_from_this();
@@ -522,35 +535,60 @@ void TCtrlPopupHiddenCode::OnOpen(IMainFrame* mainFrame)
             Close();
         });
     });
+    // A popup opened again while an earlier wrong code's delay runs waits too.
+    entryLockUpdate();
+    if (EditPopUpHiddenBckCode->isEnabled())
+        EditPopUpHiddenBckCode->setFocus();
 }
 
 void TCtrlPopupHiddenCode::OnClose()
 {
+    fUnlockTimer->stop();
     for (const QMetaObject::Connection& c : fConnections)
         disconnect(c);
     fConnections.clear();
     EditPopUpHiddenBckCode->clear();
+    EditPopUpHiddenBckCode->setEnabled(true);
+    ButtonPopUpHiddenBckCodeOk->setEnabled(true);
     gbPopUpHiddenBckCode->hide();
     gbPopUpHiddenBck->show();
     TCtrlPopupHard::OnClose();
 }
 
+void TCtrlPopupHiddenCode::entryLockUpdate()
+{
+    const qint64 remaining = fAttempts->RemainingMs();
+    const bool open = remaining <= 0;
+    EditPopUpHiddenBckCode->setEnabled(open);
+    ButtonPopUpHiddenBckCodeOk->setEnabled(open);
+    if (!open) {
+        LabelPopUpHiddenBckCodeStatus->setText(
+            FormatSafe(QStringLiteral("Wrong code, please wait %d s"), {int((remaining + 999) / 1000)}));
+        fUnlockTimer->start(int(std::min<qint64>(remaining, INT_MAX)));
+        return;
+    }
+    if (fAttempts->Failures() > 0)
+        LabelPopUpHiddenBckCodeStatus->setText(QStringLiteral("Wrong code, please try again"));
+    EditPopUpHiddenBckCode->setFocus();
+}
+
 void TCtrlPopupHiddenCode::ButtonPopUpHiddenBckCodeOkClick()
 {
-    const QByteArray entered = EditPopUpHiddenBckCode->text().toUtf8();
-    const QByteArray expected = fExpected.toUtf8();
-    // Compared without an early exit; an empty code never opens.
-    bool same = !expected.isEmpty() && entered.size() == expected.size();
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < expected.size(); ++i)
-        diff |= static_cast<unsigned char>(expected[i] ^ (i < entered.size() ? entered[i] : 0));
-    same = same && diff == 0;
+    // While a wrong code's delay runs, nothing entered is compared.
+    if (fAttempts->Locked()) {
+        EditPopUpHiddenBckCode->clear();
+        entryLockUpdate();
+        return;
+    }
+    const bool same = TCodeAttempts::CodeMatches(EditPopUpHiddenBckCode->text(), fExpected);
     EditPopUpHiddenBckCode->clear();
     if (!same) {
         debugTrace(QStringLiteral("TCtrlPopupHiddenCode: wrong kiosk code"));
-        LabelPopUpHiddenBckCodeStatus->setText(QStringLiteral("Wrong code, please try again"));
+        fAttempts->Failed();
+        entryLockUpdate();
         return;
     }
+    fAttempts->Succeeded();
     std::function<void()> unlocked = std::move(fOnUnlocked);
     fOnUnlocked = nullptr;
     Close();

@@ -14,6 +14,7 @@
 
 #include "interfaces/fs/DriveList.h"
 #include "shell/controllers/CtrlPopupHard.h"
+#include "shell/kiosk/CodeAttempts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -143,8 +144,10 @@ private:
 };
 
 // The kiosk code asked before the support popup opens in kiosk use. The
-// right code closes it and runs onUnlocked; a wrong one is said so and the
-// entry emptied. Neither the code nor the entry is ever traced.
+// right code closes it and runs onUnlocked; a wrong one is said so, the
+// entry emptied and closed for the growing delay of attempts (the window's,
+// so that the count outlives the popup). Neither the code nor the entry is
+// ever traced.
 class TCtrlPopupHiddenCode : public TCtrlPopupHard {
     Q_OBJECT
     Q_PROPERTY(QGroupBox* gbPopUpHiddenBckCode MEMBER gbPopUpHiddenBckCode)
@@ -158,7 +161,7 @@ public:
     static constexpr int BoxHeight = 260;
 
     TCtrlPopupHiddenCode(IMainFrame* mainFrame, QWidget* backgroundPanel, QString expectedCode,
-                         std::function<void()> onUnlocked);
+                         std::function<void()> onUnlocked, std::shared_ptr<TCodeAttempts> attempts = {});
 
     void OnOpen(IMainFrame* mainFrame) override;
     void OnClose() override;
@@ -168,8 +171,13 @@ public:
     void ButtonPopUpHiddenBckCodeOkClick();
 
 private:
+    // Closes the entry while the attempts are locked, opens it after.
+    void entryLockUpdate();
+
     QString fExpected;
     std::function<void()> fOnUnlocked;
+    std::shared_ptr<TCodeAttempts> fAttempts;
+    QTimer* fUnlockTimer = nullptr;
     QList<QMetaObject::Connection> fConnections;
 
     QGroupBox* gbPopUpHiddenBckCode = nullptr;

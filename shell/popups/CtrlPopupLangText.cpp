@@ -148,6 +148,9 @@ void TCtrlPopupLangText::StartAsyncLanguageLoad()
         main->GuiQueueAddCall(task, false);
     else
         fMain->WebSvcAddCall(task);
+    // The task holds the popup until it ends the wait; a task its closing
+    // queue drops unrun lets the popup go with it.
+    waitHoldRelease();
 }
 
 void TCtrlPopupLangText::AsyncLanguageLoad(const QString& isoCode, bool required)

@@ -5,7 +5,9 @@
 #include "platform/gui/GuardedApplication.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "service/tasks/ThreadTaskWebSvcQueue.h"
+#include "shell/controllers/CtrlScreenBase.h"
 #include "shell/main/AppHandlers.h"
+#include "shell/popups/CtrlPopupLangText.h"
 #include "testsupport/TestSupport.h"
 
 #include <QGroupBox>
@@ -33,6 +35,20 @@ void click(TMainNavi* window, const char* button)
 }
 
 } // namespace
+
+// The language load holds its popup until it ends; a window that goes with the
+// load still queued takes the popup with it instead of leaving it holding itself.
+TEST_F(ShellTest, ALanguageLoadStillQueuedWhenTheWindowGoesFreesItsPopup)
+{
+    const int before = TCtrlScreenBase::LiveCount();
+    TMainNaviOptions options;
+    options.withWebSvcQueue = false;
+    auto window = newWindow(options);
+    window->langPopupOpen(TCtrlPopupLangMode::LangLoad);
+    EXPECT_GT(TCtrlScreenBase::LiveCount(), before);
+    window.reset();
+    EXPECT_EQ(TCtrlScreenBase::LiveCount(), before);
+}
 
 TEST_F(ShellTest, ClosingAsksFirstNoKeepsTheWindowYesClosesWithoutAskingAgain)
 {

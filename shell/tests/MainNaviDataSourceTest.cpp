@@ -60,3 +60,11 @@ TEST_F(MainNaviDataSourceTest, ShutdownRunsWhileTheGuiQueueStillExists)
     EXPECT_EQ(source->fShutdowns, 1);
     EXPECT_TRUE(source->fGuiQueueAtShutdown);
 }
+
+// A new connection drops the products' data, never the picture data source.
+TEST_F(MainNaviDataSourceTest, TheDataSourceOutlivesAChangeOfShop)
+{
+    auto window = newSourceWindow();
+    window->SetWebSvcShopInfo(nullptr, false);
+    EXPECT_EQ(WorkflowDataSourceOf(window.get()), fSource);
+}

@@ -84,7 +84,7 @@ TEST_F(ShellTest, PanelsStartHiddenAndTheStartActionsSwitchedOff)
     auto window = newWindow();
     QStringList panels = mainNaviWindowPopupPanels() + mainNaviStepPopupPanels();
     panels << "PanelWaitingProgress" << "LayoutWaiting";
-    EXPECT_EQ(panels.size(), 35);
+    EXPECT_EQ(panels.size(), 36);
     for (const QString& name : panels) {
         QWidget* panel = child<QWidget>(window.get(), name);
         ASSERT_NE(panel, nullptr) << name.toStdString();

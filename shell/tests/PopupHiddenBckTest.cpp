@@ -70,6 +70,8 @@ protected:
         options.startLanguageLoad = false;
         options.config = config.get();
         options.driveList = drives;
+        // Wrong kiosk codes wait a few milliseconds here.
+        options.kioskCodeAttempts = std::make_shared<TCodeAttempts>(1, 100);
         window = newWindow(options);
         window->show();
     }
@@ -151,7 +153,11 @@ TEST_F(PopupHiddenBckTest, InKioskUseTheCodeComesFirstAndIsNeverTraced)
     auto* edit = named<QLineEdit>("EditPopUpHiddenBckCode");
     EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
 
+    const auto entryOpen = [&]() {
+        return QTest::qWaitFor([&]() { return named<QPushButton>("ButtonPopUpHiddenBckCodeOk")->isEnabled(); });
+    };
     for (const char* wrong : {"", "1357", "24680", "246"}) {
+        ASSERT_TRUE(entryOpen());
         QTest::keyClicks(edit, QString::fromLatin1(wrong));
         QTest::mouseClick(named<QPushButton>("ButtonPopUpHiddenBckCodeOk"), Qt::LeftButton);
         EXPECT_TRUE(top<TCtrlPopupHiddenCode>()) << wrong;
@@ -161,6 +167,7 @@ TEST_F(PopupHiddenBckTest, InKioskUseTheCodeComesFirstAndIsNeverTraced)
     window->TimerQueueTimer();
     EXPECT_FALSE(top<TCtrlPopupHiddenBck>());
 
+    ASSERT_TRUE(entryOpen());
     QTest::keyClicks(edit, QStringLiteral("2468"));
     QTest::mouseClick(named<QPushButton>("ButtonPopUpHiddenBckCodeOk"), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&]() { return top<TCtrlPopupHiddenBck>() != nullptr; }));

@@ -67,8 +67,8 @@ protected:
         ShellTest::TearDown();
     }
 
-    // What a test adds to the window's options before it is made.
-    std::function<void(TMainNaviOptions&)> fWindowOptions;
+    // What a fixture adds to the window's options (picture sources, ...).
+    virtual void windowOptions(TMainNaviOptions&) {}
 
     TMainNavi& open(bool withQueue = false)
     {
@@ -76,8 +76,7 @@ protected:
         options.config = fSettings.get();
         options.startLanguageLoad = false;
         options.withWebSvcQueue = withQueue;
-        if (fWindowOptions)
-            fWindowOptions(options);
+        windowOptions(options);
         fWindow = newWindow(options);
         return *fWindow;
     }

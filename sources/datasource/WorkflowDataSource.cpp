@@ -4,12 +4,14 @@
 #include "foundation/files/FileTools.h"
 #include "foundation/trace/Trace.h"
 #include "interfaces/main/MainFrame.h"
+#include "order/backup/PictureRoots.h"
 #include "order/images/OrderImageBase.h"
 #include "order/products/TirageProduct.h"
 #include "platform/MainThread.h"
 #include "service/tasks/ThreadTaskQueue.h"
 #include "sources/cache/KDfsCache.h"
 #include "sources/datasource/DataSourceQueues.h"
+#include "sources/disk/KDfsFolderDisk.h"
 #include "sources/dpof/AutoPrintMrk.h"
 
 #include <QCoreApplication>
@@ -943,10 +945,18 @@ void TWorkflowDataSource::onAutoPrintMrkToLoadCheckCb()
     // picture the lists would admit.
     const QString fileName = mrk->FileName();
     const QString cardPrefix = fileName.left(fileName.indexOf(QLatin1Char(':')) + 1);
+    // The card's folder on this computer: a picture is held to it by where
+    // its file really is, since a link on the card may lead anywhere.
+    TPictureRoots card;
+    if (root && !cardPrefix.isEmpty())
+        if (auto disk = std::dynamic_pointer_cast<TKDfsFolderDisk>(root->FolderFind(cardPrefix)))
+            card.Add(disk->folderPath());
     for (const TAutoPrintMrkJob& job : mrk->Jobs()) {
         TOrderImagePtr picture;
         if (root && !cardPrefix.isEmpty() && job.fAbsPath.startsWith(cardPrefix, Qt::CaseInsensitive))
             picture = root->ImageFind(job.fAbsPath, QString(), QString());
+        if (auto* file = dynamic_cast<TOrderImageFile*>(picture.get()); file && !card.Contains(file->GetPhysicalPath()))
+            picture.reset();
         if (picture && !TDataSourceImgRepository::isImageSupported(picture.get()))
             picture.reset();
         if (!picture) {

@@ -4,6 +4,7 @@
 #include "foundation/image/PictureFormats.h"
 #include "foundation/lang/LangText.h"
 #include "interfaces/main/MainFrame.h"
+#include "order/backup/PictureRoots.h"
 #include "sources/fs/OSpathToVpathConverter.h"
 
 #include <QDir>
@@ -29,11 +30,12 @@ QStringList subDirectories(const QString& path)
     return paths;
 }
 
-bool holdsPicture(const QString& path, const QStringList& masks)
+bool holdsPicture(TKDfsFolderDisk& folder, const QString& path, const QStringList& masks)
 {
-    const QStringList names = QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    const QDir dir(path);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QString& name : names)
-        if (TFileTools::MatchExt(name, masks))
+        if (TFileTools::MatchExt(name, masks) && folder.withinBound(dir.filePath(name)))
             return true;
     return false;
 }
@@ -55,7 +57,7 @@ public:
         if (real.isEmpty() || fVisited.contains(real))
             return false;
         fVisited.insert(real);
-        if (holdsPicture(path, fMasks))
+        if (holdsPicture(fFolder, path, fMasks))
             return true;
         for (const QString& sub : subDirectories(path)) {
             if (fFiltered ? !fFolder.folderOk(sub) : !mainCheck(sub))
@@ -71,7 +73,7 @@ private:
     {
         if (IMainFrame* main = fFolder.mainFrame())
             main->TaskCheckStop();
-        return !path.isEmpty() && QFileInfo(path).isDir();
+        return !path.isEmpty() && QFileInfo(path).isDir() && fFolder.withinBound(path);
     }
 
     TKDfsFolderDisk& fFolder;
@@ -187,7 +189,7 @@ IKDfsFolderPtr TKDfsFolderDisk::FolderFind(const QString& subPath)
         return std::dynamic_pointer_cast<IKDfsFolder>(self());
     if (!IsSafeRelativePath(path))
         return nullptr;
-    if (!QFileInfo(absPath(path)).isDir())
+    if (!QFileInfo(absPath(path)).isDir() || !withinBound(absPath(path)))
         return nullptr;
     return onFolderCreate(path);
 }
@@ -201,7 +203,7 @@ TOrderImagePtr TKDfsFolderDisk::ImageFind(const QString& name, const QString&, c
         path.remove(0, 1);
     if (!IsSafeRelativePath(path))
         return nullptr;
-    if (!QFileInfo(absPath(path)).isFile())
+    if (!QFileInfo(absPath(path)).isFile() || !withinBound(absPath(path)))
         return nullptr;
     return onImageCreate(path);
 }
@@ -252,7 +254,17 @@ bool TKDfsFolderDisk::folderOk(const QString& path)
     const QString name = fileNameOf(path);
     if (name.startsWith(QLatin1Char('$')) || name.startsWith(QLatin1Char('.')))
         return false;
-    return QFileInfo(path).isDir();
+    return QFileInfo(path).isDir() && withinBound(path);
+}
+
+bool TKDfsFolderDisk::withinBound(const QString& path)
+{
+    const QString root = boundRoot();
+    if (root.isEmpty())
+        return true;
+    // The check of the order backup's picture folders: the text must lie
+    // below the root, and so must the real location of what exists.
+    return TPictureRoots(QStringList{root}).Contains(path);
 }
 
 bool TKDfsFolderDisk::folderOkNotEmpty(const QString& path)
@@ -340,6 +352,7 @@ IKDfsFolderPtr TKDfsFolderDiskEnumFolder::Current()
 TKDfsFolderDiskEnumImage::TKDfsFolderDiskEnumImage(const std::shared_ptr<TKDfsFolderDisk>& folder)
     : fFolder(folder), ffiles(TFileTools::GetFiles(folder->folderPath(), folder->pictureMasks()))
 {
+    ffiles.removeIf([&folder](const QString& file) { return !folder->withinBound(file); });
 }
 
 bool TKDfsFolderDiskEnumImage::MoveNext()

@@ -14,6 +14,11 @@
 // relative path of plain names only (no "." or "..", no empty segment, no
 // backslash or NUL, not absolute).
 //
+// A folder may be bound to a root folder (a removable medium's mount root):
+// a sub-folder or file whose real location (links resolved) lies outside it
+// is neither listed nor found, so a prepared medium cannot lead to the
+// computer's own files through a link.
+//
 // Disk folders are short-lived: created on each lookup or enumeration step.
 
 #include "sources/disk/OrderImageFile.h"
@@ -65,6 +70,11 @@ public:
     bool imagesInSubFolders(const QString& path);
     // A relative path from outside that may become a path under this folder.
     static bool IsSafeRelativePath(const QString& path);
+    // The folder that every real location below this one stays in; empty
+    // when the folder is not bound.
+    virtual QString boundRoot() { return QString(); }
+    // Whether path (below this folder) really lies inside boundRoot().
+    bool withinBound(const QString& path);
     // How deep the searches below a folder go.
     static constexpr int MaxSearchDepth = 32;
 

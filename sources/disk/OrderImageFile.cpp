@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTransform>
 
 #include <cmath>
@@ -56,6 +57,8 @@ QSizeF TOrderImageFile::GetImageSize()
     if (fSize.width() >= 0)
         return fSize;
     checkFile();
+    if (TPictureDecoder::FileTooBig(fimgpath))
+        throw EImgNotSupported(FormatSafe(QStringLiteral("Image too big to be loaded: \"%s\""), {fimgpath}));
     const QSize stored = TPictureDecoder::StoredSize(fimgpath);
     if (stored.width() <= 0 || stored.height() <= 0)
         throw EImgNotSupported(QStringLiteral("Image not accessible or not supported"));
@@ -215,22 +218,44 @@ void TOrderImageFile::LoadBitmap(QImage& bmp, int bitmapWidthMax, int bitmapHeig
 void TOrderImageFile::CopyToFile(const QString& fname)
 {
     checkFile();
-    QByteArray bytes;
-    try {
-        QFile in(fimgpath);
-        if (!in.open(QIODevice::ReadOnly))
-            throw EappBase(FormatSafe(QStringLiteral("Cannot read \"%s\": %s"), {fimgpath, in.errorString()}));
-        bytes = in.readAll();
-        if (bytes.size() != in.size())
-            throw EappBase(FormatSafe(QStringLiteral("Cannot read \"%s\": %s"), {fimgpath, in.errorString()}));
-    } catch (const std::exception& e) {
-        EMediaEjected ejected(mediaLabelForError(), exceptionMessage(e));
-        ejected.SetInnerException(std::current_exception());
-        throw ejected;
+    if (TPictureDecoder::FileTooBig(fimgpath))
+        throw EImgNotSupported(FormatSafe(QStringLiteral("Image too big to be copied: \"%s\""), {fimgpath}));
+    // A read that fails is the medium going away; a write that fails is ours.
+    const auto ejected = [this](const QString& reason) {
+        return EMediaEjected(mediaLabelForError(), FormatSafe(QStringLiteral("Cannot read \"%s\": %s"), {fimgpath, reason}));
+    };
+    QFile in(fimgpath);
+    if (!in.open(QIODevice::ReadOnly))
+        throw ejected(in.errorString());
+    // Streamed in pieces under a temporary name and renamed once complete:
+    // a copy cut short is never taken for the picture.
+    QSaveFile out(fname);
+    if (!out.open(QIODevice::WriteOnly))
+        throw EFileError(FormatSafe(QStringLiteral("Cannot write \"%s\": %s"), {fname, out.errorString()}));
+    const qint64 expected = in.size();
+    qint64 copied = 0;
+    QByteArray piece(256 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(piece.data(), piece.size());
+        if (n < 0) {
+            out.cancelWriting();
+            throw ejected(in.errorString());
+        }
+        if (n == 0)
+            break;
+        if (out.write(piece.constData(), n) != n) {
+            const QString reason = out.errorString();
+            out.cancelWriting();
+            throw EFileError(FormatSafe(QStringLiteral("Cannot write \"%s\": %s"), {fname, reason}));
+        }
+        copied += n;
     }
-    // Written under a temporary name and renamed once complete: a copy cut
-    // short is never taken for the picture.
-    TFileTools::StreamSaveToFile(bytes, fname);
+    if (copied != expected) {
+        out.cancelWriting();
+        throw ejected(QStringLiteral("the file ended early"));
+    }
+    if (!out.commit())
+        throw EFileError(FormatSafe(QStringLiteral("Cannot write \"%s\": %s"), {fname, out.errorString()}));
 }
 
 void TOrderImageFile::AddToZipper(IPrintOrderZipper& zipper, const QString& nameInZip)

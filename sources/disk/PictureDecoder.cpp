@@ -3,8 +3,8 @@
 #include "foundation/exif/ExifReader.h"
 #include "foundation/image/ImageTools.h"
 
-#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
@@ -14,15 +14,12 @@
 namespace {
 
 std::atomic<qint64> gAllocationLimit{qint64(1024) * 1024 * 1024};
+std::atomic<qint64> gMaxFileSize{qint64(256) * 1024 * 1024};
 
-// A reader on the file. A JPEG that does not end with its end-of-image
-// marker is read whole first, to refuse one cut short.
+// A reader on the file.
 struct TOpened {
-    QByteArray bytes;
-    QBuffer buffer;
     QFile file;
     QImageReader reader;
-    bool jpegTruncated = false;
 };
 
 // Whether the file's last bytes are an end-of-image marker, padding of zero
@@ -41,25 +38,23 @@ bool endsWithEndOfImage(QFile& file)
     return end >= 2 && quint8(last[end - 2]) == 0xFF && quint8(last[end - 1]) == 0xD9;
 }
 
-bool open(const QString& path, TOpened& o)
+TPictureDecoder::TStatus open(const QString& path, TOpened& o)
 {
     o.file.setFileName(path);
     if (!o.file.open(QIODevice::ReadOnly))
-        return false;
+        return TPictureDecoder::TStatus::Broken;
+    if (o.file.size() > gMaxFileSize.load())
+        return TPictureDecoder::TStatus::TooBig;
     const QByteArray head = o.file.peek(4);
-    if (TExifReader::IsJpeg(head) && endsWithEndOfImage(o.file)) {
-        // The usual camera file: read by the codec straight from the file.
+    if (TExifReader::IsJpeg(head)) {
+        // The usual camera file ends with its marker; data after the picture
+        // (a trailer) or a file cut short needs a walk through the file.
+        if (!endsWithEndOfImage(o.file)) {
+            const bool complete = TExifReader::JpegIsComplete(o.file);
+            if (!complete || !o.file.seek(0))
+                return TPictureDecoder::TStatus::Broken;
+        }
         o.reader.setDevice(&o.file);
-        o.reader.setFormat("jpeg");
-    } else if (TExifReader::IsJpeg(head)) {
-        // Data after the picture (a trailer) or a file cut short: only a
-        // walk through the whole file tells.
-        o.bytes = o.file.readAll();
-        o.file.close();
-        o.jpegTruncated = !TExifReader::JpegIsComplete(o.bytes);
-        o.buffer.setData(o.bytes);
-        o.buffer.open(QIODevice::ReadOnly);
-        o.reader.setDevice(&o.buffer);
         o.reader.setFormat("jpeg");
     } else {
         o.reader.setDevice(&o.file);
@@ -68,7 +63,7 @@ bool open(const QString& path, TOpened& o)
     o.reader.setAutoTransform(false);
     const qint64 mb = (gAllocationLimit.load() + 1024 * 1024 - 1) / (1024 * 1024);
     o.reader.setAllocationLimit(int(std::clamp<qint64>(mb + 1, 1, qint64(1) << 30)));
-    return true;
+    return TPictureDecoder::TStatus::Ok;
 }
 
 bool aboveLimit(QSize size)
@@ -88,8 +83,25 @@ void TPictureDecoder::SetAllocationLimit(qint64 bytes)
     gAllocationLimit.store(bytes);
 }
 
+qint64 TPictureDecoder::MaxFileSize()
+{
+    return gMaxFileSize.load();
+}
+
+void TPictureDecoder::SetMaxFileSize(qint64 bytes)
+{
+    gMaxFileSize.store(bytes);
+}
+
+bool TPictureDecoder::FileTooBig(const QString& path)
+{
+    return QFileInfo(path).size() > gMaxFileSize.load();
+}
+
 QSize TPictureDecoder::StoredSize(const QString& path)
 {
+    if (FileTooBig(path))
+        return QSize();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
@@ -99,8 +111,8 @@ QSize TPictureDecoder::StoredSize(const QString& path)
 TPictureDecoder::TStatus TPictureDecoder::Full(const QString& path, QImage& out)
 {
     TOpened o;
-    if (!open(path, o) || o.jpegTruncated)
-        return TStatus::Broken;
+    if (const TStatus opened = open(path, o); opened != TStatus::Ok)
+        return opened;
     const QSize size = o.reader.size();
     if (size.isValid() && aboveLimit(size))
         return TStatus::TooBig;
@@ -118,8 +130,8 @@ TPictureDecoder::TStatus TPictureDecoder::Full(const QString& path, QImage& out)
 TPictureDecoder::TStatus TPictureDecoder::Scaled(const QString& path, QSize box, QImage& out)
 {
     TOpened o;
-    if (!open(path, o) || o.jpegTruncated)
-        return TStatus::Broken;
+    if (const TStatus opened = open(path, o); opened != TStatus::Ok)
+        return opened;
     const QSize size = o.reader.size();
     if (!size.isValid())
         return TStatus::Broken;
@@ -145,7 +157,7 @@ TPictureDecoder::TStatus TPictureDecoder::Scaled(const QString& path, QSize box,
 bool TPictureDecoder::Embedded(const QString& path, QSize storedSize, QImage& out)
 {
     TExifReader::TResult exif;
-    if (!TExifReader::ReadFile(path, exif, true) || exif.thumbnail.isEmpty())
+    if (FileTooBig(path) || !TExifReader::ReadFile(path, exif, true) || exif.thumbnail.isEmpty())
         return false;
     QImage thumb;
     if (!thumb.loadFromData(exif.thumbnail, "JPEG") || thumb.isNull())

@@ -8,7 +8,12 @@
 //
 // A JPEG that ends before its end-of-image marker (a file cut short by a
 // pulled card or an interrupted copy) is refused as broken: the codec would
-// otherwise fill the missing part with grey and report success.
+// otherwise fill the missing part with grey and report success. The check
+// reads the file in pieces, never whole.
+//
+// A file larger than any picture a customer prints (MaxFileSize) is refused
+// as too big before anything of it is read: a medium is outside input, and a
+// multi-gigabyte "picture" must not fill the memory or the images cache.
 //
 // Threads: stateless apart from the process-wide limit; QImage only, so it
 // runs on the bitmap queues.
@@ -27,8 +32,14 @@ public:
     // it is "too big", not "broken". 1 GB by default (about 268 megapixels).
     static qint64 AllocationLimit();
     static void SetAllocationLimit(qint64 bytes);
+    // Largest picture file in bytes; 256 MB by default.
+    static qint64 MaxFileSize();
+    static void SetMaxFileSize(qint64 bytes);
+    // Whether the file at path is larger than MaxFileSize.
+    static bool FileTooBig(const QString& path);
 
-    // The stored size from the file's header; invalid when unreadable.
+    // The stored size from the file's header; invalid when unreadable or
+    // too big.
     static QSize StoredSize(const QString& path);
     // The whole picture.
     static TStatus Full(const QString& path, QImage& out);

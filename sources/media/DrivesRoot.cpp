@@ -102,6 +102,11 @@ TOrderImagePtr TKDfsFolderDrive::onImageCreate(const QString& name)
     return fDrive->driveImageCreate(absId(name), absPath(name));
 }
 
+QString TKDfsFolderDrive::boundRoot()
+{
+    return fDrive->entry().rootPath;
+}
+
 TKDfsFolderRemovableDrive::TKDfsFolderRemovableDrive(IMainFrame* mainFrame, const TMountEntry& entry,
                                                      const IKDfsCacheRootPtr& cacheRoot, bool presentAtStartup)
     : TKDfsFolderDiskRoot(mainFrame, SubIdOf(entry), entry.rootPath, nullptr, 1),

@@ -78,6 +78,7 @@ public:
                      const QString& diskPath, std::shared_ptr<TKDfsFolderRemovableDrive> drive);
     IKDfsFolderPtr onFolderCreate(const QString& subId) override;
     TOrderImagePtr onImageCreate(const QString& name) override;
+    QString boundRoot() override;
 
 private:
     std::shared_ptr<TKDfsFolderRemovableDrive> fDrive;
@@ -94,6 +95,8 @@ public:
     bool IsVisible() override;
     IKDfsFolderPtr onFolderCreate(const QString& subId) override;
     TOrderImagePtr onImageCreate(const QString& name) override;
+    // Nothing below the medium leads out of its mount root.
+    QString boundRoot() override { return fEntry.rootPath; }
     bool PresentAtStartup() override { return fPresentAtStartup; }
     bool IsHidden() override { return fHidden.load(); }
     void SetHidden(bool value) override { fHidden = value; }

@@ -109,3 +109,53 @@ TEST_F(DataSourceMedia, ACardIsBrowsedAndItsPrintOrderFileFillsThePrintProduct)
     order.reset();
     orderMain.fOrder = nullptr;
 }
+
+TEST_F(DataSourceMedia, APrintOrderEntryThroughALinkOffTheCardIsRefused)
+{
+    // The job's path reads as the card's; its file is another's.
+    writeJpeg(fDir.path() + "/Orders/Archive/0042/IMG_0001.JPG", quarters(320, 240));
+    const TMountEntry c = card(QStringLiteral("CAM"), QStringLiteral("d5"));
+    writeJpeg(c.rootPath + "/DCIM/100ABCDE/IMG_0002.JPG", quarters(320, 240));
+    QDir().mkpath(c.rootPath + "/DCIM/101ABCDE");
+    ASSERT_TRUE(QFile::link(fDir.path() + "/Orders/Archive/0042/IMG_0001.JPG",
+                            c.rootPath + "/DCIM/101ABCDE/IMG_0001.JPG"));
+    ASSERT_TRUE(QFile::link(fDir.path() + "/Orders/Archive", c.rootPath + "/DCIM/ARCHIVE"));
+    writeFile(c.rootPath + "/MISC/AUTPRINT.MRK",
+              "[JOB]\r\nPRT QTY = 002\r\n<IMG SRC = \"../DCIM/101ABCDE/IMG_0001.JPG\">\r\n"
+              "[JOB]\r\nPRT QTY = 002\r\n<IMG SRC = \"../DCIM/ARCHIVE/0042/IMG_0001.JPG\">\r\n"
+              "[JOB]\r\nPRT QTY = 001\r\n<IMG SRC = \"../DCIM/100ABCDE/IMG_0002.JPG\">\r\n");
+    const QString cache = fDir.path() + QStringLiteral("/ImagesCache");
+    fMounts->fEntries = {c};
+    auto root = TKDfsFolderRoot::Create(&fMain, cache, TKDfsDrivesRoot::Create(&fMain, cache, fMounts));
+    auto source = std::make_shared<TWorkflowDataSource>(&fMain);
+    EXPECT_TRUE(source->OnDevicesChangesDetected(root));
+    ASSERT_TRUE(fMain.pumpUntil([&]() { return !source->ImagesLoading() && source->AutoPrintMrk() != nullptr; }));
+    ASSERT_EQ(source->Repositories().size(), 1u);
+    auto rep = source->Repositories().front();
+    ASSERT_EQ(rep->GetImageCount(), 1);
+    EXPECT_EQ(rep->GetImage(0)->GetImageID(), QStringLiteral("media-d5:/DCIM/100ABCDE/IMG_0002.JPG"));
+
+    QTemporaryDir orderDir;
+    TOrderFakeMainFrame orderMain(orderDir.path());
+    auto* lab = new Tirage2;
+    lab->SetId(11);
+    lab->SetLargeur(10);
+    lab->SetLongueur(15);
+    lab->SetChannel(3);
+    orderMain.fPrintProducts.Add(lab);
+    auto* channel = new Channel2;
+    channel->SetNumero(3);
+    orderMain.fChannels.Add(channel);
+    auto order = std::make_unique<TPrintOrder>(&orderMain);
+    orderMain.fOrder = order.get();
+    TTirageProduct* product = order->TirageProductAdd(lab, 1);
+    source->setPrintProductProvider([&](bool&) { return product; });
+    source->updateCurrentPrintProduct();
+    ASSERT_TRUE(fMain.pumpUntil([&]() { return source->AutoPrintMrk()->GetUsed(); }));
+    EXPECT_EQ(order->ImageUsedCount(), 1);
+    EXPECT_NE(order->ImageUsedFind(QStringLiteral("media-d5:/DCIM/100ABCDE/IMG_0002.JPG")), nullptr);
+    source.reset();
+    rep.reset();
+    order.reset();
+    orderMain.fOrder = nullptr;
+}

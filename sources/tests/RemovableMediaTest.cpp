@@ -6,10 +6,12 @@
 
 #include "RootTestSupport.h"
 
+#include "sources/disk/PictureDecoder.h"
 #include "sources/dpof/AutoPrintMrk.h"
 #include "sources/media/DrivesRoot.h"
 #include "sources/root/KDfsFolderRoot.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -189,6 +191,128 @@ TEST_F(RemovableMedia, APrintOrderFileOnAMediumIsApplied)
     }
     EXPECT_EQ(found, QStringList({"media-c4:/DCIM/100ABCDE/IMG_0001.JPG"}));
     EXPECT_EQ(missing, QStringList({"media-c4:/DCIM/100ABCDE/IMG_0009.JPG"}));
+}
+
+namespace {
+QStringList pictureNames(const IKDfsFolderPtr& folder)
+{
+    QStringList names;
+    auto images = folder->Images();
+    while (images->MoveNext())
+        names << QFileInfo(images->Current()->GetImageID()).fileName();
+    names.sort();
+    return names;
+}
+QStringList folderLabels(const IKDfsFolderPtr& folder)
+{
+    QStringList labels;
+    auto folders = folder->Folders();
+    while (folders->MoveNext())
+        labels << folders->Current()->folderLabel();
+    labels.sort();
+    return labels;
+}
+} // namespace
+
+TEST_F(RemovableMedia, LinksLeadingOffAMediumAreNeitherListedNorOpened)
+{
+    // What a prepared stick would reach: an earlier customer's archived
+    // order and a file of the computer's own.
+    writeJpeg(path("Orders/Archive/0042/secret.jpg"), quarters(8, 8));
+    writeJpeg(path("private.jpg"), quarters(8, 8));
+    TMountEntry stick = medium("STICK", "5e");
+    writeJpeg(stick.rootPath + "/DCIM/100/own.jpg", quarters(8, 8));
+    ASSERT_TRUE(QFile::link(path("Orders/Archive"), stick.rootPath + "/DCIM/orders"));
+    ASSERT_TRUE(QFile::link(path("private.jpg"), stick.rootPath + "/DCIM/100/private.jpg"));
+    QDir().mkpath(stick.rootPath + "/ONLYLINK");
+    ASSERT_TRUE(QFile::link(path("Orders/Archive/0042"), stick.rootPath + "/ONLYLINK/0042"));
+    // A link that stays on the medium is an ordinary folder.
+    ASSERT_TRUE(QFile::link(stick.rootPath + "/DCIM/100", stick.rootPath + "/DCIM/alias"));
+    fMounts->fEntries = {stick};
+    auto root = TKDfsFolderRoot::Create(&fMain, cachePath(), drives());
+
+    IKDfsFolderPtr top = root->FolderFind("media-5e:");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(folderLabels(top), QStringList({"DCIM"}));
+    IKDfsFolderPtr dcim = root->FolderFind("media-5e:/DCIM");
+    ASSERT_TRUE(dcim);
+    EXPECT_EQ(folderLabels(dcim), QStringList({"100", "alias"}));
+    EXPECT_EQ(pictureNames(root->FolderFind("media-5e:/DCIM/100")), QStringList({"own.jpg"}));
+    EXPECT_EQ(pictureNames(root->FolderFind("media-5e:/DCIM/alias")), QStringList({"own.jpg"}));
+
+    // Ids through the links find nothing, not even as a stored order's.
+    EXPECT_FALSE(root->FolderFind("media-5e:/DCIM/orders"));
+    for (const QString& id : {QStringLiteral("media-5e:/DCIM/orders/0042/secret.jpg"),
+                              QStringLiteral("media-5e:/ONLYLINK/0042/secret.jpg"),
+                              QStringLiteral("media-5e:/DCIM/100/private.jpg")}) {
+        EXPECT_FALSE(root->ImageFind(id, "", "")) << id.toStdString();
+        EXPECT_TRUE(qobject_cast<TOrderImageNotFound*>(root->OrderImageReload(id, "", "").get())) << id.toStdString();
+    }
+    EXPECT_TRUE(root->ImageFind("media-5e:/DCIM/alias/own.jpg", "", ""));
+}
+
+namespace {
+qint64 statusKb(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Starts a new peak of resident memory at the present use; answers the
+// baseline (kB) the peak is compared with.
+qint64 peakMemoryReset()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly) && clear.write("5") == 1) {
+        clear.close();
+        return statusKb("VmRSS:");
+    }
+    return statusKb("VmHWM:"); // the peak cannot be reset: compare with the old one
+}
+
+// The first half of a JPEG, then zeros up to size: a cut file, sparse on disk.
+void writeCutJpeg(const QString& path, qint64 size)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(quarters(640, 480).save(&buffer, "JPEG"));
+    writeFile(path, bytes.left(bytes.size() / 2));
+    QFile file(path);
+    ASSERT_TRUE(file.resize(size));
+}
+} // namespace
+
+TEST_F(RemovableMedia, HugeAndCutPicturesAreRefusedWithoutFillingTheMemory)
+{
+    TMountEntry stick = medium("STICK", "b1");
+    constexpr qint64 GB = qint64(1) << 30;
+    writeCutJpeg(stick.rootPath + "/huge.jpg", 2 * GB);
+    // Under the file-size bound: only a walk through the file tells it is cut.
+    writeCutJpeg(stick.rootPath + "/cut.jpg", 100 * 1024 * 1024);
+    fMounts->fEntries = {stick};
+    auto root = TKDfsFolderRoot::Create(&fMain, cachePath(), drives());
+    TOrderImagePtr huge = root->ImageFind("media-b1:/huge.jpg", "", "");
+    TOrderImagePtr cut = root->ImageFind("media-b1:/cut.jpg", "", "");
+    ASSERT_TRUE(huge && cut);
+
+    const qint64 baseline = peakMemoryReset();
+    ASSERT_GT(baseline, 0);
+    EXPECT_THROW(huge->GetImageSize(), EImgNotSupported);
+    QImage bmp;
+    EXPECT_THROW(huge->LoadBitmap(bmp, 0, 0, obm_sizeMax), EOutOfMemory);
+    EXPECT_EQ(TPictureDecoder::Scaled(stick.rootPath + "/huge.jpg", QSize(200, 200), bmp),
+              TPictureDecoder::TStatus::TooBig);
+    EXPECT_THROW(huge->CopyToFile(path("copy.jpg")), EImgNotSupported);
+    EXPECT_FALSE(QFileInfo::exists(path("copy.jpg")));
+    EXPECT_EQ(TPictureDecoder::Full(stick.rootPath + "/cut.jpg", bmp), TPictureDecoder::TStatus::Broken);
+    EXPECT_THROW(cut->LoadBitmap(bmp, 200, 150, obm_sizeMax), EImgNotSupported);
+    EXPECT_LT(statusKb("VmHWM:") - baseline, 200 * 1024);
 }
 
 TEST(RemovableMediaSystem, TheRealMountTableAnswers)

@@ -12,6 +12,8 @@
 #include "order/core/PrintOrder.h"
 #include "interfaces/main/DragOrderImage.h"
 #include "order/fakes/OrderFakeMainFrame.h"
+#include "interfaces/records/Photographe2.h"
+#include "service/catalog/ShopCommonInfo.h"
 #include "service/catalog/ShopInfo.h"
 #include "service/catalog/ShopProdBookInfo.h"
 #include "service/catalog/ShopProdPrintInfo.h"
@@ -96,6 +98,27 @@ public:
         image = fDraggedImage;
         return image != nullptr;
     }
+    TChannelList* GetWebSvcChannels() override
+    {
+        return fRoot->Common() ? fRoot->Common()->ChannelList() : TOrderFakeMainFrame::GetWebSvcChannels();
+    }
+    // The screen design (the fake's own unless a test sets one).
+    TQDRdesign fDesign = TQDRdesign{};
+    TQDRdesign QDRdesign() override { return fDesign; }
+    // The shop record, when a test gives one.
+    Photographe2* fPhotographer = nullptr;
+    Photographe2* GetWebSvcPhotographer() override
+    {
+        return fPhotographer ? fPhotographer : TOrderFakeMainFrame::GetWebSvcPhotographer();
+    }
+    // The warning boxes a test reads.
+    std::function<void(const QString&)> onShowWarning;
+    void ShowWarning(const QString& text, const TThreadProc& continuation) override
+    {
+        TOrderFakeMainFrame::ShowWarning(text, continuation);
+        if (onShowWarning)
+            onShowWarning(text);
+    }
     bool IsDirectPrintAvailable() override { return fDirectPrint; }
     bool isAltPrintWorkflow() override { return fAltPrintWorkflow; }
     QString priceToStr(bool withCurrency, Currency amount) override
@@ -116,7 +139,7 @@ protected:
         StepsWorkflowDataRegister();
         std::shared_ptr<TShopInfo> root = connectAndLoad();
         ASSERT_TRUE(root && root->ProdPrintLoaded() && root->ProdBookLoaded() && root->ProdTplLoaded());
-        steps = std::make_unique<TStepsMainFrame>(dir.filePath(QStringLiteral("steps")), root, main.get());
+        steps = newStepsMainFrame(dir.filePath(QStringLiteral("steps")), root, main.get());
         order = std::make_unique<TPrintOrder>(steps.get());
         steps->fOrder = order.get();
         // Shop thumbnails (backgrounds, covers, templates, month grids): a
@@ -136,6 +159,13 @@ protected:
         pictures.clear();
         ShopCatalogTest::TearDown();
         TBgAlbumData::ThumbnailFactory = nullptr;
+    }
+
+    // The main frame of the test; a test class may give one that answers more.
+    virtual std::unique_ptr<TStepsMainFrame> newStepsMainFrame(const QString& folder, std::shared_ptr<TShopInfo> root,
+                                                               IMainFrame* catalogMain)
+    {
+        return std::make_unique<TStepsMainFrame>(folder, std::move(root), catalogMain);
     }
 
     // A picture file of that size, with a coloured square in its centre.

@@ -1,4 +1,5 @@
 #include "steps/workflow/WorkflowDataAlbum.h"
+#include "steps/overview/OverviewList.h"
 
 #include "foundation/core/AppException.h"
 #include "foundation/trace/Trace.h"
@@ -405,7 +406,8 @@ void TWorkflowDataProductAlbumImpl::UpdateControlList(QObject* list)
 {
     fNbPagesForBuid = -1;
     fNbPagesAutoForBuid = -1;
-    // The photo-book overview list refills itself from the book when given.
+    if (auto* strip = qobject_cast<TQDRguiOverviewBaseList*>(list))
+        strip->fillFromProduct(getCurrentProduct());
 }
 
 int TWorkflowDataProductAlbumImpl::previewPicturesAdd(TAlbumProduct* book, int count, int rounds)

@@ -1,4 +1,5 @@
 #include "steps/workflow/WorkflowDataCalendar.h"
+#include "steps/overview/OverviewList.h"
 
 #include "foundation/core/AppException.h"
 #include "order/catalog/CatalogLists.h"
@@ -370,4 +371,10 @@ bool TWorkflowDataProductCalendarImpl::completePreview(TTemplateProduct* preview
     page->FramesInfoComplete(fMain, tpl->TplTervalo(), fMain->GetWebSvcTemplateTervaloInfo(tpl->TplTervalo()));
     previewFill(preview);
     return true;
+}
+
+void TWorkflowDataProductCalendarImpl::UpdateControlList(QObject* list)
+{
+    if (auto* strip = qobject_cast<TQDRguiOverviewBaseList*>(list))
+        strip->fillFromProduct(getCurrentProduct());
 }

@@ -74,6 +74,8 @@ public:
     int getMaxPhotos() override { return 0; }
     void autofillUserFramesToCheck() override;
     void UpdatePages() override;
+    // One strip item per page (the overview strips).
+    void UpdateControlList(QObject* list) override;
 
     std::shared_ptr<TTemplatesInfo> templatesInfo();
 

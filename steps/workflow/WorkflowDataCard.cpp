@@ -1,4 +1,5 @@
 #include "steps/workflow/WorkflowDataCard.h"
+#include "steps/overview/OverviewList.h"
 
 #include "foundation/core/AppException.h"
 #include "foundation/files/FileTools.h"
@@ -334,4 +335,10 @@ bool TWorkflowDataProductCardImpl::completePreview(TTemplateProduct* preview, TT
     page->FramesInfoComplete(fMain, record, fMain->GetWebSvcTemplateTervaloInfo(record));
     previewFill(preview, tpl);
     return true;
+}
+
+void TWorkflowDataProductCardImpl::UpdateControlList(QObject* list)
+{
+    if (auto* strip = qobject_cast<TQDRguiOverviewBaseList*>(list))
+        strip->fillFromProduct(getCurrentProduct());
 }

@@ -78,6 +78,8 @@ public:
     int getMinPhotos() override;
     int getMaxPhotos() override { return 0; }
     void autofillUserFramesToCheck() override;
+    // One strip item per page (the overview strips).
+    void UpdateControlList(QObject* list) override;
 
     std::shared_ptr<TTemplatesInfo> templatesInfo();
 

@@ -607,7 +607,8 @@ def main(argv=None):
         if not sep:
             raise SystemExit("--transfer-account takes LOGIN:PASSWORD")
         accounts.append((login, password))
-    server.transfer = transfer.TransferArea(os.path.join(data_dir, "transfer"), accounts)
+    server.transfer = transfer.TransferArea(os.path.join(data_dir, "transfer"), accounts,
+                                           order_folder=server.shop.order_folder)
 
     if args.https:
         tls_dir = tempfile.mkdtemp(prefix="demoshop-tls-")

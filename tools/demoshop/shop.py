@@ -649,7 +649,9 @@ class Shop:
             self.state["nextOrderId"] += 1
             self._save_state()
         number = "DEMO-%d" % order_id
-        folder = os.path.join(self.orders_dir, "%d" % order_id)
+        # One folder per sub-order number: the transfer page puts the
+        # pictures and the lab order file of that number beside the record.
+        folder = os.path.join(self.orders_dir, number)
         os.makedirs(folder)
         stored = {"kind": kind, "id": order_id, "numero": number, "login": req.login,
                   "status": order.get("Statut", ""), "paymentStatus": "", "validated": False,
@@ -683,8 +685,15 @@ class Shop:
     def op_AddOrderTemplate(self, req, p, raw=b""):
         return self._new_order(req, "template", p["order"], {"lignes": p["lignes"] or []}, raw)
 
+    def order_folder(self, number):
+        """The folder of a registered sub-order number, or None."""
+        if not number or number in (".", "..") or "/" in number or "\\" in number:
+            return None
+        folder = os.path.join(self.orders_dir, number)
+        return folder if os.path.isfile(os.path.join(folder, "order.json")) else None
+
     def _update_order(self, req, order_id, change):
-        path = os.path.join(self.orders_dir, "%d" % order_id, "order.json")
+        path = os.path.join(self.orders_dir, "DEMO-%d" % order_id, "order.json")
         with self._lock:
             if order_id <= 0 or not os.path.exists(path):
                 return False

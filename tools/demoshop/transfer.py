@@ -71,10 +71,15 @@ def check_plain_name(name):
 
 
 class TransferArea:
-    def __init__(self, root, accounts):
+    def __init__(self, root, accounts, order_folder=None):
+        """order_folder(name): the shop's folder of a registered sub-order
+        number, or None; a path that starts with such a number lands in it,
+        so the shop keeps each sub-order's pictures and lab order file with
+        its record."""
         self.root = os.path.realpath(root)
         os.makedirs(os.path.join(self.root, "test"), exist_ok=True)
         self.accounts = list(accounts)
+        self.order_folder = order_folder or (lambda name: None)
 
     def _target(self, values):
         parts = []
@@ -82,8 +87,14 @@ class TransferArea:
         if folder:
             parts += check_relative(folder.strip("/"))
         parts += check_relative(values["file"], allow_empty=values["action"] == "LIST")
-        path = os.path.realpath(os.path.join(self.root, *parts))
-        if path != self.root and not path.startswith(self.root + os.sep):
+        root = self.root
+        if parts:
+            numbered = self.order_folder(parts[0])
+            if numbered is not None:
+                root = os.path.realpath(numbered)
+                parts = parts[1:]
+        path = os.path.realpath(os.path.join(root, *parts))
+        if path != root and not path.startswith(root + os.sep):
             raise TransferError(400, "Invalid path")
         return path, "/".join(parts)
 
@@ -166,6 +177,17 @@ class TransferArea:
         new_name = check_plain_name(form["RenameTo"][1].decode("utf-8", "strict"))
         if not os.path.exists(path) or path == self.root:
             raise TransferError(404, "%s not found" % relative)
+        numbered = self.order_folder(new_name) if os.path.dirname(path) == self.root else None
+        if numbered is not None and os.path.isdir(path):
+            # A folder renamed to a registered sub-order number: what it holds
+            # joins that sub-order's folder.
+            for name in os.listdir(path):
+                if os.path.exists(os.path.join(numbered, name)):
+                    raise TransferError(409, "%s/%s exists" % (new_name, name))
+            for name in os.listdir(path):
+                os.rename(os.path.join(path, name), os.path.join(numbered, name))
+            os.rmdir(path)
+            return self._text("OK")
         target = os.path.join(os.path.dirname(path), new_name)
         if os.path.exists(target):
             raise TransferError(409, "%s exists" % new_name)

@@ -88,6 +88,17 @@ public:
 
     IKDguiVarSizeItemBasePtr ImageFeed(const IDataSourceImgRepositoryPtr& rep, TOrderImageBase* img) override;
 
+    void setPlacer(TKDguiVarSizeImgPlacer placer)
+    {
+        std::scoped_lock locker(fLock);
+        fPlacer = std::move(placer);
+    }
+    TKDguiVarSizeImgPlacer placer() const
+    {
+        std::scoped_lock locker(fLock);
+        return fPlacer;
+    }
+
     void ImageFeedEnd() override
     {
         root()->Link().call([](IKDguiVarSizeHost& host) {
@@ -102,6 +113,7 @@ private:
     mutable std::mutex fLock;
     IKDguiVarSizeRootPtr fRoot;
     TPhotoSourceGroupBy fGroupBy = TPhotoSourceGroupBy::psgb_date;
+    TKDguiVarSizeImgPlacer fPlacer;
     // Touched by the feed thread only.
     int fAddOrder = 0;
 };
@@ -148,6 +160,8 @@ IKDguiVarSizeItemBasePtr TImgSelFeedTarget::ImageFeed(const IDataSourceImgReposi
         key = QString::asprintf("%05d", ++fAddOrder);
         break;
     }
+    if (const TKDguiVarSizeImgPlacer place = placer())
+        return place(folder, key, img);
     IKDguiVarSizeItemPtr item = folder->itemByPath(key, vf_createIfNot);
     auto* picture = dynamic_cast<TKDguiVarSizeImgBase*>(item.get());
     if (!picture)
@@ -721,6 +735,11 @@ void TKDguiVarSizeListViewImgSelBase::SetClasses(TKDguiVarSizeImgFactory item, T
     fClassFolderControl = std::move(folderControl);
     fItemProto.reset();
     fFolderProto.reset();
+}
+
+void TKDguiVarSizeListViewImgSelBase::SetPlacer(TKDguiVarSizeImgPlacer placer)
+{
+    fFeed->setPlacer(std::move(placer));
 }
 
 QString TKDguiVarSizeListViewImgSelBase::ItemStyleID(TQDRdesign design, bool titleBarVisible)

@@ -68,6 +68,8 @@ public:
 
     void ImgOrderCheck(TKDguiVarSizeListViewImgSelBase& listView);
     void ImgOrderToCheck();
+    // The item's state comes from the order already (set by whoever checked it).
+    void ImgOrderCheckedSet() { fImgOrderChecked = true; }
     virtual void onImgOrderCheck(TKDguiVarSizeListViewImgSelBase& listView);
     virtual bool TitleBarVisible(TKDguiVarSizeListViewImgSelBase& listView);
     virtual bool QtyBarVisible(TKDguiVarSizeListViewImgSelBase& listView) { return false; }
@@ -125,6 +127,12 @@ using TKDguiVarSizeImgFactory =
 using TKDguiVarSizeImgFolderFactory =
     std::function<std::shared_ptr<TKDguiVarSizeImgFolderBase>(const IKDguiVarSizeFolderPtr&, const QString&)>;
 using TKDguiVarSizeImgCtrlFactory = std::function<TKDguiVarSizeListViewImgCtrlBase*()>;
+// Files a fed picture under its key in folder (the day folder, the root, a
+// file-system folder) and gives the picture's item; lists whose pictures are
+// more than one item (the print list) give their own. Called on the feed
+// thread, under no lock of the view.
+using TKDguiVarSizeImgPlacer = std::function<IKDguiVarSizeItemBasePtr(const IKDguiVarSizeFolderPtr& folder,
+                                                                      const QString& key, TOrderImageBase* img)>;
 using TKDguiVarSizeImgFolderCtrlFactory = std::function<TKDguiVarSizeListViewImgFolderCtrlBase*()>;
 
 class TKDguiVarSizeListViewImgSelBase : public TKDguiVarSizeListViewExtBase {
@@ -171,6 +179,8 @@ public:
     // The classes of the concrete list.
     void SetClasses(TKDguiVarSizeImgFactory item, TKDguiVarSizeImgCtrlFactory itemControl,
                     TKDguiVarSizeImgFolderFactory folder, TKDguiVarSizeImgFolderCtrlFactory folderControl);
+    // How a fed picture is filed (see TKDguiVarSizeImgPlacer); set before feeding.
+    void SetPlacer(TKDguiVarSizeImgPlacer placer);
     // The style id of the item control for a design and title bar, and of
     // the folder control (prototypes made once).
     QString ItemStyleID(TQDRdesign design, bool titleBarVisible);

@@ -108,6 +108,8 @@ public:
     QSizeF SpacesCalc() const { return fSpacesCalc; }
     int MinFolderHeight() const { return fMinFolderHeight; }
     bool NoItem() const { return fbNoItem; }
+    // The point size of the empty list's text.
+    void SetNoImgFontSize(int size) { fNoImgFontSize = size; }
     float GetThumbnailsFactor();
 
     // The timer cycle; tests run it directly instead of waiting.

@@ -9,3 +9,14 @@ extern "C" const char* __asan_default_options()
     return "new_delete_type_mismatch=0";
 }
 #endif
+
+// What QtWebEngine's Chromium and fontconfig keep until the process ends is
+// reported as leaked at exit; only those two libraries' own allocations are
+// left out of the leak check.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libQt6WebEngineCore.so\n"
+           "leak:libfontconfig.so\n";
+}
+#endif

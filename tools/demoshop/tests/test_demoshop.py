@@ -337,7 +337,7 @@ class DemoShopTest(unittest.TestCase):
         answer = self.result("PasserCommande", order + lines)
         order_id = int(answer.find("a:Id", NS).text)
         self.assertEqual(answer.find("a:Numero", NS).text, "DEMO-%d" % order_id)
-        folder = os.path.join(self.shop.data, "orders", str(order_id))
+        folder = os.path.join(self.shop.data, "orders", "DEMO-%d" % order_id)
         with open(os.path.join(folder, "order.json")) as handle:
             stored = json.load(handle)
         self.assertEqual(stored["lignes"][0]["TailleImage"], 1234567890123)

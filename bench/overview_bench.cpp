@@ -1,0 +1,153 @@
+// A page dropped on the overview strip of a 100-page photo book of 400
+// pictures (the demo shop's square book, built by the photo-book builder),
+// as the customer does it: the drag starts, the page is held over a double
+// page and dropped on its right half (the two pages swap), the drag ends,
+// then the GUI queue runs the strip's refill. Reports the drop (the swap in
+// the order, renumbering, the order change) and the refill (the strip's 51
+// double pages found again by key and laid out) apart, in milliseconds.
+//
+// Usage: overview_bench (starts the demo shop itself; QT_QPA_PLATFORM=offscreen).
+#include "OverviewTestSupport.h"
+
+#include "design/overview/OverviewAlbum.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollArea>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+class TStripStage : public OverviewTest {
+public:
+    void TestBody() override {}
+    bool start()
+    {
+        SetUpTestSuite();
+        SetUp();
+        if (HasFatalFailure())
+            return false;
+        album = WorkflowDataAlbum(steps.get());
+        TChoiceAlbumProduct* chosen = nullptr;
+        for (TChoiceAlbumProduct* choice : album->getChoiceAlbumProductList())
+            if (choice->fAlbum->AlbumPhotographeId() == 701)
+                chosen = choice;
+        if (!chosen)
+            return false;
+        chosen->fAlbum->SetNombrePagesMaxi(100);
+        bookOf100 = order->AlbumProductAdd(chosen->fAlbum, 1);
+        for (const TChoiceBackgroundRange& range : chosen->fChoiceBackgroundRangeList)
+            if (range.fIsDefault)
+                bookOf100->SetBackgroundRange(range.fBackgroundRange);
+        for (TOrderImageBase* img : samplePictures(400))
+            adopt(bookOf100->ImageUsedAdd(img));
+        album->setCurrentAlbumProduct(bookOf100);
+        album->SetNbFramesPerPage(TAlbumProduct::afpp_multi);
+        album->SetNbPagesForBuid(100);
+        album->BuildAlbumIfEmpty();
+        steps->onOrderChanged = [this]() {
+            order->SetDirty();
+            order->ProductsClean();
+            benchmark::DoNotOptimize(order->totalPrice());
+        };
+        window = std::make_unique<QWidget>();
+        window->resize(1280, 700);
+        auto* box = new QScrollArea(window.get());
+        box->setGeometry(window->rect());
+        box->setWidgetResizable(true);
+        list = new TQDRguiOverviewAlbumList(nullptr, steps.get());
+        list->setScrollBox(box, false);
+        box->setWidget(list);
+        window->show();
+        list->UpdateControlList();
+        QCoreApplication::processEvents();
+        return true;
+    }
+    void stop()
+    {
+        window.reset();
+        TearDown();
+        TearDownTestSuite();
+    }
+    TQDRguiOverviewBaseItem* item(const QString& key)
+    {
+        for (TQDRguiOverviewBaseItem* i : list->Items())
+            if (i->Key() == key)
+                return i;
+        return nullptr;
+    }
+    void runGuiQueue() { runQueue(*nav->guiQueue); }
+    TAlbumProduct* bookOf100 = nullptr;
+    std::unique_ptr<QWidget> window;
+    TQDRguiOverviewAlbumList* list = nullptr;
+};
+
+TStripStage* gStage = nullptr;
+
+void BM_DropAndRefill(benchmark::State& state)
+{
+    TStripStage& stage = *gStage;
+    TQDRguiOverviewBaseItem* source = stage.item(QStringLiteral("0005"));
+    TQDRguiOverviewBaseItem* target = stage.item(QStringLiteral("0007"));
+    if (!source || !target) {
+        state.SkipWithError("no double pages 4-5 and 6-7");
+        return;
+    }
+    qint64 dropNs = 0;
+    qint64 refillNs = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        const QRect r = target->Control()->geometry();
+        const QPointF over(r.left() + r.width() * 0.75, r.center().y());
+        timer.start();
+        stage.list->setItemInDrag(source->Control());
+        const bool accepted = stage.list->dragOverAt(over);
+        stage.list->dragDropAt(over);
+        stage.list->setItemInDrag(nullptr);
+        dropNs += timer.nsecsElapsed();
+        timer.start();
+        stage.runGuiQueue();
+        refillNs += timer.nsecsElapsed();
+        benchmark::DoNotOptimize(accepted);
+    }
+    const double n = double(state.iterations());
+    state.counters["dropMs"] = benchmark::Counter(dropNs / n / 1e6);
+    state.counters["refillMs"] = benchmark::Counter(refillNs / n / 1e6);
+    state.counters["pages"] = benchmark::Counter(stage.bookOf100->GetPagesList()->Count());
+    state.counters["items"] = benchmark::Counter(double(stage.list->Items().size()));
+}
+BENCHMARK(BM_DropAndRefill)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The refill's repaint: one pass of the event loop after the refill.
+void BM_RefillAndRepaint(benchmark::State& state)
+{
+    TStripStage& stage = *gStage;
+    for (auto _ : state) {
+        stage.list->UpdateControlList();
+        stage.list->repaint();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_RefillAndRepaint)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    TStripStage stage;
+    if (!stage.start()) {
+        std::fprintf(stderr, "cannot build the photo book from the demo shop\n");
+        return 1;
+    }
+    gStage = &stage;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gStage = nullptr;
+    stage.stop();
+    return 0;
+}

@@ -1,0 +1,321 @@
+// The print road from the Prints tile to the cart through the real main
+// window against the demo shop: format group, finish, size, date imprint,
+// pictures from the demo folder through "Add Photos" (each printed once),
+// "Select None", three taps that give "3 print(s)" and enable Next, the crop
+// check with each picture once, then the cart step with one print product
+// holding the three prints.
+#include "ConnecDemoShopSupport.h"
+
+#include "checkout/CheckoutScreens.h"
+#include "checkout/cart/CtrlShoppingCart.h"
+#include "checkout/cart/ShoppingCartLines.h"
+#include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
+#include "order/core/PrintOrder.h"
+#include "order/prints/ImageTirageData.h"
+#include "order/products/TirageProduct.h"
+#include "shell/browser/FakeBrowserEngine.h"
+#include "sources/datasource/WorkflowDataSource.h"
+#include "sources/root/KDfsFolderRoot.h"
+#include "steps/StepsScreens.h"
+#include "steps/home/HomeButton.h"
+#include "steps/print/CtrlPrintCropCheck.h"
+#include "steps/print/CtrlProductChoicePrint.h"
+#include "steps/select/CtrlSelectImagePrint.h"
+#include "steps/workflow/StepsWorkflowData.h"
+#include "steps/workflow/WorkflowDataPrint.h"
+#include "widgets/dragdrop/DraggedImages.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+class PrintSelectionRoadTest : public ConnecShopWindowTest {
+protected:
+    void SetUp() override
+    {
+        ConnecShopWindowTest::SetUp();
+        StepsWorkflowDataRegister();
+        StepsScreensRegister();
+        CheckoutScreensRegister();
+        setBrowserEngineFactory([]() -> IBrowserEnginePtr {
+            auto engine = std::make_shared<TFakeBrowserEngine>();
+            engine->autoLoad = true;
+            return engine;
+        });
+    }
+
+    void TearDown() override
+    {
+        TDraggedFileSystemFiles::SetFileChooser(nullptr);
+        ConnecShopWindowTest::TearDown();
+        setBrowserEngineFactory({});
+    }
+
+    void prepareWindow(TMainNavi& window) override { installPrivacyPolicyPopup(window); }
+
+    // The application's picture sources: the data source and the root of
+    // the picture file system (no removable media here), and the files
+    // chosen in the open dialog.
+    void windowOptions(TMainNaviOptions& options) override
+    {
+        options.workflowDataSourceFactory = [](IMainFrame* frame) -> IWorkflowDataSourcePtr {
+            return std::make_shared<TWorkflowDataSource>(frame);
+        };
+        options.folderRootFactory = [this](IMainFrame* frame, TThreadTaskQueueBase* copyQueue) -> IKDfsRootPtr {
+            return TKDfsFolderRoot::Create(frame, fSettings->CalcImagesCachePath(), nullptr, copyQueue);
+        };
+        options.draggedFilesFactory = makeDraggedFilesSet;
+    }
+
+    static TWorkflowStep step(const char* name) { return TWorkflowStepClasses::Step(QLatin1String(name)); }
+
+    bool isOn(const char* name)
+    {
+        const bool on = testsupport::waitFor([&]() { return fWindow->WorkflowStep() == step(name); }, 20000);
+        if (!on)
+            ADD_FAILURE() << "on " << (fWindow->WorkflowStep() ? fWindow->WorkflowStep()->className() : "no step")
+                          << ", message: " << shownMessage().toStdString();
+        return on;
+    }
+
+    template <class T = QWidget>
+    T* named(const QString& name, int timeoutMs = 10000)
+    {
+        T* found = nullptr;
+        testsupport::waitFor([&]() { return (found = fWindow->findChild<T*>(name)) != nullptr; }, timeoutMs);
+        return found;
+    }
+
+    void click(QWidget* widget, QPoint at = QPoint(-1, -1))
+    {
+        ASSERT_NE(widget, nullptr);
+        ASSERT_TRUE(testsupport::waitFor([&]() { return widget->isVisible(); }, 10000)) << qPrintable(widget->objectName());
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at.x() < 0 ? widget->rect().center() : at);
+    }
+
+    QStringList choiceTexts()
+    {
+        QStringList texts;
+        for (auto* tile : fWindow->findChildren<TProductChoicePrintButton*>())
+            if (tile->isVisible())
+                texts << tile->text();
+        return texts;
+    }
+
+    // Answers the question box with its "Yes" button.
+    void answerYes()
+    {
+        QPushButton* yes = nullptr;
+        ASSERT_TRUE(testsupport::waitFor(
+            [&]() {
+                for (auto* button : fWindow->findChildren<QPushButton*>())
+                    if (button->isVisible() && button->text() == QStringLiteral("Yes") &&
+                        button->objectName().startsWith(QStringLiteral("ButtonPopUpMsgBox")))
+                        return (yes = button) != nullptr;
+                return false;
+            },
+            10000));
+        QTest::mouseClick(yes, Qt::LeftButton);
+    }
+
+    // The hint a first picture brings: closed when it shows.
+    void closeHintIfShown()
+    {
+        testsupport::waitFor([&]() { return !fWindow->GuiQueue()->hasTasks(); }, 5000);
+        if (auto* ok = fWindow->findChild<QPushButton*>(QStringLiteral("ButtonPopupHelpInfoOk")); ok && ok->isVisible())
+            QTest::mouseClick(ok, Qt::LeftButton);
+        testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 5000);
+    }
+
+    // Camera pictures in the demo folder, one a day.
+    QStringList demoPictures(int count)
+    {
+        const QString folder = fWindow->Config()->CalcDemoImagePath();
+        QDir().mkpath(folder);
+        QStringList files;
+        for (int i = 0; i < count; ++i) {
+            QImage img(1800, 1200, QImage::Format_RGB32);
+            img.fill(QColor::fromHsv(40 * i, 120, 220));
+            QPainter painter(&img);
+            painter.fillRect(600, 400, 600, 400, Qt::darkBlue);
+            painter.end();
+            const QString path = QDir(folder).filePath(QStringLiteral("demo%1.jpg").arg(i + 1));
+            img.save(path, "JPG");
+            files << path;
+        }
+        return files;
+    }
+
+    std::vector<TKDguiVarSizeListViewPrintCtrlImg*> tiles()
+    {
+        std::vector<TKDguiVarSizeListViewPrintCtrlImg*> shown;
+        for (auto* control : fWindow->findChildren<TKDguiVarSizeListViewPrintCtrlImg*>())
+            if (control->isVisible() && control->PrintItem() && control->PrintItem()->IsMainItem())
+                shown.push_back(control);
+        std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) {
+            return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+        });
+        return shown;
+    }
+
+    QString altInfo()
+    {
+        QString text;
+        if (auto screen = fWindow->ActiveStep())
+            screen->OnGetTopBarAltInfo(text);
+        return text;
+    }
+};
+
+TEST_F(PrintSelectionRoadTest, ThreeTapsPrintThreePicturesThenCropCheckThenCart)
+{
+    start();
+    loginWith(Login, Password);
+    ASSERT_TRUE(waitConnected());
+    ASSERT_TRUE(testsupport::waitFor([&]() { return !shownMessage().isEmpty(); }, 60000));
+    closeMessage();
+    auto* agree = named<QPushButton>(QStringLiteral("btnPopUpWebBrowserAccept"));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return agree && agree->isVisible(); }, 60000));
+    QTest::mouseClick(agree, Qt::LeftButton);
+    auto* prints = fWindow->findChild<THomeButton*>(QStringLiteral("ButtonHomePrints"));
+    ASSERT_TRUE(testsupport::waitFor(
+        [&]() { return prints && prints->isVisible() && prints->getVisibilityMode() == pvm_visible; }, 60000));
+    click(prints);
+
+    // Format group, finish, size; the border passes by itself.
+    ASSERT_TRUE(isOn("TCtrlProductChoicePrintGroup"));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return choiceTexts().size() == 4; }, 10000));
+    click(named(QStringLiteral("ButtonPrintChoice1")));
+    ASSERT_TRUE(isOn("TCtrlProductChoicePrintSurface"));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return choiceTexts().size() == 2; }, 10000));
+    click(named(QStringLiteral("ButtonPrintChoice1")));
+    ASSERT_TRUE(isOn("TCtrlProductSizePrint"));
+    click(named(QStringLiteral("ButtonPrintSize_010x15.G10")));
+    ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront"));
+    click(named(QStringLiteral("ButtonPopupProductInfoOrder")));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 10000));
+    click(named(QStringLiteral("ButtonPrintFrontWithout")));
+
+    ASSERT_TRUE(isOn("TCtrlSelectImagePrint"));
+    auto* next = named<QPushButton>(QStringLiteral("btnSelectImagePrintPlaceOrder"));
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->isEnabled()) << "nothing to print yet";
+    EXPECT_EQ(altInfo(), QString());
+
+    // "Add Photos": the demo folder's pictures, each printed once.
+    const QStringList files = demoPictures(3);
+    TDraggedFileSystemFiles::SetFileChooser([&](const QString&, const QString&) { return files; });
+    click(named(QStringLiteral("btnSelectImagePrintAddPhotos")));
+    auto selection = std::dynamic_pointer_cast<TCtrlSelectImagePrint>(fWindow->ActiveStep());
+    ASSERT_NE(selection, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&]() { return tiles().size() == 3; }, 20000))
+        << tiles().size() << " tiles, " << selection->List()->PictureFolders().size() << " pictures, "
+        << altInfo().toStdString() << ", message: " << shownMessage().toStdString();
+    ASSERT_TRUE(testsupport::waitFor([&]() { return altInfo() == QStringLiteral("3 print(s)"); }, 10000))
+        << altInfo().toStdString();
+    closeHintIfShown();
+
+    // "Select None" after the question: no print left, Next disabled.
+    click(named(QStringLiteral("btnSelectImagePrintSelectNone")));
+    answerYes();
+    ASSERT_TRUE(testsupport::waitFor([&]() { return altInfo().isEmpty(); }, 10000)) << altInfo().toStdString();
+    EXPECT_FALSE(next->isEnabled());
+    TTirageProduct* product = WorkflowDataPrint(fWindow.get())->getCurrentPrintProduct();
+    ASSERT_NE(product, nullptr);
+    EXPECT_EQ(product->ImgsDataList()->GetCount(), 0);
+
+    // Three taps, three prints.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(testsupport::waitFor([&]() { return tiles().size() == 3; }, 10000));
+        TKDguiVarSizeListViewPrintCtrlImg* tile = tiles()[size_t(i)];
+        // Away from the corners, where the buttons are.
+        click(tile, QPoint(tile->width() / 2, tile->height() / 2));
+        ASSERT_TRUE(testsupport::waitFor(
+            [&]() { return altInfo() == QStringLiteral("%1 print(s)").arg(i + 1); }, 10000))
+            << altInfo().toStdString();
+    }
+    EXPECT_TRUE(next->isEnabled());
+    auto* count = named<QLabel>(QStringLiteral("TextSelectImagePrintCount"));
+    EXPECT_EQ(count->text(), QStringLiteral("3 print(s)"));
+    // A second tap on the current picture adds nothing.
+    click(tiles()[2], QPoint(tiles()[2]->width() / 2, tiles()[2]->height() / 2));
+    QTest::qWait(50);
+    EXPECT_EQ(altInfo(), QStringLiteral("3 print(s)"));
+
+    // The view options: by folder there is no day to jump to; back by date,
+    // the day of the three pictures, and a tap on it closes the popup.
+    auto selectionStep = std::dynamic_pointer_cast<TCtrlSelectImagePrint>(fWindow->ActiveStep());
+    selectionStep->btnChangeViewClick();
+    click(named(QStringLiteral("ButtonPhotoViewFolder")));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 10000));
+    EXPECT_EQ(WorkflowDataSourceOf(fWindow.get())->ImageGroupBy(), TPhotoSourceGroupBy::psgb_folder);
+    EXPECT_FALSE(selectionStep->GoToDateAvailable());
+    selectionStep->btnChangeViewClick();
+    click(named(QStringLiteral("ButtonPhotoViewDate")));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 10000));
+    ASSERT_TRUE(selectionStep->GoToDateAvailable());
+    selectionStep->btnGoToDateClick();
+    auto* day = named<QPushButton>(QStringLiteral("ButtonGoToDate1"));
+    ASSERT_NE(day, nullptr);
+    EXPECT_TRUE(day->text().endsWith(QStringLiteral(" (3 images)"))) << day->text().toStdString();
+    EXPECT_EQ(named(QStringLiteral("ButtonGoToDate2"), 0), nullptr) << "one day only";
+    click(day);
+    ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 10000));
+    EXPECT_EQ(altInfo(), QStringLiteral("3 print(s)")) << "the view changes keep the prints";
+
+    click(next);
+    ASSERT_TRUE(isOn("TCtrlPrintCropCheck"));
+    auto crop = std::dynamic_pointer_cast<TCtrlPrintCropCheck>(fWindow->ActiveStep());
+    ASSERT_NE(crop, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&]() { return crop->List()->PictureFolders().size() == 3; }, 20000));
+    EXPECT_EQ(altInfo(), QStringLiteral("3 print(s)"));
+    auto* cropNext = named<QPushButton>(QStringLiteral("btnPrintCropNext"));
+    EXPECT_TRUE(cropNext->isEnabled());
+    click(cropNext);
+
+    ASSERT_TRUE(isOn("TCtrlShoppingCart"));
+    TPrintOrder* order = fWindow->GetOrder();
+    ASSERT_EQ(order->TirageProducts().Count(), 1);
+    TTirageProduct* inCart = order->TirageProducts().First();
+    EXPECT_EQ(inCart->Tirage()->Id(), 101);
+    auto printsInCart = inCart->ImgsDataList();
+    ASSERT_EQ(printsInCart->GetCount(), 3);
+    for (int i = 0; i < printsInCart->GetCount(); ++i)
+        EXPECT_EQ(printsInCart->GetItem(i)->Quantity(), 1);
+
+    // The cart shows the product on one line. Its copies are the prints'
+    // own, so the line offers no copy count of its own; an extra set raises
+    // every print by one, and the line's price follows.
+    auto cart = std::dynamic_pointer_cast<TCtrlShoppingCart>(fWindow->ActiveStep());
+    ASSERT_NE(cart, nullptr);
+    ASSERT_EQ(cart->Lines().size(), 1);
+    auto* line = dynamic_cast<TShoppingCartLinePrint*>(cart->Lines().first());
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->ButtonCopieAdd()->isVisible());
+    EXPECT_FALSE(line->EditCopyCount()->isVisible());
+    EXPECT_TRUE(line->TextDescription()->text().contains(QStringLiteral("(3 prints)")))
+        << line->TextDescription()->text().toStdString();
+    const QString priceOfOne = line->TextTotalPrice()->text();
+    click(line->ButtonAddExtraSet());
+    for (int i = 0; i < printsInCart->GetCount(); ++i)
+        EXPECT_EQ(printsInCart->GetItem(i)->Quantity(), 2);
+    EXPECT_TRUE(line->TextDescription()->text().contains(QStringLiteral("(6 prints)")))
+        << line->TextDescription()->text().toStdString();
+    EXPECT_NE(line->TextTotalPrice()->text(), priceOfOne);
+    click(line->ButtonRemoveExtraSet());
+    EXPECT_EQ(line->TextTotalPrice()->text(), priceOfOne);
+
+    // The express question, as the cart opens it: the shop's surcharge, and
+    // the choice stored in the order.
+    fWindow->goWorkflowStep(step("TCtrlOrderInfosAskExpress"), false);
+    ASSERT_TRUE(isOn("TCtrlOrderInfosAskExpress"));
+    auto* fees = named<QLabel>(QStringLiteral("lblPanelExpressOrderExpressPrice"));
+    ASSERT_NE(fees, nullptr);
+    EXPECT_TRUE(fees->text().startsWith(QStringLiteral("Fees : +"))) << fees->text().toStdString();
+    EXPECT_FALSE(order->ExpressOrder());
+    click(named(QStringLiteral("btnExpressPrinting")));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->WorkflowStep() != step("TCtrlOrderInfosAskExpress"); }, 10000));
+    EXPECT_TRUE(order->ExpressOrder());
+}

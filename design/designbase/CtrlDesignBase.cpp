@@ -1,0 +1,1444 @@
+#include "design/designbase/CtrlDesignBase.h"
+
+#include "design/canvas/QDRguiCustomizedPage.h"
+#include "design/palette/ColorPalette.h"
+#include "foundation/core/AppException.h"
+#include "foundation/core/Guard.h"
+#include "foundation/lang/LangTexts.h"
+#include "foundation/trace/Trace.h"
+#include "interfaces/sources/DataSourceImg.h"
+#include "service/tasks/ThreadTaskQueue.h"
+#include "order/effects/ImageEffects.h"
+#include "order/pages/CustomizedFrame.h"
+#include "order/pages/CustomizedPageBase.h"
+#include "order/pages/FrameBorder.h"
+#include "order/pages/TextBloc.h"
+#include "order/products/ProductBase.h"
+#include "platform/gui/StyleLookup.h"
+#include "widgets/drag/DraggedImage.h"
+#include "widgets/fonts/PlatformExtensions.h"
+#include "widgets/pictures/KDguiVarSizeListViewImgChoose.h"
+#include "widgets/styled/StyledControl.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The picture list of a design step: a tap goes to the step.
+class TKDguiVarSizeListViewImgForCtrlDesign : public TKDguiVarSizeListViewImgDesignSel {
+public:
+    TKDguiVarSizeListViewImgForCtrlDesign(std::shared_ptr<IMainFrame> main, TCtrlDesignBase* ctrl, QWidget* parent)
+        : TKDguiVarSizeListViewImgDesignSel(std::move(main), parent), fctrl(ctrl)
+    {
+        setObjectName(QStringLiteral("ListViewImages"));
+    }
+    void onItemClick(const IKDguiVarSizeItemBasePtr& element) override
+    {
+        TKDguiVarSizeListViewImgDesignSel::onItemClick(element);
+        if (auto* picture = dynamic_cast<TKDguiVarSizeImgDesignSel*>(element.get()); picture && fctrl)
+            fctrl->ImageChoose(picture->Image());
+    }
+
+private:
+    TCtrlDesignBase* fctrl;
+};
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QString& style)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    platform::setStyleLookup(button, style);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QStringList systemFonts()
+{
+    QStringList fonts;
+    TPlatformExtensions::GetSystemFonts(fonts);
+    return fonts;
+}
+
+QLabel* makeSection(QWidget* parent, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    platform::setStyleLookup(label, QStringLiteral("designToolSectionStyle"));
+    return label;
+}
+
+} // namespace
+
+// ---- host panel ---------------------------------------------------------------------
+
+TPanelPageFrame::TPanelPageFrame(TCtrlDesignBase* controller, QWidget* parent)
+    : QWidget(parent), fController(controller)
+{
+    setObjectName(QStringLiteral("PanelPageFrame"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    fCtrlCustomizedPage = new TQDRguiCustomizedPage(this);
+    fCtrlCustomizedPage->setObjectName(QStringLiteral("CustomizedPage"));
+    fCtrlCustomizedPage->setNotif(controller);
+    fCtrlCustomizedPage->MagnetTargetCreate();
+    fCtrlCustomizedPage->setPagePlacement(TPagePlacement::PageCenter);
+    layout->addWidget(fCtrlCustomizedPage);
+}
+
+void TPanelPageFrame::SetCurrentPage(TCustomizedPageBase* page)
+{
+    fCtrlCustomizedPage->setCurrentPage(page);
+}
+
+TCustomizedPageBase* TPanelPageFrame::GetCurrentPage() const
+{
+    return fCtrlCustomizedPage->CurrentPage();
+}
+
+void TPanelPageFrame::refreshPage()
+{
+    fCtrlCustomizedPage->contentRepaint();
+}
+
+bool TPanelPageFrame::SelectFirstFrame()
+{
+    return fCtrlCustomizedPage->SelectFirstFrame();
+}
+
+bool TPanelPageFrame::SetCurrentFrame(TCustomizedFrame* frame)
+{
+    if (!frame) {
+        fCtrlCustomizedPage->FrameUnselect();
+        return true;
+    }
+    if (frame->Page() != fCtrlCustomizedPage->CurrentPage())
+        return false;
+    fCtrlCustomizedPage->SetFrameSelected(frame);
+    return true;
+}
+
+TQDRguiCustomizedPage* TPanelPageFrame::pageControlFromPage(TCustomizedPageBase* page) const
+{
+    return page && fCtrlCustomizedPage->CurrentPage() == page ? fCtrlCustomizedPage : nullptr;
+}
+
+// ---- step ---------------------------------------------------------------------------
+
+TCtrlDesignBase::TCtrlDesignBase(IMainFrame* mainFrame, QWidget* tabItem) : TCtrlStepBase(mainFrame, tabItem)
+{
+    fTimerGuiEffect.setInterval(kBlinkMs);
+    connect(&fTimerGuiEffect, &QTimer::timeout, this,
+            [this] { guarded("TCtrlDesignBase.TimerGuiEffectTimer", [this] { onGuiEffectTick(); }); });
+}
+
+TCtrlDesignBase::~TCtrlDesignBase()
+{
+    fTimerGuiEffect.stop();
+    if (fPanelPageFrame)
+        fPanelPageFrame->Canvas()->setCurrentPage(nullptr);
+    delete fRoot.data();
+}
+
+QWidget* TCtrlDesignBase::findPart(const QString& name) const
+{
+    return fRoot ? fRoot->findChild<QWidget*>(name) : nullptr;
+}
+
+void TCtrlDesignBase::OnOpen(IMainFrame* mainFrame)
+{
+    TCtrlStepBase::OnOpen(mainFrame);
+    QWidget* tab = fStepTabItem;
+    const bool mobile = fMain->QDRdesign() == qdrd_mobile;
+    fMain->setWorkflowBreadCrumbVisible(false);
+
+    fRoot = new QWidget(tab);
+    fRoot->setObjectName(QStringLiteral("LayoutDesign"));
+    auto* grid = new QGridLayout(fRoot);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+
+    // ---- picture column
+    fLayoutImages = new QWidget(fRoot);
+    fLayoutImages->setObjectName(QStringLiteral("LayoutImages"));
+    platform::setStyleLookup(fLayoutImages, QStringLiteral("designImagesColumnStyle"));
+    fLayoutImages->setFixedWidth(230);
+    auto* images = new QVBoxLayout(fLayoutImages);
+    images->setContentsMargins(8, 8, 8, 8);
+    auto* imageButtons = new QHBoxLayout();
+    QPushButton* jump = makeButton(fLayoutImages, QStringLiteral("ButtonImagesJump"), ltxtJump.Text(),
+                                   QStringLiteral("btnfloatinglowsubtitle"));
+    connect(jump, &QPushButton::clicked, this,
+            [this] { guarded("TCtrlDesignBase.ButtonImagesJumpClick", [this] { ButtonImagesJumpClick(); }); });
+    imageButtons->addWidget(jump);
+    images->addLayout(imageButtons);
+    fImagesBox = new QScrollArea(fLayoutImages);
+    fImagesBox->setObjectName(QStringLiteral("ScrollBoxImages"));
+    fImagesBox->setFrameShape(QFrame::NoFrame);
+    fImagesBox->setStyleSheet(TStyleRegistry::ListStyleSheet());
+    images->addWidget(fImagesBox, 1);
+    std::shared_ptr<IMainFrame> main(std::shared_ptr<IMainFrame>(), fMain);
+    fListViewImages = new TKDguiVarSizeListViewImgForCtrlDesign(main, this, nullptr);
+    fListViewImages->attachToScrollArea(fImagesBox);
+    IWorkflowDataSourcePtr source = WorkflowDataSourceOf(fMain);
+    fListViewImages->feedProductImages(source ? source->ImageGroupBy() : TPhotoSourceGroupBy::psgb_date);
+    grid->addWidget(fLayoutImages, 0, 0, 2, 1);
+
+    // ---- page area
+    auto* pageArea = new QWidget(fRoot);
+    pageArea->setObjectName(QStringLiteral("LayoutPageArea"));
+    auto* area = new QVBoxLayout(pageArea);
+    area->setContentsMargins(0, 0, 0, 0);
+    area->setSpacing(4);
+    fPanelPageFrame = new TPanelPageFrame(this, pageArea);
+    platform::setStyleLookup(fPanelPageFrame, pageFrameStyle());
+    area->addWidget(fPanelPageFrame, 1);
+    auto* paging = new QHBoxLayout();
+    paging->setContentsMargins(10, 0, 10, 0);
+    fButtonBack = makeButton(pageArea, QStringLiteral("ButtonBack"), ltxtPreviousPage.Text(),
+                             QStringLiteral("btnfloatinglowsubtitle"));
+    fTextPagging = new QLabel(pageArea);
+    fTextPagging->setObjectName(QStringLiteral("TextPagging"));
+    fTextPagging->setAlignment(Qt::AlignCenter);
+    fTextPagging->setMinimumWidth(110);
+    fButtonNext = makeButton(pageArea, QStringLiteral("ButtonNext"), ltxtNextPage.Text(),
+                             QStringLiteral("btnfloatinglowsubtitle"));
+    fTextDragDropInfo = new QLabel(ltxtDragAndDropToAddOrChangePhotos.Text(), pageArea);
+    fTextDragDropInfo->setObjectName(QStringLiteral("TextDragDropInfo"));
+    fTextDragDropInfo->setAlignment(Qt::AlignCenter);
+    QPushButton* removeAll = makeButton(pageArea, QStringLiteral("ButtonRemoveAll"), ltxtRemoveAllPhotos.Text(),
+                                        QStringLiteral("btnfloatinglowsubtitle"));
+    QPushButton* autofill = makeButton(pageArea, QStringLiteral("ButtonAutofill"), ltxtAutofill.Text(),
+                                       QStringLiteral("btnfloatinglowsubtitle"));
+    paging->addWidget(removeAll);
+    paging->addWidget(autofill);
+    paging->addStretch(1);
+    paging->addWidget(fButtonBack);
+    paging->addWidget(fTextPagging);
+    paging->addWidget(fButtonNext);
+    paging->addStretch(1);
+    area->addWidget(fTextDragDropInfo);
+    area->addLayout(paging);
+    connect(fButtonBack.data(), &QPushButton::clicked, this,
+            [this] { guarded("TCtrlDesignBase.ButtonBackClick", [this] { ButtonBackClick(); }); });
+    connect(fButtonNext.data(), &QPushButton::clicked, this,
+            [this] { guarded("TCtrlDesignBase.ButtonNextClick", [this] { ButtonNextClick(); }); });
+    connect(removeAll, &QPushButton::clicked, this,
+            [this] { guarded("TCtrlDesignBase.ButtonRemoveAllClick", [this] { ButtonRemoveAllClick(); }); });
+    connect(autofill, &QPushButton::clicked, this,
+            [this] { guarded("TCtrlDesignBase.ButtonAutofillClick", [this] { ButtonAutofillClick(); }); });
+    grid->addWidget(pageArea, 0, 1);
+
+    // ---- overview bar: go back, the strip, next step
+    auto* nav = new QWidget(fRoot);
+    nav->setObjectName(QStringLiteral("LayoutOverviewNav"));
+    platform::setStyleLookup(nav, QStringLiteral("designOverviewNavStyle"));
+    nav->setFixedHeight(mobile ? 90 : 120);
+    auto* navRow = new QHBoxLayout(nav);
+    navRow->setContentsMargins(6, 4, 6, 4);
+    QPushButton* goBack = makeButton(nav, QStringLiteral("ButtonBreadcrumbPrevious"), ltxtGoBack.Text(),
+                                     QStringLiteral("breadcrumbBtnPrev"));
+    QPushButton* nextStep = makeButton(nav, QStringLiteral("ButtonBreadcrumbNext"), ltxtNextStep.Text(),
+                                       QStringLiteral("breadcrumbBtnNext"));
+    fHorzScrollBoxOverview = new QScrollArea(nav);
+    fHorzScrollBoxOverview->setObjectName(QStringLiteral("HorzScrollBoxOverview"));
+    platform::setStyleLookup(fHorzScrollBoxOverview, QStringLiteral("HorzScrollBoxSmallStyle"));
+    fHorzScrollBoxOverview->setFrameShape(QFrame::NoFrame);
+    fHorzScrollBoxOverview->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fHorzScrollBoxOverview->setWidgetResizable(false);
+    navRow->addWidget(goBack);
+    navRow->addWidget(fHorzScrollBoxOverview, 1);
+    navRow->addWidget(nextStep);
+    connect(goBack, &QPushButton::clicked, this,
+            [this] { guarded("TCtrlDesignBase.ButtonBreadcrumbPreviousClick", [this] { fMain->goWorkflowPrevious(true); }); });
+    connect(nextStep, &QPushButton::clicked, this,
+            [this] { guarded("TCtrlDesignBase.ButtonBreadcrumbNextClick", [this] { ButtonCompleteClick(); }); });
+    grid->addWidget(nav, 1, 1);
+
+    // ---- right column
+    fPanelRightColumn = new QWidget(fRoot);
+    fPanelRightColumn->setObjectName(QStringLiteral("PanelRightColumn"));
+    platform::setStyleLookup(fPanelRightColumn, QStringLiteral("PanelRightColumnStyle1"));
+    fPanelRightColumn->setFixedWidth(250);
+    auto* right = new QVBoxLayout(fPanelRightColumn);
+    right->setContentsMargins(10, 10, 10, 10);
+    right->setSpacing(6);
+    fButtonCompleteProduct = makeButton(fPanelRightColumn, QStringLiteral("ButtonCompleteProduct"), QString(),
+                                        QStringLiteral("btnfloatingblack"));
+    fButtonCompleteProduct->setVisible(hasCompleteProductButton());
+    connect(fButtonCompleteProduct.data(), &QPushButton::clicked, this,
+            [this] { guarded("TCtrlDesignBase.ButtonCompleteClick", [this] { ButtonCompleteClick(); }); });
+    right->addWidget(fButtonCompleteProduct);
+    auto* categories = new QWidget(fPanelRightColumn);
+    categories->setObjectName(QStringLiteral("LayoutOptionsCategories"));
+    auto* catRow = new QVBoxLayout(categories);
+    catRow->setContentsMargins(0, 0, 0, 0);
+    catRow->setSpacing(4);
+    fButtonOptionsCategoryBorder = makeButton(categories, QStringLiteral("ButtonOptionsCategoryBorder"),
+                                              ltxtFrameEffects.Text(), QStringLiteral("designCategoryStyle"));
+    fButtonOptionsCategoryText = makeButton(categories, QStringLiteral("ButtonOptionsCategoryText"),
+                                            ltxtAddTextFrame.Text(), QStringLiteral("designCategoryStyle"));
+    for (QPushButton* b : {fButtonOptionsCategoryBorder.data(), fButtonOptionsCategoryText.data()}) {
+        b->setCheckable(true);
+        catRow->addWidget(b);
+        connect(b, &QPushButton::clicked, this,
+                [this, b] { guarded("TCtrlDesignBase.ButtonOptionsCategoryClick", [this, b] { categoryClick(b, true); }); });
+    }
+    right->addWidget(categories);
+    auto* options = new QWidget(fPanelRightColumn);
+    options->setObjectName(QStringLiteral("LayoutOptionsList"));
+    auto* optionsCol = new QVBoxLayout(options);
+    optionsCol->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(options, 1);
+
+    // Frame and photo tools.
+    fPanelFrameTools = new QWidget(options);
+    fPanelFrameTools->setObjectName(QStringLiteral("LayoutFrameTools"));
+    auto* tools = new QGridLayout(fPanelFrameTools);
+    tools->setContentsMargins(0, 0, 0, 0);
+    tools->setVerticalSpacing(4);
+    int row = 0;
+    auto toolRow = [&](const QString& label, std::vector<std::pair<QString, std::function<void()>>> buttons,
+                       std::vector<QPointer<QPushButton>>& group) {
+        tools->addWidget(new QLabel(label, fPanelFrameTools), row, 0);
+        int col = 1;
+        for (auto& [name, action] : buttons) {
+            QPushButton* b = makeButton(fPanelFrameTools, name, QString(), QStringLiteral("btnfloatinglowimage"));
+            b->setText(name.endsWith(QStringLiteral("Left"))    ? QStringLiteral("\u21BA")
+                       : name.endsWith(QStringLiteral("Right")) ? QStringLiteral("\u21BB")
+                       : name.endsWith(QStringLiteral("Out"))   ? QStringLiteral("\u2212")
+                       : name.endsWith(QStringLiteral("In"))    ? QStringLiteral("+")
+                                                                : QStringLiteral("\u2022"));
+            b->setFixedSize(40, 32);
+            b->setToolTip(label);
+            connect(b, &QPushButton::clicked, this, [this, action] {
+                guarded("TCtrlDesignBase.FrameToolClick", [this, action] {
+                    if (TQDRguiCustomizedPage* canvas = getPageControlSelected())
+                        canvas->swapFrameSelectedCancel();
+                    action();
+                });
+            });
+            tools->addWidget(b, row, col++);
+            group.push_back(b);
+        }
+        ++row;
+    };
+    tools->addWidget(makeSection(fPanelFrameTools, ltxtFrameTools.Text()), row++, 0, 1, 3);
+    toolRow(ltxtMoveToFront.Text(), {{QStringLiteral("ButtonFrameForeground"), [this] { ButtonFrameForegroundClick(); }}},
+            fFrameToolButtons);
+    toolRow(ltxtRotateFrame90Deg.Text(),
+            {{QStringLiteral("ButtonFrameRotate90Left"), [this] { frameRotate(90); }},
+             {QStringLiteral("ButtonFrameRotate90Right"), [this] { frameRotate(-90); }}},
+            fFrameToolButtons);
+    toolRow(ltxtRotateFrame1Deg.Text(),
+            {{QStringLiteral("ButtonFrameRotate1Left"), [this] { frameRotate(1); }},
+             {QStringLiteral("ButtonFrameRotate1Right"), [this] { frameRotate(-1); }}},
+            fFrameToolButtons);
+    toolRow(ltxtDeleteFrame.Text(), {{QStringLiteral("ButtonFrameDelete"), [this] { ButtonFrameDeleteClick(); }}},
+            fFrameToolButtons);
+    tools->addWidget(makeSection(fPanelFrameTools, ltxtPhotoTools.Text()), row++, 0, 1, 3);
+    toolRow(ltxtRotatePhoto90Deg.Text(),
+            {{QStringLiteral("ButtonPhotoRotate90Left"), [this] { photoRotate(90); }},
+             {QStringLiteral("ButtonPhotoRotate90Right"), [this] { photoRotate(-90); }}},
+            fPhotoToolButtons);
+    toolRow(ltxtRotatePhoto1Deg.Text(),
+            {{QStringLiteral("ButtonPhotoRotate1Left"), [this] { photoRotate(1); }},
+             {QStringLiteral("ButtonPhotoRotate1Right"), [this] { photoRotate(-1); }}},
+            fPhotoToolButtons);
+    toolRow(ltxtZoom.Text(),
+            {{QStringLiteral("ButtonPhotoZoomOut"), [this] { photoZoom(false); }},
+             {QStringLiteral("ButtonPhotoZoomIn"), [this] { photoZoom(true); }}},
+            fPhotoToolButtons);
+    toolRow(ltxtEditImage.Text(), {{QStringLiteral("ButtonEditImage"), [this] { ButtonEditImageClick(); }}},
+            fPhotoToolButtons);
+    toolRow(ltxtSwapImages.Text(), {{QStringLiteral("ButtonSwapImages"), [this] { ButtonSwapImagesClick(); }}},
+            fPhotoToolButtons);
+    tools->setRowStretch(row, 1);
+    optionsCol->addWidget(fPanelFrameTools);
+
+    // Border effects.
+    fPanelBorderTools = new QWidget(options);
+    fPanelBorderTools->setObjectName(QStringLiteral("LayoutBorderEffects"));
+    auto* border = new QVBoxLayout(fPanelBorderTools);
+    border->setContentsMargins(0, 0, 0, 0);
+    border->addWidget(makeSection(fPanelBorderTools, ltxtBorderThickness.Text()));
+    fSpinBoxBorderThickness = new QSpinBox(fPanelBorderTools);
+    fSpinBoxBorderThickness->setObjectName(QStringLiteral("SpinBoxBorderThickness"));
+    fSpinBoxBorderThickness->setRange(0, 200);
+    fSpinBoxBorderThickness->setSingleStep(5);
+    border->addWidget(fSpinBoxBorderThickness);
+    border->addWidget(makeSection(fPanelBorderTools, ltxtBorderColor.Text()));
+    fComboColorBoxBorder = new TColorPalette(fPanelBorderTools, false);
+    fComboColorBoxBorder->setObjectName(QStringLiteral("ComboColorBoxBorder"));
+    fComboColorBoxBorder->setFixedSize(60, 30);
+    fComboColorBoxBorder->SetColor(0xFF000000u);
+    border->addWidget(fComboColorBoxBorder);
+    border->addStretch(1);
+    optionsCol->addWidget(fPanelBorderTools);
+    connect(fSpinBoxBorderThickness.data(), &QSpinBox::valueChanged, this, [this](int v) {
+        guarded("TCtrlDesignBase.SpinBoxBorderThicknessChange", [this, v] { SpinBoxBorderThicknessChange(v); });
+    });
+    connect(fComboColorBoxBorder.data(), &TColorPalette::OnChange, this, [this] {
+        guarded("TCtrlDesignBase.ComboColorBoxBorderChange",
+                [this] { ComboColorBoxBorderChange(fComboColorBoxBorder->GetColor()); });
+    });
+
+    // Text effects.
+    fPanelTextTools = new QWidget(options);
+    fPanelTextTools->setObjectName(QStringLiteral("LayoutTextEffects"));
+    auto* text = new QVBoxLayout(fPanelTextTools);
+    text->setContentsMargins(0, 0, 0, 0);
+    text->addWidget(makeSection(fPanelTextTools, ltxtFont.Text()));
+    fComboBoxFontFamily = new QComboBox(fPanelTextTools);
+    fComboBoxFontFamily->setObjectName(QStringLiteral("ComboBoxFontFamily"));
+    for (const QString& family : systemFonts()) {
+        fComboBoxFontFamily->addItem(family);
+        fComboBoxFontFamily->setItemData(fComboBoxFontFamily->count() - 1, QFont(family), Qt::FontRole);
+    }
+    text->addWidget(fComboBoxFontFamily);
+    text->addWidget(makeSection(fPanelTextTools, ltxtFontSizeMm.Text()));
+    fSpinBoxFontSize = new QDoubleSpinBox(fPanelTextTools);
+    fSpinBoxFontSize->setObjectName(QStringLiteral("SpinBoxFontSize"));
+    fSpinBoxFontSize->setRange(1, 200);
+    fSpinBoxFontSize->setValue(5);
+    text->addWidget(fSpinBoxFontSize);
+    auto* colours = new QHBoxLayout();
+    colours->addWidget(new QLabel(ltxtFontColor.Text(), fPanelTextTools));
+    fComboColorBoxFontColor = new TColorPalette(fPanelTextTools, false);
+    fComboColorBoxFontColor->setObjectName(QStringLiteral("ComboColorBoxFontColor"));
+    fComboColorBoxFontColor->setFixedSize(50, 28);
+    colours->addWidget(fComboColorBoxFontColor);
+    colours->addWidget(new QLabel(ltxtBackgroundColor.Text(), fPanelTextTools));
+    fComboColorBoxFontBackgroundColor = new TColorPalette(fPanelTextTools, true);
+    fComboColorBoxFontBackgroundColor->setObjectName(QStringLiteral("ComboColorBoxFontBackgroundColor"));
+    fComboColorBoxFontBackgroundColor->setFixedSize(50, 28);
+    colours->addWidget(fComboColorBoxFontBackgroundColor);
+    text->addLayout(colours);
+    auto* styleRow = new QHBoxLayout();
+    const std::vector<std::pair<QString, QString>> styles = {
+        {QStringLiteral("ButtonFontBold"), QStringLiteral("B")},
+        {QStringLiteral("ButtonFontItalic"), QStringLiteral("I")},
+        {QStringLiteral("ButtonFontUnderline"), QStringLiteral("U")},
+        {QStringLiteral("ButtonFontPositionLeft"), QStringLiteral("\u2190")},
+        {QStringLiteral("ButtonFontPositionCenter"), QStringLiteral("\u2194")},
+        {QStringLiteral("ButtonFontPositionRight"), QStringLiteral("\u2192")}};
+    const std::vector<std::function<void()>> actions = {
+        [this] { ButtonFontBoldClick(); },         [this] { ButtonFontItalicClick(); },
+        [this] { ButtonFontUnderlineClick(); },    [this] { ButtonFontPositionLeftClick(); },
+        [this] { ButtonFontPositionCenterClick(); }, [this] { ButtonFontPositionRightClick(); }};
+    for (size_t i = 0; i < styles.size(); ++i) {
+        QPushButton* b = makeButton(fPanelTextTools, styles[i].first, styles[i].second,
+                                    QStringLiteral("btnfloatinglowimage"));
+        b->setFixedSize(32, 32);
+        auto action = actions[i];
+        connect(b, &QPushButton::clicked, this,
+                [this, action] { guarded("TCtrlDesignBase.TextToolClick", [action] { action(); }); });
+        styleRow->addWidget(b);
+        fTextStyleButtons.push_back(b);
+    }
+    text->addLayout(styleRow);
+    text->addStretch(1);
+    optionsCol->addWidget(fPanelTextTools);
+    connect(fComboBoxFontFamily.data(), &QComboBox::currentTextChanged, this, [this](const QString& family) {
+        guarded("TCtrlDesignBase.ComboBoxFontFamilyChange", [this, family] { ComboBoxFontFamilyChange(family); });
+    });
+    connect(fSpinBoxFontSize.data(), &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        guarded("TCtrlDesignBase.SpinBoxFontSizeChange", [this, v] { SpinBoxFontSizeChange(v); });
+    });
+    connect(fComboColorBoxFontColor.data(), &TColorPalette::OnChange, this, [this] {
+        guarded("TCtrlDesignBase.ComboColorBoxFontColorChange",
+                [this] { ComboColorBoxFontColorChange(fComboColorBoxFontColor->GetColor()); });
+    });
+    connect(fComboColorBoxFontBackgroundColor.data(), &TColorPalette::OnChange, this, [this] {
+        guarded("TCtrlDesignBase.ComboColorBoxFontBackgroundColorChange", [this] {
+            ComboColorBoxFontBackgroundColorChange(fComboColorBoxFontBackgroundColor->GetColor());
+        });
+    });
+    grid->addWidget(fPanelRightColumn, 0, 2, 2, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(0, 1);
+
+    // ---- mobile row: previous page, add text, next page
+    fLayoutProductOptionsMobile = new QWidget(fRoot);
+    fLayoutProductOptionsMobile->setObjectName(QStringLiteral("LayoutProductOptionsMobile"));
+    fLayoutProductOptionsMobile->setFixedHeight(50);
+    QPushButton* addTextMobile = makeButton(fLayoutProductOptionsMobile, QStringLiteral("ButtonAddTextMobile"),
+                                            ltxtAddText.Text(), QStringLiteral("btnfloatinglowsubtitle"));
+    connect(addTextMobile, &QPushButton::clicked, this,
+            [this] { guarded("TCtrlDesignBase.ButtonAddTextClick", [this] { ButtonAddTextClick(); }); });
+    QPushButton* addFrameMobile = makeButton(fLayoutProductOptionsMobile, QStringLiteral("ButtonAddFrameMobile"),
+                                             ltxtAddFrame.Text(), QStringLiteral("btnfloatinglowsubtitle"));
+    connect(addFrameMobile, &QPushButton::clicked, this,
+            [this] { guarded("TCtrlDesignBase.ButtonAddFrameClick", [this] { ButtonAddFrameClick(); }); });
+    fMobileRow = {addTextMobile, addFrameMobile};
+    grid->addWidget(fLayoutProductOptionsMobile, 2, 1);
+    if (mobile) {
+        fLayoutImages->hide();
+        fPanelRightColumn->hide();
+        fTextDragDropInfo->hide();
+        removeAll->hide();
+        autofill->hide();
+        fButtonBack->setText(QStringLiteral("\u2039"));
+        fButtonNext->setText(QStringLiteral("\u203A"));
+    } else {
+        fLayoutProductOptionsMobile->hide();
+    }
+
+    // ---- the in-place text editor
+    fMemoText = new QPlainTextEdit(fPanelPageFrame->Canvas());
+    fMemoText->setObjectName(QStringLiteral("MemoText"));
+    platform::setStyleLookup(fMemoText, QStringLiteral("MemoFrameTextStyle"));
+    fMemoText->setWordWrapMode(QTextOption::WordWrap);
+    fMemoText->hide();
+
+    // ---- the strip of pages
+    fOverviewCtrl = createOverviewList(nullptr);
+    fOverviewCtrl->fShowDesc = false;
+    fOverviewCtrl->fDragEnabled = false;
+    fOverviewCtrl->fItemNotif = this;
+    fOverviewCtrl->setScrollBox(fHorzScrollBoxOverview, true);
+    fHorzScrollBoxOverview->setWidget(fOverviewCtrl);
+
+    fRoot->setGeometry(tab ? tab->rect() : QRect());
+    fRoot->show();
+    fOverviewCtrl->UpdateControlList();
+    goToAskedPageNum();
+    categoryClick(nullptr);
+    setCategoriesButtonEnabledStatus();
+}
+
+void TCtrlDesignBase::OnClose()
+{
+    fTimerGuiEffect.stop();
+    memoHide();
+    if (fPanelPageFrame) {
+        fPanelPageFrame->Canvas()->FrameUnselect();
+        fPanelPageFrame->Canvas()->flushOrderChanged();
+    }
+    if (fTaskOverviewRepaint) {
+        fTaskOverviewRepaint->CancelAsk(false);
+        fTaskOverviewRepaint.reset();
+    }
+    if (fListViewImages)
+        if (IWorkflowDataSourcePtr source = WorkflowDataSourceOf(fMain))
+            source->unregisterControlToFeed(fListViewImages->FeedTarget());
+    fFrameSelected = nullptr;
+    if (fPanelPageFrame)
+        fPanelPageFrame->Canvas()->setCurrentPage(nullptr);
+    delete fRoot.data();
+    fMain->setWorkflowBreadCrumbVisible(true);
+    TCtrlStepBase::OnClose();
+}
+
+void TCtrlDesignBase::OnStepResize(QWidget*)
+{
+    QWidget* tab = fStepTabItem;
+    if (!tab || !fRoot)
+        return;
+    fRoot->setGeometry(tab->rect());
+    refreshMobileButtonPosition();
+    if (fOverviewCtrl)
+        fOverviewCtrl->relayout();
+    refreshTextFrame();
+}
+
+void TCtrlDesignBase::refreshMobileButtonPosition()
+{
+    if (!fLayoutProductOptionsMobile || fLayoutProductOptionsMobile->isHidden())
+        return;
+    int n = 0;
+    for (const auto& b : fMobileRow)
+        if (b && !b->isHidden())
+            ++n;
+    int x = (fLayoutProductOptionsMobile->width() - 70 * n - 10 * (n - 1)) / 2;
+    for (const auto& b : fMobileRow) {
+        if (!b || b->isHidden())
+            continue;
+        b->setGeometry(x, 5, 70, 40);
+        x += 80;
+    }
+}
+
+// ---- pages
+
+void TCtrlDesignBase::goToPageIndex(int index)
+{
+    const int count = pageCount();
+    if (count <= 0) {
+        fPanelPageFrame->SetCurrentPage(nullptr);
+        pagingRefresh();
+        return;
+    }
+    showPageIndex(std::clamp(index, 0, count - 1));
+}
+
+void TCtrlDesignBase::showPageIndex(int index)
+{
+    SaveTextChanges(fFrameSelected);
+    fCurrentPageIndex = index;
+    TCustomizedPageBase* page = pageByIndex(index);
+    fPanelPageFrame->SetCurrentPage(page);
+    fFrameSelected = nullptr;
+    if (fOverviewCtrl) {
+        for (TQDRguiOverviewBaseItem* item : fOverviewCtrl->Items())
+            if (item->Control())
+                item->Control()->setProperty("IsSelected", item == fOverviewCtrl->itemOfPage(page));
+        if (TQDRguiOverviewBaseItem* item = fOverviewCtrl->itemOfPage(page))
+            if (item->Control())
+                fHorzScrollBoxOverview->ensureWidgetVisible(item->Control(), 20, 0);
+        for (TQDRguiOverviewBaseItem* item : fOverviewCtrl->Items())
+            if (item->Control())
+                platform::repolish(item->Control());
+    }
+    pagingRefresh();
+    frameToolsRefresh();
+    setCategoriesButtonEnabledStatus();
+}
+
+void TCtrlDesignBase::pagingRefresh()
+{
+    const int count = pageCount();
+    if (fTextPagging)
+        fTextPagging->setText(count > 0 ? getPageLabel(fCurrentPageIndex) : QString());
+    if (fButtonBack)
+        fButtonBack->setEnabled(fCurrentPageIndex > 0);
+    if (fButtonNext)
+        fButtonNext->setEnabled(fCurrentPageIndex + 1 < count);
+}
+
+void TCtrlDesignBase::ButtonNextClick()
+{
+    goToPageIndex(fCurrentPageIndex + 1);
+}
+
+void TCtrlDesignBase::ButtonBackClick()
+{
+    goToPageIndex(fCurrentPageIndex - 1);
+}
+
+void TCtrlDesignBase::ButtonCompleteClick()
+{
+    SaveTextChanges(fFrameSelected);
+    if (hasCompleteProductButton())
+        fMain->goWorkflowNext(true);
+    else
+        fMain->goWorkflowPrevious(true);
+}
+
+void TCtrlDesignBase::ButtonRemoveAllClick()
+{
+    throw EToDo();
+}
+
+void TCtrlDesignBase::ButtonAutofillClick()
+{
+    throw EToDo();
+}
+
+void TCtrlDesignBase::OnOverviewItemClick()
+{
+    goToAskedPageNum();
+}
+
+// ---- selection
+
+TCustomizedPageBase* TCtrlDesignBase::getPageSelected() const
+{
+    return fPanelPageFrame ? fPanelPageFrame->GetCurrentPage() : nullptr;
+}
+
+TQDRguiCustomizedPage* TCtrlDesignBase::getPageControlSelected() const
+{
+    return fPanelPageFrame ? fPanelPageFrame->Canvas() : nullptr;
+}
+
+TQDRguiCustomizedPage* TCtrlDesignBase::pageControlFromPage(TCustomizedPageBase* page) const
+{
+    return fPanelPageFrame ? fPanelPageFrame->pageControlFromPage(page) : nullptr;
+}
+
+void TCtrlDesignBase::setFrameSelected(TCustomizedFrame* frame)
+{
+    if (fPanelPageFrame->SetCurrentFrame(frame))
+        return;
+    if (!frame || !frame->Page())
+        throw EappBase(QStringLiteral("TCtrlDesignBase.setFrameSelected: unexpected result"));
+    goToPageNumber(frame->Page()->PageNum());
+    if (!fPanelPageFrame->SetCurrentFrame(frame))
+        throw EappBase(QStringLiteral("TCtrlDesignBase.setFrameSelected: unable to seek to frame"));
+}
+
+void TCtrlDesignBase::OnFrameSelectedChanged(TCustomizedFrame* frame)
+{
+    if (fFrameSelected != frame)
+        SaveTextChanges(fFrameSelected);
+    fFrameSelected = frame;
+    if (frame && frame->isText())
+        categoryClick(fButtonOptionsCategoryText);
+    else if (fCurrentOptionCategory == fButtonOptionsCategoryText)
+        categoryClick(nullptr);
+    if (fButtonOptionsCategoryText)
+        fButtonOptionsCategoryText->setText(frame && frame->isText() ? ltxtTextEffects.Text() : ltxtAddTextFrame.Text());
+    frameToolsRefresh();
+    borderToolsRefresh();
+    textToolsRefresh();
+    setCategoriesButtonEnabledStatus();
+}
+
+void TCtrlDesignBase::OnFrameSelectedDeleted()
+{
+    memoHide();
+    fFrameSelected = nullptr;
+    frameToolsRefresh();
+    setCategoriesButtonEnabledStatus();
+    overviewRepaintQueue();
+}
+
+bool TCtrlDesignBase::canEditBorder() const
+{
+    return fFrameSelected && fFrameSelected->isBorderEditable() && !fBorderChangePaused;
+}
+
+bool TCtrlDesignBase::canAddText()
+{
+    TCustomizedPageBase* page = getPageSelected();
+    return page && page->GetIsCustomizable();
+}
+
+bool TCtrlDesignBase::canAddFrame()
+{
+    return canAddText();
+}
+
+void TCtrlDesignBase::setCategoriesButtonEnabledStatus()
+{
+    if (fButtonOptionsCategoryBorder)
+        fButtonOptionsCategoryBorder->setEnabled(canEditBorder());
+    if (fButtonOptionsCategoryText)
+        fButtonOptionsCategoryText->setEnabled(canAddText());
+    if (fCurrentOptionCategory && !fCurrentOptionCategory->isEnabled())
+        categoryClick(nullptr);
+}
+
+void TCtrlDesignBase::categoryClick(QPushButton* category, bool byClick)
+{
+    // A second click on the open category closes it.
+    if (category && category == fCurrentOptionCategory && byClick)
+        category = nullptr;
+    const bool openText = category == fButtonOptionsCategoryText && category != fCurrentOptionCategory;
+    fCurrentOptionCategory = category;
+    if (fPanelFrameTools)
+        fPanelFrameTools->setVisible(category == nullptr);
+    if (fPanelBorderTools)
+        fPanelBorderTools->setVisible(category && category == fButtonOptionsCategoryBorder);
+    if (fPanelTextTools)
+        fPanelTextTools->setVisible(category && category == fButtonOptionsCategoryText);
+    for (QPushButton* b : {fButtonOptionsCategoryBorder.data(), fButtonOptionsCategoryText.data()})
+        if (b)
+            b->setChecked(b == category);
+    if (category == fButtonOptionsCategoryBorder)
+        borderToolsRefresh();
+    if (category == fButtonOptionsCategoryText) {
+        textToolsRefresh();
+        // Opening text effects by hand adds a text when none is selected.
+        if (openText && byClick && !(fFrameSelected && fFrameSelected->isText()))
+            ButtonAddTextClick();
+    }
+}
+
+void TCtrlDesignBase::frameToolsRefresh()
+{
+    TCustomizedFrame* f = fFrameSelected;
+    const bool frameOk = f && f->isMoveableAndResizable();
+    for (const auto& b : fFrameToolButtons)
+        if (b)
+            b->setEnabled(b->objectName() == QStringLiteral("ButtonFrameDelete") ? f && f->isDeletable() : frameOk);
+    const bool photoOk = f && f->isImageCustomizable() && f->GetImage() && f->GetIsImageValid();
+    for (const auto& b : fPhotoToolButtons)
+        if (b)
+            b->setEnabled(photoOk);
+}
+
+// ---- frame and photo tools
+
+void TCtrlDesignBase::ButtonFrameForegroundClick()
+{
+    if (TQDRguiCustomizedPage* canvas = getPageControlSelected(); canvas && fFrameSelected)
+        canvas->bringToFrontFrameSelected();
+}
+
+void TCtrlDesignBase::ButtonFrameDeleteClick()
+{
+    if (TQDRguiCustomizedPage* canvas = getPageControlSelected(); canvas && fFrameSelected)
+        canvas->removeFrameSelectedConfirm(nullptr);
+}
+
+void TCtrlDesignBase::frameRotate(float degrees)
+{
+    TCustomizedFrame* frame = fFrameSelected;
+    TQDRguiCustomizedPage* canvas = getPageControlSelected();
+    if (!frame || !canvas || !frame->isMoveableAndResizable())
+        return;
+    frame->SetRotationAngle(frame->RotationAngle() + degrees);
+    canvas->checkFrameSizeAndPos(frame, TPointClickLocation::Rotate);
+    frameAndOrderChanged(frame);
+}
+
+void TCtrlDesignBase::photoRotate(float degrees)
+{
+    TCustomizedFrame* frame = fFrameSelected;
+    if (!frame || !frame->GetImageEffects() || !frame->GetIsImageValid())
+        return;
+    frame->GetImageEffects()->AngleAdd(degrees);
+    effectFramingCorrect();
+    imageEffectsChanged();
+}
+
+void TCtrlDesignBase::photoZoom(bool in)
+{
+    TCustomizedFrame* frame = fFrameSelected;
+    if (!frame || !frame->GetImageEffects() || !frame->GetIsImageValid())
+        return;
+    frame->GetImageEffects()->ZoomMultiply(in ? kZoomIn : kZoomOut);
+    effectFramingCorrect();
+    imageZoomChanged();
+}
+
+void TCtrlDesignBase::ButtonEditImageClick()
+{
+    if (!fFrameSelected || !fFrameSelected->GetIsImageValid())
+        return;
+    imageEditorOpen(fMain, std::dynamic_pointer_cast<ICtrlImageEditor>(shared_from_this()));
+}
+
+void TCtrlDesignBase::ButtonSwapImagesClick()
+{
+    if (TQDRguiCustomizedPage* canvas = getPageControlSelected(); canvas && fFrameSelected)
+        canvas->swapFrameSelectedStart();
+}
+
+void TCtrlDesignBase::effectFramingCorrect()
+{
+    if (fFrameSelected && fFrameSelected->GetImageEffects())
+        fFrameSelected->GetImageEffects()->framingCorrect(fMain, fFrameSelected);
+}
+
+void TCtrlDesignBase::imageEffectsChanged()
+{
+    refreshFrame();
+}
+
+void TCtrlDesignBase::imageZoomChanged()
+{
+    refreshFrame();
+}
+
+void TCtrlDesignBase::refreshFrame()
+{
+    if (fFrameSelected)
+        frameAndOrderChanged(fFrameSelected);
+}
+
+// ---- borders
+
+void TCtrlDesignBase::borderToolsRefresh()
+{
+    if (!fSpinBoxBorderThickness || !fComboColorBoxBorder)
+        return;
+    fBorderChangePaused = true;
+    TFrameBorder* border = fFrameSelected ? fFrameSelected->FrameBorder() : nullptr;
+    fSpinBoxBorderThickness->setValue(border ? int(std::lround(border->BorderThickness())) : 0);
+    fComboColorBoxBorder->SetColor(border ? border->BorderColor() | 0xFF000000u : 0xFF000000u);
+    fBorderChangePaused = false;
+}
+
+void TCtrlDesignBase::SpinBoxBorderThicknessChange(int thickness)
+{
+    if (fBorderChangePaused || !canEditBorder())
+        return;
+    TCustomizedFrame* frame = fFrameSelected;
+    if (thickness != 0) {
+        if (!frame->FrameBorder()) {
+            auto* border = new TFrameBorder(frame, nullptr, fMain);
+            border->SetBorderColor(fComboColorBoxBorder ? fComboColorBoxBorder->GetColor() : 0xFF000000u);
+            frame->SetFrameBorder(border);
+        }
+        frame->FrameBorder()->SetBorderThickness(float(thickness));
+    } else {
+        frame->SetFrameBorder(nullptr);
+    }
+    frameAndOrderChanged(frame);
+}
+
+void TCtrlDesignBase::ComboColorBoxBorderChange(quint32 color)
+{
+    if (fBorderChangePaused || !canEditBorder())
+        return;
+    TCustomizedFrame* frame = fFrameSelected;
+    if (frame->FrameBorder() && frame->FrameBorder()->ClipartFrame())
+        frame->SetFrameBorder(nullptr);
+    if (!frame->FrameBorder()) {
+        auto* border = new TFrameBorder(frame, nullptr, fMain);
+        const int thickness = fSpinBoxBorderThickness ? fSpinBoxBorderThickness->value() : 0;
+        border->SetBorderThickness(float(thickness > 0 ? thickness : 10));
+        frame->SetFrameBorder(border);
+        fBorderChangePaused = true;
+        if (fSpinBoxBorderThickness)
+            fSpinBoxBorderThickness->setValue(int(std::lround(border->BorderThickness())));
+        fBorderChangePaused = false;
+    }
+    frame->FrameBorder()->SetBorderColor(color);
+    frameAndOrderChanged(frame);
+}
+
+// ---- texts
+
+namespace {
+TTextBloc* textOf(TCustomizedFrame* frame)
+{
+    return frame ? frame->TextBloc() : nullptr;
+}
+} // namespace
+
+void TCtrlDesignBase::textToolsRefresh()
+{
+    TTextBloc* text = textOf(fFrameSelected);
+    if (!fSpinBoxFontSize)
+        return;
+    const QSignalBlocker a(fSpinBoxFontSize.data());
+    const QSignalBlocker b(fComboBoxFontFamily.data());
+    fSpinBoxFontSize->setValue(text ? text->FontSize() : 5);
+    if (text)
+        fComboBoxFontFamily->setCurrentText(text->FontFamily());
+    if (text) {
+        fComboColorBoxFontColor->SetColor(text->FontColor());
+        fComboColorBoxFontBackgroundColor->SetColor(text->BackColor());
+    }
+    const TFontStyles styles = text ? text->FontStyle() : TFontStyles();
+    const TTextAlign align = text ? text->FontHorzPosition() : TTextAlign::Leading;
+    for (const auto& button : fTextStyleButtons) {
+        if (!button)
+            continue;
+        const QString n = button->objectName();
+        bool on = false;
+        if (n == QStringLiteral("ButtonFontBold"))
+            on = styles.testFlag(qdrPages::fsBold);
+        else if (n == QStringLiteral("ButtonFontItalic"))
+            on = styles.testFlag(qdrPages::fsItalic);
+        else if (n == QStringLiteral("ButtonFontUnderline"))
+            on = styles.testFlag(qdrPages::fsUnderline);
+        else if (n == QStringLiteral("ButtonFontPositionLeft"))
+            on = align == TTextAlign::Leading;
+        else if (n == QStringLiteral("ButtonFontPositionCenter"))
+            on = align == TTextAlign::Center;
+        else if (n == QStringLiteral("ButtonFontPositionRight"))
+            on = align == TTextAlign::Trailing;
+        const QString style = on ? QStringLiteral("btnfloatingblackimage") : QStringLiteral("btnfloatinglowimage");
+        if (platform::styleLookup(button) != style)
+            platform::setStyleLookup(button, style);
+        button->setEnabled(text != nullptr);
+    }
+}
+
+void TCtrlDesignBase::refreshTextFrame()
+{
+    if (!fFrameSelected || !fFrameSelected->isText())
+        return;
+    const bool memoShown = fMemoText && fMemoText->isVisible();
+    if (memoShown)
+        SaveTextChanges(fFrameSelected);
+    textToolsRefresh();
+    frameAndOrderChanged(fFrameSelected);
+    if (memoShown)
+        replaceFrameSelectedByMemo();
+}
+
+void TCtrlDesignBase::ComboBoxFontFamilyChange(const QString& family)
+{
+    TTextBloc* text = textOf(fFrameSelected);
+    if (!text || text->FontFamily() == family)
+        return;
+    text->SetFontFamily(family);
+    refreshTextFrame();
+}
+
+void TCtrlDesignBase::SpinBoxFontSizeChange(double mm)
+{
+    TTextBloc* text = textOf(fFrameSelected);
+    if (!text || std::abs(text->FontSize() - mm) < 1e-9)
+        return;
+    text->SetFontSize(mm);
+    refreshTextFrame();
+}
+
+void TCtrlDesignBase::ComboColorBoxFontColorChange(quint32 color)
+{
+    TTextBloc* text = textOf(fFrameSelected);
+    if (!text || text->FontColor() == color)
+        return;
+    text->SetFontColor(color);
+    refreshTextFrame();
+}
+
+void TCtrlDesignBase::ComboColorBoxFontBackgroundColorChange(quint32 color)
+{
+    TTextBloc* text = textOf(fFrameSelected);
+    if (!text || text->BackColor() == color)
+        return;
+    text->SetBackColor(color);
+    refreshTextFrame();
+}
+
+namespace {
+void toggleStyle(TTextBloc* text, TFontStyle style)
+{
+    TFontStyles styles = text->FontStyle();
+    styles.setFlag(style, !styles.testFlag(style));
+    text->SetFontStyle(styles);
+}
+void setAlign(TTextBloc* text, TTextAlign align)
+{
+    // The alignment already set goes back to the left.
+    text->SetFontHorzPosition(text->FontHorzPosition() == align ? TTextAlign::Leading : align);
+}
+} // namespace
+
+void TCtrlDesignBase::ButtonFontBoldClick()
+{
+    if (TTextBloc* text = textOf(fFrameSelected)) {
+        toggleStyle(text, qdrPages::fsBold);
+        refreshTextFrame();
+    }
+}
+
+void TCtrlDesignBase::ButtonFontItalicClick()
+{
+    if (TTextBloc* text = textOf(fFrameSelected)) {
+        toggleStyle(text, qdrPages::fsItalic);
+        refreshTextFrame();
+    }
+}
+
+void TCtrlDesignBase::ButtonFontUnderlineClick()
+{
+    if (TTextBloc* text = textOf(fFrameSelected)) {
+        toggleStyle(text, qdrPages::fsUnderline);
+        refreshTextFrame();
+    }
+}
+
+void TCtrlDesignBase::ButtonFontPositionLeftClick()
+{
+    if (TTextBloc* text = textOf(fFrameSelected)) {
+        setAlign(text, TTextAlign::Leading);
+        refreshTextFrame();
+    }
+}
+
+void TCtrlDesignBase::ButtonFontPositionCenterClick()
+{
+    if (TTextBloc* text = textOf(fFrameSelected)) {
+        setAlign(text, TTextAlign::Center);
+        refreshTextFrame();
+    }
+}
+
+void TCtrlDesignBase::ButtonFontPositionRightClick()
+{
+    if (TTextBloc* text = textOf(fFrameSelected)) {
+        setAlign(text, TTextAlign::Trailing);
+        refreshTextFrame();
+    }
+}
+
+void TCtrlDesignBase::ButtonAddTextClick()
+{
+    if (fFrameSelected && fFrameSelected->isText())
+        return;
+    if (!canAddText())
+        return;
+    TCustomizedPageBase* page = getPageSelected();
+    auto* frame = new TCustomizedFrame(page);
+    frame->SetTypeFrame(TTypeFrame::FrameUser);
+    auto* text = new TTextBloc();
+    text->SetText(QStringLiteral("Replace this default text with yours."));
+    const QStringList fonts = systemFonts();
+    if (!fonts.isEmpty())
+        text->SetFontFamily(fonts.first());
+    frame->SetTextBloc(text);
+    frame->SetWidth(float(page->PageWidth() / 2.0));
+    frame->SetHeight(float(page->PageHeight() / 2.0));
+    frame->SetPositionX(float(page->PageWidth() / 4.0));
+    frame->SetPositionY(float(page->PageHeight() / 4.0));
+    page->FrameAdd(frame);
+    frameAndOrderChanged(frame);
+    setFrameSelected(frame);
+    replaceFrameSelectedByMemo();
+}
+
+void TCtrlDesignBase::ButtonAddFrameClick()
+{
+    if (!canAddFrame())
+        return;
+    TCustomizedPageBase* page = getPageSelected();
+    auto* frame = new TCustomizedFrame(page);
+    frame->SetTypeFrame(TTypeFrame::FrameUser);
+    frame->SetWidth(float(page->PageWidth() / 2.0));
+    frame->SetHeight(float(page->PageHeight() / 2.0));
+    frame->SetPositionX(float(page->PageWidth() / 4.0));
+    frame->SetPositionY(float(page->PageHeight() / 4.0));
+    frame->SetImage(fMain->GetDropImgExample(frame->Width(), frame->Height()));
+    page->FrameAdd(frame);
+    frameAndOrderChanged(frame);
+    setFrameSelected(frame);
+}
+
+void TCtrlDesignBase::replaceFrameSelectedByMemo()
+{
+    TCustomizedFrame* frame = fFrameSelected;
+    TQDRguiCustomizedPage* canvas = getPageControlSelected();
+    TTextBloc* text = textOf(frame);
+    if (!text || !canvas || !fMemoText)
+        return;
+    const QRectF mm = QRectF(frame->PositionX(), frame->PositionY(), frame->Width(), frame->Height())
+                          .adjusted(5, 5, -5, -5);
+    const QRectF px(canvas->PointMmToPointPx(mm.topLeft()), canvas->PointMmToPointPx(mm.bottomRight()));
+    fMemoText->setGeometry(px.toAlignedRect());
+    QFont font(text->FontFamily());
+    font.setPixelSize(std::max(6, int(std::lround(canvas->MmToPx(text->FontSize())))));
+    font.setBold(text->FontStyle().testFlag(qdrPages::fsBold));
+    font.setItalic(text->FontStyle().testFlag(qdrPages::fsItalic));
+    font.setUnderline(text->FontStyle().testFlag(qdrPages::fsUnderline));
+    fMemoText->setFont(font);
+    fMemoText->setPlainText(text->Text());
+    if (text->Text() == QStringLiteral("Replace this default text with yours."))
+        fMemoText->selectAll();
+    fMemoText->show();
+    fMemoText->raise();
+    fMemoText->setFocus();
+}
+
+void TCtrlDesignBase::SaveTextChanges(TCustomizedFrame* frame)
+{
+    if (!fMemoText || !fMemoText->isVisible())
+        return;
+    TCustomizedFrame* target = frame ? frame : fFrameSelected;
+    const QString value = fMemoText->toPlainText();
+    fMemoText->clearFocus();
+    fMemoText->hide();
+    if (TTextBloc* text = textOf(target); text && text->Text() != value) {
+        text->SetText(value);
+        frameAndOrderChanged(target);
+    }
+}
+
+void TCtrlDesignBase::memoHide()
+{
+    if (fMemoText)
+        fMemoText->hide();
+}
+
+// ---- pictures
+
+QColor TCtrlDesignBase::hintColor() const
+{
+    return fTextDragDropInfo ? fTextDragDropInfo->property("hintColor").value<QColor>() : QColor();
+}
+
+void TCtrlDesignBase::ImageChoose(TOrderImageBase* img)
+{
+    TQDRguiCustomizedPage* canvas = getPageControlSelected();
+    if (img && canvas && fFrameSelected && fFrameSelected->isDroppable()) {
+        canvas->addImgIntoCustomizedPage(std::make_shared<TDraggedImage>(fMain, img, false));
+        return;
+    }
+    // Nothing to fill: the hint blinks.
+    fTimerGuiEffectCount = kBlinkTicks;
+    if (fTextDragDropInfo) {
+        fTextDragDropInfo->setProperty("hintColor", QColor::fromRgba(kBlinkColor));
+        fTextDragDropInfo->setStyleSheet(QStringLiteral("color: #FFA500;"));
+    }
+    fTimerGuiEffect.start();
+}
+
+void TCtrlDesignBase::onGuiEffectTick()
+{
+    --fTimerGuiEffectCount;
+    if (!fTextDragDropInfo) {
+        fTimerGuiEffect.stop();
+        return;
+    }
+    QColor color = hintColor() == QColor(Qt::black) ? QColor::fromRgba(kBlinkColor) : QColor(Qt::black);
+    if (fTimerGuiEffectCount <= 0) {
+        fTimerGuiEffect.stop();
+        color = QColor(Qt::black);
+    }
+    fTextDragDropInfo->setProperty("hintColor", color);
+    fTextDragDropInfo->setStyleSheet(color == QColor(Qt::black) ? QString() : QStringLiteral("color: #FFA500;"));
+}
+
+void TCtrlDesignBase::OnSwapFrameSelectedChanged(TQDRguiCustomizedPage*, bool started)
+{
+    fSwapPending = started;
+    if (fTextDragDropInfo)
+        fTextDragDropInfo->setText(started ? ltxtSelectThePictureThatWillBeSwapped.Text()
+                                           : ltxtDragAndDropToAddOrChangePhotos.Text());
+}
+
+void TCtrlDesignBase::popupEditFrameSelected(TQDRguiCustomizedPage*, TCustomizedFrame* frame)
+{
+    if (!frame)
+        throw EappBase(QStringLiteral("Unexpected call"));
+    if (frame->isText()) {
+        replaceFrameSelectedByMemo();
+        return;
+    }
+    if (frame->isImageCustomizable() && frame->GetImage() && frame->GetIsImageValid()) {
+        ButtonEditImageClick();
+        return;
+    }
+    if (frame->isImageCustomizable()) {
+        openImageJump(cpijo_changeImage);
+        return;
+    }
+    throw EappBase(QStringLiteral("Unexpected call"));
+}
+
+void TCtrlDesignBase::ButtonImagesJumpClick()
+{
+    openImageJump(cpijo_jump);
+}
+
+void TCtrlDesignBase::openImageJump(TCtrlPopupImageJumpOp op)
+{
+    auto* host = qobject_cast<QWidget*>(fMain->GetFieldValueByName(QStringLiteral("PanelPopupImageJump")));
+    if (!host)
+        return;
+    auto self = std::dynamic_pointer_cast<ICtrlPopupImageJumpNotif>(shared_from_this());
+    auto popup = ctrlCreate<TCtrlPopupImageJump>(fMain, op, self, host);
+    fMain->popupAdd(popup);
+}
+
+QString TCtrlDesignBase::OnGetTitle(TCtrlPopupImageJump*, TCtrlPopupImageJumpOp op)
+{
+    return op == cpijo_changeImage ? ltxtChangeToPhoto.Text() : ltxtJumpToPhoto.Text();
+}
+
+void TCtrlDesignBase::OnImageClick(TCtrlPopupImageJump*, TCtrlPopupImageJumpOp op, TKDguiVarSizeImgDesignSel* item)
+{
+    TOrderImageBase* img = item ? item->Image() : nullptr;
+    if (!img)
+        return;
+    switch (op) {
+    case cpijo_jump:
+        if (fListViewImages)
+            fListViewImages->SeekToImage(img);
+        break;
+    case cpijo_changeImage: {
+        TCustomizedFrame* frame = fFrameSelected;
+        TProductBase* product = imagesProduct();
+        if (!frame || !product)
+            return;
+        TOrderImageBase* used = product->ImageUsedAdd(img);
+        if (!used)
+            throw EappBase(QStringLiteral("TCtrlDesignBase.OnImageClick/ImageUsedAdd: unexpected result"));
+        frame->SetImage(used);
+        if (frame->GetImageEffects())
+            frame->GetImageEffects()->Reset();
+        effectFramingCorrect();
+        frameAndOrderChanged(frame);
+        break;
+    }
+    default:
+        throw EToDo();
+    }
+}
+
+// ---- change propagation
+
+TThreadTaskQueueBase* TCtrlDesignBase::bitmapTaskQueue()
+{
+    IWorkflowDataSourcePtr source = WorkflowDataSourceOf(fMain);
+    return source ? source->getBitmapTaskQueue() : nullptr;
+}
+
+void TCtrlDesignBase::frameAndOrderChanged(TCustomizedFrame* frame)
+{
+    if (!frame)
+        return;
+    frame->CacheInvalidate(nullptr);
+    if (TQDRguiCustomizedPage* canvas = pageControlFromPage(frame->Page()))
+        canvas->contentAndOrderChanged();
+    else
+        fMain->orderChanged();
+    if (frame == fFrameSelected && fCurrentOptionCategory == fButtonOptionsCategoryBorder)
+        borderToolsRefresh();
+    frameToolsRefresh();
+    setCategoriesButtonEnabledStatus();
+    refreshPageAndOverview();
+}
+
+void TCtrlDesignBase::pageAndOrderChanged(TCustomizedPageBase* page)
+{
+    if (!page)
+        return;
+    page->CacheInvalidate(nullptr);
+    if (TQDRguiCustomizedPage* canvas = pageControlFromPage(page))
+        canvas->contentAndOrderChanged();
+    else
+        fMain->orderChanged();
+    setCategoriesButtonEnabledStatus();
+    refreshPageAndOverview();
+}
+
+void TCtrlDesignBase::refreshPage()
+{
+    if (fPanelPageFrame)
+        fPanelPageFrame->refreshPage();
+}
+
+void TCtrlDesignBase::refreshPageAndOverview()
+{
+    refreshPage();
+    overviewRepaintQueue();
+}
+
+void TCtrlDesignBase::OnPageInvalidated(TCustomizedPageBase* page)
+{
+    if (page)
+        page->CacheInvalidate(nullptr);
+    overviewRepaintQueue();
+    if (fListViewImages)
+        fListViewImages->refreshImagesUsed();
+}
+
+void TCtrlDesignBase::overviewRepaintQueue()
+{
+    if (fTaskOverviewRepaint && !fTaskOverviewRepaint->IsDone())
+        return;
+    QPointer<TCtrlDesignBase> self(this);
+    fTaskOverviewRepaint = fMain->GuiQueueAddCall(
+        [self] {
+            if (self && self->fOverviewCtrl)
+                self->fOverviewCtrl->repaintPages();
+        },
+        false);
+}
+
+// ---- picture editor
+
+QWidget* TCtrlDesignBase::ImageEditorPanel()
+{
+    return qobject_cast<QWidget*>(fMain->GetFieldValueByName(QStringLiteral("PanelPopupImageEditor")));
+}
+
+TImageWithEffects* TCtrlDesignBase::getCurrentImageData()
+{
+    return fFrameSelected;
+}
+
+void TCtrlDesignBase::setCurrentImageData(TImageWithEffects* item)
+{
+    setFrameSelected(dynamic_cast<TCustomizedFrame*>(item));
+}
+
+TOrderImageBase* TCtrlDesignBase::getCurrentOrderImg()
+{
+    return fFrameSelected ? fFrameSelected->GetImage() : nullptr;
+}
+
+void TCtrlDesignBase::currentImageDataChanged()
+{
+    refreshFrame();
+}
+
+void TCtrlDesignBase::currentImageDataDestroyed()
+{
+    fFrameSelected = nullptr;
+    refreshPageAndOverview();
+}
+
+void TCtrlDesignBase::currentImageSizeChanged()
+{
+    if (TQDRguiCustomizedPage* canvas = getPageControlSelected())
+        canvas->contentAndOrderChanged();
+}
+
+namespace {
+bool frameEditable(TCustomizedFrame* frame)
+{
+    return frame->isImageCustomizable() && frame->GetImage() && frame->GetIsImageValid();
+}
+} // namespace
+
+TCustomizedFrame* TCtrlDesignBase::nextCustomizableFrame(TCustomizedFrame* from)
+{
+    if (!from || !from->Page())
+        return nullptr;
+    const QList<TCustomizedFrame*> own = from->Page()->GetFrames();
+    const int at = own.indexOf(from);
+    if (at < 0)
+        throw EappBase(QStringLiteral("TCtrlDesignBase.nextCustomizableFrame: unexpected result"));
+    for (int i = at + 1; i < own.size(); ++i)
+        if (frameEditable(own[i]))
+            return own[i];
+    for (int n = from->Page()->PageNum() + 1; n <= pageCount(); ++n)
+        if (TCustomizedPageBase* page = pageByNumber(n))
+            for (TCustomizedFrame* frame : page->GetFrames())
+                if (frameEditable(frame))
+                    return frame;
+    return nullptr;
+}
+
+TCustomizedFrame* TCtrlDesignBase::previousCustomizableFrame(TCustomizedFrame* from)
+{
+    if (!from || !from->Page())
+        return nullptr;
+    const QList<TCustomizedFrame*> own = from->Page()->GetFrames();
+    const int at = own.indexOf(from);
+    if (at < 0)
+        throw EappBase(QStringLiteral("TCtrlDesignBase.previousCustomizableFrame: unexpected result"));
+    for (int i = at - 1; i >= 0; --i)
+        if (frameEditable(own[i]))
+            return own[i];
+    for (int n = from->Page()->PageNum() - 1; n >= 1; --n)
+        if (TCustomizedPageBase* page = pageByNumber(n)) {
+            const QList<TCustomizedFrame*> frames = page->GetFrames();
+            for (int i = frames.size() - 1; i >= 0; --i)
+                if (frameEditable(frames[i]))
+                    return frames[i];
+        }
+    return nullptr;
+}
+
+void TCtrlDesignBase::goNextImageData()
+{
+    if (TCustomizedFrame* next = nextCustomizableFrame(fFrameSelected))
+        setFrameSelected(next);
+}
+
+void TCtrlDesignBase::goPreviousImageData()
+{
+    if (TCustomizedFrame* previous = previousCustomizableFrame(fFrameSelected))
+        setFrameSelected(previous);
+}
+
+bool TCtrlDesignBase::hasNextImageData()
+{
+    return nextCustomizableFrame(fFrameSelected) != nullptr;
+}
+
+bool TCtrlDesignBase::hasPreviousImageData()
+{
+    return previousCustomizableFrame(fFrameSelected) != nullptr;
+}
