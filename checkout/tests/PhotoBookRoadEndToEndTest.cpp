@@ -263,13 +263,20 @@ TEST_F(PhotoBookRoadEndToEndTest, SizeThemeMultiplePhotosPicturesPageCountThenTh
     ASSERT_TRUE(testsupport::waitFor([&]() { return altInfo() == QStringLiteral("25 Selected"); }, 30000))
         << altInfo().toStdString() << ", message: " << shownMessage().toStdString();
     EXPECT_EQ(book->ImgsAvailableList()->Count(), 25);
-    // Next follows once the whole set is in the list.
+    // Once the whole set is in the list the help says the book can be made
+    // now (the step beneath waits, Next on): its button goes on to the page
+    // count.
+    QPushButton* create = nullptr;
+    ASSERT_TRUE(testsupport::waitFor(
+        [&]() {
+            create = fWindow->findChild<QPushButton*>(QStringLiteral("ButtonPopupHelpInfoOk"));
+            return create && create->isVisible();
+        },
+        30000));
     auto* next = named<QPushButton>(QStringLiteral("btnSelectImageCommonPlaceOrder"));
     ASSERT_NE(next, nullptr);
-    ASSERT_TRUE(testsupport::waitFor([&]() { return next->isEnabled() || fWindow->popupShownGet(0) != nullptr; }, 30000));
-    closeHelpIfShown();
-    ASSERT_TRUE(testsupport::waitFor([&]() { return next->isEnabled(); }, 10000));
-    click(next);
+    EXPECT_FALSE(next->testAttribute(Qt::WA_ForceDisabled)) << "Next is on with the pictures chosen";
+    click(create);
 
     ASSERT_TRUE(isOn("TCtrlAlbumPagesCount"));
     auto* slider = named<QSlider>(QStringLiteral("TrackBarAlbumPages"));
