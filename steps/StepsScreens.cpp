@@ -5,6 +5,10 @@
 #include "steps/media/CtrlMediaGuidance.h"
 #include "steps/media/CtrlTileChoiceSourceMedia.h"
 #include "steps/overview/CtrlOverview.h"
+#include "steps/photobook/CtrlAlbumFramesPerPage.h"
+#include "steps/photobook/CtrlAlbumPagesCount.h"
+#include "steps/photobook/CtrlAlbumTheme.h"
+#include "steps/photobook/CtrlProductSizeAlbum.h"
 #include "steps/print/CtrlProductChoicePrint.h"
 #include "steps/print/CtrlProductChoicePrintBorder.h"
 #include "steps/print/CtrlProductChoicePrintFront.h"
@@ -45,4 +49,11 @@ void StepsScreensRegister()
     // The end of the print road before the cart: the crop check, the express question.
     TWorkflowStepClasses::Register<TCtrlPrintCropCheck>();
     TWorkflowStepClasses::Register<TCtrlOrderInfosAskExpress>();
+    // The photo-book choices before the pictures: type, size, theme, photos
+    // per page, and the page count after the pictures.
+    TWorkflowStepClasses::Register<TCtrlTileChoiceAlbumTypes>();
+    TWorkflowStepClasses::Register<TCtrlProductSizeAlbum>();
+    TWorkflowStepClasses::Register<TCtrlAlbumTheme>();
+    TWorkflowStepClasses::Register<TCtrlAlbumFramesPerPage>();
+    TWorkflowStepClasses::Register<TCtrlAlbumPagesCount>();
 }

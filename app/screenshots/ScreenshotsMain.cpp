@@ -576,6 +576,8 @@ bool shootHome(TMainNavi& window, const QDir& outDir, const QString& prefix)
 bool shootPrintRoad(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The picture selection steps (ShotsPictureSelection.cpp).
 bool shootPictureSelection(TMainNavi& window, const QDir& outDir, const QString& prefix);
+// The photo-book choice steps (ShotsPhotoBookSteps.cpp).
+bool shootPhotoBookSteps(TMainNavi& window, const QDir& outDir, const QString& prefix);
 
 namespace {
 
@@ -704,6 +706,7 @@ int main(int argc, char** argv)
             ok &= shootDesignCanvas(window, outDir, prefix);
             ok &= shootOverview(window, outDir, prefix);
             ok &= shootPrintRoad(window, outDir, prefix);
+            ok &= shootPhotoBookSteps(window, outDir, prefix);
             ok &= shootPictureSources(window, outDir, prefix);
             ok &= shootCart(window, outDir, prefix);
             ok &= shootLanguages(window, outDir, prefix);

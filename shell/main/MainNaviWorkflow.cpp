@@ -138,6 +138,10 @@ void TMainNavi::_tabControlMainChange()
     try {
         if (newStep) {
             fActiveStep = newStep;
+            // The step table moves to the new step before it opens: what the
+            // step shows ahead of itself on opening (the page count step by
+            // the picture selection) is not hidden again by the move.
+            fCtrlWorkflow->UpdateStep();
             newStep->OnOpen(this);
             TabControlMainResize();
         }

@@ -274,18 +274,22 @@ TCtrlWorkflowStep* TCtrlWorkflow::PreviousStep() const
 void TCtrlWorkflow::UpdateStep()
 {
     TCtrlWorkflowStep* step = FindStep(fTabControl->activeTab(), false);
-    if (step != fStepCurrent)
+    const bool moved = step != fStepCurrent;
+    if (moved)
         fStepCurrent = step;
     if (step != nullptr && (fStepMax == nullptr || step->GetTabItemOrder() > fStepMax->GetTabItemOrder())) {
         fStepMax = step;
         fStepInc = 0;
     }
-    UpdateContent();
+    // Without a move, a step shown ahead by the current one (the page count
+    // shown by the picture selection) stays shown so that next reaches it.
+    UpdateContent(moved);
 }
 
 struct TCtrlWorkflow::ContentWalk {
     bool inRange = false;
     bool passed = false;
+    bool hideAhead = true;
     int counter = 0;
 };
 
@@ -304,7 +308,7 @@ void TCtrlWorkflow::walkContent(const std::vector<std::unique_ptr<TCtrlWorkflowS
             step->SetBreadCrumbOrder(visible ? ++walk.counter : -1);
         } else if (walk.inRange) {
             step->SetBreadCrumbOrder(-1);
-            if (walk.passed || !parentVisible)
+            if ((walk.passed && walk.hideAhead) || !parentVisible)
                 step->SetVisible(false);
             visible = step->IsVisible();
         } else {
@@ -322,9 +326,10 @@ void TCtrlWorkflow::walkContent(const std::vector<std::unique_ptr<TCtrlWorkflowS
     }
 }
 
-void TCtrlWorkflow::UpdateContent()
+void TCtrlWorkflow::UpdateContent(bool hideAhead)
 {
     ContentWalk walk;
+    walk.hideAhead = hideAhead;
     // A current step before the range: every step of the range without an
     // entry lies ahead of the customer and is hidden.
     if (fStepCurrent != nullptr && fStepCurrent->Parent() == nullptr && fBreadCrumbStart != nullptr &&

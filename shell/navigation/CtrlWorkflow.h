@@ -115,10 +115,14 @@ public:
     TCtrlWorkflowStep* StepCurrent() const { return fStepCurrent; }
 
     // Takes the tab control's active tab as the current step; the limit grows
-    // to it when it lies further; then UpdateContent.
+    // to it when it lies further; then UpdateContent, which hides the steps
+    // without an entry ahead only when the current step changed.
     void UpdateStep();
     // Visibility and breadcrumb order of the steps of the breadcrumb range.
-    void UpdateContent();
+    // hideAhead: the steps without an entry after the current one are hidden
+    // (after a move); without it they keep what the steps set (a step shows
+    // the one that follows it before moving on).
+    void UpdateContent(bool hideAhead = true);
 
     // Breadcrumb entries.
     TCtrlWorkflowBreadCrumb* AddBreadCrumb(TWorkflowStep ctrlClass, const TLangText* label, bool defaultVisible);

@@ -81,6 +81,20 @@ TWorkflowStep S(const char* name)
     return TWorkflowStepClasses::Step(QString::fromLatin1(name));
 }
 
+// Shows the page count step ahead of itself when it opens, then marks itself
+// done, as the picture selection of a photo book does.
+class TCtrlTestShowsPagesCount : public TCtrlTestStep {
+    Q_OBJECT
+public:
+    using TCtrlTestStep::TCtrlTestStep;
+    void OnOpen(IMainFrame* main) override
+    {
+        TCtrlTestStep::OnOpen(main);
+        main->setWorkflowStepVisible(S("TCtrlAlbumPagesCount"), true);
+        main->setWorkflowStepNextMax(S("TCtrlSelectImageCommon"));
+    }
+};
+
 struct Road {
     const char* name;
     TWorkflowType type;
@@ -339,6 +353,44 @@ TEST_F(NavigationTest, QuickMovesKeepOnlyTheLastAndAHiddenStepIsSkippedAfterward
     ASSERT_EQ(bar()->StepButtons().size(), 3u);
     EXPECT_EQ(bar()->StepButtons()[1]->TextObject()->text(), "Crop Photos");
     EXPECT_EQ(bar()->StepButtons()[1]->TextStepNo()->text(), "2");
+}
+
+TEST_F(NavigationTest, AStepShownAheadStaysForNextUntilTheCustomerMovesBackPastIt)
+{
+    TWorkflowStepClasses::Register("TCtrlSelectImageCommon", workflowStepClassOf<TCtrlTestShowsPagesCount>());
+    makeWindow();
+    goHome(TWorkflowAlbum);
+    next();
+    next();
+    ASSERT_EQ(active(), "TabItem_3420albumTheme");
+    // The theme shows the photos-per-page step before moving on; refreshes
+    // of the bar in between keep it.
+    fWindow->setWorkflowStepVisible(S("TCtrlAlbumFramesPerPage"), true);
+    fWindow->updateWorkflowBreadCrumbStep();
+    next();
+    ASSERT_EQ(active(), "TabItem_3430albumFramesPerPage");
+    next();
+    ASSERT_EQ(active(), "TabItem_3900selectImageCommon");
+    // Shown by the pictures step as it opened, during the move to it.
+    next();
+    EXPECT_EQ(active(), "TabItem_4400albumPagesCount");
+    next();
+    EXPECT_EQ(active(), "TabItem_4410overviewAlbum");
+    fWindow->goWorkflowPrevious(false);
+    runQueue();
+    EXPECT_EQ(active(), "TabItem_4400albumPagesCount") << "a step behind the customer keeps its place";
+
+    // Back at the theme the steps ahead without an entry are hidden again:
+    // only the steps that show them bring them back.
+    for (const char* tab : {"TabItem_3900selectImageCommon", "TabItem_3430albumFramesPerPage", "TabItem_3420albumTheme"}) {
+        fWindow->goWorkflowPrevious(false);
+        runQueue();
+        ASSERT_EQ(active(), tab);
+    }
+    EXPECT_FALSE(fWindow->getWorkflowStepVisible(S("TCtrlAlbumFramesPerPage")));
+    EXPECT_FALSE(fWindow->getWorkflowStepVisible(S("TCtrlAlbumPagesCount")));
+    next();
+    EXPECT_EQ(active(), "TabItem_3900selectImageCommon");
 }
 
 TEST_F(NavigationTest, ADirectMoveToAHiddenSideStepShowsItWithItsParents)

@@ -48,11 +48,12 @@ protected:
         InfoPopupTest::SetUp();
         StepsWorkflowDataRegister();
         StepsScreensRegister();
-        // The home tiles are under test: the print road's first step stays
-        // the empty one, since this window has no print catalogue (without
-        // which the real size step sends the customer home).
+        // The home tiles are under test: the print and photo-book roads'
+        // first steps stay the empty ones, since this window has no catalogue
+        // (without which the real size steps send the customer home).
         for (const TWorkflowStepClass& cls : emptyWorkflowStepClasses())
-            if (workflowStepShortName(cls.meta) == QLatin1String("TCtrlProductSizePrint"))
+            if (workflowStepShortName(cls.meta) == QLatin1String("TCtrlProductSizePrint")
+                || workflowStepShortName(cls.meta) == QLatin1String("TCtrlProductSizeAlbum"))
                 TWorkflowStepClasses::Register(cls);
     }
     void TearDown() override
