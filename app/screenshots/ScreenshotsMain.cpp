@@ -76,6 +76,7 @@ bool shootDesignCanvas(TMainNavi& window, const QDir& outDir, const QString& pre
 bool shootCart(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The photo book's overview and design steps (ShotsOverview.cpp).
 bool shootOverview(TMainNavi& window, const QDir& outDir, const QString& prefix);
+bool shootDesignAlbum(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The past orders (ShotsPastOrders.cpp).
 bool shootPastOrders(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The picture-source steps and media guidance screens (ShotsPictureSources.cpp).
@@ -699,6 +700,7 @@ int main(int argc, char** argv)
             ok &= shootHome(window, outDir, prefix);
             ok &= shootDesignCanvas(window, outDir, prefix);
             ok &= shootOverview(window, outDir, prefix);
+            ok &= shootDesignAlbum(window, outDir, prefix);
             ok &= shootPrintRoad(window, outDir, prefix);
             ok &= shootPictureSources(window, outDir, prefix);
             ok &= shootCart(window, outDir, prefix);
