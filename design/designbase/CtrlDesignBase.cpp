@@ -561,7 +561,11 @@ void TCtrlDesignBase::OnOpen(IMainFrame* mainFrame)
     fLayoutProductOptionsMobile->setFixedHeight(50);
     auto mobileButton = [this](QWidget* row, const QString& name, const QString& caption, const char* context,
                                std::function<void()> action) {
-        QPushButton* b = makeButton(row, name, caption, QStringLiteral("btnfloatinglowsubtitle"));
+        // Two short lines fit the 70 pixels of a row button better than one long one.
+        QString label = caption;
+        if (const int space = label.indexOf(QLatin1Char(' ')); space > 0)
+            label[space] = QLatin1Char('\n');
+        QPushButton* b = makeButton(row, name, label, QStringLiteral("btnfloatinglowsubtitle"));
         connect(b, &QPushButton::clicked, this, [context, action] { guarded(context, [&action] { action(); }); });
         return b;
     };

@@ -83,3 +83,8 @@ void TCtrlPopupChangeBackgroundAlbum::ButtonPhotoBackgroundClick()
         false);
     Close();
 }
+
+QString TCtrlPopupChangeBackgroundAlbum::title() const
+{
+    return ltxtChooseABackground.Text();
+}

@@ -36,6 +36,7 @@ public:
     QPushButton* ButtonPhotoBackground() const { return fButtonPhotoBackground; }
 
 protected:
+    QString title() const override;
     void buildHeader(QVBoxLayout* content) override;
     QWidget* createGallery() override;
     void freeControls() override;

@@ -1,5 +1,7 @@
 #include "design/popups/CtrlPopupChangeClipart.h"
 
+#include "foundation/lang/LangTexts.h"
+
 TCtrlPopupChangeClipart::TCtrlPopupChangeClipart(IMainFrame* mainFrame, QWidget* hostPanel,
                                                  std::shared_ptr<IQDRguiClipartNotif> notif)
     : TCtrlPopupChangeGallery(mainFrame, hostPanel, QStringLiteral("ChangeClipart"), notif), fNotif(std::move(notif))
@@ -19,4 +21,9 @@ void TCtrlPopupChangeClipart::addImgIntoCustomizedPage(IClipart* clipart)
     // queued once the step took the clipart.
     fNotif->addImgIntoCustomizedPage(clipart);
     closeQueued();
+}
+
+QString TCtrlPopupChangeClipart::title() const
+{
+    return ltxtAddAClipart.Text();
 }

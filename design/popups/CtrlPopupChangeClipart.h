@@ -21,6 +21,7 @@ public:
     TQDRguiClipart* Gallery() const { return qobject_cast<TQDRguiClipart*>(fGallery.data()); }
 
 protected:
+    QString title() const override;
     QWidget* createGallery() override;
 
 private:

@@ -1,5 +1,7 @@
 #include "design/popups/CtrlPopupChangeFrameTemplate.h"
 
+#include "foundation/lang/LangTexts.h"
+
 TCtrlPopupChangeFrameTemplate::TCtrlPopupChangeFrameTemplate(IMainFrame* mainFrame, QWidget* hostPanel,
                                                              std::shared_ptr<IQDRguiPageModelNotif> notif)
     : TCtrlPopupChangeGallery(mainFrame, hostPanel, QStringLiteral("ChangeFrameTemplate"), notif),
@@ -12,4 +14,9 @@ QWidget* TCtrlPopupChangeFrameTemplate::createGallery()
     auto* gallery = new TQDRguiPageModel(this);
     gallery->setObjectName(QStringLiteral("PageModelGallery"));
     return gallery;
+}
+
+QString TCtrlPopupChangeFrameTemplate::title() const
+{
+    return ltxtChooseAFrameTemplate.Text();
 }

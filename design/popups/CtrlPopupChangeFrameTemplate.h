@@ -25,6 +25,7 @@ public:
     TQDRguiPageModel* Gallery() const { return qobject_cast<TQDRguiPageModel*>(fGallery.data()); }
 
 protected:
+    QString title() const override;
     QWidget* createGallery() override;
 
 private:

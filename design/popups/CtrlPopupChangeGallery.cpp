@@ -40,13 +40,15 @@ void TCtrlPopupChangeGallery::OnOpen(IMainFrame* mainFrame)
         fContent = new QWidget(fGroupBox);
         fContent->setObjectName(QStringLiteral("LayoutPopUp") + fName);
         auto* contentLayout = new QVBoxLayout(fContent);
-        contentLayout->setContentsMargins(10, 10, 10, 10);
+        contentLayout->setContentsMargins(10, 60, 10, 10);
         contentLayout->setSpacing(6);
         boxLayout->addWidget(fContent);
         if (centre != nullptr)
             centre->addWidget(fGroupBox, 0, 0, Qt::AlignCenter);
     }
     TCtrlPopupHard::OnOpen(mainFrame);
+    if (fGroupBox)
+        fGroupBox->setTitle(title());
     auto* content = fContent ? qobject_cast<QVBoxLayout*>(fContent->layout()) : nullptr;
     if (content == nullptr)
         return;

@@ -34,6 +34,10 @@ public:
     QScrollArea* ScrollBox() const { return fScrollBox; }
 
 protected:
+    // The group box's title.
+    virtual QString title() const = 0;
+    // The content keeps its own margins under the title.
+    QWidget* getGroupBoxContainer() override { return nullptr; }
     // Lays out what stands above the gallery (the background popup's line
     // and button) in the content layout; nothing by default.
     virtual void buildHeader(QVBoxLayout* content) {}

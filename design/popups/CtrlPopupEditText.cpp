@@ -83,7 +83,7 @@ void TCtrlPopupEditText::OnOpen(IMainFrame* mainFrame)
     if (fbg && !fGroupBox) {
         fGroupBox = new QGroupBox(fbg);
         fGroupBox->setObjectName(QStringLiteral("GroupBoxPopUpEditText"));
-        platform::setStyleLookup(fGroupBox, QStringLiteral("GroupBoxEditTextStyle"));
+        platform::setStyleLookup(fGroupBox, QStringLiteral("GroupBoxSimpleStyle"));
         auto* boxLayout = new QVBoxLayout(fGroupBox);
         boxLayout->setContentsMargins(0, 0, 0, 0);
         fLayoutPopUpEditText = new QWidget(fGroupBox);
@@ -363,7 +363,7 @@ void TCtrlPopupEditText::OnPopupResize(QWidget*)
         return;
     const QSize host = fbg->size();
     // The upper half of the window, 10 px from its sides and top.
-    fGroupBox->setGeometry(10, 10, std::max(0, host.width() - 20), std::max(0, host.height() / 2 - 10 + 10));
+    fGroupBox->setGeometry(10, 10, std::max(0, host.width() - 20), std::max(0, host.height() / 2));
     fGroupBox->setFixedSize(fGroupBox->size());
     const double s = contentScale(host);
     if (std::abs(s - fScale) > 1e-6 && fLayoutPopUpEditText) {
