@@ -78,6 +78,7 @@ bool shootCart(TMainNavi& window, const QDir& outDir, const QString& prefix);
 bool shootLanguages(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The photo book's overview and design steps (ShotsOverview.cpp).
 bool shootOverview(TMainNavi& window, const QDir& outDir, const QString& prefix);
+bool shootDesignAlbum(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The past orders (ShotsPastOrders.cpp).
 bool shootPastOrders(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The picture-source steps and media guidance screens (ShotsPictureSources.cpp).
@@ -705,6 +706,7 @@ int main(int argc, char** argv)
             ok &= shootHome(window, outDir, prefix);
             ok &= shootDesignCanvas(window, outDir, prefix);
             ok &= shootOverview(window, outDir, prefix);
+            ok &= shootDesignAlbum(window, outDir, prefix);
             ok &= shootPrintRoad(window, outDir, prefix);
             ok &= shootPhotoBookSteps(window, outDir, prefix);
             ok &= shootPictureSources(window, outDir, prefix);

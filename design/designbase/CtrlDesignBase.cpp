@@ -2,6 +2,9 @@
 
 #include "design/canvas/QDRguiCustomizedPage.h"
 #include "design/palette/ColorPalette.h"
+#include "design/popups/CtrlPopupChangeClipart.h"
+#include "steps/workflow/StepsWorkflowData.h"
+#include "steps/workflow/WorkflowDataCard.h"
 #include "foundation/core/AppException.h"
 #include "foundation/core/Guard.h"
 #include "foundation/lang/LangTexts.h"
@@ -29,6 +32,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QCoreApplication>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -80,14 +85,37 @@ QLabel* makeSection(QWidget* parent, const QString& text)
 
 } // namespace
 
+// The step as the notifier of its clipart galleries (the column's and the
+// popup's): the galleries' main-window form differs from the canvas's.
+class TDesignClipartNotif : public IQDRguiClipartNotif {
+public:
+    explicit TDesignClipartNotif(TCtrlDesignBase* step) : fStep(step) {}
+    std::shared_ptr<IMainFrame> mainFrame() override
+    {
+        return std::shared_ptr<IMainFrame>(std::shared_ptr<IMainFrame>(), fStep->mainFrame());
+    }
+    TThreadTaskQueueBase* bitmapTaskQueue() override { return fStep->bitmapTaskQueue(); }
+    IClipart* getClipartImageByIndice(int index) override
+    {
+        const std::vector<IClipart*> list = fStep->getClipartImageList();
+        return index >= 0 && index < int(list.size()) ? list[size_t(index)] : nullptr;
+    }
+    std::vector<IClipart*> getClipartImageList() override { return fStep->getClipartImageList(); }
+    void addImgIntoCustomizedPage(IClipart* clipart) override { fStep->addImgIntoCustomizedPage(clipart); }
+
+private:
+    TCtrlDesignBase* fStep;
+};
+
 // ---- host panel ---------------------------------------------------------------------
 
 TPanelPageFrame::TPanelPageFrame(TCtrlDesignBase* controller, QWidget* parent)
     : QWidget(parent), fController(controller)
 {
     setObjectName(QStringLiteral("PanelPageFrame"));
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(0);
     fCtrlCustomizedPage = new TQDRguiCustomizedPage(this);
     fCtrlCustomizedPage->setObjectName(QStringLiteral("CustomizedPage"));
     fCtrlCustomizedPage->setNotif(controller);
@@ -135,7 +163,8 @@ TQDRguiCustomizedPage* TPanelPageFrame::pageControlFromPage(TCustomizedPageBase*
 
 // ---- step ---------------------------------------------------------------------------
 
-TCtrlDesignBase::TCtrlDesignBase(IMainFrame* mainFrame, QWidget* tabItem) : TCtrlStepBase(mainFrame, tabItem)
+TCtrlDesignBase::TCtrlDesignBase(IMainFrame* mainFrame, QWidget* tabItem)
+    : TCtrlStepBase(mainFrame, tabItem), fClipartNotif(std::make_unique<TDesignClipartNotif>(this))
 {
     fTimerGuiEffect.setInterval(kBlinkMs);
     connect(&fTimerGuiEffect, &QTimer::timeout, this,
@@ -146,7 +175,8 @@ TCtrlDesignBase::~TCtrlDesignBase()
 {
     fTimerGuiEffect.stop();
     if (fPanelPageFrame)
-        fPanelPageFrame->Canvas()->setCurrentPage(nullptr);
+        for (TQDRguiCustomizedPage* canvas : fPanelPageFrame->Canvases())
+            canvas->setCurrentPage(nullptr);
     delete fRoot.data();
 }
 
@@ -200,7 +230,7 @@ void TCtrlDesignBase::OnOpen(IMainFrame* mainFrame)
     auto* area = new QVBoxLayout(pageArea);
     area->setContentsMargins(0, 0, 0, 0);
     area->setSpacing(4);
-    fPanelPageFrame = new TPanelPageFrame(this, pageArea);
+    fPanelPageFrame = pageFrameCreate(pageArea);
     platform::setStyleLookup(fPanelPageFrame, pageFrameStyle());
     area->addWidget(fPanelPageFrame, 1);
     auto* paging = new QHBoxLayout();
@@ -256,8 +286,39 @@ void TCtrlDesignBase::OnOpen(IMainFrame* mainFrame)
     fHorzScrollBoxOverview->setFrameShape(QFrame::NoFrame);
     fHorzScrollBoxOverview->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fHorzScrollBoxOverview->setWidgetResizable(false);
+    fLayoutPagesCommand = new QWidget(nav);
+    fLayoutPagesCommand->setObjectName(QStringLiteral("LayoutPagesCommand"));
+    auto* pagesCommand = new QVBoxLayout(fLayoutPagesCommand);
+    pagesCommand->setContentsMargins(0, 0, 0, 0);
+    pagesCommand->setSpacing(2);
+    auto pageCommand = [&](const QString& name, const QString& textName, const QString& caption,
+                           const QString& style, const QString& glyph) {
+        auto* rowWidget = new QWidget(fLayoutPagesCommand);
+        auto* rowLayout = new QHBoxLayout(rowWidget);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        QPushButton* b = makeButton(rowWidget, name, glyph, style);
+        b->setFixedSize(34, 34);
+        b->setToolTip(caption);
+        auto* label = new QLabel(caption, rowWidget);
+        label->setObjectName(textName);
+        rowLayout->addWidget(b);
+        rowLayout->addWidget(label);
+        pagesCommand->addWidget(rowWidget);
+        return b;
+    };
+    fButtonPageAdd = pageCommand(QStringLiteral("ButtonPageAdd"), QStringLiteral("TextPageAdd"), ltxtAddPage.Text(),
+                                 QStringLiteral("btnfloatingwhitemore"), QStringLiteral("+"));
+    fButtonPageRemove = pageCommand(QStringLiteral("ButtonPageRemove"), QStringLiteral("TextPageRemove"),
+                                    ltxtRemovePage.Text(), QStringLiteral("btnfloatingwhiteless"),
+                                    QStringLiteral("\u2212"));
+    connect(fButtonPageAdd.data(), &QPushButton::clicked, this,
+            [this] { guarded("TCtrlDesignBase.ButtonPageAddClick", [this] { ButtonPageAddClick(); }); });
+    connect(fButtonPageRemove.data(), &QPushButton::clicked, this,
+            [this] { guarded("TCtrlDesignBase.ButtonPageRemoveClick", [this] { ButtonPageRemoveClick(); }); });
+    fLayoutPagesCommand->setVisible(hasPageCommands() && !mobile);
     navRow->addWidget(goBack);
     navRow->addWidget(fHorzScrollBoxOverview, 1);
+    navRow->addWidget(fLayoutPagesCommand);
     navRow->addWidget(nextStep);
     connect(goBack, &QPushButton::clicked, this,
             [this] { guarded("TCtrlDesignBase.ButtonBreadcrumbPreviousClick", [this] { fMain->goWorkflowPrevious(true); }); });
@@ -288,7 +349,10 @@ void TCtrlDesignBase::OnOpen(IMainFrame* mainFrame)
                                               ltxtFrameEffects.Text(), QStringLiteral("designCategoryStyle"));
     fButtonOptionsCategoryText = makeButton(categories, QStringLiteral("ButtonOptionsCategoryText"),
                                             ltxtAddTextFrame.Text(), QStringLiteral("designCategoryStyle"));
-    for (QPushButton* b : {fButtonOptionsCategoryBorder.data(), fButtonOptionsCategoryText.data()}) {
+    fButtonOptionsCategoryClipart = makeButton(categories, QStringLiteral("ButtonOptionsCategoryClipart"),
+                                               ltxtAddAClipart.Text(), QStringLiteral("designCategoryStyle"));
+    for (QPushButton* b : {fButtonOptionsCategoryBorder.data(), fButtonOptionsCategoryText.data(),
+                           fButtonOptionsCategoryClipart.data()}) {
         b->setCheckable(true);
         catRow->addWidget(b);
         connect(b, &QPushButton::clicked, this,
@@ -296,6 +360,7 @@ void TCtrlDesignBase::OnOpen(IMainFrame* mainFrame)
     }
     right->addWidget(categories);
     auto* options = new QWidget(fPanelRightColumn);
+    fLayoutOptionsList = options;
     options->setObjectName(QStringLiteral("LayoutOptionsList"));
     auto* optionsCol = new QVBoxLayout(options);
     optionsCol->setContentsMargins(0, 0, 0, 0);
@@ -377,6 +442,7 @@ void TCtrlDesignBase::OnOpen(IMainFrame* mainFrame)
     fSpinBoxBorderThickness->setRange(0, 200);
     fSpinBoxBorderThickness->setSingleStep(5);
     border->addWidget(fSpinBoxBorderThickness);
+    initBorderEffectsOptionsBeforeClipart(border);
     border->addWidget(makeSection(fPanelBorderTools, ltxtBorderColor.Text()));
     fComboColorBoxBorder = new TColorPalette(fPanelBorderTools, false);
     fComboColorBoxBorder->setObjectName(QStringLiteral("ComboColorBoxBorder"));
@@ -464,24 +530,76 @@ void TCtrlDesignBase::OnOpen(IMainFrame* mainFrame)
             ComboColorBoxFontBackgroundColorChange(fComboColorBoxFontBackgroundColor->GetColor());
         });
     });
+    // Cliparts: a tap adds the clipart to the page shown.
+    fPanelClipartTools = new QWidget(options);
+    fPanelClipartTools->setObjectName(QStringLiteral("LayoutClipartEffects"));
+    auto* clipart = new QVBoxLayout(fPanelClipartTools);
+    clipart->setContentsMargins(0, 0, 0, 0);
+    auto* clipartBox = new QScrollArea(fPanelClipartTools);
+    clipartBox->setObjectName(QStringLiteral("VertScrollBoxPresentationLayoutListClipart"));
+    clipartBox->setFrameShape(QFrame::NoFrame);
+    clipartBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    clipartBox->setWidgetResizable(true);
+    fCtrlClipart = new TQDRguiClipart(fClipartNotif.get());
+    fCtrlClipart->setObjectName(QStringLiteral("ClipartGallery"));
+    clipartBox->setWidget(fCtrlClipart);
+    clipart->addWidget(clipartBox, 1);
+    optionsCol->addWidget(fPanelClipartTools);
+    fCategories = {{fButtonOptionsCategoryBorder, fPanelBorderTools},
+                   {fButtonOptionsCategoryText, fPanelTextTools},
+                   {fButtonOptionsCategoryClipart, fPanelClipartTools}};
     grid->addWidget(fPanelRightColumn, 0, 2, 2, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(0, 1);
 
-    // ---- mobile row: previous page, add text, next page
+    // ---- mobile rows: the main commands, and "More" unfolds the others
+    fLayoutProductOptionsMobileMore = new QWidget(fRoot);
+    fLayoutProductOptionsMobileMore->setObjectName(QStringLiteral("LayoutProductOptionsMobileMore"));
+    fLayoutProductOptionsMobileMore->setFixedHeight(50);
     fLayoutProductOptionsMobile = new QWidget(fRoot);
     fLayoutProductOptionsMobile->setObjectName(QStringLiteral("LayoutProductOptionsMobile"));
     fLayoutProductOptionsMobile->setFixedHeight(50);
-    QPushButton* addTextMobile = makeButton(fLayoutProductOptionsMobile, QStringLiteral("ButtonAddTextMobile"),
-                                            ltxtAddText.Text(), QStringLiteral("btnfloatinglowsubtitle"));
-    connect(addTextMobile, &QPushButton::clicked, this,
-            [this] { guarded("TCtrlDesignBase.ButtonAddTextClick", [this] { ButtonAddTextClick(); }); });
-    QPushButton* addFrameMobile = makeButton(fLayoutProductOptionsMobile, QStringLiteral("ButtonAddFrameMobile"),
-                                             ltxtAddFrame.Text(), QStringLiteral("btnfloatinglowsubtitle"));
-    connect(addFrameMobile, &QPushButton::clicked, this,
-            [this] { guarded("TCtrlDesignBase.ButtonAddFrameClick", [this] { ButtonAddFrameClick(); }); });
-    fMobileRow = {addTextMobile, addFrameMobile};
-    grid->addWidget(fLayoutProductOptionsMobile, 2, 1);
+    auto mobileButton = [this](QWidget* row, const QString& name, const QString& caption, const char* context,
+                               std::function<void()> action) {
+        // Two short lines fit the 70 pixels of a row button better than one long one.
+        QString label = caption;
+        if (const int space = label.indexOf(QLatin1Char(' ')); space > 0)
+            label[space] = QLatin1Char('\n');
+        QPushButton* b = makeButton(row, name, label, QStringLiteral("btnfloatinglowsubtitle"));
+        connect(b, &QPushButton::clicked, this, [context, action] { guarded(context, [&action] { action(); }); });
+        return b;
+    };
+    fMobileRow = {
+        mobileButton(fLayoutProductOptionsMobile, QStringLiteral("ButtonChangeLayoutMobile"), ltxtChangeLayout.Text(),
+                     "TCtrlDesignBase.ButtonChangeLayoutMobileClick", [this] { ButtonChangeLayoutMobileClick(); }),
+        mobileButton(fLayoutProductOptionsMobile, QStringLiteral("ButtonAddTextMobile"), ltxtAddText.Text(),
+                     "TCtrlDesignBase.ButtonAddTextClick", [this] { ButtonAddTextClick(); }),
+        mobileButton(fLayoutProductOptionsMobile, QStringLiteral("ButtonMoreMobile"), ltxtMore.Text(),
+                     "TCtrlDesignBase.ButtonMoreMobileClick", [this] { ButtonMoreMobileClick(); })};
+    fMobileRowMore = {
+        mobileButton(fLayoutProductOptionsMobileMore, QStringLiteral("ButtonChangeBackgroundMobile"),
+                     ltxtChangeBackground.Text(), "TCtrlDesignBase.ButtonChangeBackgroundMobileClick",
+                     [this] { ButtonChangeBackgroundMobileClick(); }),
+        mobileButton(fLayoutProductOptionsMobileMore, QStringLiteral("ButtonAddFrameMobile"), ltxtAddFrame.Text(),
+                     "TCtrlDesignBase.ButtonAddFrameClick", [this] { ButtonAddFrameClick(); }),
+        mobileButton(fLayoutProductOptionsMobileMore, QStringLiteral("ButtonAddClipartMobile"), ltxtAddClipart.Text(),
+                     "TCtrlDesignBase.ButtonAddClipartMobileClick", [this] { openClipartPopup(); }),
+        mobileButton(fLayoutProductOptionsMobileMore, QStringLiteral("ButtonAddPageMobile"), ltxtAddPage.Text(),
+                     "TCtrlDesignBase.ButtonAddPageMobileClick", [this] { ButtonPageAddClick(); }),
+        mobileButton(fLayoutProductOptionsMobileMore, QStringLiteral("ButtonRemovePageMobile"), ltxtRemovePage.Text(),
+                     "TCtrlDesignBase.ButtonRemovePageMobileClick", [this] { ButtonPageRemoveClick(); })};
+    for (const auto& b : fMobileRowMore)
+        b->setFixedSize(70, 40);
+    for (const auto& b : fMobileRow)
+        b->setFixedSize(70, 40);
+    if (!hasPageCommands()) {
+        fMobileRowMore[3]->hide();
+        fMobileRowMore[4]->hide();
+    }
+    fMobileRowMore[1]->setEnabled(canAddFrame());
+    grid->addWidget(fLayoutProductOptionsMobileMore, 2, 1);
+    grid->addWidget(fLayoutProductOptionsMobile, 3, 1);
+    fLayoutProductOptionsMobileMore->hide();
     if (mobile) {
         fLayoutImages->hide();
         fPanelRightColumn->hide();
@@ -521,10 +639,11 @@ void TCtrlDesignBase::OnClose()
 {
     fTimerGuiEffect.stop();
     memoHide();
-    if (fPanelPageFrame) {
-        fPanelPageFrame->Canvas()->FrameUnselect();
-        fPanelPageFrame->Canvas()->flushOrderChanged();
-    }
+    if (fPanelPageFrame)
+        for (TQDRguiCustomizedPage* canvas : fPanelPageFrame->Canvases()) {
+            canvas->FrameUnselect();
+            canvas->flushOrderChanged();
+        }
     if (fTaskOverviewRepaint) {
         fTaskOverviewRepaint->CancelAsk(false);
         fTaskOverviewRepaint.reset();
@@ -534,7 +653,8 @@ void TCtrlDesignBase::OnClose()
             source->unregisterControlToFeed(fListViewImages->FeedTarget());
     fFrameSelected = nullptr;
     if (fPanelPageFrame)
-        fPanelPageFrame->Canvas()->setCurrentPage(nullptr);
+        for (TQDRguiCustomizedPage* canvas : fPanelPageFrame->Canvases())
+            canvas->setCurrentPage(nullptr);
     delete fRoot.data();
     fMain->setWorkflowBreadCrumbVisible(true);
     TCtrlStepBase::OnClose();
@@ -556,17 +676,76 @@ void TCtrlDesignBase::refreshMobileButtonPosition()
 {
     if (!fLayoutProductOptionsMobile || fLayoutProductOptionsMobile->isHidden())
         return;
-    int n = 0;
-    for (const auto& b : fMobileRow)
-        if (b && !b->isHidden())
-            ++n;
-    int x = (fLayoutProductOptionsMobile->width() - 70 * n - 10 * (n - 1)) / 2;
-    for (const auto& b : fMobileRow) {
-        if (!b || b->isHidden())
-            continue;
-        b->setGeometry(x, 5, 70, 40);
-        x += 80;
-    }
+    // Each row centred; hidden buttons take no place.
+    auto layRow = [](QWidget* row, const std::vector<QPointer<QPushButton>>& buttons) {
+        int n = 0;
+        for (const auto& b : buttons)
+            if (b && !b->isHidden())
+                ++n;
+        int x = (row->width() - 70 * n - 10 * (n - 1)) / 2;
+        for (const auto& b : buttons) {
+            if (!b || b->isHidden())
+                continue;
+            b->setGeometry(x, 5, 70, 40);
+            x += 80;
+        }
+    };
+    layRow(fLayoutProductOptionsMobile, fMobileRow);
+    if (fLayoutProductOptionsMobileMore)
+        layRow(fLayoutProductOptionsMobileMore, fMobileRowMore);
+    // "More" is worth a tap only when one of its buttons can act.
+    bool anyMore = false;
+    for (const auto& b : fMobileRowMore)
+        anyMore = anyMore || (b && !b->isHidden() && b->isEnabled());
+    if (QPushButton* more = fMobileRow.size() > 2 ? fMobileRow[2].data() : nullptr)
+        more->setEnabled(anyMore);
+}
+
+void TCtrlDesignBase::ButtonMoreMobileClick()
+{
+    if (!fLayoutProductOptionsMobileMore)
+        return;
+    fLayoutProductOptionsMobileMore->setVisible(fLayoutProductOptionsMobileMore->isHidden());
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    refreshMobileButtonPosition();
+}
+
+void TCtrlDesignBase::ButtonChangeLayoutMobileClick()
+{
+    throw EToDo();
+}
+
+void TCtrlDesignBase::ButtonChangeBackgroundMobileClick()
+{
+    throw EToDo();
+}
+
+void TCtrlDesignBase::ButtonPageAddClick()
+{
+    throw EToDo();
+}
+
+void TCtrlDesignBase::ButtonPageRemoveClick()
+{
+    throw EToDo();
+}
+
+QPushButton* TCtrlDesignBase::addOptionCategory(const QString& name, const QString& caption, QWidget* panel)
+{
+    auto* categories = fPanelRightColumn ? fPanelRightColumn->findChild<QWidget*>(QStringLiteral("LayoutOptionsCategories"))
+                                         : nullptr;
+    if (!categories || !fLayoutOptionsList)
+        return nullptr;
+    QPushButton* b = makeButton(categories, name, caption, QStringLiteral("designCategoryStyle"));
+    b->setCheckable(true);
+    categories->layout()->addWidget(b);
+    connect(b, &QPushButton::clicked, this,
+            [this, b] { guarded("TCtrlDesignBase.ButtonOptionsCategoryClick", [this, b] { categoryClick(b, true); }); });
+    panel->setParent(fLayoutOptionsList);
+    fLayoutOptionsList->layout()->addWidget(panel);
+    panel->setVisible(false);
+    fCategories.emplace_back(b, panel);
+    return b;
 }
 
 // ---- pages
@@ -582,6 +761,11 @@ void TCtrlDesignBase::goToPageIndex(int index)
     showPageIndex(std::clamp(index, 0, count - 1));
 }
 
+TPanelPageFrame* TCtrlDesignBase::pageFrameCreate(QWidget* parent)
+{
+    return new TPanelPageFrame(this, parent);
+}
+
 void TCtrlDesignBase::showPageIndex(int index)
 {
     SaveTextChanges(fFrameSelected);
@@ -589,6 +773,14 @@ void TCtrlDesignBase::showPageIndex(int index)
     TCustomizedPageBase* page = pageByIndex(index);
     fPanelPageFrame->SetCurrentPage(page);
     fFrameSelected = nullptr;
+    overviewMarkPage(page);
+    pagingRefresh();
+    frameToolsRefresh();
+    setCategoriesButtonEnabledStatus();
+}
+
+void TCtrlDesignBase::overviewMarkPage(TCustomizedPageBase* page)
+{
     if (fOverviewCtrl) {
         for (TQDRguiOverviewBaseItem* item : fOverviewCtrl->Items())
             if (item->Control())
@@ -600,9 +792,6 @@ void TCtrlDesignBase::showPageIndex(int index)
             if (item->Control())
                 platform::repolish(item->Control());
     }
-    pagingRefresh();
-    frameToolsRefresh();
-    setCategoriesButtonEnabledStatus();
 }
 
 void TCtrlDesignBase::pagingRefresh()
@@ -659,7 +848,11 @@ TCustomizedPageBase* TCtrlDesignBase::getPageSelected() const
 
 TQDRguiCustomizedPage* TCtrlDesignBase::getPageControlSelected() const
 {
-    return fPanelPageFrame ? fPanelPageFrame->Canvas() : nullptr;
+    if (!fPanelPageFrame)
+        return nullptr;
+    if (TQDRguiCustomizedPage* canvas = pageControlFromPage(getPageSelected()))
+        return canvas;
+    return fPanelPageFrame->Canvas();
 }
 
 TQDRguiCustomizedPage* TCtrlDesignBase::pageControlFromPage(TCustomizedPageBase* page) const
@@ -726,6 +919,8 @@ void TCtrlDesignBase::setCategoriesButtonEnabledStatus()
         fButtonOptionsCategoryBorder->setEnabled(canEditBorder());
     if (fButtonOptionsCategoryText)
         fButtonOptionsCategoryText->setEnabled(canAddText());
+    if (fButtonOptionsCategoryClipart)
+        fButtonOptionsCategoryClipart->setEnabled(canAddText());
     if (fCurrentOptionCategory && !fCurrentOptionCategory->isEnabled())
         categoryClick(nullptr);
 }
@@ -739,13 +934,12 @@ void TCtrlDesignBase::categoryClick(QPushButton* category, bool byClick)
     fCurrentOptionCategory = category;
     if (fPanelFrameTools)
         fPanelFrameTools->setVisible(category == nullptr);
-    if (fPanelBorderTools)
-        fPanelBorderTools->setVisible(category && category == fButtonOptionsCategoryBorder);
-    if (fPanelTextTools)
-        fPanelTextTools->setVisible(category && category == fButtonOptionsCategoryText);
-    for (QPushButton* b : {fButtonOptionsCategoryBorder.data(), fButtonOptionsCategoryText.data()})
-        if (b)
-            b->setChecked(b == category);
+    for (auto& [button, panel] : fCategories) {
+        if (panel)
+            panel->setVisible(category && button == category);
+        if (button)
+            button->setChecked(button == category);
+    }
     if (category == fButtonOptionsCategoryBorder)
         borderToolsRefresh();
     if (category == fButtonOptionsCategoryText) {
@@ -779,8 +973,13 @@ void TCtrlDesignBase::ButtonFrameForegroundClick()
 
 void TCtrlDesignBase::ButtonFrameDeleteClick()
 {
+    ButtonFrameDeleteClick(nullptr);
+}
+
+void TCtrlDesignBase::ButtonFrameDeleteClick(const std::shared_ptr<IMainPopupController>& popupToClose)
+{
     if (TQDRguiCustomizedPage* canvas = getPageControlSelected(); canvas && fFrameSelected)
-        canvas->removeFrameSelectedConfirm(nullptr);
+        canvas->removeFrameSelectedConfirm(popupToClose);
 }
 
 void TCtrlDesignBase::frameRotate(float degrees)
@@ -862,11 +1061,17 @@ void TCtrlDesignBase::borderToolsRefresh()
     fBorderChangePaused = false;
 }
 
-void TCtrlDesignBase::SpinBoxBorderThicknessChange(int thickness)
+std::vector<TCustomizedFrame*> TCtrlDesignBase::borderTargets()
 {
-    if (fBorderChangePaused || !canEditBorder())
+    if (fFrameSelected)
+        return {fFrameSelected};
+    return {};
+}
+
+void TCtrlDesignBase::setBorderThickness(TCustomizedFrame* frame, int thickness)
+{
+    if (!frame || !frame->isBorderEditable())
         return;
-    TCustomizedFrame* frame = fFrameSelected;
     if (thickness != 0) {
         if (!frame->FrameBorder()) {
             auto* border = new TFrameBorder(frame, nullptr, fMain);
@@ -877,14 +1082,12 @@ void TCtrlDesignBase::SpinBoxBorderThicknessChange(int thickness)
     } else {
         frame->SetFrameBorder(nullptr);
     }
-    frameAndOrderChanged(frame);
 }
 
-void TCtrlDesignBase::ComboColorBoxBorderChange(quint32 color)
+void TCtrlDesignBase::setBorderColor(TCustomizedFrame* frame, quint32 color)
 {
-    if (fBorderChangePaused || !canEditBorder())
+    if (!frame || !frame->isBorderEditable())
         return;
-    TCustomizedFrame* frame = fFrameSelected;
     if (frame->FrameBorder() && frame->FrameBorder()->ClipartFrame())
         frame->SetFrameBorder(nullptr);
     if (!frame->FrameBorder()) {
@@ -892,13 +1095,57 @@ void TCtrlDesignBase::ComboColorBoxBorderChange(quint32 color)
         const int thickness = fSpinBoxBorderThickness ? fSpinBoxBorderThickness->value() : 0;
         border->SetBorderThickness(float(thickness > 0 ? thickness : 10));
         frame->SetFrameBorder(border);
-        fBorderChangePaused = true;
-        if (fSpinBoxBorderThickness)
-            fSpinBoxBorderThickness->setValue(int(std::lround(border->BorderThickness())));
-        fBorderChangePaused = false;
     }
     frame->FrameBorder()->SetBorderColor(color);
-    frameAndOrderChanged(frame);
+}
+
+void TCtrlDesignBase::bordersChanged(const std::vector<TCustomizedFrame*>& frames)
+{
+    if (frames.size() == 1) {
+        frameAndOrderChanged(frames.front());
+        return;
+    }
+    // Many frames (a page or the whole book): the cached pictures go, the
+    // order changes once and the screen repaints once, whatever their number.
+    QSet<TCustomizedPageBase*> pages;
+    for (TCustomizedFrame* frame : frames) {
+        frame->CacheInvalidate(nullptr);
+        if (frame->Page())
+            pages.insert(frame->Page());
+    }
+    for (TCustomizedPageBase* page : pages)
+        page->CacheInvalidate(nullptr);
+    fMain->orderChanged();
+    if (fFrameSelected && fCurrentOptionCategory == fButtonOptionsCategoryBorder)
+        borderToolsRefresh();
+    frameToolsRefresh();
+    setCategoriesButtonEnabledStatus();
+    refreshPageAndOverview();
+}
+
+void TCtrlDesignBase::SpinBoxBorderThicknessChange(int thickness)
+{
+    if (fBorderChangePaused || !canEditBorder())
+        return;
+    const std::vector<TCustomizedFrame*> frames = borderTargets();
+    for (TCustomizedFrame* frame : frames)
+        setBorderThickness(frame, thickness);
+    bordersChanged(frames);
+}
+
+void TCtrlDesignBase::ComboColorBoxBorderChange(quint32 color)
+{
+    if (fBorderChangePaused || !canEditBorder())
+        return;
+    const std::vector<TCustomizedFrame*> frames = borderTargets();
+    for (TCustomizedFrame* frame : frames)
+        setBorderColor(frame, color);
+    if (TFrameBorder* border = fFrameSelected->FrameBorder(); border && fSpinBoxBorderThickness) {
+        fBorderChangePaused = true;
+        fSpinBoxBorderThickness->setValue(int(std::lround(border->BorderThickness())));
+        fBorderChangePaused = false;
+    }
+    bordersChanged(frames);
 }
 
 // ---- texts
@@ -943,11 +1190,30 @@ void TCtrlDesignBase::textToolsRefresh()
             on = align == TTextAlign::Center;
         else if (n == QStringLiteral("ButtonFontPositionRight"))
             on = align == TTextAlign::Trailing;
-        const QString style = on ? QStringLiteral("btnfloatingblackimage") : QStringLiteral("btnfloatinglowimage");
-        if (platform::styleLookup(button) != style)
-            platform::setStyleLookup(button, style);
+        setTextSettingButtonPressing(button, on);
         button->setEnabled(text != nullptr);
     }
+}
+
+void TCtrlDesignBase::setTextSettingButtonPressing(QPushButton* button, bool pressed)
+{
+    if (!button)
+        return;
+    const QString style = pressed ? QStringLiteral("btnfloatingblackimage") : QStringLiteral("btnfloatinglowimage");
+    if (platform::styleLookup(button) != style)
+        platform::setStyleLookup(button, style);
+}
+
+void TCtrlDesignBase::openEditTextPopup()
+{
+    if (!fFrameSelected || !fFrameSelected->isText())
+        return;
+    auto* host = qobject_cast<QWidget*>(fMain->GetFieldValueByName(QStringLiteral("PanelPopUpEditText")));
+    if (!host)
+        return;
+    SaveTextChanges(fFrameSelected);
+    auto self = std::dynamic_pointer_cast<ICtrlPopupEditTextNotif>(shared_from_this());
+    fMain->popupAdd(ctrlCreate<TCtrlPopupEditText>(fMain, host, self));
 }
 
 void TCtrlDesignBase::refreshTextFrame()
@@ -1063,8 +1329,12 @@ void TCtrlDesignBase::ButtonFontPositionRightClick()
 
 void TCtrlDesignBase::ButtonAddTextClick()
 {
-    if (fFrameSelected && fFrameSelected->isText())
+    const bool mobile = fMain->QDRdesign() == qdrd_mobile;
+    if (fFrameSelected && fFrameSelected->isText()) {
+        if (mobile)
+            openEditTextPopup();
         return;
+    }
     if (!canAddText())
         return;
     TCustomizedPageBase* page = getPageSelected();
@@ -1084,6 +1354,8 @@ void TCtrlDesignBase::ButtonAddTextClick()
     frameAndOrderChanged(frame);
     setFrameSelected(frame);
     replaceFrameSelectedByMemo();
+    if (mobile)
+        openEditTextPopup();
 }
 
 void TCtrlDesignBase::ButtonAddFrameClick()
@@ -1112,6 +1384,9 @@ void TCtrlDesignBase::replaceFrameSelectedByMemo()
         return;
     const QRectF mm = QRectF(frame->PositionX(), frame->PositionY(), frame->Width(), frame->Height())
                           .adjusted(5, 5, -5, -5);
+    // The memo lies on the canvas of the frame's page (one of two on a double page).
+    if (fMemoText->parentWidget() != canvas)
+        fMemoText->setParent(canvas);
     const QRectF px(canvas->PointMmToPointPx(mm.topLeft()), canvas->PointMmToPointPx(mm.bottomRight()));
     fMemoText->setGeometry(px.toAlignedRect());
     QFont font(text->FontFamily());
@@ -1200,7 +1475,7 @@ void TCtrlDesignBase::popupEditFrameSelected(TQDRguiCustomizedPage*, TCustomized
     if (!frame)
         throw EappBase(QStringLiteral("Unexpected call"));
     if (frame->isText()) {
-        replaceFrameSelectedByMemo();
+        openEditTextPopup();
         return;
     }
     if (frame->isImageCustomizable() && frame->GetImage() && frame->GetIsImageValid()) {
@@ -1262,6 +1537,42 @@ void TCtrlDesignBase::OnImageClick(TCtrlPopupImageJump*, TCtrlPopupImageJumpOp o
     default:
         throw EToDo();
     }
+}
+
+// ---- cliparts
+
+std::vector<IClipart*> TCtrlDesignBase::getClipartImageList()
+{
+    std::vector<IClipart*> list;
+    if (std::shared_ptr<TWorkflowDataProductCardImpl> card = WorkflowDataCard(fMain))
+        for (const auto& clipart : card->getClipartList())
+            list.push_back(clipart.get());
+    return list;
+}
+
+void TCtrlDesignBase::addImgIntoCustomizedPage(IClipart* clipart)
+{
+    TQDRguiCustomizedPage* canvas = getPageControlSelected();
+    if (!canvas || !canvas->CurrentPage())
+        throw EUser(ltxtPleaseSelectAFrameOrAPageFirst);
+    auto* entry = dynamic_cast<TClipartObj*>(clipart);
+    if (!entry)
+        return;
+    // A payload of its own: the page adopts its picture, the gallery's entry stays whole.
+    canvas->addImgIntoCustomizedPage(std::make_shared<TClipartObj>(entry->name(), fMain));
+}
+
+std::shared_ptr<IQDRguiClipartNotif> TCtrlDesignBase::clipartNotif()
+{
+    return std::shared_ptr<IQDRguiClipartNotif>(shared_from_this(), fClipartNotif.get());
+}
+
+void TCtrlDesignBase::openClipartPopup()
+{
+    auto* host = qobject_cast<QWidget*>(fMain->GetFieldValueByName(QStringLiteral("PanelPopUpChangeClipart")));
+    if (!host)
+        return;
+    fMain->popupAdd(ctrlCreate<TCtrlPopupChangeClipart>(fMain, host, clipartNotif()));
 }
 
 // ---- change propagation

@@ -15,11 +15,13 @@
 
 #include "design/canvas/QDRguiCustomizedPageNotif.h"
 #include "design/jump/CtrlPopupImageJump.h"
+#include "design/popups/CtrlPopupEditText.h"
 #include "interfaces/main/CtrlImageEditor.h"
 #include "shell/controllers/CtrlScreenBase.h"
 #include "design/canvas/QDRguiCustomizedPage.h"
 #include "design/palette/ColorPalette.h"
 #include "steps/overview/OverviewList.h"
+#include "widgets/galleries/Galleries.h"
 #include "widgets/pictures/KDguiVarSizeListViewImgChoose.h"
 
 #include <QColor>
@@ -32,6 +34,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <memory>
@@ -52,13 +55,15 @@ public:
     TQDRguiCustomizedPage* Canvas() const { return fCtrlCustomizedPage; }
     void SetCurrentPage(TCustomizedPageBase* page);
     TCustomizedPageBase* GetCurrentPage() const;
-    void refreshPage();
-    bool SelectFirstFrame();
+    virtual void refreshPage();
+    virtual bool SelectFirstFrame();
     // False when the frame is on another page.
-    bool SetCurrentFrame(TCustomizedFrame* frame);
-    TQDRguiCustomizedPage* pageControlFromPage(TCustomizedPageBase* page) const;
+    virtual bool SetCurrentFrame(TCustomizedFrame* frame);
+    virtual TQDRguiCustomizedPage* pageControlFromPage(TCustomizedPageBase* page) const;
+    // Every canvas of the panel (one here).
+    virtual std::vector<TQDRguiCustomizedPage*> Canvases() const { return {fCtrlCustomizedPage}; }
 
-private:
+protected:
     TCtrlDesignBase* fController;
     TQDRguiCustomizedPage* fCtrlCustomizedPage;
 };
@@ -67,6 +72,7 @@ class TCtrlDesignBase : public TCtrlStepBase,
                         public IQDRguiCustomizedPageNotif,
                         public ICtrlImageEditor,
                         public ICtrlPopupImageJumpNotif,
+                        public ICtrlPopupEditTextNotif,
                         public IOverviewListItemNotif {
     Q_OBJECT
 public:
@@ -98,6 +104,8 @@ public:
     // The product whose pictures the picture list shows.
     virtual class TProductBase* imagesProduct() = 0;
     virtual bool isDoublePageMode() { return false; }
+    // The host panel of the page canvas (a step may show two pages).
+    virtual TPanelPageFrame* pageFrameCreate(QWidget* parent);
 
     // ---- navigation
     void goToPageNumber(int number) { goToPageIndex(number - 1); }
@@ -110,15 +118,16 @@ public:
     virtual void ButtonAutofillClick();
 
     // ---- tools on the selected frame
-    TCustomizedFrame* getFrameSelected() const { return fFrameSelected; }
-    TCustomizedPageBase* getPageSelected() const;
-    TQDRguiCustomizedPage* getPageControlSelected() const;
-    TQDRguiCustomizedPage* pageControlFromPage(TCustomizedPageBase* page) const;
+    TCustomizedFrame* getFrameSelected() const override { return fFrameSelected; }
+    virtual TCustomizedPageBase* getPageSelected() const;
+    TQDRguiCustomizedPage* getPageControlSelected() const override;
+    virtual TQDRguiCustomizedPage* pageControlFromPage(TCustomizedPageBase* page) const;
     void setFrameSelected(TCustomizedFrame* frame);
     void frameRotate(float degrees);
     void photoRotate(float degrees);
     void photoZoom(bool in);
     void ButtonFrameDeleteClick();
+    void ButtonFrameDeleteClick(const std::shared_ptr<IMainPopupController>& popupToClose) override;
     void ButtonFrameForegroundClick();
     void ButtonEditImageClick();
     void ButtonSwapImagesClick();
@@ -127,19 +136,50 @@ public:
     virtual bool canAddFrame();
     void SpinBoxBorderThicknessChange(int thickness);
     void ComboColorBoxBorderChange(quint32 color);
+    // The frames a border change goes to: the selected frame (a step may
+    // widen it to a page or the whole product).
+    virtual std::vector<TCustomizedFrame*> borderTargets();
+    // Writes a border thickness or colour into one frame, without the
+    // screen's follow-up (see bordersChanged).
+    void setBorderThickness(TCustomizedFrame* frame, int thickness);
+    void setBorderColor(TCustomizedFrame* frame, quint32 color);
+    // One order change and one repaint for the frames whose border changed.
+    void bordersChanged(const std::vector<TCustomizedFrame*>& frames);
     void ButtonAddTextClick();
     void ButtonAddFrameClick();
-    // Text effects; each acts on the selected text frame.
-    void ComboBoxFontFamilyChange(const QString& family);
-    void SpinBoxFontSizeChange(double mm);
-    void ComboColorBoxFontColorChange(quint32 color);
-    void ComboColorBoxFontBackgroundColorChange(quint32 color);
-    void ButtonFontBoldClick();
-    void ButtonFontItalicClick();
-    void ButtonFontUnderlineClick();
-    void ButtonFontPositionLeftClick();
-    void ButtonFontPositionCenterClick();
-    void ButtonFontPositionRightClick();
+    // Text effects; each acts on the selected text frame. The text popup
+    // drives the same handlers.
+    void ComboBoxFontFamilyChange(const QString& family) override;
+    void SpinBoxFontSizeChange(double mm) override;
+    void ComboColorBoxFontColorChange(quint32 color) override;
+    void ComboColorBoxFontBackgroundColorChange(quint32 color) override;
+    void ButtonFontBoldClick() override;
+    void ButtonFontItalicClick() override;
+    void ButtonFontUnderlineClick() override;
+    void ButtonFontPositionLeftClick() override;
+    void ButtonFontPositionCenterClick() override;
+    void ButtonFontPositionRightClick() override;
+    void setTextSettingButtonPressing(QPushButton* button, bool pressed) override;
+    // The text popup on the selected text frame.
+    void openEditTextPopup();
+
+    // ---- cliparts
+    // The shop's cliparts (from the card workflow data, which loads them once).
+    virtual std::vector<IClipart*> getClipartImageList();
+    // Adds the clipart to the selected page; a user error without one.
+    void addImgIntoCustomizedPage(IClipart* clipart);
+    void openClipartPopup();
+    // The step seen as the clipart galleries' notifier (it lives as long as the step).
+    std::shared_ptr<IQDRguiClipartNotif> clipartNotif();
+
+    // ---- mobile rows and page commands
+    virtual void ButtonChangeLayoutMobileClick();
+    virtual void ButtonChangeBackgroundMobileClick();
+    void ButtonMoreMobileClick();
+    // Whether the step adds and removes pages ("Add Page", "Remove Page").
+    virtual bool hasPageCommands() { return false; }
+    virtual void ButtonPageAddClick();
+    virtual void ButtonPageRemoveClick();
     // Opens a tool category (nullptr: the frame tools); byClick: the
     // customer's click, which closes an open category and may add a text.
     void categoryClick(QPushButton* category, bool byClick = false);
@@ -160,7 +200,7 @@ public:
     void pageAndOrderChanged(TCustomizedPageBase* page);
     void refreshPage();
     void refreshPageAndOverview();
-    void refreshFrame();
+    void refreshFrame() override;
     void refreshTextFrame();
     void setCategoriesButtonEnabledStatus();
 
@@ -219,12 +259,20 @@ public:
 protected:
     // The page under the canvas was chosen: shows it and marks the strip.
     void showPageIndex(int index);
+    // Marks the page's double page or page in the strip and scrolls it into view.
+    void overviewMarkPage(TCustomizedPageBase* page);
     void frameToolsRefresh();
     void borderToolsRefresh();
     void textToolsRefresh();
     void memoHide();
     void pagingRefresh();
     void refreshMobileButtonPosition();
+    // Adds a category button (checkable, in the categories column) with its
+    // tool panel; the panel shows while the category is open.
+    QPushButton* addOptionCategory(const QString& name, const QString& caption, QWidget* panel);
+    QWidget* optionsList() const { return fLayoutOptionsList; }
+    // Border options a step puts above the border colour (none here).
+    virtual void initBorderEffectsOptionsBeforeClipart(QVBoxLayout* border) {}
     void overviewRepaintQueue();
 
     int fCurrentPageIndex = 0;
@@ -266,4 +314,16 @@ protected:
     std::vector<QPointer<QPushButton>> fPhotoToolButtons;
     std::vector<QPointer<QPushButton>> fTextStyleButtons;
     std::vector<QPointer<QPushButton>> fMobileRow;
+    std::vector<QPointer<QPushButton>> fMobileRowMore;
+    QPointer<QWidget> fLayoutProductOptionsMobileMore;
+    QPointer<QWidget> fLayoutPagesCommand;
+    QPointer<QPushButton> fButtonPageAdd;
+    QPointer<QPushButton> fButtonPageRemove;
+    QPointer<QPushButton> fButtonOptionsCategoryClipart;
+    QPointer<QWidget> fPanelClipartTools;
+    QPointer<QWidget> fLayoutOptionsList;
+    QPointer<TQDRguiClipart> fCtrlClipart;
+    // Category buttons with their panels, the built-in ones included.
+    std::vector<std::pair<QPointer<QPushButton>, QPointer<QWidget>>> fCategories;
+    std::unique_ptr<class TDesignClipartNotif> fClipartNotif;
 };

@@ -42,29 +42,29 @@ TEST_F(DesignBaseTest, ShowsTheAskedPageAndTheStripChoosesAnother)
 {
     TAlbumProduct* b = book(24);
     auto step = openDesign(6);
-    TQDRguiCustomizedPage* canvas = step->getPageControlSelected();
-    EXPECT_EQ(canvas->CurrentPage(), b->GetPagesList()->GetItem(5));
-    EXPECT_EQ(step->TextPagging()->text(), b->GetPagesList()->GetItem(5)->PageShortLabel());
+    // Page 6 is the left page of the double page 6-7.
+    EXPECT_EQ(step->leftPage(), b->GetPagesList()->GetItem(5));
+    EXPECT_EQ(step->TextPagging()->text(), b->DoublePageLabel(6, plm_short));
     TQDRguiOverviewBaseList* strip = step->OverviewCtrl();
     ASSERT_NE(strip, nullptr);
     EXPECT_FALSE(strip->fShowDesc);
     EXPECT_FALSE(strip->fDragEnabled);
     EXPECT_EQ(strip->Items().size(), 13u);
 
-    // A touch on the strip's right half of 8-9 shows page 9 here.
+    // A touch on the strip's right half of 8-9 shows the double page 8-9.
     TQDRguiOverviewBaseItemCtrl* ctrl = strip->Items()[4]->Control();
     ctrl->MouseDown(QPointF(ctrl->width() * 0.8, 10));
     ctrl->MouseMove(QPointF(ctrl->width() * 0.8, 80));
     EXPECT_EQ(nav->drags, 0);
     ctrl->MouseUp(QPointF(ctrl->width() * 0.8, 10));
-    EXPECT_EQ(canvas->CurrentPage(), b->GetPagesList()->GetItem(8));
+    EXPECT_EQ(step->rightPage(), b->GetPagesList()->GetItem(8));
     EXPECT_EQ(nav->lastStep, nullptr);
 
     QTest::mouseClick(step->findPart(QStringLiteral("ButtonNext")), Qt::LeftButton);
-    EXPECT_EQ(canvas->CurrentPage(), b->GetPagesList()->GetItem(9));
+    EXPECT_EQ(step->rightPage(), b->GetPagesList()->GetItem(10));
     QTest::mouseClick(step->findPart(QStringLiteral("ButtonBack")), Qt::LeftButton);
     QTest::mouseClick(step->findPart(QStringLiteral("ButtonBack")), Qt::LeftButton);
-    EXPECT_EQ(step->CurrentPageIndex(), 7);
+    EXPECT_EQ(step->CurrentPageIndex(), 6);
     step->OnClose();
 }
 
@@ -93,10 +93,11 @@ TEST_F(DesignBaseTest, PhotoZoomAndFrameTurnsWriteTheOrder)
 
 TEST_F(DesignBaseTest, TextFrameHalfThePageAndAlignmentToggles)
 {
-    TAlbumProduct* b = book(24);
+    book(24);
     auto step = openDesign(4);
-    TCustomizedPageBase* page = b->GetPagesList()->GetItem(3);
     step->setFrameSelected(nullptr);
+    TCustomizedPageBase* page = step->getPageSelected();
+    ASSERT_NE(page, nullptr);
     const int before = page->GetFrames().size();
     step->ButtonAddTextClick();
     ASSERT_EQ(page->GetFrames().size(), before + 1);

@@ -171,6 +171,10 @@ Tirage2* TWorkflowDataProductCardImpl::getCardProductFromTemplateTervaloData(TTe
 
 const std::vector<std::unique_ptr<TClipartObj>>& TWorkflowDataProductCardImpl::getClipartList()
 {
+    // An empty list is asked again: the shop's decorations may arrive after
+    // the first question (the catalogue still loading).
+    if (fClipartList && fClipartList->empty())
+        fClipartList.reset();
     if (!fClipartList) {
         fClipartList = std::make_unique<std::vector<std::unique_ptr<TClipartObj>>>();
         std::unique_ptr<TScrapInfosList> scraps = TScrapInfosList::LoadFromXmlFile(fMain);
