@@ -295,8 +295,10 @@ void TCtrlDesignBase::OnOpen(IMainFrame* mainFrame)
                 [this, b] { guarded("TCtrlDesignBase.ButtonOptionsCategoryClick", [this, b] { categoryClick(b, true); }); });
     }
     right->addWidget(categories);
+    fLayoutOptionsCategories = categories;
     auto* options = new QWidget(fPanelRightColumn);
     options->setObjectName(QStringLiteral("LayoutOptionsList"));
+    fLayoutOptionsList = options;
     auto* optionsCol = new QVBoxLayout(options);
     optionsCol->setContentsMargins(0, 0, 0, 0);
     right->addWidget(options, 1);
@@ -536,6 +538,7 @@ void TCtrlDesignBase::OnClose()
     if (fPanelPageFrame)
         fPanelPageFrame->Canvas()->setCurrentPage(nullptr);
     delete fRoot.data();
+    fStepCategories.clear();
     fMain->setWorkflowBreadCrumbVisible(true);
     TCtrlStepBase::OnClose();
 }
@@ -678,6 +681,18 @@ void TCtrlDesignBase::setFrameSelected(TCustomizedFrame* frame)
         throw EappBase(QStringLiteral("TCtrlDesignBase.setFrameSelected: unable to seek to frame"));
 }
 
+void TCtrlDesignBase::onFrameDelete(TCustomizedFrame* frame)
+{
+    if (!frame || frame != fFrameSelected)
+        return;
+    memoHide();
+    if (fPanelPageFrame)
+        fPanelPageFrame->Canvas()->FrameUnselect();
+    fFrameSelected = nullptr;
+    frameToolsRefresh();
+    setCategoriesButtonEnabledStatus();
+}
+
 void TCtrlDesignBase::OnFrameSelectedChanged(TCustomizedFrame* frame)
 {
     if (fFrameSelected != frame)
@@ -746,6 +761,12 @@ void TCtrlDesignBase::categoryClick(QPushButton* category, bool byClick)
     for (QPushButton* b : {fButtonOptionsCategoryBorder.data(), fButtonOptionsCategoryText.data()})
         if (b)
             b->setChecked(b == category);
+    for (auto& [button, panel] : fStepCategories) {
+        if (button)
+            button->setChecked(button == category);
+        if (panel)
+            panel->setVisible(category && button == category);
+    }
     if (category == fButtonOptionsCategoryBorder)
         borderToolsRefresh();
     if (category == fButtonOptionsCategoryText) {
@@ -754,6 +775,21 @@ void TCtrlDesignBase::categoryClick(QPushButton* category, bool byClick)
         if (openText && byClick && !(fFrameSelected && fFrameSelected->isText()))
             ButtonAddTextClick();
     }
+}
+
+QPushButton* TCtrlDesignBase::addOptionsCategory(const QString& name, const QString& text, QWidget* panel)
+{
+    QPushButton* button = makeButton(fLayoutOptionsCategories, name, text, QStringLiteral("designCategoryStyle"));
+    button->setCheckable(true);
+    fLayoutOptionsCategories->layout()->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, button] {
+        guarded("TCtrlDesignBase.ButtonOptionsCategoryClick", [this, button] { categoryClick(button, true); });
+    });
+    panel->setParent(fLayoutOptionsList);
+    fLayoutOptionsList->layout()->addWidget(panel);
+    panel->setVisible(fCurrentOptionCategory == button);
+    fStepCategories.emplace_back(button, panel);
+    return button;
 }
 
 void TCtrlDesignBase::frameToolsRefresh()

@@ -115,6 +115,8 @@ public:
     TQDRguiCustomizedPage* getPageControlSelected() const;
     TQDRguiCustomizedPage* pageControlFromPage(TCustomizedPageBase* page) const;
     void setFrameSelected(TCustomizedFrame* frame);
+    // Called before a frame is taken off its page: it is no longer selected.
+    void onFrameDelete(TCustomizedFrame* frame);
     void frameRotate(float degrees);
     void photoRotate(float degrees);
     void photoZoom(bool in);
@@ -217,6 +219,11 @@ public:
     QWidget* findPart(const QString& name) const;
 
 protected:
+    // A tool category of the concrete step: its button joins the categories
+    // and its panel the options column; it opens and closes like the others.
+    QPushButton* addOptionsCategory(const QString& name, const QString& text, QWidget* panel);
+    // The options column, where a step's category panels live.
+    QWidget* LayoutOptionsList() const { return fLayoutOptionsList; }
     // The page under the canvas was chosen: shows it and marks the strip.
     void showPageIndex(int index);
     void frameToolsRefresh();
@@ -266,4 +273,7 @@ protected:
     std::vector<QPointer<QPushButton>> fPhotoToolButtons;
     std::vector<QPointer<QPushButton>> fTextStyleButtons;
     std::vector<QPointer<QPushButton>> fMobileRow;
+    QPointer<QWidget> fLayoutOptionsCategories;
+    QPointer<QWidget> fLayoutOptionsList;
+    std::vector<std::pair<QPointer<QPushButton>, QPointer<QWidget>>> fStepCategories;
 };

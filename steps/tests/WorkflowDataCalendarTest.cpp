@@ -76,9 +76,10 @@ protected:
 
 TEST_F(WorkflowDataCalendarTest, OfferAndFromPrice)
 {
-    EXPECT_EQ(calendar->monthlyCalendarProductCount(), 1);
+    // Two wall-calendar designs of one format, one year planner.
+    EXPECT_EQ(calendar->monthlyCalendarProductCount(), 2);
     EXPECT_EQ(calendar->annualCalendarProductCount(), 1);
-    EXPECT_EQ(calendar->allCalendarProductCount(), 2);
+    EXPECT_EQ(calendar->allCalendarProductCount(), 3);
     EXPECT_EQ(idsOf(calendar->getAllCalendarProductList()), (QList<int>{203, 204}));
     TProductPrice from;
     calendar->getMinPrice(from);
@@ -86,7 +87,7 @@ TEST_F(WorkflowDataCalendarTest, OfferAndFromPrice)
 
     calendar->setCalType(TCalendarType::ct_month);
     EXPECT_EQ(idsOf(calendar->getCalendarProductList()), (QList<int>{203}));
-    EXPECT_EQ(templateIdsOf(calendar->getCalendarTemplateTervaloDataList()), (QList<int>{311}));
+    EXPECT_EQ(templateIdsOf(calendar->getCalendarTemplateTervaloDataList()), (QList<int>{311, 313}));
     calendar->setCalType(TCalendarType::ct_year);
     EXPECT_EQ(templateIdsOf(calendar->getCalendarTemplateTervaloDataList()), (QList<int>{312}));
     EXPECT_EQ(calendar->getCalendarProductFromTemplateTervaloData(calendar->getCalendarTemplateTervaloDataList()->GetItem(0))->Id(),
@@ -94,7 +95,7 @@ TEST_F(WorkflowDataCalendarTest, OfferAndFromPrice)
 
     // Another language drops the counts; they come back in it.
     steps->fLang = QStringLiteral("fr");
-    EXPECT_EQ(calendar->allCalendarProductCount(), 2);
+    EXPECT_EQ(calendar->allCalendarProductCount(), 3);
 }
 
 // Twelve months must fit in the grid's run; the first month wins.
