@@ -260,7 +260,7 @@ TEST_F(CalendarRoadEndToEndTest, MonthlyCalendarDesignedMonthThenCartWithThirtee
     ASSERT_TRUE(testsupport::waitFor([&]() { return overview->OverviewList()->Items().size() == 13; }, 10000));
     click(named(QStringLiteral("ButtonAutofill")));
     ASSERT_TRUE(testsupport::waitFor([&]() { return filledFrames(product) >= 6; }, 10000))
-        << filledFrames(product) << ", message: " << shownMessage().toStdString(); for (TCustomizedFrame* f : *product->GetPagesList()->GetItem(1)->FramesList()) t += QString::number(int(f->TypeFrame())) + (f->GetImage() ? QStringLiteral("i ") : QStringLiteral("- ")); return t.toStdString(); }();
+        << filledFrames(product) << ", message: " << shownMessage().toStdString();
 
     // A touch on the third page opens it for design.
     TQDRguiOverviewBaseItem* third = overview->OverviewList()->Items()[2];
