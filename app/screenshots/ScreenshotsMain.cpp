@@ -74,6 +74,8 @@ bool shootImageEditor(TMainNavi& window, const QDir& outDir, const QString& pref
 bool shootDesignCanvas(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The cart, customer details, recap and terms of service (ShotsCart.cpp).
 bool shootCart(TMainNavi& window, const QDir& outDir, const QString& prefix);
+// The calendar road (ShotsCalendar.cpp).
+bool shootCalendar(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The photo book's overview and design steps (ShotsOverview.cpp).
 bool shootOverview(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The past orders (ShotsPastOrders.cpp).
@@ -699,6 +701,7 @@ int main(int argc, char** argv)
             ok &= shootHome(window, outDir, prefix);
             ok &= shootDesignCanvas(window, outDir, prefix);
             ok &= shootOverview(window, outDir, prefix);
+            ok &= shootCalendar(window, outDir, prefix);
             ok &= shootPrintRoad(window, outDir, prefix);
             ok &= shootPictureSources(window, outDir, prefix);
             ok &= shootCart(window, outDir, prefix);

@@ -227,10 +227,17 @@ void TCtrlProductSizeCalendar::executeChoiceButtonClick(TTileButton* button, boo
         executeChoiceButtonClick(tile, TImageArcList());
 }
 
-int TCtrlProductSizeCalendar::defaultStartMonth(int today, const TTemplateCalendar* grid)
+int TCtrlProductSizeCalendar::defaultStartMonth(int today, int gridFrom, int gridTo)
 {
-    // Twelve months must fit in the grid, as in the start-month lists.
-    return TWorkflowDataProductCalendarImpl::adaptBeginDateToCalendarGrid(grid, today + 1);
+    // Twelve months must fit in the grid, as in the previews and the
+    // start-month lists (a start up to the grid's last month would leave
+    // months without their grid).
+    int start = today + 1;
+    if (start > gridTo - 11)
+        start = gridTo - 11;
+    if (start < gridFrom)
+        start = gridFrom;
+    return start;
 }
 
 void TCtrlProductSizeCalendar::executeChoiceButtonClick(TProductCalendarSizeButton* tile, const TImageArcList& pictures)
@@ -300,7 +307,8 @@ void TCtrlProductSizeCalendar::executeChoiceButtonClick(TProductCalendarSizeButt
         product->SetTplType(TTemplateProduct::MonthCalendar);
         if (grid)
             product->SetTplCal(grid->Calendar());
-        product->SetDateStart(defaultStartMonth(TTemplateProduct::getTodayAsInt(), grid));
+        const int today = TTemplateProduct::getTodayAsInt();
+        product->SetDateStart(grid ? defaultStartMonth(today, grid->DateMin(), grid->DateMax()) : today + 1);
         calendar->setCurrentCalendarGrid(grid);
         templates->BuildCalendarTemplate(fMain, product, tpl, grid);
     } else {

@@ -63,8 +63,10 @@ public:
     // Commits a tile: the new calendar in the order, its pages built, then the next step.
     void executeChoiceButtonClick(TTileButton* button, bool flag) override;
     void executeChoiceButtonClick(TProductCalendarSizeButton* tile, const TImageArcList& pictures);
-    // The first month of a new page-per-month calendar: next month, fitted to the grid.
-    static int defaultStartMonth(int today, const class TTemplateCalendar* grid);
+    // The first month of a new page-per-month calendar (month indexes): next
+    // month, not so late that twelve months overrun the grid's run, not
+    // before the run begins.
+    static int defaultStartMonth(int today, int gridFrom, int gridTo);
 
     // IProductInfoPopup.
     QString choiceButtonTitle(TTileButton* button) override;
