@@ -177,7 +177,7 @@ TCustomizedPageBase* TCtrlDesignCalendar::pageByIndex(int index)
 QString TCtrlDesignCalendar::getPageLabel(int index)
 {
     TTemplateProduct* p = product();
-    return p ? p->PageLabel(index + 1, plm_full) : QString();
+    return p ? p->PageLabel(index + 1, plm_short) : QString();
 }
 
 QString TCtrlDesignCalendar::pageFrameStyle()

@@ -10,6 +10,7 @@
 #include "interfaces/sources/DataSourceImg.h"
 #include "order/bitmap/QDRbitmap.h"
 #include "order/core/PrintOrder.h"
+#include "order/images/OrderImageBase.h"
 #include "order/pages/CustomizedPageBase.h"
 #include "order/products/TemplateProduct.h"
 #include "order/products/TirageProductBase.h"
@@ -21,6 +22,7 @@
 #include "widgets/styled/StyledControl.h"
 
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -98,7 +100,19 @@ void TProductCalendarSizeButton::layoutCalendarPaint(QPainter& painter, const QR
     IWorkflowDataSourcePtr source = WorkflowDataSourceOf(fMain);
     const int w = int(std::lround(rect.width()));
     const int h = int(std::lround(rect.height()));
+    // The design's front picture comes from the shop on first use: until it
+    // is there the preview is drawn again, so that it shows once it arrives.
+    TOrderImageBase* front = fTemplateTervaloData->ImgRecto();
+    const bool frontMissing = front && !front->GetIsImageSizeReady() && fFrontRetries < 40;
     if (page && source && w > 0 && h > 0) {
+        if (frontMissing) {
+            ++fFrontRetries;
+            page->CacheInvalidate(nullptr);
+            QTimer::singleShot(250, this, [this] {
+                if (fDrawCalendarLayout)
+                    fDrawCalendarLayout->update();
+            });
+        }
         fMain->BitmapCacheCtrlStartUse(this);
         std::shared_ptr<IOrderBitmap> bmp = fMain->BitmapCache(page, w, h, obm_sizeMax);
         if (bmp && bmp->IsBitmapLoaded(source->getBitmapTaskQueue(), static_cast<QObject*>(this), false))

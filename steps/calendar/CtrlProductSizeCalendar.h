@@ -49,6 +49,7 @@ private:
     TStyledPaintPart* fDrawCalendarLayout = nullptr;
     std::unique_ptr<TTemplateProduct> fCalendarPreview;
     QImage fLastGood;
+    int fFrontRetries = 0;
 };
 
 class TCtrlProductSizeCalendar : public TCtrlProductSizeBase, public IProductInfoPopup {

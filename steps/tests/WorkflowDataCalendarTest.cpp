@@ -158,3 +158,33 @@ TEST_F(WorkflowDataCalendarTest, AutofillThirteenPagesAndGridsFollowTheStartMont
     EXPECT_TRUE(kept);
     EXPECT_EQ(gridFrameOf(fifth)->GetImage(), grid->getImgForDate(grid->DateMin() + 2 + 7));
 }
+
+// The year planner's design has its own photo frame: no frame is added over
+// it. Without one (its layout frames gone), one centred frame of half the page.
+TEST_F(WorkflowDataCalendarTest, APictureFrameIsAddedOnlyToADesignWithoutOne)
+{
+    calendar->setCalType(TCalendarType::ct_year);
+    ASSERT_TRUE(testsupport::waitFor(
+        [&]() { return steps->LoadWebSvcTemplateTervaloInfo(TTemplatesInfo::TypeCalendarAnnual, -1, -1); }, 30000));
+    TTemplateTervaloData* tpl = calendar->getCalendarTemplateTervaloDataList()->GetItem(0);
+    TTemplateProduct* product = order->TemplateProductAdd(calendar->getCalendarProductFromTemplateTervaloData(tpl), 1);
+    product->SetTplType(TTemplateProduct::ClassicTemplate);
+    calendar->setCurrentCalendarProduct(product);
+    calendar->templatesInfo()->BuildClassicTemplate(steps.get(), product, tpl);
+    TCustomizedPageBase* page = product->GetPagesList()->GetItem(0);
+    const int frames = page->FramesList()->Count();
+    calendar->addFrameUserIfNeeded();
+    EXPECT_EQ(page->FramesList()->Count(), frames) << "the design's photo frame is enough";
+
+    for (TCustomizedFrame* frame : page->FramesList()->ToArray())
+        if (frame->isImageCustomizable()) {
+            page->FramesList()->Remove(frame);
+            delete frame;
+        }
+    calendar->addFrameUserIfNeeded();
+    TCustomizedFrame* added = page->FramesList()->GetItem(page->FramesList()->Count() - 1);
+    ASSERT_TRUE(added->isImageCustomizable());
+    EXPECT_FLOAT_EQ(added->Width(), page->PageWidth() / 2.0f);
+    EXPECT_FLOAT_EQ(added->PositionX(), page->PageWidth() / 4.0f);
+    EXPECT_FLOAT_EQ(added->PositionY(), page->PageHeight() / 4.0f);
+}
