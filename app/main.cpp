@@ -29,6 +29,7 @@
 #include "sources/bluetooth/BluetoothService.h"
 #include "shell/webengine/WebEngineBrowser.h"
 #include "sources/media/DrivesRoot.h"
+#include "order/albums/AlbumSize.h"
 #include "sources/res/ShopPictures.h"
 #include "sources/root/KDfsFolderRoot.h"
 #include "steps/media/CtrlPopupWebBrowserFacebook.h"
@@ -80,6 +81,11 @@ int main(int argc, char** argv)
         out.flush();
         // The order's product workflow data are made as the product steps' classes.
         StepsWorkflowDataRegister();
+        // The shop's thumbnails (design templates' fronts, calendar grids,
+        // backgrounds), downloaded from the shop on first use.
+        TBgAlbumData::ThumbnailFactory = [](IMainFrame* frame, int vignetteId) -> TOrderImageBase* {
+            return new TResWebSvcVignetteBg(frame, vignetteId);
+        };
         {
             // The root of the picture file system with the removable media
             // of this machine; both keep their pictures in the images cache.

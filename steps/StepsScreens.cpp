@@ -1,6 +1,9 @@
 #include "steps/StepsScreens.h"
 
 #include "shell/navigation/WorkflowTable.h"
+#include "steps/calendar/CtrlProductSizeCalendar.h"
+#include "steps/calendar/CtrlStartDate.h"
+#include "steps/calendar/CtrlTileChoiceCalendarTypes.h"
 #include "steps/home/CtrlTileChoiceHomeProducts.h"
 #include "steps/media/CtrlMediaGuidance.h"
 #include "steps/media/CtrlTileChoiceSourceMedia.h"
@@ -41,7 +44,10 @@ void StepsScreensRegister()
     TWorkflowStepClasses::Register<TCtrlMediaGuidanceBluetooth>();
     TWorkflowStepClasses::Register<TCtrlMediaGuidanceBluetoothPhoneUnknown>();
     TWorkflowStepClasses::RegisterMobileImageBrowse(&TCtrlTileChoiceSourceMedia::StartMobileImageBrowse);
-    // The calendar road's overview.
+    // The calendar road: kind, size, start month, and the overview.
+    TWorkflowStepClasses::Register<TCtrlTileChoiceCalendarTypes>();
+    TWorkflowStepClasses::Register<TCtrlProductSizeCalendar>();
+    TWorkflowStepClasses::Register<TCtrlStartDate>();
     TWorkflowStepClasses::Register<TCtrlOverviewCalendar>();
     // Choosing the pictures: prints, and every other product.
     TWorkflowStepClasses::Register<TCtrlSelectImagePrint>();

@@ -76,6 +76,8 @@ bool shootDesignCanvas(TMainNavi& window, const QDir& outDir, const QString& pre
 bool shootCart(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The home screen and the cart in other languages (ShotsLanguages.cpp).
 bool shootLanguages(TMainNavi& window, const QDir& outDir, const QString& prefix);
+// The calendar road (ShotsCalendar.cpp).
+bool shootCalendar(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The photo book's overview and design steps (ShotsOverview.cpp).
 bool shootOverview(TMainNavi& window, const QDir& outDir, const QString& prefix);
 bool shootDesignAlbum(TMainNavi& window, const QDir& outDir, const QString& prefix);
@@ -707,6 +709,7 @@ int main(int argc, char** argv)
             ok &= shootDesignCanvas(window, outDir, prefix);
             ok &= shootOverview(window, outDir, prefix);
             ok &= shootDesignAlbum(window, outDir, prefix);
+            ok &= shootCalendar(window, outDir, prefix);
             ok &= shootPrintRoad(window, outDir, prefix);
             ok &= shootPhotoBookSteps(window, outDir, prefix);
             ok &= shootPictureSources(window, outDir, prefix);

@@ -871,6 +871,18 @@ void TCtrlDesignBase::setFrameSelected(TCustomizedFrame* frame)
         throw EappBase(QStringLiteral("TCtrlDesignBase.setFrameSelected: unable to seek to frame"));
 }
 
+void TCtrlDesignBase::onFrameDelete(TCustomizedFrame* frame)
+{
+    if (!frame || frame != fFrameSelected)
+        return;
+    memoHide();
+    if (fPanelPageFrame)
+        fPanelPageFrame->Canvas()->FrameUnselect();
+    fFrameSelected = nullptr;
+    frameToolsRefresh();
+    setCategoriesButtonEnabledStatus();
+}
+
 void TCtrlDesignBase::OnFrameSelectedChanged(TCustomizedFrame* frame)
 {
     if (fFrameSelected != frame)

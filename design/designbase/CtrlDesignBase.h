@@ -123,6 +123,8 @@ public:
     TQDRguiCustomizedPage* getPageControlSelected() const override;
     virtual TQDRguiCustomizedPage* pageControlFromPage(TCustomizedPageBase* page) const;
     void setFrameSelected(TCustomizedFrame* frame);
+    // Called before a frame is taken off its page: it is no longer selected.
+    void onFrameDelete(TCustomizedFrame* frame);
     void frameRotate(float degrees);
     void photoRotate(float degrees);
     void photoZoom(bool in);
@@ -257,6 +259,8 @@ public:
     QWidget* findPart(const QString& name) const;
 
 protected:
+    // The options column, where a step's category panels live.
+    QWidget* LayoutOptionsList() const { return fLayoutOptionsList; }
     // The page under the canvas was chosen: shows it and marks the strip.
     void showPageIndex(int index);
     // Marks the page's double page or page in the strip and scrolls it into view.

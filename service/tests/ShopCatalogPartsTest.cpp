@@ -65,12 +65,12 @@ TEST_F(ShopCatalogTest, PartsHoldTheShopsOfferAndReadBackFromTheirFilesUnchanged
     QList<qint32> designs;
     for (QDRtemplateTervalo2* tpl : *templates->TemplatesTervaloList())
         designs << tpl->Id();
-    EXPECT_EQ(designs, (QList<qint32>{301, 302, 303, 304, 311, 312, 321}));
+    EXPECT_EQ(designs, (QList<qint32>{301, 302, 303, 304, 311, 313, 312, 321}));
     // The annual grid fits no monthly calendar product.
     QList<qint32> grids;
     for (TemplateCalendrier2* grid : *templates->CalendarList())
         grids << grid->Id();
-    EXPECT_EQ(grids, (QList<qint32>{401, 402}));
+    EXPECT_EQ(grids, (QList<qint32>{401, 402, 404}));
     EXPECT_EQ((*templates->CalendarList())[0]->Images().size(), 24);
     EXPECT_TRUE(templates->hasCards() && templates->hasCalendars() && templates->hasPhotoprod());
 

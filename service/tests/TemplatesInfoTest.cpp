@@ -76,9 +76,9 @@ TEST_F(TemplatesInfoTest, CalendarsAndDesignerPrints)
 {
     for (const QString& language : {QStringLiteral("fr"), QStringLiteral("de")}) {
         SCOPED_TRACE(language.toStdString());
-        // Monthly calendar: the template that has a grid in the language.
-        EXPECT_EQ(templates(language, 203, TTemplatesInfo::TypeAny), QList<int>{311});
-        EXPECT_EQ(templates(language, 0, TTemplatesInfo::TypeCalendarMonthly), QList<int>{311});
+        // Monthly calendar: the two designs that have a grid in the language.
+        EXPECT_EQ(templates(language, 203, TTemplatesInfo::TypeAny), (QList<int>{311, 313}));
+        EXPECT_EQ(templates(language, 0, TTemplatesInfo::TypeCalendarMonthly), (QList<int>{311, 313}));
         // Annual calendar and designer print: their own size only.
         EXPECT_EQ(templates(language, 204, TTemplatesInfo::TypeCalendarAnnual), QList<int>{312});
         EXPECT_EQ(templates(language, 205, TTemplatesInfo::TypeAny), QList<int>{321});
@@ -88,12 +88,14 @@ TEST_F(TemplatesInfoTest, CalendarsAndDesignerPrints)
     // The grids of the monthly template: "xx" for everyone, "fr" in French only.
     QDRtemplateTervalo2* monthly = root->ProdTpl()->TemplatesTervaloList()->findById(311);
     main->fLanguage = QStringLiteral("fr");
-    EXPECT_EQ(views->getTplCalendarFilteredList(monthly, false)->GetCount(), 2);
+    EXPECT_EQ(views->getTplCalendarFilteredList(monthly, false)->GetCount(), 3);
     main->fLanguage = QStringLiteral("de");
     const auto grids = views->getTplCalendarFilteredList(monthly, false);
-    ASSERT_EQ(grids->GetCount(), 1);
+    ASSERT_EQ(grids->GetCount(), 2);
     EXPECT_EQ(grids->GetItem(0)->Calendar()->Id(), 401);
-    EXPECT_EQ(views->getTplBackgroundCalFilteredList(grids->GetItem(0)->Calendar(), false)->GetCount(), 1);
+    EXPECT_EQ(grids->GetItem(1)->Calendar()->Id(), 404);
+    // Both wall-calendar designs go with the classic grid.
+    EXPECT_EQ(views->getTplBackgroundCalFilteredList(grids->GetItem(0)->Calendar(), false)->GetCount(), 2);
     EXPECT_EQ(TTemplatesInfo::GetTplCalendarById(views->getTplCalendarGlobalList(), 402)->Calendar()->Id(), 402);
     EXPECT_THROW(TTemplatesInfo::GetTplCalendarById(views->getTplCalendarGlobalList(), 999), EappBase);
     // A grid's accepted run covers its two years of months.

@@ -77,7 +77,8 @@ void registerSizeStyles()
     if (done)
         return;
     done = true;
-    for (const char* style : {"productsizeprint", "productsizecard"})
+    for (const char* style :
+         {"productsizeprint", "productsizecard", "productsizecalendarmonthly", "productsizecalendarannual"})
         TStyleRegistry::Register(QLatin1String(style), buildSizeTile);
 }
 

@@ -76,9 +76,10 @@ protected:
 
 TEST_F(WorkflowDataCalendarTest, OfferAndFromPrice)
 {
-    EXPECT_EQ(calendar->monthlyCalendarProductCount(), 1);
+    // Two wall-calendar designs of one format, one year planner.
+    EXPECT_EQ(calendar->monthlyCalendarProductCount(), 2);
     EXPECT_EQ(calendar->annualCalendarProductCount(), 1);
-    EXPECT_EQ(calendar->allCalendarProductCount(), 2);
+    EXPECT_EQ(calendar->allCalendarProductCount(), 3);
     EXPECT_EQ(idsOf(calendar->getAllCalendarProductList()), (QList<int>{203, 204}));
     TProductPrice from;
     calendar->getMinPrice(from);
@@ -86,7 +87,7 @@ TEST_F(WorkflowDataCalendarTest, OfferAndFromPrice)
 
     calendar->setCalType(TCalendarType::ct_month);
     EXPECT_EQ(idsOf(calendar->getCalendarProductList()), (QList<int>{203}));
-    EXPECT_EQ(templateIdsOf(calendar->getCalendarTemplateTervaloDataList()), (QList<int>{311}));
+    EXPECT_EQ(templateIdsOf(calendar->getCalendarTemplateTervaloDataList()), (QList<int>{311, 313}));
     calendar->setCalType(TCalendarType::ct_year);
     EXPECT_EQ(templateIdsOf(calendar->getCalendarTemplateTervaloDataList()), (QList<int>{312}));
     EXPECT_EQ(calendar->getCalendarProductFromTemplateTervaloData(calendar->getCalendarTemplateTervaloDataList()->GetItem(0))->Id(),
@@ -94,7 +95,7 @@ TEST_F(WorkflowDataCalendarTest, OfferAndFromPrice)
 
     // Another language drops the counts; they come back in it.
     steps->fLang = QStringLiteral("fr");
-    EXPECT_EQ(calendar->allCalendarProductCount(), 2);
+    EXPECT_EQ(calendar->allCalendarProductCount(), 3);
 }
 
 // Twelve months must fit in the grid's run; the first month wins.
@@ -156,4 +157,34 @@ TEST_F(WorkflowDataCalendarTest, AutofillThirteenPagesAndGridsFollowTheStartMont
         kept = kept || frame->GetImage() == onFifth;
     EXPECT_TRUE(kept);
     EXPECT_EQ(gridFrameOf(fifth)->GetImage(), grid->getImgForDate(grid->DateMin() + 2 + 7));
+}
+
+// The year planner's design has its own photo frame: no frame is added over
+// it. Without one (its layout frames gone), one centred frame of half the page.
+TEST_F(WorkflowDataCalendarTest, APictureFrameIsAddedOnlyToADesignWithoutOne)
+{
+    calendar->setCalType(TCalendarType::ct_year);
+    ASSERT_TRUE(testsupport::waitFor(
+        [&]() { return steps->LoadWebSvcTemplateTervaloInfo(TTemplatesInfo::TypeCalendarAnnual, -1, -1); }, 30000));
+    TTemplateTervaloData* tpl = calendar->getCalendarTemplateTervaloDataList()->GetItem(0);
+    TTemplateProduct* product = order->TemplateProductAdd(calendar->getCalendarProductFromTemplateTervaloData(tpl), 1);
+    product->SetTplType(TTemplateProduct::ClassicTemplate);
+    calendar->setCurrentCalendarProduct(product);
+    calendar->templatesInfo()->BuildClassicTemplate(steps.get(), product, tpl);
+    TCustomizedPageBase* page = product->GetPagesList()->GetItem(0);
+    const int frames = page->FramesList()->Count();
+    calendar->addFrameUserIfNeeded();
+    EXPECT_EQ(page->FramesList()->Count(), frames) << "the design's photo frame is enough";
+
+    for (TCustomizedFrame* frame : page->FramesList()->ToArray())
+        if (frame->isImageCustomizable()) {
+            page->FramesList()->Remove(frame);
+            delete frame;
+        }
+    calendar->addFrameUserIfNeeded();
+    TCustomizedFrame* added = page->FramesList()->GetItem(page->FramesList()->Count() - 1);
+    ASSERT_TRUE(added->isImageCustomizable());
+    EXPECT_FLOAT_EQ(added->Width(), page->PageWidth() / 2.0f);
+    EXPECT_FLOAT_EQ(added->PositionX(), page->PageWidth() / 4.0f);
+    EXPECT_FLOAT_EQ(added->PositionY(), page->PageHeight() / 4.0f);
 }

@@ -251,8 +251,10 @@ void TWorkflowDataProductCalendarImpl::addFrameUserIfNeeded()
     const TCustomizedPageArcList pages = product->GetPagesList();
     if (pages->Count() == 0)
         return;
+    // Any frame that takes a picture will do, the template's own included:
+    // a frame is added only to a design that has none.
     for (TCustomizedFrame* frame : *pages->GetItem(0)->FramesList())
-        if (frame->IsFrameCustomizable() && frame->isImageCustomizable())
+        if (frame->isImageCustomizable())
             return;
     addFrameUserIfNeededOn(fMain, product);
 }

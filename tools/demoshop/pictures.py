@@ -24,21 +24,33 @@ def _rgb(text):
     return tuple(int(text[i:i + 2], 16) for i in (0, 2, 4))
 
 
-def make_png(width, height, color, accent=None):
-    """RGB PNG of width x height pixels."""
+def make_png(width, height, color, accent=None, window=None):
+    """RGB PNG of width x height pixels; with window [left, top, right,
+    bottom] (fractions of the sides), an RGBA PNG that is see-through there,
+    as the shop's calendar grids and page designs are over the photos."""
     width = max(1, min(int(width), 2000))
     height = max(1, min(int(height), 2000))
     base = _rgb(color)
     mark = _rgb(accent) if accent else tuple(max(0, c - 60) for c in base)
     border = max(1, min(width, height) // 20)
     rows = bytearray()
+    if window:
+        left, top = int(window[0] * width), int(window[1] * height)
+        right, bottom = int(window[2] * width), int(window[3] * height)
     for y in range(height):
         rows.append(0)  # filter: none
         for x in range(width):
+            if window:
+                if left <= x < right and top <= y < bottom:
+                    rows.extend(b"\0\0\0\0")
+                    continue
+                stripe = ((x + y) // max(4, border * 2)) % 4 == 0 and y > bottom
+                rows.extend(bytes(mark if stripe else base) + b"\xff")
+                continue
             edge = x < border or y < border or x >= width - border or y >= height - border
             stripe = ((x + y) // max(4, border * 2)) % 4 == 0
             rows.extend(mark if edge or stripe else base)
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if window else 2, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", header)
             + _chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + _chunk(b"IEND", b""))
 
@@ -91,7 +103,7 @@ class PictureStore:
             if version:
                 accent = "#%02x%02x%02x" % (version * 37 % 256, version * 91 % 256, version * 53 % 256)
             self._cache[name] = make_png(spec.get("w", 64), spec.get("h", 64),
-                                         spec.get("color", "#8899aa"), accent)
+                                         spec.get("color", "#8899aa"), accent, spec.get("window"))
         return self._cache[name]
 
     def extension(self, name):

@@ -221,17 +221,18 @@ protected:
 TEST_F(GalleriesCatalog, CalendarGridsAndTheirBackgrounds)
 {
     TCatalogScreen screen;
-    // The grids of the monthly calendar's template, in French: both grids.
+    // The grids of the monthly calendar's template, in French: the French
+    // one and the two for every language.
     QDRtemplateTervalo2* monthly = root->ProdTpl()->TemplatesTervaloList()->findById(311);
     ASSERT_NE(monthly, nullptr);
     const auto grids = views->getTplCalendarFilteredList(monthly, false);
     for (int i = 0; i < grids->GetCount(); ++i)
         screen.grids.push_back(grids->GetItem(i));
-    ASSERT_EQ(screen.grids.size(), 2u);
+    ASSERT_EQ(screen.grids.size(), 3u);
 
     auto* gallery = new TQDRguiCalendarGrid(&screen);
     TShown<TQDRguiCalendarGrid> shown(gallery);
-    EXPECT_EQ(gallery->onThumbListCount(), 2);
+    EXPECT_EQ(gallery->onThumbListCount(), 3);
     // The design step shows the grid in use as chosen.
     gallery->SetSelected(screen.grids[0]);
     gallery->grab();
@@ -249,7 +250,7 @@ TEST_F(GalleriesCatalog, CalendarGridsAndTheirBackgrounds)
     EXPECT_EQ(shot.pixelColor(shown.boxEdge(0)), kGrey);
     EXPECT_EQ(shot.pixelColor(shown.boxEdge(1)), kBlue);
     // The empty cell after the last grid chooses nothing.
-    QTest::mouseClick(gallery, Qt::LeftButton, {}, QPoint(300, 60));
+    QTest::mouseClick(gallery, Qt::LeftButton, {}, shown.picture(3));
     EXPECT_EQ(screen.chosen.size(), 1u);
     EXPECT_EQ(gallery->selected(), screen.grids[1]);
 

@@ -1,0 +1,362 @@
+// The calendar roads through the real main window against the demo shop, as
+// a customer walks them after logging in. Page per month: the Calendars
+// tile, the kind, a wall-calendar design (its description first), a start
+// month, the demo pictures through "Add Photos", the overview with its
+// thirteen pages filled by the automatic fill, one month designed (a
+// picture moved inside its frame, another background design), back to the
+// overview and on to the cart with the thirteen-page calendar. Single
+// page: the kind, the year planner, the pictures, then its design page,
+// which finishes into the cart.
+#include "ConnecDemoShopSupport.h"
+
+#include "checkout/CheckoutScreens.h"
+#include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
+#include "design/DesignScreens.h"
+#include "design/calendar/CtrlDesignCalendar.h"
+#include "order/albums/AlbumSize.h"
+#include "order/core/PrintOrder.h"
+#include "sources/res/ShopPictures.h"
+#include "order/effects/ImageEffects.h"
+#include "order/pages/CustomizedFrame.h"
+#include "order/pages/CustomizedPage.h"
+#include "order/products/TemplateProduct.h"
+#include "order/workflow/WorkflowDataProductBase.h"
+#include "order/catalog/CatalogLists.h"
+#include "service/catalog/TemplatesInfo.h"
+#include "shell/browser/FakeBrowserEngine.h"
+#include "sources/datasource/WorkflowDataSource.h"
+#include "sources/root/KDfsFolderRoot.h"
+#include "steps/StepsScreens.h"
+#include "steps/calendar/CtrlProductSizeCalendar.h"
+#include "steps/calendar/CtrlStartDate.h"
+#include "steps/home/HomeButton.h"
+#include "steps/overview/CtrlOverview.h"
+#include "steps/workflow/StepsWorkflowData.h"
+#include "steps/workflow/WorkflowDataCalendar.h"
+#include "widgets/dragdrop/DraggedImages.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+
+class CalendarRoadEndToEndTest : public ConnecShopWindowTest {
+protected:
+    void SetUp() override
+    {
+        ConnecShopWindowTest::SetUp();
+        StepsWorkflowDataRegister();
+        StepsScreensRegister();
+        DesignScreensRegister();
+        TBgAlbumData::ThumbnailFactory = [](IMainFrame* frame, int vignetteId) -> TOrderImageBase* {
+            return new TResWebSvcVignetteBg(frame, vignetteId);
+        };
+        CheckoutScreensRegister();
+        setBrowserEngineFactory([]() -> IBrowserEnginePtr {
+            auto engine = std::make_shared<TFakeBrowserEngine>();
+            engine->autoLoad = true;
+            return engine;
+        });
+    }
+
+    void TearDown() override
+    {
+        TDraggedFileSystemFiles::SetFileChooser(nullptr);
+        ConnecShopWindowTest::TearDown();
+        TBgAlbumData::ThumbnailFactory = nullptr;
+        setBrowserEngineFactory({});
+    }
+
+    void prepareWindow(TMainNavi& window) override { installPrivacyPolicyPopup(window); }
+
+    void windowOptions(TMainNaviOptions& options) override
+    {
+        options.workflowDataSourceFactory = [](IMainFrame* frame) -> IWorkflowDataSourcePtr {
+            return std::make_shared<TWorkflowDataSource>(frame);
+        };
+        options.folderRootFactory = [this](IMainFrame* frame, TThreadTaskQueueBase* copyQueue) -> IKDfsRootPtr {
+            return TKDfsFolderRoot::Create(frame, fSettings->CalcImagesCachePath(), nullptr, copyQueue);
+        };
+        options.draggedFilesFactory = makeDraggedFilesSet;
+        // The program's own pictures (the frames' drop example) as plain files.
+        options.resImageFactory = [this](IMainFrame*, const QString& name, const QString& extension) -> TOrderImagePtr {
+            const QString path = fResFolder.filePath(name + QLatin1Char('.') + extension);
+            if (!QFileInfo::exists(path)) {
+                QImage img(300, 300, QImage::Format_RGB32);
+                img.fill(QColor(0xE8, 0xEA, 0xED));
+                img.save(path, "JPG");
+            }
+            return std::make_unique<TImageFileResource>(path, name);
+        };
+    }
+
+    static TWorkflowStep step(const char* name) { return TWorkflowStepClasses::Step(QLatin1String(name)); }
+
+    bool isOn(const char* name)
+    {
+        const bool on = testsupport::waitFor([&]() { return fWindow->WorkflowStep() == step(name); }, 20000);
+        if (!on)
+            ADD_FAILURE() << "on " << (fWindow->WorkflowStep() ? fWindow->WorkflowStep()->className() : "no step")
+                          << ", message: " << shownMessage().toStdString();
+        return on;
+    }
+
+    template <class T = QWidget>
+    T* named(const QString& name, int timeoutMs = 10000)
+    {
+        T* found = nullptr;
+        testsupport::waitFor(
+            [&]() {
+                found = nullptr;
+                for (T* w : fWindow->findChildren<T*>(name))
+                    if (w->isVisible())
+                        found = w;
+                return found != nullptr;
+            },
+            timeoutMs);
+        return found;
+    }
+
+    void click(QWidget* widget, QPoint at = QPoint(-1, -1))
+    {
+        ASSERT_NE(widget, nullptr);
+        ASSERT_TRUE(testsupport::waitFor([&]() { return widget->isVisible(); }, 10000)) << qPrintable(widget->objectName());
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at.x() < 0 ? widget->rect().center() : at);
+    }
+
+    void closeHintIfShown()
+    {
+        testsupport::waitFor([&]() { return !fWindow->GuiQueue()->hasTasks(); }, 5000);
+        if (auto* ok = fWindow->findChild<QPushButton*>(QStringLiteral("ButtonPopupHelpInfoOk")); ok && ok->isVisible())
+            QTest::mouseClick(ok, Qt::LeftButton);
+        testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 5000);
+    }
+
+    QStringList demoPictures(int count)
+    {
+        const QString folder = fWindow->Config()->CalcDemoImagePath();
+        QDir().mkpath(folder);
+        QStringList files;
+        for (int i = 0; i < count; ++i) {
+            QImage img(1800, 1200, QImage::Format_RGB32);
+            img.fill(QColor::fromHsv(30 * i, 120, 220));
+            QPainter painter(&img);
+            painter.fillRect(600, 400, 600, 400, Qt::darkBlue);
+            painter.end();
+            const QString path = QDir(folder).filePath(QStringLiteral("cal%1.jpg").arg(i + 1));
+            img.save(path, "JPG");
+            files << path;
+        }
+        return files;
+    }
+
+    // Logged in, on the home screen, then the Calendars tile and a kind.
+    void startCalendar(const char* kindTile)
+    {
+        start();
+        loginWith(Login, Password);
+        ASSERT_TRUE(waitConnected());
+        ASSERT_TRUE(testsupport::waitFor([&]() { return !shownMessage().isEmpty(); }, 60000));
+        closeMessage();
+        auto* agree = named<QPushButton>(QStringLiteral("btnPopUpWebBrowserAccept"), 60000);
+        ASSERT_NE(agree, nullptr);
+        QTest::mouseClick(agree, Qt::LeftButton);
+        auto* calendars = fWindow->findChild<THomeButton*>(QStringLiteral("ButtonHomeCalendars"));
+        ASSERT_TRUE(testsupport::waitFor(
+            [&]() { return calendars && calendars->isVisible() && calendars->getVisibilityMode() == pvm_visible; },
+            60000));
+        click(calendars);
+        ASSERT_TRUE(isOn("TCtrlTileChoiceCalendarTypes"));
+        ASSERT_NE(named(QStringLiteral("ButtonCalendarTypesYear")), nullptr);
+        ASSERT_NE(named(QStringLiteral("ButtonCalendarTypesMonth")), nullptr);
+        click(named(QString::fromLatin1(kindTile)));
+        ASSERT_TRUE(isOn("TCtrlProductSizeCalendar"));
+    }
+
+    // A size tile once its template's layout is there, then its description's "Add to order".
+    void chooseSize(const char* tileName)
+    {
+        auto* tile = named<TProductCalendarSizeButton>(QString::fromLatin1(tileName));
+        ASSERT_NE(tile, nullptr);
+        ASSERT_TRUE(testsupport::waitFor([&]() { return tile->TemplateTervaloData()->isReady(); }, 30000));
+        click(tile);
+        click(named(QStringLiteral("ButtonPopupProductInfoOrder")));
+    }
+
+    // "Add Photos": the demo pictures, each chosen; then Next.
+    void choosePictures(int count)
+    {
+        ASSERT_TRUE(isOn("TCtrlSelectImageCommon"));
+        closeHintIfShown();
+        const QStringList files = demoPictures(count);
+        TDraggedFileSystemFiles::SetFileChooser([files](const QString&, const QString&) { return files; });
+        click(named(QStringLiteral("btnSelectImageCommonAddPhoto")));
+        TTemplateProduct* product = WorkflowDataCalendar(fWindow.get())->getCurrentCalendarProduct();
+        ASSERT_NE(product, nullptr);
+        ASSERT_TRUE(testsupport::waitFor([&]() { return product->ImgsAvailableList()->GetCount() == count; }, 30000))
+            << product->ImgsAvailableList()->GetCount() << " pictures chosen";
+        closeHintIfShown();
+        auto* next = named<QPushButton>(QStringLiteral("btnSelectImageCommonPlaceOrder"));
+        ASSERT_TRUE(testsupport::waitFor([&]() { return next && next->isEnabled(); }, 10000));
+        click(next);
+    }
+
+    QTemporaryDir fResFolder;
+
+    static int filledFrames(TTemplateProduct* product)
+    {
+        int n = 0;
+        for (TCustomizedPageBase* page : *product->GetPagesList())
+            for (TCustomizedFrame* frame : *page->FramesList())
+                if (TWorkflowDataProductBase::frameFillable(frame) && !TWorkflowDataProductBase::frameEmpty(frame))
+                    ++n;
+        return n;
+    }
+};
+
+TEST_F(CalendarRoadEndToEndTest, MonthlyCalendarDesignedMonthThenCartWithThirteenPages)
+{
+    startCalendar("ButtonCalendarTypesMonth");
+    // Two wall-calendar designs of one format, each a 13-page calendar "From" its price.
+    auto size = std::dynamic_pointer_cast<TCtrlProductSizeCalendar>(fWindow->ActiveStep());
+    ASSERT_NE(size, nullptr);
+    ASSERT_EQ(size->ButtonList().size(), 2u);
+    for (TCtrlPagingTileChoiceButton* tile : size->ButtonList()) {
+        EXPECT_TRUE(tile->text().endsWith(QStringLiteral(", 13 pages"))) << tile->text().toStdString();
+        EXPECT_TRUE(tile->getPriceTxt().startsWith(QStringLiteral("From "))) << tile->getPriceTxt().toStdString();
+    }
+    chooseSize("ButtonCalendarSize1");
+
+    // The start month: the lists are preset to the calendar's start; the
+    // last year's last start, then back to its first.
+    ASSERT_TRUE(isOn("TCtrlStartDate"));
+    auto calendar = WorkflowDataCalendar(fWindow.get());
+    TTemplateProduct* product = calendar->getCurrentCalendarProduct();
+    ASSERT_NE(product, nullptr);
+    EXPECT_TRUE(product->IsCalendarMonthly());
+    EXPECT_EQ(product->GetPagesList()->Count(), 13);
+    auto* years = named<QComboBox>(QStringLiteral("ComboBoxStartDateYear"));
+    auto* months = named<QComboBox>(QStringLiteral("ComboBoxStartDateMonth"));
+    ASSERT_NE(years, nullptr);
+    ASSERT_NE(months, nullptr);
+    EXPECT_EQ(years->currentData().toInt() * 12 + months->currentData().toInt(), product->DateStart());
+    years->setCurrentIndex(years->count() - 1);
+    ASSERT_GT(months->count(), 0);
+    months->setCurrentIndex(0);
+    const int chosen = years->currentData().toInt() * 12 + months->currentData().toInt();
+    click(named(QStringLiteral("ButtonStartDateContinue")));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return product->DateStart() == chosen; }, 10000));
+
+    choosePictures(6);
+
+    // The overview: thirteen pages, the pictures placed by the automatic fill.
+    ASSERT_TRUE(isOn("TCtrlOverviewCalendar"));
+    auto overview = std::dynamic_pointer_cast<TCtrlOverviewCalendar>(fWindow->ActiveStep());
+    ASSERT_NE(overview, nullptr);
+    closeHintIfShown();
+    ASSERT_TRUE(testsupport::waitFor([&]() { return overview->OverviewList()->Items().size() == 13; }, 10000));
+    click(named(QStringLiteral("ButtonAutofill")));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return filledFrames(product) >= 6; }, 10000))
+        << filledFrames(product) << ", message: " << shownMessage().toStdString();
+
+    // A touch on the third page opens it for design.
+    TQDRguiOverviewBaseItem* third = overview->OverviewList()->Items()[2];
+    click(third->Control());
+    ASSERT_TRUE(isOn("TCtrlDesignCalendar"));
+    auto design = std::dynamic_pointer_cast<TCtrlDesignCalendar>(fWindow->ActiveStep());
+    ASSERT_NE(design, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&]() { return design->CurrentPageIndex() == 2; }, 10000))
+        << design->CurrentPageIndex() << " shown, touched page " << third->getCustomizedPage()->PageNum();
+    TCustomizedPageBase* page = design->getPageSelected();
+    ASSERT_EQ(page, product->GetPagesList()->GetItem(2));
+    EXPECT_EQ(named<QPushButton>(QStringLiteral("ButtonCompleteProduct"))->text(), QStringLiteral("Back to Overview"));
+
+    // The picture of the month moved inside its frame by a drag.
+    TCustomizedFrame* photo = nullptr;
+    for (TCustomizedFrame* frame : *page->FramesList())
+        if (TWorkflowDataProductBase::frameFillable(frame) && !TWorkflowDataProductBase::frameEmpty(frame))
+            photo = frame;
+    ASSERT_NE(photo, nullptr);
+    QWidget* canvas = design->getPageControlSelected();
+    const QPointF centreMm(photo->PositionX() + photo->Width() / 2, photo->PositionY() + photo->Height() / 2);
+    const QPoint centre = design->getPageControlSelected()->PointMmToPointPx(centreMm).toPoint();
+    const QPointF before = photo->GetImageEffects()->GetOffset();
+    auto drag = [&]() {
+        QTest::mousePress(canvas, Qt::LeftButton, {}, centre);
+        for (int dx = 4; dx <= 24; dx += 4) {
+            const QPointF at(centre + QPoint(dx, 0));
+            QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(canvas, &move);
+        }
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, centre + QPoint(24, 0));
+        return photo->GetImageEffects()->GetOffset() != before;
+    };
+    // The picture is moved once the canvas has drawn it.
+    ASSERT_TRUE(testsupport::waitFor(
+        [&]() {
+            canvas->repaint();
+            return drag();
+        },
+        20000))
+        << "selected " << (design->getFrameSelected() == photo);
+    EXPECT_EQ(design->getFrameSelected(), photo);
+
+    // Another background design for this page: its two photo frames.
+    click(named(QStringLiteral("ButtonOptionsCategoryBackground")));
+    auto* gallery = design->CtrlBackground();
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&]() { return gallery->isVisible() && gallery->onThumbListCount() == 2; }, 10000));
+    auto* pageTemplate = dynamic_cast<TCustomizedPage*>(page);
+    ASSERT_EQ(pageTemplate->TplTervalo()->Id(), 311);
+    click(gallery, QPoint(65, 165 + 65));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return pageTemplate->TplTervalo()->Id() == 313; }, 10000))
+        << shownMessage().toStdString();
+    int fixed = 0;
+    for (TCustomizedFrame* frame : *page->FramesList())
+        fixed += frame->TypeFrame() == TTypeFrame::FrameFixedUnderBg || frame->TypeFrame() == TTypeFrame::FrameFixed;
+    EXPECT_EQ(fixed, 3) << "the full-page frame and two photo frames";
+    EXPECT_EQ(dynamic_cast<TCustomizedPage*>(product->GetPagesList()->GetItem(3))->TplTervalo()->Id(), 311)
+        << "one page only";
+
+    // Back to the overview, then the cart.
+    click(named(QStringLiteral("ButtonCompleteProduct")));
+    ASSERT_TRUE(isOn("TCtrlOverviewCalendar"));
+    click(named(QStringLiteral("ButtonComplete")));
+    ASSERT_TRUE(isOn("TCtrlShoppingCart"));
+    TPrintOrder* order = fWindow->GetOrder();
+    ASSERT_EQ(order->TemplatesProducts().Count(), 1);
+    TTemplateProduct* inCart = order->TemplatesProducts()[0];
+    EXPECT_EQ(inCart, product);
+    EXPECT_TRUE(inCart->IsCalendarMonthly());
+    EXPECT_EQ(inCart->GetPagesList()->Count(), 13);
+    EXPECT_EQ(inCart->DateStart(), chosen);
+}
+
+TEST_F(CalendarRoadEndToEndTest, AnnualCalendarReachesItsDesignPageThenTheCart)
+{
+    startCalendar("ButtonCalendarTypesYear");
+    auto size = std::dynamic_pointer_cast<TCtrlProductSizeCalendar>(fWindow->ActiveStep());
+    ASSERT_NE(size, nullptr);
+    ASSERT_EQ(size->ButtonList().size(), 1u);
+    EXPECT_FALSE(size->ButtonList().front()->text().contains(QStringLiteral("pages")));
+    chooseSize("ButtonCalendarSize1");
+
+    // No start month on this road: straight to the pictures.
+    choosePictures(2);
+    ASSERT_TRUE(isOn("TCtrlDesignCalendar"));
+    TTemplateProduct* product = WorkflowDataCalendar(fWindow.get())->getCurrentCalendarProduct();
+    ASSERT_NE(product, nullptr);
+    EXPECT_FALSE(product->IsCalendarMonthly());
+    EXPECT_EQ(product->GetPagesList()->Count(), 1);
+    EXPECT_EQ(named(QStringLiteral("ButtonOptionsCategoryBackground"), 0), nullptr) << "no backgrounds for the year";
+    auto* complete = named<QPushButton>(QStringLiteral("ButtonCompleteProduct"));
+    ASSERT_NE(complete, nullptr);
+    EXPECT_EQ(complete->text(), QStringLiteral("Complete Calendar"));
+    click(complete);
+    ASSERT_TRUE(isOn("TCtrlShoppingCart"));
+    ASSERT_EQ(fWindow->GetOrder()->TemplatesProducts().Count(), 1);
+}

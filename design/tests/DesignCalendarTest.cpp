@@ -1,0 +1,148 @@
+// The calendar's design page on a 13-page wall calendar of the demo shop:
+// the page range, the grid choice that every month page follows, the
+// background designs with more and fewer frames, and a photo as background.
+
+#include "OverviewTestSupport.h"
+
+#include "design/calendar/CtrlDesignCalendar.h"
+#include "order/pages/CustomizedPage.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+class DesignCalendarTest : public OverviewTest {
+protected:
+    std::shared_ptr<TCtrlDesignCalendar> openDesign(int askedPage)
+    {
+        calendar->setAskedPageNum(askedPage);
+        tab = std::make_unique<QWidget>();
+        tab->resize(1280, 760);
+        tab->show();
+        auto step = ctrlCreate<TCtrlDesignCalendar>(steps.get(), tab.get());
+        step->OnOpen(steps.get());
+        step->OnStepResize(tab.get());
+        QCoreApplication::processEvents();
+        return step;
+    }
+    static int countOf(TCustomizedPageBase* page, TTypeFrame kind)
+    {
+        int n = 0;
+        for (TCustomizedFrame* frame : page->GetFrames())
+            n += frame->TypeFrame() == kind;
+        return n;
+    }
+    TTemplateTervaloData* background(int id)
+    {
+        for (TTemplateTervaloData* tpl : *calendar->getCurrentCalendarBackgrounds())
+            if (tpl->TplTervalo()->Id() == id)
+                return tpl;
+        return nullptr;
+    }
+};
+
+TEST_F(DesignCalendarTest, PagesOutsideTheCalendarAreRefusedWithTheirRange)
+{
+    monthlyCalendar();
+    auto step = openDesign(3);
+    EXPECT_EQ(step->CurrentPageIndex(), 2);
+    EXPECT_TRUE(step->OverviewCtrl() != nullptr);
+    for (int index : {-1, 13}) {
+        try {
+            step->goToPageIndex(index);
+            ADD_FAILURE() << "page index " << index << " accepted";
+        } catch (const EappBase& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("TCtrlDesignCalendar.goToPageIndex: page index %1 not in range [0-12]")
+                                       .arg(index));
+        }
+    }
+    EXPECT_EQ(step->CurrentPageIndex(), 2);
+    step->goToPageIndex(12);
+    EXPECT_FALSE(step->findPart(QStringLiteral("ButtonNext"))->isEnabled());
+    EXPECT_TRUE(step->findPart(QStringLiteral("ButtonBack"))->isEnabled());
+    // A page-per-month calendar goes back to its overview.
+    EXPECT_FALSE(step->hasCompleteProductButton());
+    step->OnClose();
+}
+
+TEST_F(DesignCalendarTest, AnotherGridGivesEveryMonthPageItsMonth)
+{
+    TTemplateProduct* product = monthlyCalendar();
+    auto step = openDesign(1);
+    const std::vector<TTemplateCalendar*> grids = step->getCalendarGridList();
+    ASSERT_GE(grids.size(), 2u);
+    TTemplateCalendar* other = grids[0] == calendar->getCurrentCalendarGrid() ? grids[1] : grids[0];
+    step->onCalendarGridSelectedChanged(other);
+    EXPECT_EQ(calendar->getCurrentCalendarGrid(), other);
+    EXPECT_EQ(product->GetTplCalId(), other->Calendar()->Id());
+    const int start = product->DateStart();
+    for (int num : {2, 3, 13}) {
+        TCustomizedPageBase* page = product->GetPagesList()->GetItem(num - 1);
+        for (TCustomizedFrame* frame : page->GetFrames())
+            if (frame->isCalendarGrid())
+                EXPECT_EQ(frame->GetImage(), other->getImgForDate(start + num - 2)) << "page " << num;
+    }
+    EXPECT_EQ(countOf(product->GetPagesList()->GetItem(0), TTypeFrame::FrameCalendarGrid), 0) << "the title page";
+    step->OnClose();
+}
+
+// 311 has a full-page frame and one photo frame under its design, 313 a
+// full-page frame and two photo frames.
+TEST_F(DesignCalendarTest, BackgroundDesignsAddAndRemoveFixedFramesAroundTheGrid)
+{
+    TTemplateProduct* product = monthlyCalendar();
+    auto step = openDesign(2);
+    ASSERT_TRUE(testsupport::waitFor([&] { return background(313) && background(313)->isReady(); }, 30000));
+    TCustomizedPageBase* page = step->getPageSelected();
+    auto fixed = [&] { return countOf(page, TTypeFrame::FrameFixedUnderBg) + countOf(page, TTypeFrame::FrameFixed); };
+    ASSERT_EQ(fixed(), 2);
+    const int frames = page->GetFrames().size();
+
+    step->applyBgCalendar(page, background(313));
+    EXPECT_EQ(static_cast<TCustomizedPage*>(page)->TplTervalo()->Id(), 313);
+    EXPECT_EQ(fixed(), 3);
+    EXPECT_EQ(int(page->GetFrames().size()), frames + 1);
+    // The new frame holds the drop example and lies before the grid.
+    const QList<TCustomizedFrame*> after = page->GetFrames();
+    int grid = -1;
+    int added = -1;
+    for (int i = 0; i < after.size(); ++i) {
+        if (after[i]->isCalendarGrid())
+            grid = i;
+        if (after[i]->PositionX() == 108.0f)
+            added = i;
+    }
+    ASSERT_GE(added, 0);
+    EXPECT_LT(added, grid);
+    EXPECT_FALSE(after[added]->GetIsImageValid());
+    EXPECT_EQ(countOf(product->GetPagesList()->GetItem(2), TTypeFrame::FrameFixedUnderBg), 2) << "this page only";
+
+    // Back to fewer frames: the surplus goes, the selection with it.
+    step->setFrameSelected(after[added]);
+    step->applyBgCalendar(page, background(311));
+    EXPECT_EQ(fixed(), 2);
+    EXPECT_EQ(step->getFrameSelected(), nullptr);
+    step->OnClose();
+}
+
+TEST_F(DesignCalendarTest, APhotoBackgroundLiesJustAboveTheDesignAtTheOrigin)
+{
+    TTemplateProduct* product = monthlyCalendar();
+    auto step = openDesign(2);
+    TCustomizedPageBase* page = step->getPageSelected();
+    TOrderImageBase* picture = product->ImageUsedAdd(samplePictures(1)[0]);
+    adopt(picture);
+    step->applyBgCalendarPhoto(page, picture);
+    step->applyBgCalendarPhoto(page, picture);
+    ASSERT_EQ(countOf(page, TTypeFrame::FrameBgUser), 1) << "one photo background at a time";
+    const QList<TCustomizedFrame*> frames = page->GetFrames();
+    for (int i = 0; i < frames.size(); ++i)
+        if (frames[i]->TypeFrame() == TTypeFrame::FrameBgUser) {
+            ASSERT_GT(i, 0);
+            EXPECT_TRUE(frames[i - 1]->isFrameBackground());
+            EXPECT_EQ(frames[i]->PositionX(), 0.0f);
+            EXPECT_EQ(frames[i]->PositionY(), 0.0f);
+            EXPECT_EQ(frames[i]->Width(), frames[i - 1]->Width());
+            EXPECT_EQ(frames[i]->GetImage(), picture);
+        }
+    step->OnClose();
+}
