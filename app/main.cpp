@@ -137,6 +137,7 @@ int main(int argc, char** argv)
             installMyAccountPopup(window);
             // The online payment after a send, on the shop's payment page.
             installPaymentPopup(window);
+            prepareWindowForWebEngine(&window);
             window.show();
             // The customer starts on the connection step, once the start-up
             // calls queued before it (the language load) have run.

@@ -14,6 +14,7 @@
 #include "shell/navigation/CtrlWorkflow.h"
 #include "shell/navigation/MainKeyRules.h"
 #include "shell/navigation/WorkflowTable.h"
+#include "shell/popups/CtrlPopupMsgBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -477,6 +478,10 @@ void TMainNavi::ActionPreviousStepExecute()
 
 bool TMainNavi::FormKeyDown(QWidget* receiver, int key, Qt::KeyboardModifiers shift)
 {
+    // A message box on top answers Enter and Escape itself.
+    if (!fPopupLst.empty())
+        if (auto* box = dynamic_cast<TCtrlPopupMsgBox*>(fPopupLst.back().get()); box != nullptr && box->AnswerKey(key))
+            return true;
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
     if ((shift & ~Qt::KeypadModifier) == Qt::ControlModifier)
