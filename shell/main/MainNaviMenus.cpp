@@ -217,13 +217,16 @@ namespace {
 
 // The tool bar's commands that fold into the menu button's list on a narrow
 // window of the home design, and the width below which they fold.
+// Below the second width, the language and my orders fold too, so that the
+// menu button and the whole cart keep their size beside the logo.
 const char* const FoldableToolBarButtons[] = {"ButtonToolBarSave",   "ButtonToolBarLoad", "ButtonToolBarUpdate",
-                                              "ButtonToolBarPrices", "ButtonToolBarCG",   "ButtonToolBarCGV"};
-const char* const FoldableToolBarActions[] = {"ActionSaveOrder", "ActionLoadOrder", "ActionUpdateApp",
-                                              "ActionPriceFile", "ActionCgu",       "ActionCgv"};
+                                              "ButtonToolBarPrices", "ButtonToolBarCG",   "ButtonToolBarCGV",
+                                              "ButtonToolBarLang",   "ButtonToolBarMyOrders"};
+const char* const FoldableToolBarActions[] = {"ActionSaveOrder", "ActionLoadOrder", "ActionUpdateApp", "ActionPriceFile",
+                                              "ActionCgu",       "ActionCgv",       "ActionLang",      "ActionMyOrders"};
+constexpr int FoldedFirstLevel = 6;
 constexpr float ToolBarFoldWidth = 900;
-// What is left once folded (menu, language, my orders, cart) fits this width.
-constexpr float ToolBarFoldedReference = 480;
+constexpr float ToolBarFoldAllWidth = 600;
 constexpr const char* ToolBarFoldedProperty = "toolBarFolded";
 
 } // namespace
@@ -243,8 +246,11 @@ void TMainNavi::ButtonToolBarMenuClick()
         menu->setObjectName(QStringLiteral("MenuToolBarFolded"));
     }
     menu->clear();
+    const int level = bar->property(ToolBarFoldedProperty).toInt();
+    int index = 0;
     for (const char* name : FoldableToolBarActions)
-        if (QAction* folded = action(QString::fromLatin1(name)); folded != nullptr && folded->isVisible())
+        if (QAction* folded = action(QString::fromLatin1(name));
+            index++ < (level > 1 ? 8 : FoldedFirstLevel) && folded != nullptr && folded->isVisible())
             menu->addAction(folded);
     if (!menu->isEmpty())
         menu->addSeparator();
@@ -452,14 +458,18 @@ void TMainNavi::topToolBarResize()
     const float width = static_cast<float>(content->width());
     // A narrow window of the home design folds the left group's commands
     // into the menu button rather than shrinking every button past reading.
-    const bool fold = fDesign == qdrd_home && width < ToolBarFoldWidth;
-    if (bar->property(ToolBarFoldedProperty).toBool() != fold) {
-        bar->setProperty(ToolBarFoldedProperty, fold);
+    const int level = fDesign != qdrd_home ? 0 : width < ToolBarFoldAllWidth ? 2 : width < ToolBarFoldWidth ? 1 : 0;
+    if (bar->property(ToolBarFoldedProperty).toInt() != level) {
+        bar->setProperty(ToolBarFoldedProperty, level);
+        int index = 0;
         for (const char* name : FoldableToolBarButtons)
-            platform::setButtonFolded(bar->findChild<QAbstractButton*>(QString::fromLatin1(name)), fold);
+            platform::setButtonFolded(bar->findChild<QAbstractButton*>(QString::fromLatin1(name)),
+                                      index++ < (level > 1 ? 8 : level > 0 ? FoldedFirstLevel : 0));
+        updateTopBarInfo();
     }
-    const float reference = fDesign == qdrd_mobile ? 600 : fold ? ToolBarFoldedReference : 1200;
-    const float scale = width < reference ? width / reference : 1;
+    // Folded, what is left fits at its own size.
+    const float reference = fDesign == qdrd_mobile ? 600 : 1200;
+    const float scale = level == 0 && width < reference ? width / reference : 1;
     if (scale == fTopToolBarScale)
         return;
     fTopToolBarScale = scale;

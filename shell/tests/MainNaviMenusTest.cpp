@@ -360,6 +360,11 @@ TEST_F(MainNaviMenusTest, ANarrowWindowFoldsTheLeftCommandsIntoTheMenuWithoutOve
     ASSERT_NE(folded, nullptr);
     EXPECT_EQ(folded->actions().contains(act("ActionSaveOrder")), saveOn);
     EXPECT_TRUE(folded->actions().contains(act("ActionLoadOrder")));
+    // So narrow, the language and my orders fold too: the cart stays whole.
+    EXPECT_TRUE(folded->actions().contains(act("ActionLang")));
+    EXPECT_FALSE(child<QToolButton>(window.get(), QStringLiteral("ButtonToolBarLang"))->isVisible());
+    auto* cart = child<QToolButton>(window.get(), QStringLiteral("ButtonToolBarCart"));
+    EXPECT_GE(cart->width(), cart->minimumSizeHint().width());
     folded->close();
     // Back to a wide window, the commands are on the bar again.
     window->resize(1280, 800);

@@ -525,21 +525,29 @@ TEST_F(HomeStepTest, ALanguageChangeTranslatesEveryTextOfTheHomeScreen)
         {"Menu", "Menu FR"},
         {"Home", "Accueil"},
         {"Loading...", "Chargement..."},
+        {"Help", "Aide"},
+        {"photo shop", "boutique photo"},
+        {"Welcome to {APP}!", "Bienvenue dans {APP} !"},
     };
     for (const auto& [key, translation] : words)
         french.insert(QString::fromUtf8(key), QString::fromUtf8(translation));
     TLanguageLoader::ApplyLanguage(window->LanguageHost(), french);
     settle();
     const QStringList shown = textsOnScreen(window.get());
-    ADD_FAILURE() << "english: " << english.join(QStringLiteral(" | ")).toStdString() << "\nfrench: " << shown.join(QStringLiteral(" | ")).toStdString();
     // Every text the dictionary knows is shown translated.
     for (const QString& text : shown)
         EXPECT_FALSE(french.contains(text)) << "still in English: " << text.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Livres photo")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("Tirages")));
+    for (const char* french : {"Livres photo", "Tirages", "Calendriers", "Cartes", "Aide", "Langue",
+                               "Bienvenue dans Quindra !"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(french))) << french;
+    EXPECT_EQ(shown.size(), english.size()) << "the same texts, translated";
     // Back to English from the French texts.
     TLanguageLoader::ApplyLanguage(window->LanguageHost(), TLangDicoMap());
     settle();
-    EXPECT_TRUE(textsOnScreen(window.get()).contains(QStringLiteral("Photo Books")));
+    QStringList back = textsOnScreen(window.get());
+    QStringList before = english;
+    back.sort();
+    before.sort();
+    EXPECT_EQ(back.join(QLatin1Char('|')), before.join(QLatin1Char('|')));
     TLanguageLoader::LangDicoDestroy();
 }
