@@ -99,7 +99,10 @@ void TCtrlPopupLangText::BuildPopupLangTextChoice()
     const QList<LangChoice2*>& choices = fLG->getLanguages();
     const int width = VertScrollBoxPopupLangText->viewport()->width();
     // The language in use is marked, whatever the case or separator of its code.
+    // A language taken from the device is held as "?" and its code.
     auto sameCode = [](QString a, QString b) {
+        if (b.startsWith(QLatin1Char('?')))
+            b.remove(0, 1);
         return a.replace(QLatin1Char('_'), QLatin1Char('-')).compare(b.replace(QLatin1Char('_'), QLatin1Char('-')),
                                                                        Qt::CaseInsensitive) == 0;
     };

@@ -333,6 +333,11 @@ TEST_F(MainEventsTest, TheLanguagePopupOffersEveryLanguageAndLoadsTheChosenOne)
         if (button->isChecked())
             marked << button->objectName();
     EXPECT_EQ(marked, QStringList{QStringLiteral("btnLang_fr")});
+    // A language taken from the device ("?" and its code) is marked too.
+    fWindow->popupCloseAll();
+    fWindow->internalChangeLang(QStringLiteral("?de"), false);
+    fWindow->langPopupOpen(TCtrlPopupLangMode::LangChoose);
+    EXPECT_TRUE(child<QPushButton>(layout, QStringLiteral("btnLang_de"))->isChecked());
     auto* english = child<QPushButton>(layout, QStringLiteral("btnLang_en"));
     ASSERT_NE(english, nullptr);
     QTest::mouseClick(english, Qt::LeftButton);
