@@ -422,7 +422,10 @@ void TCtrlConnec::connectForm()
     connect(EditKey1, &QLineEdit::textEdited, this, [this](const QString& text) {
         const QString clean = withoutKeySeparators(text);
         if (clean.size() > 2) {
-            SetActivationKey(clean);
+            // A few more characters continue the shop's part; four or more
+            // are the whole of it.
+            const QString rest = clean.mid(2);
+            SetActivationKey(clean.left(2) + (rest.size() < 4 ? EditKey2->text() : QString()) + rest);
         } else {
             if (clean != text)
                 EditKey1->setText(clean);
