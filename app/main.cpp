@@ -30,6 +30,7 @@
 #include "shell/webengine/WebEngineBrowser.h"
 #include "sources/media/DrivesRoot.h"
 #include "sources/res/ShopPictures.h"
+#include "order/albums/AlbumSize.h"
 #include "sources/root/KDfsFolderRoot.h"
 #include "steps/StepsScreens.h"
 #include "design/DesignScreens.h"
@@ -100,6 +101,10 @@ int main(int argc, char** argv)
             };
             options.resImageFactory = [](IMainFrame* frame, const QString& name, const QString& extension) -> TOrderImagePtr {
                 return std::make_unique<TImageExeResource>(frame, name, extension);
+            };
+            // The shop's thumbnails of designs and backgrounds, downloaded on first use.
+            TBgAlbumData::ThumbnailFactory = [](IMainFrame* frame, int vignetteId) -> TOrderImageBase* {
+                return new TResWebSvcVignetteBg(frame, vignetteId);
             };
             options.bluetoothServiceFactory = [](TConfig& cfg, IBluetoothObexNotif* notif) -> IBluetoothServicePtr {
                 return TBluetoothServiceBase::CreateFromSettings(cfg, TPictureFormats::SupportedExtList(), notif);

@@ -1,6 +1,7 @@
 #include "design/DesignScreens.h"
 
 #include "design/album/CtrlDesignAlbum.h"
+#include "design/card/CtrlDesignCard.h"
 #include "design/editor/CtrlImageEditor.h"
 #include "design/overview/OverviewAlbum.h"
 #include "shell/navigation/WorkflowTable.h"
@@ -13,4 +14,6 @@ void DesignScreensRegister()
     // The photo-book road's overview and the design of its pages.
     TWorkflowStepClasses::Register<TCtrlOverviewAlbum>();
     TWorkflowStepClasses::Register<TCtrlDesignAlbum>();
+    // The design of cards and designer prints.
+    TWorkflowStepClasses::Register<TCtrlDesignCard>();
 }

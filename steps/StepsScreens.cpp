@@ -1,6 +1,9 @@
 #include "steps/StepsScreens.h"
 
 #include "shell/navigation/WorkflowTable.h"
+#include "steps/card/CtrlCardBackground.h"
+#include "steps/card/CtrlProductChoiceCardGroups.h"
+#include "steps/card/CtrlProductSizeCard.h"
 #include "steps/home/CtrlTileChoiceHomeProducts.h"
 #include "steps/media/CtrlMediaGuidance.h"
 #include "steps/media/CtrlTileChoiceSourceMedia.h"
@@ -37,6 +40,10 @@ void StepsScreensRegister()
     TWorkflowStepClasses::Register<TCtrlMediaGuidanceBluetooth>();
     TWorkflowStepClasses::Register<TCtrlMediaGuidanceBluetoothPhoneUnknown>();
     TWorkflowStepClasses::RegisterMobileImageBrowse(&TCtrlTileChoiceSourceMedia::StartMobileImageBrowse);
+    // The card and designer-print roads: theme, format, design.
+    TWorkflowStepClasses::Register<TCtrlProductChoiceCardGroups>();
+    TWorkflowStepClasses::Register<TCtrlProductSizeCard>();
+    TWorkflowStepClasses::Register<TCtrlCardBackground>();
     // The calendar road's overview.
     TWorkflowStepClasses::Register<TCtrlOverviewCalendar>();
     // Choosing the pictures: prints, and every other product.
