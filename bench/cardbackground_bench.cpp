@@ -9,6 +9,7 @@
 // Usage: cardbackground_bench (starts the demo shop itself; QT_QPA_PLATFORM=offscreen).
 #include "StepsTestSupport.h"
 
+#include "order/cache/OrderBitmapCache.h"
 #include "order/products/TemplateProduct.h"
 #include "service/catalog/TemplatesInfo.h"
 #include "steps/card/CtrlCardBackground.h"
@@ -46,6 +47,9 @@ public:
         SetUp();
         if (HasFatalFailure())
             return false;
+        // The bitmap cache the main window has.
+        cache = std::make_shared<TOrderBitmapCache>(steps.get());
+        steps->SetBitmapCache(cache);
         card = WorkflowDataCard(steps.get());
         card->setCardTheme(3);
         testsupport::waitFor([&]() { return steps->LoadWebSvcTemplateTervaloInfo(3, 102, 152); }, 30000);
@@ -72,10 +76,14 @@ public:
     {
         TWorkflowDataProductBase::PreviewImageProvider = nullptr;
         card.reset();
+        steps->SetBitmapCache(nullptr);
+        cache->ClearAll();
+        cache.reset();
         TearDown();
         TearDownTestSuite();
     }
     IMainFrame* main() { return steps.get(); }
+    std::shared_ptr<TOrderBitmapCache> cache;
     std::shared_ptr<TWorkflowDataProductCardImpl> card;
     std::vector<TTemplateTervaloData*> templates;
     std::vector<std::shared_ptr<TOrderImageFile>> shown;
@@ -112,6 +120,12 @@ void BM_FirstCompletePaint100(benchmark::State& state)
             ++passes;
             complete = std::all_of(tiles.begin(), tiles.end(), [](TCardBackgroundButton* t) { return t->PreviewPainted(); });
             if (timer.elapsed() > 60000) {
+                int painted = 0, previews = 0;
+                for (TCardBackgroundButton* t : tiles) {
+                    painted += t->PreviewPainted();
+                    previews += t->CardPreview() != nullptr;
+                }
+                std::fprintf(stderr, "painted %d, previews %d of %zu\n", painted, previews, tiles.size());
                 state.SkipWithError("the previews never completed");
                 return;
             }

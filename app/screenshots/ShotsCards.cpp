@@ -6,6 +6,7 @@
 // ("*-design-card", "*-design-designer").
 #include "PictureStage.h"
 
+#include "interfaces/records/QDRtemplateTervalo2.h"
 #include "order/catalog/CatalogLists.h"
 #include "order/core/PrintOrder.h"
 #include "order/pages/CustomizedFrame.h"
@@ -85,13 +86,13 @@ void makeCard(TMainNavi& window, TSampleDataSource& source, Tirage2* format, TTe
     card->autofillUserFrames(false);
     TCustomizedPageBase* page = product->GetPagesList()->GetItem(0);
     auto* frame = new TCustomizedFrame(page);
-    frame->SetWidth(page->PageWidth() * 0.7f);
-    frame->SetHeight(page->PageHeight() * 0.12f);
-    frame->SetPositionX(page->PageWidth() * 0.15f);
-    frame->SetPositionY(page->PageHeight() * 0.82f);
+    frame->SetWidth(page->PageWidth() * 0.8f);
+    frame->SetHeight(page->PageHeight() * 0.14f);
+    frame->SetPositionX(page->PageWidth() * 0.1f);
+    frame->SetPositionY(page->PageHeight() * 0.8f);
     auto* bloc = new TTextBloc();
     bloc->SetText(text);
-    bloc->SetFontSize(page->PageHeight() * 0.06);
+    bloc->SetFontSize(page->PageHeight() * 0.045);
     bloc->SetFontHorzPosition(qdrPages::TTextAlign::Center);
     frame->SetTextBloc(bloc);
     page->FrameAdd(frame);
@@ -107,10 +108,11 @@ bool shootCardsStaged(TMainNavi& window, const QDir& outDir, const QString& pref
     auto source = std::make_shared<TSampleDataSource>(&window, folder);
     window.setWorkflowData(WorkflowDataSourceClass(), source);
     TWorkflowDataProductBase::PreviewImageProvider = [source](IMainFrame*, int& index,
-                                                             std::shared_ptr<void>&) -> TOrderImageBase* {
-        if (source->pictures.empty())
+                                                             std::shared_ptr<void>& keepAlive) -> TOrderImageBase* {
+        if (source->pictures.empty() || index >= int(source->pictures.size()))
             return nullptr;
-        return source->pictures[size_t(index++) % source->pictures.size()].get();
+        keepAlive = source;
+        return source->pictures[size_t(index++)].get();
     };
     StepsWorkflowDataRegister();
     bool ok = true;
@@ -128,10 +130,13 @@ bool shootCardsStaged(TMainNavi& window, const QDir& outDir, const QString& pref
         Tirage2* format = window.GetWebSvcTemplateProducts()->findById(designer ? 205 : 202);
         card->setCardProduct(format);
         // The designs' frame layouts come from the shop first.
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 1500; ++i) {
             bool ready = true;
-            for (TTemplateTervaloData* tpl : *card->getCardTemplateTervaloDataList())
-                ready &= tpl->isReady();
+            for (TTemplateTervaloData* tpl : *card->getCardTemplateTervaloDataList()) {
+                QDRtemplateTervalo2* record = tpl->TplTervalo();
+                ready &= window.LoadWebSvcTemplateTervaloInfo(record->Type_(), record->LargeurPapier(),
+                                                              record->HauteurPapier());
+            }
             if (ready)
                 break;
             runQueue(window);

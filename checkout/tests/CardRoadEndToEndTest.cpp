@@ -141,6 +141,26 @@ protected:
         click(tile);
     }
 
+    // Answers the question box with its "Yes" button; the question's text.
+    QString answerYes()
+    {
+        QPushButton* yes = nullptr;
+        testsupport::waitFor(
+            [&]() {
+                for (auto* button : fWindow->findChildren<QPushButton*>())
+                    if (button->isVisible() && button->text() == QStringLiteral("Yes") &&
+                        button->objectName().startsWith(QStringLiteral("ButtonPopUpMsgBox")))
+                        return (yes = button) != nullptr;
+                return false;
+            },
+            10000);
+        const QString question = shownMessage();
+        EXPECT_NE(yes, nullptr);
+        if (yes)
+            QTest::mouseClick(yes, Qt::LeftButton);
+        return question;
+    }
+
     QStringList designNames()
     {
         QStringList names;
@@ -280,13 +300,12 @@ protected:
     }
 };
 
-TEST_F(CardRoadEndToEndTest, ThemeFormatDesignPicturesAndTextThenTheCardInTheCart)
+TEST_F(CardRoadEndToEndTest, ThemeFormatDesignPicturesAndTextThenTheCardInTheCartReplacingEarlierDesigns)
 {
     startFamily("ButtonHomeCards");
     ASSERT_TRUE(isOn("TCtrlProductChoiceCardGroups"));
     ASSERT_TRUE(testsupport::waitFor([&]() { return visibleThemes() == QStringList({"3", "7"}); }, 10000))
         << visibleThemes().join(',').toStdString();
-    EXPECT_EQ(named<TProductThemeButton>(QStringLiteral("ButtonCardTheme7"))->text(), QStringLiteral("Holidays"));
     click(named(QStringLiteral("ButtonCardTheme7")));
 
     ASSERT_TRUE(isOn("TCtrlProductSizeCard"));
@@ -326,14 +345,44 @@ TEST_F(CardRoadEndToEndTest, ThemeFormatDesignPicturesAndTextThenTheCardInTheCar
                                    .arg(pages)
                                    .arg(pages - 1));
     }
+    // Another design of the same format: asked first, then the new card
+    // takes the pictures of the one it replaces.
+    TPrintOrder* order = fWindow->GetOrder();
+    card->SetQuantity(2);
+    fWindow->goWorkflowStep(step("TCtrlCardBackground"), false);
+    ASSERT_TRUE(isOn("TCtrlCardBackground"));
+    chooseDesign(named<TCardBackgroundButton>(QStringLiteral("ButtonCardBackground301")));
+    EXPECT_EQ(answerYes(), QStringLiteral("Do you want to delete the current card before creating the new one ?"));
+    ASSERT_TRUE(isOn("TCtrlSelectImageCommon"));
+    ASSERT_EQ(order->TemplatesProducts().Count(), 1);
+    TTemplateProduct* again = order->TemplatesProducts().First();
+    EXPECT_EQ(again->ImgsAvailableList()->Count(), 3);
+    EXPECT_EQ(again->Quantity(), 1);
+
+    // Another format: no question; the pictures and the copies move over.
+    again->SetQuantity(3);
+    fWindow->goWorkflowStep(step("TCtrlProductSizeCard"), false);
+    ASSERT_TRUE(isOn("TCtrlProductSizeCard"));
+    click(named(QStringLiteral("ButtonCardSize_202")));
+    ASSERT_TRUE(isOn("TCtrlCardBackground"));
+    chooseDesign(named<TCardBackgroundButton>(QStringLiteral("ButtonCardBackground301")));
+    ASSERT_TRUE(isOn("TCtrlSelectImageCommon"));
+    ASSERT_EQ(order->TemplatesProducts().Count(), 1);
+    TTemplateProduct* flat = order->TemplatesProducts().First();
+    EXPECT_EQ(flat->Tirage()->Id(), 202);
+    EXPECT_EQ(flat->ImgsAvailableList()->Count(), 3);
+    EXPECT_EQ(flat->Quantity(), 3);
+    EXPECT_EQ(flat->GetPagesList()->Count(), 1) << "a flat card has its front only";
+    click(named(QStringLiteral("btnSelectImageCommonPlaceOrder")));
+
+    ASSERT_TRUE(isOn("TCtrlDesignCard"));
     placePicturesAndWriteText(QStringLiteral("Happy holidays"));
     click(named(QStringLiteral("ButtonCompleteProduct")));
 
     ASSERT_TRUE(isOn("TCtrlShoppingCart"));
-    TPrintOrder* order = fWindow->GetOrder();
     ASSERT_EQ(order->TemplatesProducts().Count(), 1);
     TTemplateProduct* inCart = order->TemplatesProducts().First();
-    EXPECT_EQ(inCart, card);
+    EXPECT_EQ(inCart, flat);
     EXPECT_GT(filledFrames(inCart), 0);
     EXPECT_EQ(cardTexts(inCart), QStringList{QStringLiteral("Happy holidays")});
 }

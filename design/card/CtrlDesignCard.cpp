@@ -81,7 +81,7 @@ TCustomizedPageBase* TCtrlDesignCard::pageByIndex(int index)
 QString TCtrlDesignCard::getPageLabel(int index)
 {
     TTemplateProduct* product = card();
-    return product ? product->PageLabel(index + 1, plm_full) : QString();
+    return product ? product->PageLabel(index + 1, plm_short) : QString();
 }
 
 void TCtrlDesignCard::goToPageIndex(int index)

@@ -108,7 +108,9 @@ TCtrlCardBackground::TCtrlCardBackground(IMainFrame* mainFrame, QWidget* tabItem
 void TCtrlCardBackground::OnOpen(IMainFrame* mainFrame)
 {
     TCtrlProductChoiceBase::OnOpen(mainFrame);
-    setPageTitle(ltxtBrowseDesigns.Text());
+    // The mobile design names the step in its top bar already.
+    if (fMain->QDRdesign() != qdrd_mobile)
+        setPageTitle(ltxtBrowseDesigns.Text());
     fMain->EventObserverRegister(std::dynamic_pointer_cast<IMainObserver>(shared_from_this()),
                                  moe_templateTervaloInfoLoaded);
 }
@@ -233,26 +235,27 @@ void TCtrlCardBackground::commit(TCardBackgroundButton* button, const TImageArcL
             std::weak_ptr<TCtrlScreenBase> self = shared_from_this();
             QPointer<TCardBackgroundButton> tile(button);
             IMainFrame* main = fMain;
-            fMain->ConfirmYesNo(
-                question,
-                [self, tile, main] {
-                    auto step = std::dynamic_pointer_cast<TCtrlCardBackground>(self.lock());
-                    auto data = WorkflowDataCard(main);
-                    TTemplateProduct* old = data->getCurrentCardProduct();
-                    TImageArcList kept = old ? old->ImgsAvailableList() : nullptr;
-                    if (old)
-                        main->GetOrder()->TemplateProductDel(old, false);
-                    data->setCurrentCardProduct(nullptr);
-                    if (step && tile)
-                        step->commit(tile, kept);
-                },
-                [self, tile, main] {
-                    auto step = std::dynamic_pointer_cast<TCtrlCardBackground>(self.lock());
-                    // The card stays in the order; the new one starts without pictures.
-                    WorkflowDataCard(main)->setCurrentCardProduct(nullptr);
-                    if (step && tile)
-                        step->commit(tile, nullptr);
-                });
+            auto yes = [self, tile, main] {
+                auto step = std::dynamic_pointer_cast<TCtrlCardBackground>(self.lock());
+                auto data = WorkflowDataCard(main);
+                TTemplateProduct* old = data->getCurrentCardProduct();
+                TImageArcList kept = old ? old->ImgsAvailableList() : nullptr;
+                if (old)
+                    main->GetOrder()->TemplateProductDel(old, false);
+                data->setCurrentCardProduct(nullptr);
+                if (step && tile)
+                    step->commit(tile, kept);
+            };
+            auto no = [self, tile, main] {
+                auto step = std::dynamic_pointer_cast<TCtrlCardBackground>(self.lock());
+                // The card stays in the order; the new one starts without pictures.
+                WorkflowDataCard(main)->setCurrentCardProduct(nullptr);
+                if (step && tile)
+                    step->commit(tile, nullptr);
+            };
+            // Asked once the information popup that led here has closed:
+            // its closing would otherwise close the question with it.
+            fMain->GuiQueueAddCall([main, question, yes, no] { main->ConfirmYesNo(question, yes, no); }, false);
             return;
         }
         pictures = current->ImgsAvailableList();

@@ -102,7 +102,9 @@ TCtrlProductChoiceCardGroups::TCtrlProductChoiceCardGroups(IMainFrame* mainFrame
 void TCtrlProductChoiceCardGroups::OnOpen(IMainFrame* mainFrame)
 {
     TCtrlProductChoiceBase::OnOpen(mainFrame);
-    setPageTitle(ltxtBrowseDesigns.Text());
+    // The mobile design names the step in its top bar already.
+    if (fMain->QDRdesign() != qdrd_mobile)
+        setPageTitle(ltxtBrowseDesigns.Text());
 }
 
 void TCtrlProductChoiceCardGroups::OnGetTopBarTitle(QString& text)
