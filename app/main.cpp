@@ -31,6 +31,7 @@
 #include "sources/media/DrivesRoot.h"
 #include "order/albums/AlbumSize.h"
 #include "sources/res/ShopPictures.h"
+#include "order/albums/AlbumSize.h"
 #include "sources/root/KDfsFolderRoot.h"
 #include "steps/media/CtrlPopupWebBrowserFacebook.h"
 #include "steps/StepsScreens.h"

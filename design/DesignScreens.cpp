@@ -2,6 +2,7 @@
 
 #include "design/album/CtrlDesignAlbum.h"
 #include "design/calendar/CtrlDesignCalendar.h"
+#include "design/card/CtrlDesignCard.h"
 #include "design/editor/CtrlImageEditor.h"
 #include "design/overview/OverviewAlbum.h"
 #include "shell/navigation/WorkflowTable.h"
@@ -16,4 +17,6 @@ void DesignScreensRegister()
     TWorkflowStepClasses::Register<TCtrlDesignAlbum>();
     // The design of a calendar's pages.
     TWorkflowStepClasses::Register<TCtrlDesignCalendar>();
+    // The design of cards and designer prints.
+    TWorkflowStepClasses::Register<TCtrlDesignCard>();
 }

@@ -4,6 +4,9 @@
 #include "steps/calendar/CtrlProductSizeCalendar.h"
 #include "steps/calendar/CtrlStartDate.h"
 #include "steps/calendar/CtrlTileChoiceCalendarTypes.h"
+#include "steps/card/CtrlCardBackground.h"
+#include "steps/card/CtrlProductChoiceCardGroups.h"
+#include "steps/card/CtrlProductSizeCard.h"
 #include "steps/home/CtrlTileChoiceHomeProducts.h"
 #include "steps/media/CtrlMediaGuidance.h"
 #include "steps/media/CtrlTileChoiceSourceMedia.h"
@@ -48,6 +51,11 @@ void StepsScreensRegister()
     TWorkflowStepClasses::Register<TCtrlTileChoiceCalendarTypes>();
     TWorkflowStepClasses::Register<TCtrlProductSizeCalendar>();
     TWorkflowStepClasses::Register<TCtrlStartDate>();
+    // The card and designer-print roads: theme, format, design.
+    TWorkflowStepClasses::Register<TCtrlProductChoiceCardGroups>();
+    TWorkflowStepClasses::Register<TCtrlProductSizeCard>();
+    TWorkflowStepClasses::Register<TCtrlCardBackground>();
+    // The calendar road's overview.
     TWorkflowStepClasses::Register<TCtrlOverviewCalendar>();
     // Choosing the pictures: prints, and every other product.
     TWorkflowStepClasses::Register<TCtrlSelectImagePrint>();

@@ -34,6 +34,8 @@
 #include "PictureStage.h"
 #include "checkout/CheckoutScreens.h"
 #include "ShotsReceipt.h"
+#include "order/albums/AlbumSize.h"
+#include "sources/res/ShopPictures.h"
 
 // The picture editor's shots (ShotsImageEditor.cpp).
 bool shootImageEditor(TMainNavi& window, const QDir& outDir, const QString& prefix);
@@ -95,6 +97,8 @@ bool shootPaymentAccount(TMainNavi& window, const QDir& outDir, const QString& p
 bool shootKioskCode(TMainNavi& window, const QDir& outDir, const QString& prefix);
 // The sending step and its popups (ShotsSending.cpp).
 bool shootSending(TMainNavi& window, const QDir& outDir, const QString& prefix);
+// The card and designer-print roads (ShotsCards.cpp).
+bool shootCards(TMainNavi& window, const QDir& outDir, const QString& prefix);
 
 namespace {
 
@@ -676,6 +680,10 @@ int main(int argc, char** argv)
         options.resImageFactory = [](IMainFrame* frame, const QString& name, const QString& extension) -> TOrderImagePtr {
             return std::make_unique<TImageExeResource>(frame, name, extension);
         };
+        // The shop's design thumbnails, as the application has them.
+        TBgAlbumData::ThumbnailFactory = [](IMainFrame* frame, int vignetteId) -> TOrderImageBase* {
+            return new TResWebSvcVignetteBg(frame, vignetteId);
+        };
         TShotNavi window(options);
         window.resize(design.size);
         window.show();
@@ -744,6 +752,7 @@ int main(int argc, char** argv)
             ok &= shootCalendar(window, outDir, prefix);
             ok &= shootPrintRoad(window, outDir, prefix);
             ok &= shootPhotoBookSteps(window, outDir, prefix);
+            ok &= shootCards(window, outDir, prefix);
             ok &= shootPictureSources(window, outDir, prefix);
             ok &= shootCart(window, outDir, prefix);
             ok &= shootLanguages(window, outDir, prefix);
