@@ -4,7 +4,6 @@
 #include "foundation/core/AppException.h"
 #include "interfaces/fakes/FakeMainFrame.h"
 #include "platform/MainThread.h"
-#include "service/tasks/GuiTaskQueue.h"
 #include "testsupport/TestSupport.h"
 
 #include <QApplication>
@@ -498,53 +497,6 @@ TEST_F(ThreadTaskQueueTest, QueueWithoutThreadRunsOnItsTimerAndSurvivesFailures)
     EXPECT_EQ(fLog.runs(), QStringList({"direct"}));
     EXPECT_EQ(TThreadTaskQueueWithoutThread::Current(), nullptr);
     EXPECT_THROW(queue.webSvcInfo(), EappBase);
-}
-
-// One pass runs what is ready back to back, tasks added meanwhile included;
-// a task that asks to run again ends the pass once it comes round again. New
-// tasks ask for an idle pass (one for all asked before it runs); a task put
-// back after asking to run again asks for none, so nothing spins on it.
-TEST_F(ThreadTaskQueueTest, GuiQueuePassRunsReadyTasksBackToBackAndStopsAtARetry)
-{
-    TGuiTaskQueue queue(qApp, &fMain, QStringLiteral("GUI Queue"));
-    QObject context;
-    int passes = 0;
-    queue.SetIdlePass(&context, [&]() { ++passes; });
-    int waits = 0;
-    queue.AddCall([&]() {
-        fLog.add("a");
-        queue.AddCall([&]() { fLog.add("c"); });
-    });
-    queue.AddCall([&]() {
-        fLog.add("wait");
-        if (++waits < 3)
-            throw ETaskRetry();
-    });
-    queue.AddCall([&]() { fLog.add("b"); });
-    QCoreApplication::processEvents();
-    EXPECT_EQ(passes, 1);
-
-    EXPECT_FALSE(queue.ProcessReady(60 * 1000)) << "stopped at the retry, not on the budget";
-    EXPECT_EQ(fLog.runs(), QStringList({"a", "wait", "b", "c"}));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(passes, 2) << "the task added by a task asked for a pass";
-    queue.ProcessReady(60 * 1000);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(passes, 2) << "the retried task asked for none";
-    queue.ProcessReady(60 * 1000);
-    EXPECT_EQ(fLog.runs(), QStringList({"a", "wait", "b", "c", "wait", "wait"}));
-    EXPECT_FALSE(queue.hasTasks());
-}
-
-TEST_F(ThreadTaskQueueTest, GuiQueuePassEndsOnItsBudgetWithWorkLeft)
-{
-    TGuiTaskQueue queue(qApp, &fMain, QStringLiteral("GUI Queue"));
-    for (int i = 0; i < 3; ++i)
-        queue.AddCall([&]() { fLog.add("task"); });
-    EXPECT_TRUE(queue.ProcessReady(0)) << "the first task always runs; the rest waits";
-    EXPECT_EQ(fLog.size(), 1);
-    EXPECT_FALSE(queue.ProcessReady(60 * 1000));
-    EXPECT_EQ(fLog.size(), 3);
 }
 
 TEST(ThreadTask, DestroyingScheduledTaskNeverThrows)

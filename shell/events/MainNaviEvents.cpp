@@ -11,7 +11,6 @@
 #include "foundation/trace/LogFile.h"
 #include "foundation/trace/Trace.h"
 #include "order/cache/OrderBitmapCache.h"
-#include "service/tasks/GuiTaskQueue.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "service/tasks/ThreadTaskWebSvcQueue.h"
 #include "shell/navigation/Breadcrumb.h"
@@ -133,33 +132,7 @@ void TMainNavi::eventsClear() noexcept
     }
 }
 
-namespace {
-
-// How long one pass of the queue tick or the idle handler may run GUI tasks
-// back to back before the events of the customer get their turn again.
-constexpr int kGuiTaskPassBudgetMs = 40;
-
-// Runs the ready GUI tasks; what the budget left gets an idle pass once the
-// waiting events were served.
-void guiTasksPass(TThreadTaskQueueWithoutThread& queue)
-{
-    auto* gui = dynamic_cast<TGuiTaskQueue*>(&queue);
-    if (gui == nullptr) {
-        queue.onProcessTask();
-        return;
-    }
-    // Work left over, or none left: the idle pass goes on with the first and
-    // hides the GUI tasks' waiting indicator for the second, without waiting
-    // for the tick.
-    if (gui->ProcessReady(kGuiTaskPassBudgetMs) || !gui->hasTasks())
-        gui->IdlePassRequest();
-}
-
-} // namespace
-
-// The GUI tasks that are ready run back to back within a time budget, none
-// while another still runs; what is left after the budget gets an idle pass
-// once the waiting events were served.
+// At most one GUI task starts per tick, and none while another still runs.
 void TMainNavi::TimerQueueTimer()
 {
     try {
@@ -178,7 +151,7 @@ void TMainNavi::TimerQueueTimer()
             if (fMaxBitmapSize <= 0)
                 MaxBitmapSizeSupported();
             if (!fGuiTaskQueue->hasTaskInProgress())
-                guiTasksPass(*fGuiTaskQueue);
+                fGuiTaskQueue->onProcessTask();
         }
     } catch (const std::exception& e) {
         fatalTrace(QStringLiteral("TMainNavi.TimerQueueTimer"), &e);
@@ -192,8 +165,6 @@ void TMainNavi::AppIdle()
         return;
     }
     waitingIndicatorGuiTaskShow();
-    // The tick waits while this pass runs; a timer that was off stays off.
-    const bool timerWasActive = fTimerQueue->isActive();
     fTimerQueue->stop();
     try {
         if (Is2DrenderingReady()) {
@@ -202,13 +173,13 @@ void TMainNavi::AppIdle()
             if (!fGuiTaskQueue->hasTaskInProgress()) {
                 if (fWebSvcQueue)
                     fWebSvcQueue->backgroundTryUnlock();
-                guiTasksPass(*fGuiTaskQueue);
+                fGuiTaskQueue->onProcessTask();
             }
         }
     } catch (const std::exception& e) {
         fatalTrace(QStringLiteral("TMainNavi.AppIdle"), &e);
     }
-    if (!fDestroyed && timerWasActive)
+    if (!fDestroyed)
         fTimerQueue->start();
 }
 

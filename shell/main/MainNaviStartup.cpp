@@ -17,7 +17,6 @@
 #include "platform/gui/NaviTabControl.h"
 #include "platform/gui/ScaleLayer.h"
 #include "service/soap/WebSvcAsker.h"
-#include "service/tasks/GuiTaskQueue.h"
 #include "service/tasks/ThreadTaskQueue.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "service/tasks/ThreadTaskWebSvcQueue.h"
@@ -87,7 +86,7 @@ void TMainNavi::FormCreate()
         for (const QString& name : StartHiddenPanels)
             findChild<QWidget*>(name)->hide();
 
-        fGuiTaskQueue = std::make_unique<TGuiTaskQueue>(qApp, this, QStringLiteral("GUI Queue"));
+        fGuiTaskQueue = std::make_unique<TThreadTaskQueueWithoutThread>(qApp, this, QStringLiteral("GUI Queue"));
         step(QStringLiteral("GUI Queue"));
 
         if (fOptions.workflowDataSourceFactory) {
@@ -159,14 +158,6 @@ void TMainNavi::FormCreate()
         fTimerQueue->setInterval(500);
         connect(fTimerQueue, &QTimer::timeout, this, [this]() { guarded("TMainNavi.TimerQueueTimer", [this]() { TimerQueueTimer(); }); });
         fTimerQueue->start();
-        // The idle handler: a task entered (on any thread) gets a pass as soon
-        // as the event loop has served what is already waiting, instead of at
-        // the next tick.
-        if (auto* queue = dynamic_cast<TGuiTaskQueue*>(fGuiTaskQueue.get()))
-            queue->SetIdlePass(this, [this]() {
-                if (!fDestroyed && fGuiTaskQueue)
-                    guarded("TMainNavi.AppIdle", [this]() { AppIdle(); });
-            });
         step(QStringLiteral("queue timer"));
         connectEventTimers();
 
@@ -265,8 +256,6 @@ void TMainNavi::FormDestroy() noexcept
     try {
         if (fTimerQueue)
             fTimerQueue->stop();
-        if (auto* queue = dynamic_cast<TGuiTaskQueue*>(fGuiTaskQueue.get()))
-            queue->SetIdlePass(nullptr, {});
         disconnectEventTimers();
         languageTasksCancel();
         setGuardShowHandler({});

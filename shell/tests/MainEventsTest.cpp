@@ -9,7 +9,6 @@
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "shell/navigation/WorkflowTable.h"
 #include "shell/popups/CtrlPopupLangText.h"
-#include "testsupport/TestSupport.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -218,29 +217,6 @@ TEST_F(MainEventsTest, GuiWorkWaitingForAPopupLeavesThePopupUsable)
     EXPECT_EQ(ran, 1);
     fWindow->TimerQueueTimer();
     EXPECT_FALSE(layer->isVisible());
-}
-
-// Start-up is a chain of GUI tasks, each queuing the next: the chain runs as
-// soon as the event loop is free, without waiting for the queue tick.
-TEST_F(MainEventsTest, GuiTasksQueuedOneByAnotherRunWithoutWaitingForTheTick)
-{
-    fWindow->show();
-    child<QTimer>(fWindow.get(), QStringLiteral("TimerQueue"))->stop();
-    QStringList ran;
-    fWindow->GuiQueueAddCall(
-        [&]() {
-            ran << QStringLiteral("connect");
-            fWindow->GuiQueueAddCall(
-                [&]() {
-                    ran << QStringLiteral("catalogue");
-                    fWindow->GuiQueueAddCall([&]() { ran << QStringLiteral("home"); }, false);
-                },
-                false);
-        },
-        false);
-    EXPECT_TRUE(testsupport::waitFor([&]() { return ran.size() == 3; }, 10000));
-    EXPECT_EQ(ran, QStringList({"connect", "catalogue", "home"}));
-    EXPECT_FALSE(child<QTimer>(fWindow.get(), QStringLiteral("TimerQueue"))->isActive()) << "a stopped tick stays stopped";
 }
 
 TEST_F(MainEventsTest, AfterCloseWasAskedEveryTaskShouldStop)
