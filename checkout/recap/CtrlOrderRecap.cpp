@@ -15,7 +15,6 @@
 #include "order/catalog/CatalogLists.h"
 #include "order/core/PrintOrder.h"
 #include "shell/popups/CtrlPopupInfo.h"
-#include "platform/gui/FileDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -901,8 +900,8 @@ void TCtrlOrderRecap::btnSaveOnMediaClick()
     if (saveDialogSlot())
         path = saveDialogSlot()(fOrder->SendSavePath);
     else
-        path = platform::getSaveFileName(fStepTabItem, QStringLiteral("Save on a media"), fOrder->SendSavePath,
-                                         ltxtOrderBackupForPhotographerTxz.Text());
+        path = QFileDialog::getSaveFileName(fStepTabItem, QStringLiteral("Save on a media"), fOrder->SendSavePath,
+                                            ltxtOrderBackupForPhotographerTxz.Text());
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().toLower() != QLatin1String("txz"))

@@ -134,8 +134,6 @@ public:
     void ButtonPopUpCondKioskUseAgreeClick();
     void ButtonPopUpDisagreeClick();
     QString Text() const { return fTxt; }
-    // The readable default conditions of the current language.
-    static QString defaultConditionsText();
 
 private:
     std::function<void()> fAcceptProc;
