@@ -36,6 +36,11 @@ TImageSource::TImageSource(QObject* parent) : TXMLSerializableNeedParent(parent)
 
 TImageSource::~TImageSource()
 {
+    cacheDetach();
+}
+
+void TImageSource::cacheDetach()
+{
     if (TImageCache* cache = fcache.exchange(nullptr)) {
         cache->sourceGone(this);
         try {

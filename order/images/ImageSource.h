@@ -76,6 +76,13 @@ public:
 
     TImageCache* Cache() const { return fcache.load(); }
 
+protected:
+    // Leaves the cache, waiting for a bitmap being built from this source.
+    // A source whose drawing reads its own parts calls it first in its
+    // destructor, before those parts go: the base destructor would wait only
+    // once they are gone.
+    void cacheDetach();
+
 private:
     friend class TImageCache;
     std::atomic<TImageCache*> fcache{nullptr};

@@ -24,6 +24,8 @@ TCustomizedPageBase::TCustomizedPageBase(TProduct* prod)
 
 TCustomizedPageBase::~TCustomizedPageBase()
 {
+    // A drawing of this page on a cache thread reads its frames.
+    cacheDetach();
     const QList<TCustomizedFrame*> frames = framesExtract();
     qDeleteAll(frames);
 }

@@ -423,7 +423,9 @@ void TMainNavi::languageChanged()
                 mainMenuUpdate(); // its captions in the new language
                 if (IBreadCrumbGui* bar = BreadCrumb())
                     bar->OnLangChanged();
-                if (fActiveStep && !fActiveStep->OnLangChanged())
+                const bool otherLanguage = fLanguage != fLanguageShown;
+                fLanguageShown = fLanguage;
+                if (fActiveStep && !fActiveStep->OnLangChanged() && otherLanguage)
                     activeStepRebuild();
             } catch (const ETaskRetry&) {
                 throw;

@@ -679,6 +679,10 @@ private:
     std::vector<IMainPopupControllerPtr> fPopupLst;
     TConfig* fCfg = nullptr;
     QString fLanguage;
+    // The language the screen's texts were last made in: a dictionary applied
+    // again in the same language (the shop's, after the login) refreshes the
+    // texts in place and leaves the open step as the customer left it.
+    QString fLanguageShown;
     bool fAutoLogin = false;
     float fZoomFactor = 100;
     float fThumbFactor = 100;

@@ -17,6 +17,8 @@
 #include "steps/workflow/WorkflowDataCard.h"
 #include "widgets/styled/StyledControl.h"
 
+#include <QTimer>
+
 void registerPictureTileStyles();
 
 // ---- tile -------------------------------------------------------------------
@@ -52,6 +54,16 @@ bool TCardBackgroundButton::paintPreview(QPainter& painter, const QRectF& rect)
         if (fPreviewComplete)
             for (TCustomizedPageBase* page : *fCardPreview->GetPagesList())
                 page->CacheInvalidate(nullptr);
+    }
+    // An unfinished preview is not drawn: its frames are still being filled
+    // on this thread, and a drawing on the bitmap queue would read them. The
+    // tile looks again shortly, whatever event brings the design's layout.
+    if (!fPreviewComplete) {
+        QTimer::singleShot(150, this, [this]() {
+            if (fDrawCardLayout)
+                fDrawCardLayout->update();
+        });
+        return false;
     }
     const auto pages = fCardPreview->GetPagesList();
     if (!pages || pages->Count() == 0)
