@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -709,8 +710,15 @@ void TPrintOrder::sentToLabReset()
 
 // ---------------------------------------------------------------- folders
 
+namespace {
+// The send renders pictures on several threads at once and each asks for the
+// folder: the first one creates it, the others must get that same folder.
+std::mutex sTempFolderLock;
+} // namespace
+
 QString TPrintOrder::tempFolderGet()
 {
+    std::lock_guard<std::mutex> lock(sTempFolderLock);
     if (!ftempPath.isEmpty())
         return ftempPath;
     const QString base = fMainFrame->Config()->CalcTempPath();
@@ -725,6 +733,7 @@ QString TPrintOrder::tempFolderGet()
 
 void TPrintOrder::tempFolderDel()
 {
+    std::lock_guard<std::mutex> lock(sTempFolderLock);
     if (ftempPath.isEmpty())
         return;
     try {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 TEST(Order, NewOrderIsDirtyEmptyAndUnused)
 {
     TOrderFixture f;
@@ -105,6 +108,24 @@ TEST(Order, TemporaryFolderSkipsTakenNamesAndIsKept)
     EXPECT_EQ(order.tempFolderGet(), folder);
     order.tempFolderDel();
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST(Order, TemporaryFolderAskedFromSeveralThreadsAtOnceIsOneFolder)
+{
+    TOrderFixture f;
+    TPrintOrder& order = *f.order;
+    order.SetDateOrder(QDateTime(QDate(2017, 5, 4), QTime(14, 5, 9)));
+    std::vector<QString> seen(8);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&order, &seen, i] { seen[i] = order.tempFolderGet(); });
+    for (std::thread& t : threads)
+        t.join();
+    for (const QString& folder : seen)
+        EXPECT_EQ(folder, seen[0]);
+    EXPECT_EQ(QDir(f.main.fConfig.CalcTempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("O170504140509")});
+    order.tempFolderDel();
 }
 
 TEST(Order, UploadFolderNameIsFixedAtFirstUse)
