@@ -554,8 +554,12 @@ void TMainNavi::updateTopBarInfo()
     if (margins.right() != margin) {
         margins.setRight(margin);
         content->layout()->setContentsMargins(margins);
-        if (mobileAlt != nullptr)
-            mobileAlt->setFixedWidth(80 - margin + 140);
+        if (mobileAlt != nullptr) {
+            // The step's title comes first: the side text gives way when a
+            // translated title needs the room.
+            mobileAlt->setMinimumWidth(1);
+            mobileAlt->setMaximumWidth(80 - margin + 140);
+        }
     }
 }
 
