@@ -74,6 +74,7 @@ TCustomizedFrame::TCustomizedFrame(TCustomizedPageBase* page, const AlbumPhotogr
 
 TCustomizedFrame::~TCustomizedFrame()
 {
+    cacheDetach(); // a drawing of this source on a cache thread ends before its parts go
     delete fImgEffects;
     fImgEffects = nullptr;
     delete fFrameBorder;

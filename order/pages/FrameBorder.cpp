@@ -19,6 +19,7 @@ TFrameBorder::TFrameBorder(TCustomizedFrame* frame, TClipartFrame* clipartFrame,
 
 TFrameBorder::~TFrameBorder()
 {
+    cacheDetach(); // a drawing of this source on a cache thread ends before its parts go
     delete fClipartFrame;
     fClipartFrame = nullptr;
     fBorderThickness = 0;

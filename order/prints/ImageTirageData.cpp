@@ -30,6 +30,7 @@ TImageTirageData::TImageTirageData(TImageTirageGroupData* group, TTirageProduct*
 
 TImageTirageData::~TImageTirageData()
 {
+    cacheDetach(); // a drawing of this source on a cache thread ends before its parts go
     delete feffects;
 }
 

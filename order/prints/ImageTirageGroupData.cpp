@@ -17,7 +17,10 @@ TImageTirageGroupData::TImageTirageGroupData(TPrintOrder* order, TOrderImageBase
     fLstFormats.Add(new TImageTirageData(this, tirProd, qty));
 }
 
-TImageTirageGroupData::~TImageTirageGroupData() = default;
+TImageTirageGroupData::~TImageTirageGroupData()
+{
+    cacheDetach(); // a drawing of this source on a cache thread ends before its parts go
+}
 
 QList<TImageTirageData*> TImageTirageGroupData::GetFormats()
 {

@@ -30,7 +30,10 @@ namespace {
 
 TOrderImageFile::TOrderImageFile(const QString& imgId, const QString& imgPath) : fimgid(imgId), fimgpath(imgPath) {}
 
-TOrderImageFile::~TOrderImageFile() = default;
+TOrderImageFile::~TOrderImageFile()
+{
+    cacheDetach(); // a drawing of this source on a cache thread ends before its parts go
+}
 
 QString TOrderImageFile::GetImageID()
 {
