@@ -147,6 +147,7 @@ int main(int argc, char** argv)
             installPaymentPopup(window);
             // The social-network login, from the picture sources.
             installFacebookPopup(window);
+            prepareWindowForWebEngine(&window);
             window.show();
             // The customer starts on the connection step, once the start-up
             // calls queued before it (the language load) have run.

@@ -49,11 +49,13 @@ bool shootImageEditor(TMainNavi& window, const QDir& outDir, const QString& pref
 #include "order/core/PrintOrder.h"
 #include "shell/browser/CtrlPopupWebBrowserBase.h"
 #include "shell/browser/FakeBrowserEngine.h"
+#include "service/net/NetHttp.h"
 #include "shell/popups/CtrlPopupCg.h"
 #include "shell/popups/CtrlPopupHelpInfo.h"
 #include "shell/popups/CtrlPopupInfo.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QDir>
@@ -396,6 +398,37 @@ const QString PrivacyPageHtml = QStringLiteral(
     "make your prints, and shares them with no one.</p><p>You may ask the shop to delete your "
     "account and your orders at any time.</p>");
 
+// The scripted engine showing the page the shop serves at the address, with
+// the shop's own style sheet, as the running application shows it; the
+// sample page when the shop does not answer.
+class TShotPageEngine : public TFakeBrowserEngine {
+public:
+    void setUrl(const QUrl& url) override
+    {
+        QString html = PrivacyPageHtml;
+        try {
+            TNetHttp http;
+            QBuffer page;
+            page.open(QIODevice::WriteOnly);
+            http.HttpGet(url.toString(), page);
+            if (!page.data().isEmpty())
+                html = QString::fromUtf8(page.data());
+        } catch (const std::exception&) {
+        }
+        setHtml(html);
+        TFakeBrowserEngine::setUrl(url);
+    }
+};
+
+// The shop's page at path, on the demo shop the shots run against.
+QUrl shopPageUrl(const QString& path)
+{
+    QString root = qEnvironmentVariable(TConfig::ServerUrlEnv);
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    return QUrl(root + path);
+}
+
 // A page in the web-browser popup (the scripted engine shows its HTML).
 class TShotBrowserPopup : public TCtrlPopupWebBrowserBase {
 public:
@@ -404,9 +437,8 @@ public:
     {
         TCtrlPopupWebBrowserBase::startBrowser();
         if (auto* engine = dynamic_cast<TFakeBrowserEngineBasic*>(WebBrowser()->Service())) {
-            engine->setHtml(PrivacyPageHtml);
             engine->autoLoad = true;
-            engine->setUrl(QUrl(QStringLiteral("http://127.0.0.1/privacy.html")));
+            engine->setUrl(shopPageUrl(QStringLiteral("privacy.html")));
         }
     }
     void browserPageScanDo() override {}
@@ -615,7 +647,7 @@ int main(int argc, char** argv)
     platform::TNaviTabControl::setAnimationsEnabled(false);
     // The scripted engine shows the shop's privacy page wherever a page is opened.
     setBrowserEngineFactory([]() -> IBrowserEnginePtr {
-        auto engine = std::make_shared<TFakeBrowserEngine>();
+        auto engine = std::make_shared<TShotPageEngine>();
         engine->setHtml(PrivacyPageHtml);
         engine->autoLoad = true;
         return engine;

@@ -11,6 +11,7 @@
 #include "order/backup/OrderBackup.h"
 #include "order/core/PrintOrder.h"
 #include "order/images/OrderImageBase.h"
+#include "platform/gui/FileDialogs.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -183,7 +184,7 @@ QString TPrintOrderZipper::saveDialogPath(const QString& chosen)
 QString TPrintOrderZipper::saveOrderDialog(IMainFrame* main)
 {
     const QString filter = ltxtQDROrderBackupQdz.Text();
-    return saveDialogPath(QFileDialog::getSaveFileName(dialogParent(main), QString(), QString(), filter));
+    return saveDialogPath(platform::getSaveFileName(dialogParent(main), QString(), platform::documentsFolder(), filter));
 }
 
 QString TPrintOrderZipper::loadOrderDialog(IMainFrame* main)
@@ -194,7 +195,7 @@ QString TPrintOrderZipper::loadOrderDialog(IMainFrame* main)
         filter.replace(QLatin1String("(*.qdz)"), QLatin1String("(*.qdz *.kdo)"));
     else
         filter += QLatin1String(" (*.qdz *.kdo)");
-    return QFileDialog::getOpenFileName(dialogParent(main), QString(), QString(), filter);
+    return platform::getOpenFileName(dialogParent(main), QString(), platform::documentsFolder(), filter);
 }
 
 // ---- one save or load -----------------------------------------------------------

@@ -416,15 +416,34 @@ void TCtrlConnec::connectForm()
     connect(btnConnectStepNext, &QPushButton::clicked, this, [this]() { goStep(0); });
     connect(btnConnectStepPrevious, &QPushButton::clicked, this, [this]() { goStep(1); });
     connect(LabelChangeConnect, &QPushButton::clicked, this, [this]() { LabelChangeConnectClick(); });
+    // The code is often typed or pasted whole ("DM-1042") into the first
+    // field: what goes beyond the server code fills the shop's part, and a
+    // complete server code passes the focus on.
     connect(EditKey1, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (text.size() > 2)
-            EditKey1->setText(text.left(2));
+        const QString clean = withoutKeySeparators(text);
+        if (clean.size() > 2) {
+            // A few more characters continue the shop's part; four or more
+            // are the whole of it.
+            const QString rest = clean.mid(2);
+            SetActivationKey(clean.left(2) + (rest.size() < 4 ? EditKey2->text() : QString()) + rest);
+        } else {
+            if (clean != text)
+                EditKey1->setText(clean);
+            if (clean.size() == 2)
+                EditKey2->setFocus();
+        }
         if (EditKey1->text().size() == 2)
             onServerUrlAutoConfig(EditKey1->text());
     });
     connect(EditKey2, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (text.size() > 4)
-            EditKey2->setText(text.left(4));
+        const QString clean = withoutKeySeparators(text);
+        if (clean.size() > 4 && clean.size() <= 6 && clean.size() != text.size()) {
+            // The whole code with its separator pasted into the shop's part.
+            SetActivationKey(clean);
+            onServerUrlAutoConfig(EditKey1->text());
+        } else if (clean != text || clean.size() > 4) {
+            EditKey2->setText(clean.left(4));
+        }
     });
     connect(cbConnecServer, &QComboBox::currentIndexChanged, this,
             [this]() { serverCbChanged(cbConnecServer, EditConnecServer); });
@@ -489,11 +508,17 @@ QString TCtrlConnec::GetActivationKey() const
     return (EditKey1->text() + EditKey2->text()).toUpper().trimmed();
 }
 
-void TCtrlConnec::SetActivationKey(const QString& key)
+QString TCtrlConnec::withoutKeySeparators(const QString& key)
 {
     QString clean = key.trimmed();
     for (const QChar sep : {QLatin1Char('-'), QLatin1Char(' '), QLatin1Char(':'), QLatin1Char('.')})
         clean.remove(sep);
+    return clean;
+}
+
+void TCtrlConnec::SetActivationKey(const QString& key)
+{
+    const QString clean = withoutKeySeparators(key);
     EditKey1->setText(clean.left(2));
     EditKey2->setText(clean.mid(2, 4));
     // An incomplete server code keeps the focus, so that the customer

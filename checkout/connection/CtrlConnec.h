@@ -64,6 +64,8 @@ public:
 
     QString GetActivationKey() const;
     void SetActivationKey(const QString& key);
+    // The key without the separators customers write between its groups.
+    static QString withoutKeySeparators(const QString& key);
     // direction: 0 Next pressed, 1 Previous pressed, 2 tab just shown.
     void goStep(int direction);
     void StartConnect();

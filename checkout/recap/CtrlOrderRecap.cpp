@@ -15,6 +15,7 @@
 #include "order/catalog/CatalogLists.h"
 #include "order/core/PrintOrder.h"
 #include "shell/popups/CtrlPopupInfo.h"
+#include "platform/gui/FileDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -900,8 +901,8 @@ void TCtrlOrderRecap::btnSaveOnMediaClick()
     if (saveDialogSlot())
         path = saveDialogSlot()(fOrder->SendSavePath);
     else
-        path = QFileDialog::getSaveFileName(fStepTabItem, QStringLiteral("Save on a media"), fOrder->SendSavePath,
-                                            ltxtOrderBackupForPhotographerTxz.Text());
+        path = platform::getSaveFileName(fStepTabItem, QStringLiteral("Save on a media"), fOrder->SendSavePath,
+                                         ltxtOrderBackupForPhotographerTxz.Text());
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().toLower() != QLatin1String("txz"))

@@ -104,8 +104,8 @@ protected:
     void passShopCode()
     {
         ASSERT_EQ(activeTab(), QStringLiteral("TabItemConnectStep1"));
+        // Typed whole into the first field, it fills both.
         type("EditKey1", QStringLiteral("DM-1042"));
-        type("EditKey2", QStringLiteral("1042"));
         click("btnConnectStepNext");
         ASSERT_TRUE(waitForTabOrMessage("TabItemConnectStep2")) << shownMessage().toStdString();
         ASSERT_EQ(activeTab(), QStringLiteral("TabItemConnectStep2")) << shownMessage().toStdString();

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -122,7 +124,7 @@ TEST_F(CtrlConnecTest, FirstStartWithoutLoginOpensTheShopCodeStep)
     EXPECT_EQ(get<QPushButton>("btnConnectStepNext")->text(), QStringLiteral("Go >"));
 }
 
-TEST_F(CtrlConnecTest, ServerCodeTypedInLowerCaseFillsItsAddressAndIsCutToTwo)
+TEST_F(CtrlConnecTest, ServerCodeTypedInLowerCaseFillsItsAddressAndTheRestGoesToTheShopsPart)
 {
     open();
     typeInto("EditKey1", QStringLiteral("eu"));
@@ -132,9 +134,39 @@ TEST_F(CtrlConnecTest, ServerCodeTypedInLowerCaseFillsItsAddressAndIsCutToTwo)
               get<QLineEdit>("EditConnecServerStep1")->text());
     typeInto("EditKey1", QStringLiteral("x"));
     EXPECT_EQ(get<QLineEdit>("EditKey1")->text(), QStringLiteral("eu"));
+    EXPECT_EQ(get<QLineEdit>("EditKey2")->text(), QStringLiteral("x"));
+    get<QLineEdit>("EditKey2")->clear();
     typeInto("EditKey2", QStringLiteral("123456"));
     EXPECT_EQ(get<QLineEdit>("EditKey2")->text(), QStringLiteral("1234"));
     EXPECT_EQ(step->GetActivationKey(), QStringLiteral("EU1234"));
+}
+
+TEST_F(CtrlConnecTest, TheWholeShopCodeTypedOrPastedFillsBothFields)
+{
+    open();
+    auto* key1 = get<QLineEdit>("EditKey1");
+    auto* key2 = get<QLineEdit>("EditKey2");
+    // Typed on the keyboard: each key goes where the focus is.
+    key1->setFocus();
+    for (const QChar c : QStringLiteral("dm-1042")) {
+        QWidget* focused = tab->focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, c.toLatin1());
+    }
+    EXPECT_EQ(key1->text(), QStringLiteral("dm"));
+    EXPECT_EQ(key2->text(), QStringLiteral("1042"));
+    EXPECT_EQ(step->GetActivationKey(), QStringLiteral("DM1042"));
+    EXPECT_EQ(get<QLineEdit>("EditConnecServerStep1")->text(), step->ActivServers().value(QStringLiteral("DM")));
+    // Pasted whole into either field.
+    for (QLineEdit* target : {key1, key2}) {
+        key1->clear();
+        key2->clear();
+        target->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral(" EU-2051 "));
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(step->GetActivationKey(), QStringLiteral("EU2051")) << target->objectName().toStdString();
+        EXPECT_EQ(tab->focusWidget() ? tab->focusWidget()->objectName() : QString(), QStringLiteral("btnConnectStepNext"));
+    }
 }
 
 TEST_F(CtrlConnecTest, StoredKeysAreSplitWithoutSeparators)

@@ -12,6 +12,11 @@ namespace platform {
 // Binds button to action for the life of both; the action's text is taken
 // unless keepText is set (buttons showing a picture or their own label).
 void bindActionToButton(QAction* action, QAbstractButton* button, bool keepText = false);
+// A folded button stays hidden whatever its action does (its command is
+// reached from an overflow menu); unfolded, it follows the action again.
+void setButtonFolded(QAbstractButton* button, bool folded);
+inline constexpr const char* FoldedProperty = "folded";
+inline constexpr const char* BoundActionProperty = "boundAction";
 // Switches an action on or off as a whole: enabled and visible together.
 // True when either changed.
 bool setActionActivated(QAction* action, bool on);

@@ -7,10 +7,13 @@
 #include "platform/gui/StyleLookup.h"
 
 #include <QDesktopServices>
+#include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -220,9 +223,31 @@ void TCtrlPopupWebBrowserBase::popupBgEffect(bool on)
 
 // The button bar shrinks on a narrow or low window: never wider than the
 // window allows below 500 pixels, never higher than a tenth of its height.
+// The page box is centred in the window below its top bar, with the same
+// margin on every side, and never larger than its design size: the top bar
+// (and the way back it offers) stays in sight.
+void TCtrlPopupWebBrowserBase::placeBox(QWidget* mainWindow)
+{
+    QGroupBox* box = getGroupBox();
+    auto* grid = fbg ? fbg->layout() : nullptr;
+    if (box == nullptr || grid == nullptr || mainWindow == nullptr)
+        return;
+    int top = 0;
+    if (auto* bar = mainWindow->findChild<QWidget*>(QStringLiteral("TopToolBar")); bar != nullptr && !bar->isHidden()) {
+        const int barBottom = bar->mapTo(mainWindow, QPoint(0, bar->height())).y();
+        const int panelTop = fbg->mapTo(mainWindow, QPoint(0, 0)).y();
+        top = std::max(0, barBottom - panelTop);
+    }
+    const int margin = fbg->width() < 600 ? BoxMarginNarrow : BoxMargin;
+    const int width = std::max(0, std::min(int(fOriginalWidth), fbg->width() - 2 * margin));
+    const int height = std::max(0, std::min(int(fOriginalHeight), fbg->height() - top - 2 * margin));
+    box->setFixedSize(width, height);
+    grid->setContentsMargins(margin, top + margin, margin, margin);
+}
+
 void TCtrlPopupWebBrowserBase::OnPopupResize(QWidget* mainWindow)
 {
-    TCtrlPopupHard::OnPopupResize(mainWindow);
+    placeBox(mainWindow);
     if (mainWindow == nullptr || layPopUpWebBrowserBtn == nullptr)
         return;
     const double w = mainWindow->width();

@@ -31,6 +31,9 @@ class TCtrlPopupWebBrowserBase : public TCtrlPopupHard {
 public:
     static constexpr int ScanIntervalMs = 100;
     static constexpr int BarNarrowWidth = 500;
+    // The margin around the page box, and on windows narrower than 600.
+    static constexpr int BoxMargin = 20;
+    static constexpr int BoxMarginNarrow = 8;
 
     TCtrlPopupWebBrowserBase(IMainFrame* mainFrame, QWidget* backgroundPanel, QWidget* focusControl = nullptr);
     ~TCtrlPopupWebBrowserBase() override;
@@ -38,6 +41,7 @@ public:
     void OnOpen(IMainFrame* mainFrame) override;
     void OnClose() override;
     void OnPopupResize(QWidget* mainWindow) override;
+    void placeBox(QWidget* mainWindow);
     void popupBgEffect(bool on) override;
     bool OnStepChangeAutoClose() override { return true; }
 

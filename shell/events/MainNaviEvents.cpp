@@ -47,6 +47,16 @@ bool paramIsEvent(const TMainEventParam& param, TMainObservedEvent event)
     return param && *static_cast<const TMainObservedEvent*>(param.get()) == event;
 }
 
+// Two language codes name the same language whatever their case, and a code
+// taken from the device ("?" and the code) is that language too.
+bool sameLanguage(QString a, QString b)
+{
+    for (QString* code : {&a, &b})
+        if (code->startsWith(QLatin1Char('?')))
+            code->remove(0, 1);
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 void TMainNavi::EventObserverRegister(const std::shared_ptr<IMainObserver>& observer, TMainObservedEvent event)
@@ -423,7 +433,7 @@ void TMainNavi::languageChanged()
                 mainMenuUpdate(); // its captions in the new language
                 if (IBreadCrumbGui* bar = BreadCrumb())
                     bar->OnLangChanged();
-                const bool otherLanguage = fLanguage != fLanguageShown;
+                const bool otherLanguage = !sameLanguage(fLanguage, fLanguageShown);
                 fLanguageShown = fLanguage;
                 if (fActiveStep && !fActiveStep->OnLangChanged() && otherLanguage)
                     activeStepRebuild();

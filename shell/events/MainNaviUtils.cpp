@@ -161,8 +161,16 @@ void TMainNavi::UpdateCursorAndHovered()
     QApplication::sendEvent(this, &move);
 }
 
+// The step is made again in the new language: the tab change is replayed on
+// the same tab, which closes the old controller and opens a new one.
 void TMainNavi::activeStepRebuild()
 {
-    if (fActiveStepRebuild)
+    if (fActiveStepRebuild) {
         fActiveStepRebuild();
+        return;
+    }
+    if (fActiveStepTabItem == nullptr || fTabControlMain == nullptr)
+        return;
+    fActiveStepTabItem = nullptr;
+    TabControlMainChange();
 }

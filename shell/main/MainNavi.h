@@ -681,8 +681,10 @@ private:
     QString fLanguage;
     // The language the screen's texts were last made in: a dictionary applied
     // again in the same language (the shop's, after the login) refreshes the
-    // texts in place and leaves the open step as the customer left it.
-    QString fLanguageShown;
+    // texts in place and leaves the open step as the customer left it. Before
+    // any dictionary, the screens show the built-in texts, which are English:
+    // the first dictionary in English is no change either.
+    QString fLanguageShown = QStringLiteral("en");
     bool fAutoLogin = false;
     float fZoomFactor = 100;
     float fThumbFactor = 100;

@@ -48,7 +48,9 @@ QToolButton* newToolButton(QWidget* parent, const QString& name, QChar glyph, co
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // The top bar's own buttons show their icon alone, centred.
+    button->setToolButtonStyle(style == QLatin1String("TopBarMobileBtn") ? Qt::ToolButtonIconOnly
+                                                                          : Qt::ToolButtonTextUnderIcon);
     button->setFocusPolicy(Qt::TabFocus);
     platform::setStyleLookup(button, style);
     platform::setGlyphIcon(button, glyph, 22);

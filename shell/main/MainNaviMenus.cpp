@@ -15,6 +15,7 @@
 #include "interfaces/records/Photographe2.h"
 #include "order/cache/OrderBitmapCache.h"
 #include "order/core/PrintOrder.h"
+#include "platform/gui/ActionBinder.h"
 #include "platform/gui/NaviTabControl.h"
 #include "platform/gui/ScaleLayer.h"
 #include "service/catalog/ShopInfo.h"
@@ -116,8 +117,16 @@ void TMainNavi::buildMenuActions()
         {"ActionCgu", "TCtrlPopupCgu"},              {"ActionCgv", "TCtrlPopupCgv"},
         {"ActionShopInfo", "TCtrlPopupShopInfo"},    {"ActionPrivacyPolicy", "TCtrlPopupWebBrowserPrivacyPolicy"},
     };
-    // The shop's terms of service, read only from the command.
+    // The shell's own popups behind the commands: the shop's terms of service
+    // and of sale (read only from the command), the shop's details, the
+    // "more" menu of the tool bar, the start-again question and the mobile
+    // menu. Screens still to come register theirs as they land.
     setPopupOpener(QStringLiteral("TCtrlPopupCgu"), [this]() { openPopupCgu(this); });
+    setPopupOpener(QStringLiteral("TCtrlPopupCgv"), [this]() { openPopupCgv(this); });
+    setPopupOpener(QStringLiteral("TCtrlPopupShopInfo"), [this]() { openPopupShopInfo(this); });
+    setPopupOpener(QStringLiteral("TCtrlPopupHelp"), [this]() { openPopupHelp(this); });
+    setPopupOpener(QStringLiteral("TCtrlPopupBackHome"), [this]() { openPopupBackHome(this); });
+    setPopupOpener(QStringLiteral("TCtrlMobileMenu"), [this]() { openMobileMenu(this); });
     for (const auto& [name, popupClass] : popups)
         connect(action(QString::fromLatin1(name)), &QAction::triggered, this,
                 [this, context = QByteArray("TMainNavi.") + name + "Execute", popupClass = popupClass]() {
@@ -204,9 +213,53 @@ void TMainNavi::popupOpenByClass(const QString& popupClass)
     it->second();
 }
 
+namespace {
+
+// The tool bar's commands that fold into the menu button's list on a narrow
+// window of the home design, and the width below which they fold.
+// Below the second width, the language and my orders fold too, so that the
+// menu button and the whole cart keep their size beside the logo.
+const char* const FoldableToolBarButtons[] = {"ButtonToolBarSave",   "ButtonToolBarLoad", "ButtonToolBarUpdate",
+                                              "ButtonToolBarPrices", "ButtonToolBarCG",   "ButtonToolBarCGV",
+                                              "ButtonToolBarLang",   "ButtonToolBarMyOrders"};
+const char* const FoldableToolBarActions[] = {"ActionSaveOrder", "ActionLoadOrder", "ActionUpdateApp", "ActionPriceFile",
+                                              "ActionCgu",       "ActionCgv",       "ActionLang",      "ActionMyOrders"};
+constexpr int FoldedFirstLevel = 6;
+constexpr float ToolBarFoldWidth = 900;
+constexpr float ToolBarFoldAllWidth = 600;
+constexpr const char* ToolBarFoldedProperty = "toolBarFolded";
+
+} // namespace
+
 void TMainNavi::ButtonToolBarMenuClick()
 {
-    popupOpenByClass(QStringLiteral("TCtrlPopupHelp"));
+    auto* bar = findChild<QWidget*>(QStringLiteral("LayoutToolBarButtons"));
+    if (bar == nullptr || !bar->property(ToolBarFoldedProperty).toBool()) {
+        popupOpenByClass(QStringLiteral("TCtrlPopupHelp"));
+        return;
+    }
+    // Folded: the commands the bar has no room for, then the help popup.
+    auto* button = findChild<QToolButton*>(QStringLiteral("ButtonToolBarMenu"));
+    auto* menu = findChild<QMenu*>(QStringLiteral("MenuToolBarFolded"));
+    if (menu == nullptr) {
+        menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("MenuToolBarFolded"));
+    }
+    menu->clear();
+    const int level = bar->property(ToolBarFoldedProperty).toInt();
+    int index = 0;
+    for (const char* name : FoldableToolBarActions)
+        if (QAction* folded = action(QString::fromLatin1(name));
+            index++ < (level > 1 ? 8 : FoldedFirstLevel) && folded != nullptr && folded->isVisible())
+            menu->addAction(folded);
+    if (!menu->isEmpty())
+        menu->addSeparator();
+    QAction* more = menu->addAction(button != nullptr ? button->text() : QStringLiteral("Help"));
+    more->setObjectName(QStringLiteral("ActionToolBarFoldedMore"));
+    connect(more, &QAction::triggered, this, [this]() {
+        guarded("TMainNavi.ButtonToolBarMenuClick", [this]() { popupOpenByClass(QStringLiteral("TCtrlPopupHelp")); });
+    });
+    menu->popup(button != nullptr ? button->mapToGlobal(QPoint(0, button->height())) : mapToGlobal(QPoint(0, 0)));
 }
 
 // ---- the application menu -----------------------------------------------------
@@ -402,9 +455,21 @@ void TMainNavi::topToolBarResize()
     auto* content = findChild<QWidget*>(QStringLiteral("LayoutAppContent"));
     if (bar == nullptr || content == nullptr)
         return;
-    const float reference = fDesign == qdrd_mobile ? 600 : 1200;
     const float width = static_cast<float>(content->width());
-    const float scale = width < reference ? width / reference : 1;
+    // A narrow window of the home design folds the left group's commands
+    // into the menu button rather than shrinking every button past reading.
+    const int level = fDesign != qdrd_home ? 0 : width < ToolBarFoldAllWidth ? 2 : width < ToolBarFoldWidth ? 1 : 0;
+    if (bar->property(ToolBarFoldedProperty).toInt() != level) {
+        bar->setProperty(ToolBarFoldedProperty, level);
+        int index = 0;
+        for (const char* name : FoldableToolBarButtons)
+            platform::setButtonFolded(bar->findChild<QAbstractButton*>(QString::fromLatin1(name)),
+                                      index++ < (level > 1 ? 8 : level > 0 ? FoldedFirstLevel : 0));
+        updateTopBarInfo();
+    }
+    // Folded, what is left fits at its own size.
+    const float reference = fDesign == qdrd_mobile ? 600 : 1200;
+    const float scale = level == 0 && width < reference ? width / reference : 1;
     if (scale == fTopToolBarScale)
         return;
     fTopToolBarScale = scale;

@@ -9,11 +9,13 @@
 #include "foundation/lang/LangTexts.h"
 #include "foundation/trace/Trace.h"
 #include "platform/gui/NaviTabControl.h"
+#include "platform/gui/StyleLookup.h"
 #include "shell/controllers/CtrlScreenBase.h"
 #include "shell/navigation/Breadcrumb.h"
 #include "shell/navigation/CtrlWorkflow.h"
 #include "shell/navigation/MainKeyRules.h"
 #include "shell/navigation/WorkflowTable.h"
+#include "shell/popups/CtrlPopupMsgBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -481,6 +484,10 @@ void TMainNavi::ActionPreviousStepExecute()
 
 bool TMainNavi::FormKeyDown(QWidget* receiver, int key, Qt::KeyboardModifiers shift)
 {
+    // A message box on top answers Enter and Escape itself.
+    if (!fPopupLst.empty())
+        if (auto* box = dynamic_cast<TCtrlPopupMsgBox*>(fPopupLst.back().get()); box != nullptr && box->AnswerKey(key))
+            return true;
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
     if ((shift & ~Qt::KeypadModifier) == Qt::ControlModifier)
@@ -508,6 +515,11 @@ bool TMainNavi::FormKeyUp(int key, Qt::KeyboardModifiers /*shift*/)
 
 // ---- top bar ----------------------------------------------------------------
 
+namespace {
+constexpr int MobileBarRightMargin = 8;
+constexpr int MobileTitleShortLength = 16;
+} // namespace
+
 void TMainNavi::updateTopBarInfo()
 {
     updateWorkflowBreadCrumbStep();
@@ -523,8 +535,10 @@ void TMainNavi::updateTopBarInfo()
         title->hide();
         if (mobileAlt != nullptr)
             mobileAlt->hide();
+        // A folded tool bar (narrow window) needs the room at the right.
         QMargins margins = content->layout()->contentsMargins();
-        margins.setRight(80);
+        auto* buttons = findChild<QWidget*>(QStringLiteral("LayoutToolBarButtons"));
+        margins.setRight(buttons != nullptr && buttons->property("toolBarFolded").toInt() > 0 ? 16 : 80);
         content->layout()->setContentsMargins(margins);
         return;
     }
@@ -550,16 +564,18 @@ void TMainNavi::updateTopBarInfo()
     for (const char* name : {"ButtonMobileCart", "ButtonMobileShopInfo", "ButtonMobileDone"})
         if (auto* button = findChild<QWidget*>(QString::fromLatin1(name)); button != nullptr && !button->isHidden())
             margin += 80;
+    // The buttons lie in the bar's row, at its right end: the row keeps a
+    // small margin of its own, and the alternative text the room they leave.
     QMargins margins = content->layout()->contentsMargins();
-    if (margins.right() != margin) {
-        margins.setRight(margin);
+    if (margins.right() != MobileBarRightMargin) {
+        margins.setRight(MobileBarRightMargin);
         content->layout()->setContentsMargins(margins);
-        if (mobileAlt != nullptr) {
-            // The step's title comes first: the side text gives way when a
-            // translated title needs the room.
-            mobileAlt->setMinimumWidth(1);
-            mobileAlt->setMaximumWidth(80 - margin + 140);
-        }
+    }
+    if (mobileAlt != nullptr) {
+        // The step's title comes first: the side text gives way when a
+        // translated title needs the room.
+        mobileAlt->setMinimumWidth(1);
+        mobileAlt->setMaximumWidth(std::max(1, 80 - margin + 140));
     }
 }
 
@@ -574,6 +590,14 @@ void TMainNavi::setTopBarInfo(const QString& title, const QString& altText)
         titleText->hide();
     } else {
         titleText->setText(title);
+        // A long title of the phone-wide bar takes two smaller lines rather
+        // than being cut.
+        const bool longTitle = QDRdesign() == qdrd_mobile && title.size() > MobileTitleShortLength;
+        titleText->setWordWrap(longTitle);
+        if (titleText->property("longTitle").toBool() != longTitle) {
+            titleText->setProperty("longTitle", longTitle);
+            platform::repolish(titleText);
+        }
         titleText->show();
         topBarLogoApply(true);
     }

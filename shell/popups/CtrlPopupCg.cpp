@@ -8,6 +8,7 @@
 #include "order/core/PrintOrder.h"
 #include "platform/gui/ScaleLayer.h"
 #include "platform/gui/StyleLookup.h"
+#include "platform/gui/FileDialogs.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -269,7 +270,7 @@ void TCtrlPopupCgv::ButtonPopUpCgvSaveClick()
     const QString title = GroupBoxPopUpCgv->title();
     const QString path = saveDialogSlot()
         ? saveDialogSlot()(title)
-        : QFileDialog::getSaveFileName(GroupBoxPopUpCgv, title, QString(), QStringLiteral("*.txt"));
+        : platform::getSaveFileName(GroupBoxPopUpCgv, title, platform::documentsFolder(), QStringLiteral("*.txt"));
     if (!path.isEmpty())
         saveTo(path);
 }
@@ -338,7 +339,23 @@ TCtrlPopupCondKioskUse::TCtrlPopupCondKioskUse(IMainFrame* mainFrame, QWidget* b
     if (ConditionsKioskUse2* conditions = mainFrame->GetWebSvcCondKioskUse())
         fTxt = conditions->ConditionsText();
     if (fTxt.isEmpty())
-        fTxt = ltxtCommonConditionsKioskUseDefault.Text();
+        fTxt = defaultConditionsText();
+}
+
+// The default conditions are worded by the dictionaries only; a language
+// without them shows this wording rather than the bare key.
+QString TCtrlPopupCondKioskUse::defaultConditionsText()
+{
+    const QString text = ltxtCommonConditionsKioskUseDefault.Text();
+    if (!text.trimmed().isEmpty() && text != QStringLiteral("Common.ConditionsKioskUse.Default"))
+        return text;
+    return QStringLiteral(
+        "Conditions of use of this kiosk\n\n"
+        "You may order prints and products of pictures that you own or that you are allowed to reproduce.\n\n"
+        "Your pictures are used only to make your order. They are copied to the kiosk while you work and are "
+        "removed from it when your order is finished or abandoned.\n\n"
+        "Please take your memory card, USB key or phone with you when you leave the kiosk.\n\n"
+        "Prices are those shown on the screen and on your receipt. Pay at the counter with your receipt.");
 }
 
 void TCtrlPopupCondKioskUse::OnOpen(IMainFrame* mainFrame)

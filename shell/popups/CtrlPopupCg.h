@@ -134,6 +134,8 @@ public:
     void ButtonPopUpCondKioskUseAgreeClick();
     void ButtonPopUpDisagreeClick();
     QString Text() const { return fTxt; }
+    // The readable default conditions of the current language.
+    static QString defaultConditionsText();
 
 private:
     std::function<void()> fAcceptProc;

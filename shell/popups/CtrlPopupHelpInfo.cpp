@@ -313,7 +313,9 @@ void TCtrlPopupHelpInfoPhotoMin::getTitle(QString& text)
 
 void TCtrlPopupHelpInfoPhotoMin::getContent(QString& text)
 {
-    if (fMain->getWorkflowType() == TWorkflowAlbum && framesPerPage(fMain) == TAlbumProduct::afpp_none)
+    // The automatic layout by date is the photo book's: a card, a calendar
+    // or a designer print says only how many photos it needs (the title).
+    if (fMain->getWorkflowType() != TWorkflowAlbum || framesPerPage(fMain) == TAlbumProduct::afpp_none)
         text.clear();
     else
         text = ltxtWeWillAutomaticallyCreateYourPhotoBookUsing.Text();

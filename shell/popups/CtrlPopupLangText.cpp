@@ -98,6 +98,15 @@ void TCtrlPopupLangText::BuildPopupLangTextChoice()
     }
     const QList<LangChoice2*>& choices = fLG->getLanguages();
     const int width = VertScrollBoxPopupLangText->viewport()->width();
+    // The language in use is marked, whatever the case or separator of its code.
+    // A language taken from the device is held as "?" and its code.
+    auto sameCode = [](QString a, QString b) {
+        if (b.startsWith(QLatin1Char('?')))
+            b.remove(0, 1);
+        return a.replace(QLatin1Char('_'), QLatin1Char('-')).compare(b.replace(QLatin1Char('_'), QLatin1Char('-')),
+                                                                       Qt::CaseInsensitive) == 0;
+    };
+    const QString current = fMain != nullptr ? fMain->Lang() : QString();
     int i = 0;
     for (const LangChoice2* choice : choices) {
         auto* button = new QPushButton(choice->DisplayName(), LayoutPopUpLangText);
@@ -105,6 +114,8 @@ void TCtrlPopupLangText::BuildPopupLangTextChoice()
         button->setProperty(AutoTranslateProperty, false);
         button->setProperty("tagString", choice->IsoCode());
         platform::setStyleLookup(button, QStringLiteral("btnfloatinglow"));
+        button->setCheckable(true);
+        button->setChecked(sameCode(choice->IsoCode(), current));
         button->setGeometry(ButtonSideMargin, ButtonPitch * i, std::max(0, width - 2 * ButtonSideMargin), ButtonHeight);
         const QString code = choice->IsoCode();
         connect(button, &QPushButton::clicked, this, [this, code]() {

@@ -49,8 +49,27 @@ void TCtrlPopupMsgBox::OnOpen(IMainFrame* mainFrame)
     // A single button is the box's one primary action.
     platform::setStyleLookup(ButtonPopUpMsgBox1,
                              fbtnText2.isEmpty() ? QStringLiteral("BackBtnNext") : QStringLiteral("BackBtnPrevious"));
-    ButtonPopUpMsgBox1->setDefault(fbtnText2.isEmpty());
-    ButtonPopUpMsgBox2->setDefault(!fbtnText2.isEmpty());
+    // The first button answers the box ("OK", "Yes"): it is the default one
+    // and holds the focus, so Enter answers it; Escape is the second.
+    ButtonPopUpMsgBox1->setDefault(true);
+    ButtonPopUpMsgBox2->setDefault(false);
+    ButtonPopUpMsgBox1->setFocus(Qt::OtherFocusReason);
+}
+
+bool TCtrlPopupMsgBox::AnswerKey(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (!ButtonPopUpMsgBox1->isHidden() && ButtonPopUpMsgBox1->isEnabled())
+            ButtonPopUpMsgBox1->click();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        QPushButton* cancel = !ButtonPopUpMsgBox2->isHidden() ? ButtonPopUpMsgBox2 : ButtonPopUpMsgBox1;
+        if (cancel->isEnabled())
+            cancel->click();
+        return true;
+    }
+    return false;
 }
 
 void TCtrlPopupMsgBox::disconnectButtons()

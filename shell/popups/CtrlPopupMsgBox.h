@@ -37,6 +37,10 @@ public:
 
     void ButtonPopUpMsgBox1Click();
     void ButtonPopUpMsgBox2Click();
+    // Enter presses the default button (the first one: "OK", "Yes"), Escape
+    // closes the box as its cancel button does (the second one, or the only
+    // one). Answers whether the key was taken.
+    bool AnswerKey(int key);
 
 private:
     void disconnectButtons();

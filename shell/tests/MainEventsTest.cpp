@@ -320,6 +320,7 @@ TEST_F(MainEventsTest, TheLanguagePopupOffersEveryLanguageAndLoadsTheChosenOne)
     TConfig& config = TConfig::Instance();
     const QString saved = config.Language();
     fWindow->show();
+    fWindow->internalChangeLang(QStringLiteral("FR"), false);
     fWindow->langPopupOpen(TCtrlPopupLangMode::LangChoose);
     auto* box = child<QGroupBox>(fWindow.get(), QStringLiteral("GroupBoxPopupLangText"));
     auto* layout = child<QWidget>(fWindow.get(), QStringLiteral("LayoutPopUpLangText"));
@@ -327,6 +328,17 @@ TEST_F(MainEventsTest, TheLanguagePopupOffersEveryLanguageAndLoadsTheChosenOne)
     const auto buttons = layout->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
     EXPECT_EQ(buttons.size(), 19);
     EXPECT_EQ(layout->height(), 80 * 19);
+    // The language in use is the one marked.
+    QStringList marked;
+    for (const QPushButton* button : buttons)
+        if (button->isChecked())
+            marked << button->objectName();
+    EXPECT_EQ(marked, QStringList{QStringLiteral("btnLang_fr")});
+    // A language taken from the device ("?" and its code) is marked too.
+    fWindow->popupCloseAll();
+    fWindow->internalChangeLang(QStringLiteral("?de"), false);
+    fWindow->langPopupOpen(TCtrlPopupLangMode::LangChoose);
+    EXPECT_TRUE(child<QPushButton>(layout, QStringLiteral("btnLang_de"))->isChecked());
     auto* english = child<QPushButton>(layout, QStringLiteral("btnLang_en"));
     ASSERT_NE(english, nullptr);
     QTest::mouseClick(english, Qt::LeftButton);

@@ -1,5 +1,6 @@
 #include "OrderWindowFixture.h"
 
+#include "foundation/core/AppException.h"
 #include "shell/actions/ActionRules.h"
 #include "shell/navigation/WorkflowTable.h"
 
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
 #include <QUrl>
 
 #include <stdexcept>
@@ -287,6 +290,88 @@ TEST_F(MainNaviMenusTest, SmallCommandsDoWhatTheySay)
     // A popup of a screen not built yet tells the customer.
     act("ActionMyAccount")->trigger();
     EXPECT_TRUE(window->popupShownGet(0) != nullptr);
+}
+
+TEST_F(MainNaviMenusTest, TheShellsCommandsReachTheirPopups)
+{
+    open();
+    connect();
+    window->show();
+    auto topClass = [this]() {
+        const IMainPopupControllerPtr top = window->popupShownGet(0);
+        return top ? QString::fromLatin1(dynamic_cast<QObject*>(top.get())->metaObject()->className()) : QString();
+    };
+    const char* const popups[] = {"TCtrlPopupCgu", "TCtrlPopupCgv", "TCtrlPopupShopInfo",
+                                  "TCtrlPopupHelp", "TCtrlPopupBackHome", "TCtrlMobileMenu"};
+    for (const char* popupClass : popups) {
+        window->popupCloseAll();
+        window->popupOpenByClass(QString::fromLatin1(popupClass));
+        EXPECT_EQ(topClass(), QString::fromLatin1(popupClass));
+    }
+    // The tool bar's menu button, as the customer presses it.
+    window->popupCloseAll();
+    QTest::mouseClick(child<QToolButton>(window.get(), QStringLiteral("ButtonToolBarMenu")), Qt::LeftButton);
+    EXPECT_EQ(topClass(), QStringLiteral("TCtrlPopupHelp"));
+    window->popupCloseAll();
+    // Only screens still to be built answer "not supported".
+    EXPECT_THROW(window->popupOpenByClass(QStringLiteral("TCtrlPopupNotBuilt")), EToDo);
+}
+
+TEST_F(MainNaviMenusTest, ANarrowWindowFoldsTheLeftCommandsIntoTheMenuWithoutOverlaps)
+{
+    open();
+    connect();
+    window->orderMarkAsUsed();
+    window->show();
+    auto* save = child<QToolButton>(window.get(), QStringLiteral("ButtonToolBarSave"));
+    auto* menuButton = child<QToolButton>(window.get(), QStringLiteral("ButtonToolBarMenu"));
+    auto visibleButtons = [this]() {
+        QList<QToolButton*> shown;
+        for (QToolButton* b : child<QWidget>(window.get(), QStringLiteral("LayoutToolBarButtons"))->findChildren<QToolButton*>())
+            if (b->isVisible())
+                shown << b;
+        return shown;
+    };
+    const bool saveOn = act("ActionSaveOrder")->isVisible();
+    for (const QSize size : {QSize(1280, 800), QSize(414, 896)}) {
+        window->resize(size);
+        QCoreApplication::processEvents();
+        window->LayoutAppContentResize();
+        QCoreApplication::processEvents();
+        const bool narrow = size.width() < 900;
+        EXPECT_EQ(save->isVisible(), saveOn && !narrow) << size.width();
+        // No two buttons overlap, each lies whole in the window.
+        const QList<QToolButton*> shown = visibleButtons();
+        for (int i = 0; i < shown.size(); ++i) {
+            const QRect a(shown[i]->mapTo(window.get(), QPoint(0, 0)), shown[i]->size());
+            EXPECT_TRUE(window->rect().contains(a)) << shown[i]->objectName().toStdString() << " at " << size.width();
+            for (int j = i + 1; j < shown.size(); ++j) {
+                const QRect b(shown[j]->mapTo(window.get(), QPoint(0, 0)), shown[j]->size());
+                EXPECT_FALSE(a.intersects(b)) << shown[i]->objectName().toStdString() << " and "
+                                              << shown[j]->objectName().toStdString() << " at " << size.width();
+            }
+        }
+    }
+    // Folded, the menu button lists what the bar has no room for.
+    ASSERT_TRUE(menuButton->isVisible() && menuButton->isEnabled());
+    ASSERT_EQ(window->popupShownGet(0), nullptr);
+    QTest::mouseClick(menuButton, Qt::LeftButton);
+    auto* folded = window->findChild<QMenu*>(QStringLiteral("MenuToolBarFolded"));
+    ASSERT_NE(folded, nullptr);
+    EXPECT_EQ(folded->actions().contains(act("ActionSaveOrder")), saveOn);
+    EXPECT_TRUE(folded->actions().contains(act("ActionLoadOrder")));
+    // So narrow, the language and my orders fold too: the cart stays whole.
+    EXPECT_TRUE(folded->actions().contains(act("ActionLang")));
+    EXPECT_FALSE(child<QToolButton>(window.get(), QStringLiteral("ButtonToolBarLang"))->isVisible());
+    auto* cart = child<QToolButton>(window.get(), QStringLiteral("ButtonToolBarCart"));
+    EXPECT_GE(cart->width(), cart->minimumSizeHint().width());
+    folded->close();
+    // Back to a wide window, the commands are on the bar again.
+    window->resize(1280, 800);
+    QCoreApplication::processEvents();
+    window->LayoutAppContentResize();
+    EXPECT_EQ(save->isVisible(), saveOn);
+    EXPECT_TRUE(child<QToolButton>(window.get(), QStringLiteral("ButtonToolBarLoad"))->isVisible());
 }
 
 TEST_F(MainNaviMenusTest, OnlyAPlainDocumentInTheCacheFolderIsOpenedAsThePriceList)

@@ -4,9 +4,11 @@
 // controllers here; a few test controllers take a step's place.
 #include "ShellFixture.h"
 
+#include "foundation/lang/LanguageLoader.h"
 #include "foundation/settings/Config.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "shell/controllers/CtrlScreenBase.h"
+#include "shell/events/MainLanguageHost.h"
 #include "shell/navigation/Breadcrumb.h"
 #include "shell/navigation/CtrlWorkflow.h"
 
@@ -423,6 +425,48 @@ TEST_F(NavigationTest, TheProtocolLeavesTheOldStepBeforeTheNewOneOpens)
                                         "exit TabItem_3105printSize", "create TabItem_1000homeProducts",
                                         "close TabItem_3105printSize", "open TabItem_1000homeProducts"}));
     EXPECT_EQ(fWindow->WorkflowStep(), &TCtrlTestHome::staticMetaObject);
+}
+
+// A dictionary refreshes the texts in place; the open step is made again
+// only when the language itself changes, never for the same language applied
+// again (the shop's dictionary after the login), which would lose what the
+// customer was doing on it.
+TEST_F(NavigationTest, TheOpenStepIsMadeAgainOnlyWhenTheLanguageChanges)
+{
+    TConfig& config = TConfig::Instance();
+    const QString saved = config.Language();
+    config.SetLanguage(QStringLiteral("en"));
+    TWorkflowStepClasses::Register("TCtrlTileChoiceHomeProducts", workflowStepClassOf<TCtrlTestHome>());
+    makeWindow();
+    goHome(TWorkflowPrint);
+    TLangDicoMap dictionary;
+    dictionary.insert(QStringLiteral("Hello"), QStringLiteral("Hello"));
+    auto apply = [&](const QString& code) {
+        fWindow->internalChangeLang(code, false);
+        TLanguageLoader::ApplyLanguage(fWindow->LanguageHost(), dictionary);
+        runQueue();
+    };
+    const auto opened = fWindow->ActiveStep();
+    gLog.events.clear();
+    // The built-in texts are English: the first English dictionary and the
+    // same one again leave the step as it is, whatever the code's case.
+    apply(QStringLiteral("en"));
+    apply(QStringLiteral("EN"));
+    EXPECT_TRUE(gLog.events.isEmpty()) << gLog.events.join(", ").toStdString();
+    EXPECT_EQ(fWindow->ActiveStep(), opened);
+
+    apply(QStringLiteral("fr"));
+    EXPECT_TRUE(gLog.events.contains(QStringLiteral("close TabItem_1000homeProducts")));
+    EXPECT_EQ(gLog.events.last(), QStringLiteral("open TabItem_1000homeProducts"));
+    EXPECT_NE(fWindow->ActiveStep(), opened);
+    EXPECT_EQ(active(), "TabItem_1000homeProducts");
+
+    // French taken from the device is still French.
+    gLog.events.clear();
+    apply(QStringLiteral("?fr"));
+    EXPECT_TRUE(gLog.events.isEmpty()) << gLog.events.join(", ").toStdString();
+    TLanguageLoader::LangDicoDestroy();
+    config.SetLanguage(saved);
 }
 
 TEST_F(NavigationTest, AStepThatFailsToOpenOrToBeMadeLeavesThePreviousTabWithTheError)

@@ -220,7 +220,10 @@ TEST_F(PopupCgvTest, CondKioskUseWithoutProcedureOnlyCloses)
     openPopupCondKioskUse(window.get());
     auto popup = top<TCtrlPopupCondKioskUse>();
     ASSERT_TRUE(popup);
-    EXPECT_EQ(popup->Text(), QStringLiteral("Common.ConditionsKioskUse.Default"));
+    // The shop gave no conditions and no dictionary words the default ones:
+    // the customer reads conditions, never the dictionary's key.
+    EXPECT_FALSE(popup->Text().contains(QStringLiteral("Common.ConditionsKioskUse")));
+    EXPECT_TRUE(popup->Text().startsWith(QStringLiteral("Conditions of use of this kiosk")));
     EXPECT_FALSE(w<QPushButton>(QStringLiteral("ButtonPopUpCondKioskUseDisagree"))->isVisible());
     EXPECT_EQ(w<QPushButton>(QStringLiteral("ButtonPopUpCondKioskUseAgree"))->text(), QStringLiteral("Close"));
     // A click beside the box does nothing.

@@ -9,6 +9,7 @@
 #include "platform/gui/StyleLookup.h"
 #include "shell/popups/CtrlPopupHelpInfo.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -111,6 +112,37 @@ TEST_F(PopupHelpInfoTest, PhotoBookVariantsHaveKeysOfTheirOwn)
     EXPECT_TRUE(config->getPopupHelpOpenedList().contains(QStringLiteral("PhotoOk.TWorkflowAlbum.One")));
     QTest::mouseClick(w<QPushButton>(QStringLiteral("ButtonPopupHelpInfoOk")), Qt::LeftButton);
     EXPECT_FALSE(top<TCtrlPopupHelpInfoPhotoOk>());
+}
+
+TEST_F(PopupHelpInfoTest, ThePhotoCountHintSpeaksOfTheProductBeingMade)
+{
+    open();
+    struct Case {
+        TWorkflowType type;
+        QString title;
+    };
+    const Case cases[] = {
+        {TWorkflowCard, QStringLiteral("Please select at least 2 photos for your card")},
+        {TWorkflowCalendarMonthly, QStringLiteral("Please select at least 2 photos for your calendar")},
+        {TWorkflowDesignerPrint, QStringLiteral("Please select at least 2 photos for your designer print")},
+    };
+    for (const Case& c : cases) {
+        window->popupCloseAll();
+        config->getPopupHelpOpenedList().clear();
+        window->setWorkflowType(c.type);
+        openPopupHelpInfo<TCtrlPopupHelpInfoPhotoMin>(window.get(), 2);
+        ASSERT_TRUE(top<TCtrlPopupHelpInfoPhotoMin>()) << c.title.toStdString();
+        EXPECT_EQ(w<QGroupBox>(QStringLiteral("GroupBoxPopupHelpInfo"))->title(), c.title);
+        EXPECT_FALSE(w<QLabel>(QStringLiteral("LabelPopupHelpInfoText"))->text().contains(QStringLiteral("book")))
+            << c.title.toStdString();
+    }
+    // The photo book keeps its word on the automatic layout.
+    window->popupCloseAll();
+    useAlbum(TAlbumProduct::afpp_multi);
+    openPopupHelpInfo<TCtrlPopupHelpInfoPhotoMin>(window.get(), 20);
+    EXPECT_TRUE(w<QLabel>(QStringLiteral("LabelPopupHelpInfoText"))->text().startsWith(
+        QStringLiteral("We will automatically create your photo book")));
+    window->popupCloseAll();
 }
 
 TEST_F(PopupHelpInfoTest, RefusedHintsLeaveNoKey)

@@ -6,6 +6,7 @@
 #include "shell/controllers/CtrlPopupHard.h"
 #include "shell/popups/CtrlPopupMsgBox.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -269,6 +270,36 @@ TEST_F(PopupStackTest, ExactlyOneContinuationRunsPerBox)
     click("ButtonPopUpMsgBox2");
     EXPECT_EQ(ran, QStringList({"ok", "ok by stack", "no", "closed", "cancel"}));
     EXPECT_EQ(stackSize(), 0);
+}
+
+TEST_F(PopupStackTest, EnterAnswersTheFirstButtonAndEscapeTheSecond)
+{
+    QStringList ran;
+    // The key goes to whatever has the focus in the window, as it would.
+    auto press = [&](int key) {
+        QWidget* target = QApplication::focusWidget() != nullptr && QApplication::focusWidget()->window() == window.get()
+                              ? QApplication::focusWidget()
+                              : window.get();
+        QTest::keyClick(target, static_cast<Qt::Key>(key));
+    };
+    window->ConfirmYesNo("sure ?", [&]() { ran << "yes"; }, [&]() { ran << "no"; });
+    press(Qt::Key_Return);
+    window->ConfirmYesNo("sure ?", [&]() { ran << "yes"; }, [&]() { ran << "no"; });
+    press(Qt::Key_Escape);
+    window->ConfirmOkCancel("go ?", [&]() { ran << "ok"; }, [&]() { ran << "cancel"; });
+    press(Qt::Key_Enter);
+    window->ConfirmOkCancel("go ?", [&]() { ran << "ok"; }, [&]() { ran << "cancel"; });
+    press(Qt::Key_Escape);
+    // A box of one button answers both keys with it.
+    window->ShowInfo("saved", [&]() { ran << "info"; });
+    press(Qt::Key_Escape);
+    window->ShowError("failed", [&]() { ran << "error"; });
+    press(Qt::Key_Return);
+    EXPECT_EQ(ran, QStringList({"yes", "no", "ok", "cancel", "info", "error"}));
+    EXPECT_EQ(stackSize(), 0);
+    // Without a box, Escape answers nothing.
+    press(Qt::Key_Escape);
+    EXPECT_EQ(ran.size(), 6);
 }
 
 TEST_F(PopupStackTest, AClickBesideTheBoxClosesOnlyBoxesThatAllowIt)

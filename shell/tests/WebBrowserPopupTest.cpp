@@ -149,6 +149,36 @@ TEST_F(WebBrowserPopupTest, TwoSchedulesWithinTheIntervalGiveOneScanAfterTheSeco
     EXPECT_GE(popup->scanTimes[0], second + 95);
 }
 
+TEST_F(WebBrowserPopupTest, ThePageIsCentredBelowTheTopBarWithEvenMargins)
+{
+    auto popup = open();
+    for (const QSize size : {QSize(1280, 800), QSize(414, 896), QSize(1920, 1080)}) {
+        window->resize(size);
+        QCoreApplication::processEvents();
+        window->popupResize();
+        QCoreApplication::processEvents();
+        auto* box = child<QWidget>(window.get(), QStringLiteral("gbPopUpWebBrowser"));
+        auto* bar = child<QWidget>(window.get(), QStringLiteral("TopToolBar"));
+        const QRect page(box->mapTo(window.get(), QPoint(0, 0)), box->size());
+        const int barBottom = bar->mapTo(window.get(), QPoint(0, bar->height())).y();
+        const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        EXPECT_TRUE(window->rect().contains(page)) << at;
+        EXPECT_GE(page.top(), barBottom) << at << ": the page covers the top bar";
+        const int left = page.left();
+        const int right = window->width() - page.right() - 1;
+        const int above = page.top() - barBottom;
+        const int below = window->height() - page.bottom() - 1;
+        EXPECT_LE(std::abs(left - right), 1) << at;
+        EXPECT_LE(std::abs(above - below), 1) << at;
+        EXPECT_GT(left, 0) << at;
+        EXPECT_GT(above, 0) << at;
+        // Big windows keep the page at its design size.
+        EXPECT_LE(page.width(), 1200) << at;
+        EXPECT_LE(page.height(), 780) << at;
+    }
+    window->popupClose(popup);
+}
+
 TEST_F(WebBrowserPopupTest, TheButtonBarShrinksOnANarrowWindow)
 {
     window->resize(400, 900);

@@ -4,6 +4,8 @@
 #include "foundation/core/Guard.h"
 #include "foundation/trace/Trace.h"
 
+#include <QGuiApplication>
+#include <QOpenGLWidget>
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -150,4 +152,21 @@ void installWebEngineBrowser()
 {
     setBrowserEngineFactory([]() -> IBrowserEnginePtr { return std::make_shared<TWebEngineBrowser>(); });
     setBrowserClearAll([]() { TWebEngineBrowser::ClearAll(); });
+}
+
+void prepareWindowForWebEngine(QWidget* window)
+{
+    if (window == nullptr || window->findChild<QOpenGLWidget*>(QStringLiteral("WebEngineSurfacePrimer")) != nullptr)
+        return;
+    // A platform without OpenGL (offscreen tests) keeps its plain window.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return;
+    // A hidden OpenGL child chooses the window's surface when it is
+    // created; it never draws.
+    auto* primer = new QOpenGLWidget(window);
+    primer->setObjectName(QStringLiteral("WebEngineSurfacePrimer"));
+    primer->setAttribute(Qt::WA_DontShowOnScreen);
+    primer->setFixedSize(1, 1);
+    primer->hide();
 }

@@ -50,3 +50,9 @@ private:
 };
 
 void installWebEngineBrowser();
+
+// Makes a window that will show the browser composite through OpenGL from
+// its first show: a browser view added to a plain window later makes Qt
+// re-create the native window, which blinks black and comes back as a new
+// window. Call before the window is shown.
+void prepareWindowForWebEngine(QWidget* window);

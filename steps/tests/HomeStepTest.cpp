@@ -5,6 +5,8 @@
 #include "InfoPopupFixture.h"
 
 #include "foundation/lang/LangTexts.h"
+#include "foundation/lang/LanguageLoader.h"
+#include "shell/events/MainLanguageHost.h"
 #include "order/workflow/WorkflowDataProducts.h"
 #include "shell/navigation/WorkflowTable.h"
 #include "shell/popups/CtrlPopupCg.h"
@@ -20,6 +22,8 @@
 #include "steps/workflow/StepsWorkflowData.h"
 #include "steps/workflow/WorkflowDataCard.h"
 
+#include <QAbstractButton>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -473,4 +477,78 @@ TEST_F(HomeStepTest, KioskHomeRemindsOfAMediumLeftInTheReader)
     window->popupCloseAll();
     settle();
     setSoundPlayerFactory({});
+}
+
+namespace {
+
+// Every text a customer reads in the window: labels, buttons and group
+// titles that are on screen.
+QStringList textsOnScreen(QWidget* window)
+{
+    QStringList texts;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible())
+            continue;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            text = button->text();
+        else if (auto* box = qobject_cast<QGroupBox*>(widget))
+            text = box->title();
+        if (!text.trimmed().isEmpty())
+            texts << text;
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST_F(HomeStepTest, ALanguageChangeTranslatesEveryTextOfTheHomeScreen)
+{
+    openHome(allVisible());
+    const QStringList english = textsOnScreen(window.get());
+    // A small French dictionary of the home screen's words.
+    TLangDicoMap french;
+    const std::pair<const char*, const char*> words[] = {
+        {"Prints", "Tirages"},
+        {"Photo Books", "Livres photo"},
+        {"Calendars", "Calendriers"},
+        {"Cards", "Cartes"},
+        {"Designer Prints", "Cr\u00e9ations"},
+        {"Save", "Enregistrer"},
+        {"Load", "Ouvrir"},
+        {"Prices", "Tarifs"},
+        {"Language", "Langue"},
+        {"My Orders", "Mes commandes"},
+        {"Terms of sales", "CGV"},
+        {"T&C", "CGU"},
+        {"Menu", "Menu FR"},
+        {"Home", "Accueil"},
+        {"Loading...", "Chargement..."},
+        {"Help", "Aide"},
+        {"photo shop", "boutique photo"},
+        {"Welcome to {APP}!", "Bienvenue dans {APP} !"},
+    };
+    for (const auto& [key, translation] : words)
+        french.insert(QString::fromUtf8(key), QString::fromUtf8(translation));
+    TLanguageLoader::ApplyLanguage(window->LanguageHost(), french);
+    settle();
+    const QStringList shown = textsOnScreen(window.get());
+    // Every text the dictionary knows is shown translated.
+    for (const QString& text : shown)
+        EXPECT_FALSE(french.contains(text)) << "still in English: " << text.toStdString();
+    for (const char* french : {"Livres photo", "Tirages", "Calendriers", "Cartes", "Aide", "Langue",
+                               "Bienvenue dans Quindra !"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(french))) << french;
+    EXPECT_EQ(shown.size(), english.size()) << "the same texts, translated";
+    // Back to English from the French texts.
+    TLanguageLoader::ApplyLanguage(window->LanguageHost(), TLangDicoMap());
+    settle();
+    QStringList back = textsOnScreen(window.get());
+    QStringList before = english;
+    back.sort();
+    before.sort();
+    EXPECT_EQ(back.join(QLatin1Char('|')), before.join(QLatin1Char('|')));
+    TLanguageLoader::LangDicoDestroy();
 }

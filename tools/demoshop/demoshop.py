@@ -44,11 +44,37 @@ SLOW_CHUNK_SECONDS = 0.1
 MALFORMED_ENVELOPE = (b'<?xml version="1.0" encoding="utf-8"?><s:Envelope xmlns:s="'
                       + schema.NS_SOAP.encode() + b'"><s:Body><Broken attr="x></s:Body>')
 
-PRIVACY_PAGE = ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Privacy policy"
-                "</title></head><body><h1>Privacy policy of the demo shop</h1><p>The demo shop "
-                "runs on this computer only and sends nothing anywhere.</p>"
-                "<p>Version <span id=\"policyVersion\">2026-01</span></p>"
-                "<p id='say \"hi\"'>A paragraph whose id holds quotes.</p></body></html>")
+# The pages the shop serves to the embedded browser, styled as a real shop's.
+PAGE_STYLE = ("body{margin:0;background:#faf8f5;color:#2b2b2b;"
+              "font-family:Inter,'Helvetica Neue',Arial,sans-serif;font-size:16px;line-height:1.55}"
+              "main{max-width:720px;margin:0 auto;padding:32px 28px 40px}"
+              "h1{font-size:28px;font-weight:600;margin:0 0 6px}"
+              "h2{font-size:19px;font-weight:600;margin:26px 0 6px}"
+              ".lead{color:#6b6258;margin:0 0 18px}"
+              "footer{margin-top:30px;padding-top:12px;border-top:1px solid #e4ddd3;"
+              "color:#8a8177;font-size:14px}")
+
+PRIVACY_PAGE = ("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+                "<title>Privacy policy</title><style>" + PAGE_STYLE + "</style></head><body><main>"
+                "<h1>Privacy policy</h1>"
+                "<p class=\"lead\">Studio Lumi\u00e8re, photo and print</p>"
+                "<p>We use your name, your addresses and your pictures only to make, deliver and "
+                "invoice your orders. We never sell them and never share them with anyone but "
+                "the carrier who brings your order.</p>"
+                "<h2>Your pictures</h2>"
+                "<p>The pictures you send are kept until your order is delivered, then deleted "
+                "within thirty days, unless you ask us to keep them for a reprint.</p>"
+                "<h2>Your account</h2>"
+                "<p>You can read, correct or delete your details at any time from your account, "
+                "or by writing to the studio.</p>"
+                "<footer>Version <span id=\"policyVersion\">2026-01</span></footer>"
+                "</main></body></html>")
+
+# A page for the browser's own checks: an element whose id holds quotes.
+QUOTED_IDS_PAGE = ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Quoted ids</title>"
+                   "</head><body><p id='say \"hi\"'>A paragraph whose id holds quotes.</p>"
+                   "</body></html>")
 
 
 class FaultBook:
@@ -308,6 +334,9 @@ class Handler(BaseHTTPRequestHandler):
             elif url.path == "/privacy.html" and method == "GET":
                 entry["status"] = 200
                 self._send(200, "text/html; charset=utf-8", PRIVACY_PAGE.encode("utf-8"))
+            elif url.path == "/quoted-ids.html" and method == "GET":
+                entry["status"] = 200
+                self._send(200, "text/html; charset=utf-8", QUOTED_IDS_PAGE.encode("utf-8"))
             elif payment.page_name(url.path) and method in ("GET", "POST"):
                 self._payment(method, url, body, entry)
             elif url.path == "/dialog/oauth/" and method in ("GET", "POST"):

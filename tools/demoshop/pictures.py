@@ -1,7 +1,8 @@
 """The fixture shop's pictures. Product thumbnails, covers and backgrounds are
 real photographs from a Debian wallpaper package with a free licence
 (lomiri-wallpapers-16.04, installed by tools/install-deps.sh; credits in the
-README), served as they are. Where the package is missing, and for logos,
+README), served as they are. The shop's logo is a picture drawn for the
+fixture ("file": a PNG of the fixture folder). Where the package is missing, and for
 documents, month grids and cliparts, small PNG pictures are made at run time:
 a coloured field with a frame and diagonal stripes, so that two pictures of
 the same size still look different."""
@@ -12,6 +13,7 @@ import struct
 import zlib
 
 PHOTO_FOLDERS = ["/usr/share/backgrounds"]
+FIXTURE_FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixture")
 
 
 def _chunk(kind, data):
@@ -66,6 +68,14 @@ def find_photo(file_name, folders=None):
     return None
 
 
+def find_drawn(file_name):
+    """Path of a picture drawn for the fixture (the shop's logo), or None."""
+    if not file_name or os.path.basename(file_name) != file_name:
+        return None
+    path = os.path.join(FIXTURE_FOLDER, file_name)
+    return path if os.path.isfile(path) else None
+
+
 class PictureStore:
     """Pictures by name, described in the fixture as {"w", "h", "color",
     "accent"} and optionally {"photo": file name of a photograph}."""
@@ -90,6 +100,13 @@ class PictureStore:
     def data(self, name):
         if name not in self._cache:
             spec = self._specs[name]
+            drawn = find_drawn(spec.get("file"))
+            if drawn is not None:
+                with open(drawn, "rb") as handle:
+                    # A replaced picture: bytes after the PNG's end change
+                    # its checksum, not what it shows.
+                    self._cache[name] = handle.read() + b"\0" * self._versions.get(name, 0)
+                return self._cache[name]
             photo = find_photo(spec.get("photo"))
             if photo is not None:
                 with open(photo, "rb") as handle:

@@ -6,6 +6,7 @@
 #include "interfaces/fs/KDfsRoot.h"
 #include "interfaces/main/MainFrame.h"
 #include "order/images/OrderImageBase.h"
+#include "platform/gui/FileDialogs.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -35,7 +36,7 @@ TPictureFileChooser& chooserSlot()
 
 QStringList systemChooser(const QString& title, const QString& filter)
 {
-    return QFileDialog::getOpenFileNames(nullptr, title, QString(), filter);
+    return platform::getOpenFileNames(nullptr, title, platform::picturesFolder(), filter);
 }
 
 // The folder of a path, without its last element.

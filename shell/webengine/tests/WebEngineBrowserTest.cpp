@@ -155,7 +155,7 @@ TEST(WebEngineBrowser, ValuesWithQuotesReachScriptsAsPlainText)
     TDemoShop shop;
     ASSERT_GT(shop.port(), 0);
     TWebEngineBrowser engine;
-    ASSERT_TRUE(loadAndWait(engine, shop.url(QStringLiteral("privacy.html"))));
+    ASSERT_TRUE(loadAndWait(engine, shop.url(QStringLiteral("quoted-ids.html"))));
 
     // An id with quotes finds its element; an id that tries to break out of
     // its string runs nothing.
@@ -177,7 +177,7 @@ TEST(WebEngineBrowser, ValuesWithQuotesReachScriptsAsPlainText)
                        });
     ASSERT_TRUE(testsupport::waitFor([&]() { return done; }, 20000));
     EXPECT_EQ(text, QString());
-    EXPECT_EQ(evaluate(engine, QStringLiteral("document.title")), QStringLiteral("Privacy policy"));
+    EXPECT_EQ(evaluate(engine, QStringLiteral("document.title")), QStringLiteral("Quoted ids"));
 
     const QString tricky = QStringLiteral("it's \"quoted\" \\ and </script>\n");
     EXPECT_EQ(evaluate(engine, QStringLiteral("String(") + browserJsQuote(tricky) + QStringLiteral(")")), tricky);
