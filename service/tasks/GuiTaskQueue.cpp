@@ -43,7 +43,7 @@ bool TGuiTaskQueue::ProcessReady(int budgetMs)
     for (;;) {
         {
             std::scoped_lock locker(ftaskListSync);
-            if (ftaskCur || ftaskList.empty())
+            if (taskCurLocked() || ftaskList.empty())
                 return false;
             const IThreadTaskForQueuePtr& next = ftaskList.front();
             if (std::find(ran.begin(), ran.end(), next) != ran.end())
