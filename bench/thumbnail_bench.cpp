@@ -491,7 +491,9 @@ void runPictureList(benchmark::State& state, TBenchMainFrame& main)
             clock.start();
             source->deviceBrowseAdd(disk);
             while (control.fLoaded.load() + control.fFailed.load() < expected) {
-                if (clock.elapsed() > 600000) {
+                if (clock.elapsed() > 120000) {
+                    std::fprintf(stderr, "fed %d, loaded %d, failed %d of %d\n", target->fFed.load(),
+                                 control.fLoaded.load(), control.fFailed.load(), expected);
                     failed = true;
                     break;
                 }

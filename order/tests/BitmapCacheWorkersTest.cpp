@@ -158,4 +158,32 @@ TEST_F(BitmapCacheWorkers, PicturesScrolledAwayLoseTheirWaitingBuildsAndTheNewPa
     cache->controlDestroyed(&control);
 }
 
+TEST_F(BitmapCacheWorkers, PictureAskedOffTheMainThreadWhileAWorkerWaitsForTheMainThreadIsStillTold)
+{
+    TThreadTaskQueue queue(QCoreApplication::instance(), &main, QStringLiteral("Bitmap Queue"), 2);
+    std::atomic<bool> asked{false};
+    std::atomic<bool> inCall{false};
+    // A worker tells a list on the main thread while the feed thread asks.
+    queue.AddCall([&]() {
+        TThreadTaskQueueWithoutThread::MainThreadSynchro([&]() {
+            inCall = true;
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (!asked && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(1ms);
+        });
+    });
+    TFakeBitmapControl control;
+    std::thread feed([&]() {
+        while (!inCall)
+            std::this_thread::sleep_for(1ms);
+        cache->Access(sources[0].get(), 150, 150, obm_sizeMax)->IsBitmapLoaded(&queue, &control, false);
+        asked = true;
+    });
+    ASSERT_TRUE(testsupport::waitFor([&]() { return control.CallCount() == 1; }));
+    feed.join();
+    EXPECT_TRUE(control.Calls()[0].onMainThread);
+    EXPECT_EQ(sources[0]->builds.load(), 1);
+    cache->controlDestroyed(&control);
+}
+
 } // namespace

@@ -86,7 +86,9 @@ void TThreadTaskQueueWithoutThread::AddTask(const IThreadTaskForQueuePtr& task, 
         if (fCancelAllPending)
             throw ECancel();
         task->onSchedule(this);
-        if (fHighPriorityRequested && highPriority) {
+        // Only what the main thread adds during a worker's main-thread call is
+        // urgent; a task another thread adds meanwhile waits its turn.
+        if (fHighPriorityRequested && highPriority && platform::isMainThread()) {
             if (!ftaskListHigh)
                 ftaskListHigh = std::make_unique<std::vector<IThreadTaskForQueuePtr>>();
             ftaskListHigh->push_back(task);
@@ -107,7 +109,7 @@ bool TThreadTaskQueueWithoutThread::hasHighPriorityTasks()
 bool TThreadTaskQueueWithoutThread::highPriorityTaskAdd(const IThreadTaskPtr& task)
 {
     std::scoped_lock locker(ftaskListSync);
-    if (!fHighPriorityRequested || !task || !task->IsWaitingForExec())
+    if (!fHighPriorityRequested || !task || !task->IsWaitingForExec() || !platform::isMainThread())
         return false;
     auto it = std::find_if(ftaskList.begin(), ftaskList.end(),
                            [&task](const IThreadTaskForQueuePtr& t) { return t.get() == task.get(); });
