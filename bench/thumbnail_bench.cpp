@@ -399,18 +399,6 @@ double peakRssMb()
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    const char* const listSets[2] = {"all 1,000, half with an Exif thumbnail", "the 500 with an Exif thumbnail"};
-    const double vips[2] = {gVipsRate[0], gVipsExifSetRate};
-    for (int set = 0; set < 2; ++set) {
-        if (gListRate[set] <= 0)
-            continue;
-        const double fastest = std::max(vips[set], gExifRate[set]);
-        std::printf("\nPicture list thumbnails through the data source and the bitmap cache (%s), %d threads:\n"
-                    "  quindra %.1f pictures/s, vipsthumbnail %.1f pictures/s, Exif thumbnails read %.1f pictures/s%s,\n"
-                    "  quindra/fastest = %.2f\n",
-                    listSets[set], gThreads, gListRate[set], vips[set], gExifRate[set],
-                    set == 0 ? " (only the half that has one)" : "", fastest > 0 ? gListRate[set] / fastest : 0.0);
-    }
     return 0;
 }
 
@@ -626,5 +614,17 @@ int main(int argc, char** argv)
             std::printf("\n150 x 150 thumbnails of 12 MP camera JPEGs (%s), %d threads:\n"
                         "  quindra %.1f pictures/s, vipsthumbnail %.1f pictures/s, quindra/vipsthumbnail = %.2f\n",
                         sets[set], gThreads, gOursRate[set], gVipsRate[set], gOursRate[set] / gVipsRate[set]);
+    const char* const listSets[2] = {"all 1,000, half with an Exif thumbnail", "the 500 with an Exif thumbnail"};
+    const double vips[2] = {gVipsRate[0], gVipsExifSetRate};
+    for (int set = 0; set < 2; ++set) {
+        if (gListRate[set] <= 0)
+            continue;
+        const double fastest = std::max(vips[set], gExifRate[set]);
+        std::printf("\nPicture list thumbnails through the data source and the bitmap cache (%s), %d threads:\n"
+                    "  quindra %.1f pictures/s, vipsthumbnail %.1f pictures/s, Exif thumbnails read %.1f pictures/s%s,\n"
+                    "  quindra/fastest = %.2f\n",
+                    listSets[set], gThreads, gListRate[set], vips[set], gExifRate[set],
+                    set == 0 ? " (only the half that has one)" : "", fastest > 0 ? gListRate[set] / fastest : 0.0);
+    }
     return 0;
 }
