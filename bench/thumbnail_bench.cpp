@@ -8,13 +8,27 @@
 // same run; pictures per second of both and their ratio are reported, for
 // all the pictures and for the half without an Exif thumbnail (decoded).
 //
-// A second part browses a folder of 3,000 of these camera pictures (the
+// The picture lists' own path: the 1,000 pictures are browsed through the
+// picture data source as a customer choosing the card would, each picture fed
+// to a picture list is asked of the process-wide bitmap cache at 150 x 150,
+// the cache builds it on the data source's bitmap queue (one worker per core)
+// from the picture file, and the list is told on the main thread. Pictures per
+// second from the choice until every thumbnail has reached the list, beside
+// vipsthumbnail on every core and beside the Exif thumbnails read by our own
+// Exif reader on one thread per core (only the pictures that carry one). The
+// same is run over the 500 pictures that carry an Exif thumbnail, where
+// reading the Exif thumbnails is the fastest way there is.
+//
+// A last part browses a folder of 3,000 of these camera pictures (the
 // 1,000 files linked three times each under other names) through the
 // picture data source, as a customer choosing the folder would: from the
 // choice, the time until the first 50 thumbnails fed to a picture list are
 // built on the bitmap queue, the time until the whole folder is listed and
 // fed, and the peak resident memory of the run.
 //
+// The pictures are made by the benchmark itself: a painted scene with fine
+// noise saved as a JPEG of quality 90, its 160 x 120 Exif thumbnail and the
+// Exif tags written by the project's own Exif writer (TExifWriter::WithTags).
 // The pictures are written once into the folder named by
 // QUINDRA_BENCH_PICTURES (default "bench-camera-pictures" in the working
 // folder) and reused by later runs; they take about 2 GB. QUINDRA_BENCH_THREADS
@@ -22,6 +36,8 @@
 
 #include "foundation/exif/ExifWriter.h"
 #include "foundation/image/PictureFormats.h"
+#include "order/cache/OrderBitmapCache.h"
+#include "sources/disk/PictureDecoder.h"
 #include "interfaces/fakes/FakeMainFrame.h"
 #include "platform/MainThread.h"
 #include "service/tasks/ThreadTaskQueue.h"
@@ -32,6 +48,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QProcess>
@@ -47,6 +64,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -65,6 +83,12 @@ int gThreads = 1;
 // thumbnail only [1].
 double gOursRate[2] = {0, 0};
 double gVipsRate[2] = {0, 0};
+// Pictures per second of the picture-list path and of the Exif thumbnails
+// read on every core, over all pictures [0] and over those with an Exif
+// thumbnail [1].
+double gListRate[2] = {0, 0};
+double gExifRate[2] = {0, 0};
+double gVipsExifSetRate = 0;
 
 // The pictures of one run: all of them, or only those without an Exif
 // thumbnail (the even ones), which must be decoded.
@@ -72,10 +96,11 @@ QStringList filesOf(benchmark::State& state)
 {
     if (state.range(0) == 0)
         return gFiles;
-    QStringList even;
-    for (int i = 0; i < gFiles.size(); i += 2)
-        even.append(gFiles[i]);
-    return even;
+    // 1: without an Exif thumbnail (even); 2: with one (odd).
+    QStringList part;
+    for (int i = state.range(0) == 1 ? 0 : 1; i < gFiles.size(); i += 2)
+        part.append(gFiles[i]);
+    return part;
 }
 
 // A landscape-like scene with fine noise, so that the JPEG holds about as
@@ -232,6 +257,115 @@ void BM_Vipsthumbnail(benchmark::State& state)
     state.counters["threads"] = gThreads;
 }
 
+// ---------------------------------------------------------------- Exif thumbnails
+
+// The Exif thumbnails read by our own Exif reader, one thread per core: the
+// least work there is for a thumbnail of a camera picture.
+void BM_ExifThumbnails(benchmark::State& state)
+{
+    const QStringList files = filesOf(state);
+    std::atomic<int> made{0};
+    for (auto _ : state) {
+        made = 0;
+        std::atomic<int> next{0};
+        std::vector<std::thread> workers;
+        for (int t = 0; t < gThreads; ++t)
+            workers.emplace_back([&] {
+                for (int i = next++; i < files.size(); i = next++) {
+                    QImage thumb;
+                    if (TPictureDecoder::Embedded(files[i], QSize(Width, Height), thumb) && !thumb.isNull())
+                        ++made;
+                }
+            });
+        for (std::thread& w : workers)
+            w.join();
+    }
+    state.SetItemsProcessed(state.iterations() * made.load());
+    state.counters["made"] = made.load();
+    state.counters["threads"] = gThreads;
+}
+
+// ---------------------------------------------------------------- the picture lists' path
+
+// A folder of hard links to the pictures of one set (0: all, 2: those with an
+// Exif thumbnail), so that the data source browses exactly that set.
+QString setFolder(int set)
+{
+    const QString folder = picturesFolder() + QStringLiteral("-set%1").arg(set);
+    QDir dir(folder);
+    if (QFile::exists(dir.filePath(QStringLiteral("complete"))))
+        return folder;
+    dir.mkpath(QStringLiteral("."));
+    for (int i = set == 2 ? 1 : 0; i < PictureCount; i += set == 2 ? 2 : 1) {
+        const QString link = dir.filePath(QFileInfo(gFiles[i]).fileName());
+        QFile::remove(link);
+        if (::link(QFile::encodeName(gFiles[i]).constData(), QFile::encodeName(link).constData()) != 0)
+            return {};
+    }
+    QFile marker(dir.filePath(QStringLiteral("complete")));
+    marker.open(QIODevice::WriteOnly);
+    return folder;
+}
+
+// The list's controls: told on the main thread through the cache's proxy.
+class TBenchListControl : public QObject, public IOrderBitmapNotif {
+public:
+    void OnOrderBitmapLoaded(const std::shared_ptr<IOrderBitmap>& bmp) override
+    {
+        if (bmp && bmp->IsBitmapLoaded())
+            ++fLoaded;
+        else
+            ++fFailed;
+    }
+    std::atomic<int> fLoaded{0};
+    std::atomic<int> fFailed{0};
+};
+
+// A picture list fed by the data source: every picture fed is asked of the
+// bitmap cache for its thumbnail, built on the data source's bitmap queue.
+class TBenchListTarget : public IDataSourceImgTarget {
+public:
+    TBenchListTarget(IMainFrame& main, TThreadTaskQueue* bitmapQueue, TBenchListControl& control)
+        : fMain(main), fBitmapQueue(bitmapQueue), fControl(control)
+    {
+    }
+    void ImageFeedStart() override {}
+    void ImageFeedReset(TPhotoSourceGroupBy) override {}
+    std::shared_ptr<TKDguiVarSizeItemBase> ImageFeed(const IDataSourceImgRepositoryPtr&, TOrderImageBase* img) override
+    {
+        img->SortAndDesignInfoPreLoad();
+        IOrderBitmapPtr bmp = fMain.BitmapCache(img, Box, Box, obm_sizeMax);
+        {
+            std::scoped_lock locker(fLock);
+            fHeld.push_back(bmp);
+        }
+        if (bmp->IsBitmapLoaded(fBitmapQueue, &fControl, false))
+            ++fControl.fLoaded;
+        ++fFed;
+        return {};
+    }
+    void ImageFeedEnd() override {}
+
+    IMainFrame& fMain;
+    TThreadTaskQueue* fBitmapQueue;
+    TBenchListControl& fControl;
+    std::mutex fLock;
+    std::vector<IOrderBitmapPtr> fHeld;
+    std::atomic<int> fFed{0};
+};
+
+TBitmapTaskServices benchTaskServices()
+{
+    TBitmapTaskServices services;
+    services.currentQueue = []() -> TThreadTaskQueueBase* { return TThreadTaskQueueWithoutThread::Current(); };
+    services.checkCancel = []() { TThreadTaskQueueWithoutThread::CheckCancel(); };
+    services.mainThreadSynchro = [](const TThreadProc& proc) { TThreadTaskQueueWithoutThread::MainThreadSynchro(proc); };
+    return services;
+}
+
+class TBenchMainFrame;
+void runPictureList(benchmark::State& state, TBenchMainFrame& main);
+
 // ---------------------------------------------------------------- browsing a folder
 
 constexpr int BrowseCount = 3000;
@@ -319,6 +453,64 @@ public:
     std::atomic<double> fListedMs{0};
 };
 
+void runPictureList(benchmark::State& state, TBenchMainFrame& main)
+{
+    const int set = int(state.range(0));
+    const QString folder = setFolder(set);
+    const int expected = set == 2 ? PictureCount / 2 : PictureCount;
+    if (folder.isEmpty()) {
+        state.SkipWithError("cannot link the pictures");
+        return;
+    }
+    bool failed = false;
+    int workers = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        auto cache = std::make_shared<TOrderBitmapCache>(&main, benchTaskServices());
+        main.SetBitmapCache(cache);
+        TBenchListControl control;
+        QElapsedTimer clock;
+        {
+            auto source = std::make_shared<TWorkflowDataSource>(&main);
+            workers = source->getBitmapTaskQueue()->WorkerCount();
+            auto target = std::make_shared<TBenchListTarget>(main, source->getBitmapTaskQueue(), control);
+            source->registerControlToFeed(target);
+            auto disk = std::make_shared<TKDfsFolderDiskRoot>(&main, QStringLiteral("bench:"), folder, nullptr, -1);
+            clock.start();
+            source->deviceBrowseAdd(disk);
+            while (control.fLoaded.load() + control.fFailed.load() < expected) {
+                if (clock.elapsed() > 120000) {
+                    std::fprintf(stderr, "fed %d, loaded %d, failed %d of %d\n", target->fFed.load(),
+                                 control.fLoaded.load(), control.fFailed.load(), expected);
+                    failed = true;
+                    break;
+                }
+                platform::sleepPumping(1);
+            }
+            seconds += clock.nsecsElapsed() / 1e9;
+            failed = failed || control.fFailed.load() > 0;
+            source->unregisterControlToFeed(target);
+            cache->controlDestroyed(&control);
+            target->fHeld.clear();
+            source->Shutdown();
+        }
+        main.SetBitmapCache(nullptr);
+        cache->ClearAll();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    }
+    if (failed)
+        state.SkipWithError("some thumbnails did not reach the list");
+    state.SetItemsProcessed(state.iterations() * expected);
+    state.counters["workers"] = workers;
+    state.counters["pictures"] = expected;
+}
+
+void BM_PictureListThumbnails(benchmark::State& state)
+{
+    TBenchMainFrame main;
+    runPictureList(state, main);
+}
+
 void BM_BrowseCameraFolder(benchmark::State& state)
 {
     const QString folder = browseFolder();
@@ -376,10 +568,17 @@ public:
                 continue;
             const std::string name = run.benchmark_name();
             const int set = name.find("/1/") != std::string::npos ? 1 : 0;
+            const bool exifSet = name.find("/2/") != std::string::npos;
             if (name.rfind("BM_QuindraThumbnails", 0) == 0)
                 gOursRate[set] = it->second;
+            else if (name.rfind("BM_Vipsthumbnail", 0) == 0 && exifSet)
+                gVipsExifSetRate = it->second;
             else if (name.rfind("BM_Vipsthumbnail", 0) == 0)
                 gVipsRate[set] = it->second;
+            else if (name.rfind("BM_PictureListThumbnails", 0) == 0)
+                gListRate[exifSet ? 1 : 0] = it->second;
+            else if (name.rfind("BM_ExifThumbnails", 0) == 0)
+                gExifRate[exifSet ? 1 : 0] = it->second;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -389,7 +588,10 @@ public:
 
 // Argument 0: every picture; 1: only the pictures without an Exif thumbnail.
 BENCHMARK(BM_QuindraThumbnails)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Vipsthumbnail)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Vipsthumbnail)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Argument 0: every picture; 2: only the pictures with an Exif thumbnail.
+BENCHMARK(BM_ExifThumbnails)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PictureListThumbnails)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_BrowseCameraFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)
@@ -412,5 +614,17 @@ int main(int argc, char** argv)
             std::printf("\n150 x 150 thumbnails of 12 MP camera JPEGs (%s), %d threads:\n"
                         "  quindra %.1f pictures/s, vipsthumbnail %.1f pictures/s, quindra/vipsthumbnail = %.2f\n",
                         sets[set], gThreads, gOursRate[set], gVipsRate[set], gOursRate[set] / gVipsRate[set]);
+    const char* const listSets[2] = {"all 1,000, half with an Exif thumbnail", "the 500 with an Exif thumbnail"};
+    const double vips[2] = {gVipsRate[0], gVipsExifSetRate};
+    for (int set = 0; set < 2; ++set) {
+        if (gListRate[set] <= 0)
+            continue;
+        const double fastest = std::max(vips[set], gExifRate[set]);
+        std::printf("\nPicture list thumbnails through the data source and the bitmap cache (%s), %d threads:\n"
+                    "  quindra %.1f pictures/s, vipsthumbnail %.1f pictures/s, Exif thumbnails read %.1f pictures/s%s,\n"
+                    "  quindra/fastest = %.2f\n",
+                    listSets[set], gThreads, gListRate[set], vips[set], gExifRate[set],
+                    set == 0 ? " (only the half that has one)" : "", fastest > 0 ? gListRate[set] / fastest : 0.0);
+    }
     return 0;
 }

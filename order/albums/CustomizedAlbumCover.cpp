@@ -32,6 +32,8 @@ TCustomizedAlbumCover::TCustomizedAlbumCover(TAlbumProduct* prod, IMainFrame*, q
 
 TCustomizedAlbumCover::~TCustomizedAlbumCover()
 {
+    // A drawing on a cache thread ends while the cover is still whole.
+    cacheDetach();
     freeOwnedCover();
 }
 

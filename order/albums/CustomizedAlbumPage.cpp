@@ -37,7 +37,11 @@ TCustomizedAlbumPage::TCustomizedAlbumPage(TAlbumProduct* prod, IMainFrame*, int
     SetPageNum(pageNum);
 }
 
-TCustomizedAlbumPage::~TCustomizedAlbumPage() = default;
+TCustomizedAlbumPage::~TCustomizedAlbumPage()
+{
+    // A drawing on a cache thread ends while the page is still whole.
+    cacheDetach();
+}
 
 QRectF TCustomizedAlbumPage::FirstPagePhotoRect(const AlbumPhotographe2* alb)
 {

@@ -9,6 +9,7 @@
 #include "order/cache/OrderBitmapCache.h"
 #include "order/cache/OrderBitmapSurface.h"
 #include "order/images/ImageSource.h"
+#include "platform/MainThread.h"
 
 #include <QObject>
 #include <algorithm>
@@ -122,8 +123,9 @@ bool TOrderBitmapCacheItem::isBitmapLoadedInner(TThreadTaskQueueBase* taskQueue,
                 queueBuild(taskQueue);
         }
         if (notif) {
-            if (taskQueue && taskQueue->hasHighPriorityTasks()) {
-                // The control will ask again once the urgent work is done.
+            if (taskQueue && taskQueue->hasHighPriorityTasks() && platform::isMainThread()) {
+                // The control will ask again once the urgent work is done. A
+                // caller on another thread never asks again: it is told.
             } else if (!fLoadTask) {
                 debugTrace(QStringLiteral("TOrderBitmapCacheItem.IsBitmapLoaded: notif without task !"));
             } else {

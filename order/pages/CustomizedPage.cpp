@@ -36,6 +36,10 @@ TCustomizedPage::TCustomizedPage(TProduct* prod, TCustomizedPage* page)
 
 TCustomizedPage::~TCustomizedPage()
 {
+    // A drawing of this page on a cache thread calls its overrides and reads
+    // its template: it must end while the page is still whole, not in the base
+    // destructor where those overrides are already gone.
+    cacheDetach();
     freeOwnedTemplate();
 }
 

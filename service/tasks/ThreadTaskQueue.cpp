@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 namespace {
 
 std::mutex& proxyFactoryLock()
@@ -22,6 +24,10 @@ TThreadTaskQueue::TWebSvcProxyFactory& proxyFactory()
     return factory;
 }
 
+// The queue and worker state of a worker thread.
+thread_local const TThreadTaskQueue* tlsWorkerOf = nullptr;
+thread_local void* tlsWorkerState = nullptr;
+
 } // namespace
 
 // The worker thread: started with its queue, told to terminate and joined by
@@ -32,7 +38,11 @@ public:
         : fqueue(queue)
     {
         fthread = std::thread([this]() {
+            tlsWorkerOf = &fqueue;
+            tlsWorkerState = &fState;
             fqueue.threadExecute();
+            tlsWorkerOf = nullptr;
+            tlsWorkerState = nullptr;
             fFinished = true;
         });
     }
@@ -54,7 +64,7 @@ public:
         debugTrace(QStringLiteral("%s.TQueueThreadBase.TerminatedSet called"), {DebugLabel()});
         {
             std::scoped_lock locker(fqueue.fWakeLock);
-            fqueue.fWakeRequested = true;
+            fqueue.fWakeTokens = fqueue.fWorkerCount;
         }
         fqueue.fWakeCondition.notify_all();
     }
@@ -70,15 +80,19 @@ public:
 
 private:
     TThreadTaskQueue& fqueue;
+    TWorkerState fState;
     std::atomic<bool> fFinished{false};
     std::thread fthread;
 };
 
-TThreadTaskQueue::TThreadTaskQueue(QCoreApplication* application, IMainFrame* mainFrame, const QString& name)
+TThreadTaskQueue::TThreadTaskQueue(QCoreApplication* application, IMainFrame* mainFrame, const QString& name,
+                                   int workerCount)
     : TThreadTaskQueueWithoutThread(application, mainFrame, name)
+    , fWorkerCount(std::max(1, workerCount))
 {
     fQueueWaitingMainThread = false;
-    fth = std::make_unique<TQueueThread>(*this);
+    for (int i = 0; i < fWorkerCount; ++i)
+        fth.push_back(std::make_unique<TQueueThread>(*this));
 }
 
 TThreadTaskQueue::~TThreadTaskQueue()
@@ -88,7 +102,7 @@ TThreadTaskQueue::~TThreadTaskQueue()
 
 void TThreadTaskQueue::shutdown() noexcept
 {
-    if (!fth)
+    if (fth.empty())
         return;
     debugTrace(QStringLiteral("%s.Destroy(2) called"), {DebugLabel()});
     // A paused worker would never find its list empty: the queue is going away.
@@ -101,8 +115,10 @@ void TThreadTaskQueue::shutdown() noexcept
         errorTrace(QStringLiteral("%s.Destroy(2): unknown exception"), {DebugLabel()});
     }
     try {
-        fth->Terminate();
-        fth.reset();
+        for (auto& worker : fth)
+            worker->Terminate();
+        // Each worker is joined while its main-thread calls are served.
+        fth.clear();
     } catch (const std::exception& e) {
         errorTrace(QStringLiteral("%s.Destroy(2)"), {DebugLabel()}, &e);
     } catch (...) {
@@ -118,7 +134,7 @@ bool TThreadTaskQueue::GetToCancelAllPending() const
 
 bool TThreadTaskQueue::IsInQueueThread() const
 {
-    return std::this_thread::get_id() == fWorkerId.load();
+    return tlsWorkerOf == this;
 }
 
 IWebSvcInfo* TThreadTaskQueue::webSvcInfo()
@@ -131,14 +147,20 @@ void TThreadTaskQueue::SetQueuePaused(bool value)
     if (fQueuePaused.exchange(value) == value)
         return;
     debugTrace(value ? QStringLiteral("%s.QueuePaused=true") : QStringLiteral("%s.QueuePaused=false"), {DebugLabel()});
-    onTaskAdded();
+    {
+        std::scoped_lock locker(fWakeLock);
+        fWakeTokens = fWorkerCount;
+        fGateOpen = true;
+    }
+    fWakeCondition.notify_all();
 }
 
 void TThreadTaskQueue::onTaskAdded()
 {
     {
         std::scoped_lock locker(fWakeLock);
-        fWakeRequested = true;
+        if (fWakeTokens < fWorkerCount)
+            ++fWakeTokens;
         fGateOpen = true;
     }
     fWakeCondition.notify_one();
@@ -148,13 +170,13 @@ void TThreadTaskQueue::idleWait(int ms)
 {
     std::unique_lock locker(fWakeLock);
     fWakeCondition.wait_for(locker, std::chrono::milliseconds(ms),
-                            [this]() { return fWakeRequested || fTerminated; });
-    fWakeRequested = false;
+                            [this]() { return fWakeTokens > 0 || fTerminated; });
+    if (fWakeTokens > 0)
+        --fWakeTokens;
 }
 
 void TThreadTaskQueue::threadExecute()
 {
-    fWorkerId = std::this_thread::get_id();
     {
         // No virtual call may reach a queue still under construction.
         std::unique_lock locker(fWakeLock);
@@ -200,24 +222,24 @@ void TThreadTaskQueue::onThreadStart()
 {
     debugTrace(QStringLiteral("%s.onThreadStart"), {DebugLabel()});
     platform::setCurrentThreadName(fthName.toUtf8().constData());
-    fwebSvcItf.reset();
-    fwebSvcChangeTick = 0;
+    workerState() = TWorkerState();
 }
 
 void TThreadTaskQueue::onThreadStop()
 {
     fbusy = false;
     debugTrace(QStringLiteral("%s.onThreadStop"), {DebugLabel()});
-    fwebSvcItf.reset();
+    workerState().webSvcItf.reset();
 }
 
 std::shared_ptr<IVXTLabService> TThreadTaskQueue::GetWebSvcVXT()
 {
+    TWorkerState& state = workerState();
     const int tick = webSvcChangeCounter();
-    if (fwebSvcItf && fwebSvcChangeTick == tick)
-        return fwebSvcItf;
-    fwebSvcItf.reset();
-    fwebSvcChangeTick = tick;
+    if (state.webSvcItf && state.webSvcChangeTick == tick)
+        return state.webSvcItf;
+    state.webSvcItf.reset();
+    state.webSvcChangeTick = tick;
     TWebSvcProxyFactory factory;
     {
         std::scoped_lock locker(proxyFactoryLock());
@@ -229,8 +251,15 @@ std::shared_ptr<IVXTLabService> TThreadTaskQueue::GetWebSvcVXT()
     std::shared_ptr<IVXTLabService> proxy = factory();
     if (fMain != nullptr)
         fMain->WebSvcInit(proxy);
-    fwebSvcItf = proxy;
-    return fwebSvcItf;
+    state.webSvcItf = proxy;
+    return state.webSvcItf;
+}
+
+TThreadTaskQueue::TWorkerState& TThreadTaskQueue::workerState()
+{
+    if (tlsWorkerOf == this && tlsWorkerState != nullptr)
+        return *static_cast<TWorkerState*>(tlsWorkerState);
+    return fOutsideState;
 }
 
 Demandeur2* TThreadTaskQueue::GetWebSvcAsker()

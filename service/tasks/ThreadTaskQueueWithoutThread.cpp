@@ -86,7 +86,9 @@ void TThreadTaskQueueWithoutThread::AddTask(const IThreadTaskForQueuePtr& task, 
         if (fCancelAllPending)
             throw ECancel();
         task->onSchedule(this);
-        if (fHighPriorityRequested && highPriority) {
+        // Only what the main thread adds during a worker's main-thread call is
+        // urgent; a task another thread adds meanwhile waits its turn.
+        if (fHighPriorityRequested && highPriority && platform::isMainThread()) {
             if (!ftaskListHigh)
                 ftaskListHigh = std::make_unique<std::vector<IThreadTaskForQueuePtr>>();
             ftaskListHigh->push_back(task);
@@ -107,7 +109,7 @@ bool TThreadTaskQueueWithoutThread::hasHighPriorityTasks()
 bool TThreadTaskQueueWithoutThread::highPriorityTaskAdd(const IThreadTaskPtr& task)
 {
     std::scoped_lock locker(ftaskListSync);
-    if (!fHighPriorityRequested || !task || !task->IsWaitingForExec())
+    if (!fHighPriorityRequested || !task || !task->IsWaitingForExec() || !platform::isMainThread())
         return false;
     auto it = std::find_if(ftaskList.begin(), ftaskList.end(),
                            [&task](const IThreadTaskForQueuePtr& t) { return t.get() == task.get(); });
@@ -135,7 +137,7 @@ bool TThreadTaskQueueWithoutThread::hasTasks() const
 bool TThreadTaskQueueWithoutThread::hasTaskInProgress() const
 {
     std::scoped_lock locker(ftaskListSync);
-    return ftaskCur != nullptr;
+    return !fRunning.empty();
 }
 
 bool TThreadTaskQueueWithoutThread::onProcessTask()
@@ -143,10 +145,19 @@ bool TThreadTaskQueueWithoutThread::onProcessTask()
     IThreadTaskForQueuePtr task;
     {
         std::scoped_lock locker(ftaskListSync);
-        if (ftaskListHigh)
-            errorTrace(QStringLiteral("%s.onProcessTask: unexpected priority tasks requested"), {DebugLabel()});
+        if (ftaskListHigh) {
+            if (WorkerCount() == 1) {
+                errorTrace(QStringLiteral("%s.onProcessTask: unexpected priority tasks requested"), {DebugLabel()});
+            } else {
+                // Another worker waits in a main-thread call that asked for
+                // urgent work: a free worker takes it at once.
+                for (const IThreadTaskForQueuePtr& urgent : *ftaskListHigh)
+                    ftaskList.push_front(urgent);
+                ftaskListHigh.reset();
+            }
+        }
         if (ftaskList.empty()) {
-            if (!ftaskCur) {
+            if (fRunning.empty()) {
                 ftaskListInProgress.clear();
                 fbusy = false;
             }
@@ -154,8 +165,8 @@ bool TThreadTaskQueueWithoutThread::onProcessTask()
         }
         task = ftaskList.front();
         ftaskList.pop_front();
-        ftaskCur = task;
-        ftaskListInProgress.push_back(task);
+        taskCurSetLocked(task);
+        ftaskListInProgress.push_back({std::this_thread::get_id(), task});
     }
     try {
         try {
@@ -212,12 +223,16 @@ void TThreadTaskQueueWithoutThread::processErrorNoThrow(const IThreadTaskForQueu
 void TThreadTaskQueueWithoutThread::taskListInProgressPop(const IThreadTaskForQueuePtr& task)
 {
     std::scoped_lock locker(ftaskListSync);
-    if (!ftaskCur) {
+    if (!taskCurLocked()) {
         errorTrace(QStringLiteral("%s.taskListInProgressPop: unexpected call"), {DebugLabel()});
         return;
     }
-    removeTask(ftaskListInProgress, task.get());
-    ftaskCur.reset();
+    const std::thread::id self = std::this_thread::get_id();
+    auto it = std::find_if(ftaskListInProgress.begin(), ftaskListInProgress.end(),
+                           [&](const TRunning& r) { return r.task == task && r.thread == self; });
+    if (it != ftaskListInProgress.end())
+        ftaskListInProgress.erase(it);
+    taskCurSetLocked(nullptr);
 }
 
 void TThreadTaskQueueWithoutThread::ProcessError(const IThreadTaskForQueuePtr& task, const std::exception* e)
@@ -240,18 +255,18 @@ bool TThreadTaskQueueWithoutThread::SubTaskProcess()
     IThreadTaskForQueuePtr running;
     {
         std::scoped_lock locker(ftaskListSync);
-        running = ftaskCur;
+        running = taskCurLocked();
     }
     bool ran = false;
     try {
         ran = onProcessTask();
     } catch (...) {
         std::scoped_lock locker(ftaskListSync);
-        ftaskCur = running;
+        taskCurSetLocked(running);
         throw;
     }
     std::scoped_lock locker(ftaskListSync);
-    ftaskCur = running;
+    taskCurSetLocked(running);
     return ran;
 }
 
@@ -300,7 +315,8 @@ bool TThreadTaskQueueWithoutThread::runningTaskToCancel() const
     if (GetToCancelAllPending())
         return true;
     std::scoped_lock locker(ftaskListSync);
-    return ftaskCur && ftaskCur->GetToCancel();
+    const IThreadTaskForQueuePtr current = taskCurLocked();
+    return current && current->GetToCancel();
 }
 
 void TThreadTaskQueueWithoutThread::checkRunningTaskCancel() const
@@ -312,14 +328,49 @@ void TThreadTaskQueueWithoutThread::checkRunningTaskCancel() const
 void TThreadTaskQueueWithoutThread::highPriorityStart()
 {
     checkRunningTaskCancel();
-    if (fHighPriorityRequested)
+    // Several workers may each wait in a main-thread call; a single worker
+    // cannot be in two at once.
+    if (fHighPriorityRequested > 0 && WorkerCount() == 1)
         throw EappBase(Format(QStringLiteral("%s.highPriorityStart: already started"), {DebugLabel()}));
-    fHighPriorityRequested = true;
+    ++fHighPriorityRequested;
 }
 
 void TThreadTaskQueueWithoutThread::highPriorityStop()
 {
-    fHighPriorityRequested = false;
+    if (fHighPriorityRequested > 0)
+        --fHighPriorityRequested;
+}
+
+IThreadTaskForQueuePtr TThreadTaskQueueWithoutThread::taskCurLocked() const
+{
+    const std::thread::id self = std::this_thread::get_id();
+    for (const TRunning& r : fRunning)
+        if (r.thread == self)
+            return r.task;
+    return nullptr;
+}
+
+void TThreadTaskQueueWithoutThread::taskCurSetLocked(const IThreadTaskForQueuePtr& task)
+{
+    const std::thread::id self = std::this_thread::get_id();
+    auto it = std::find_if(fRunning.begin(), fRunning.end(), [&](const TRunning& r) { return r.thread == self; });
+    if (!task) {
+        if (it != fRunning.end())
+            fRunning.erase(it);
+    } else if (it != fRunning.end()) {
+        it->task = task;
+    } else {
+        fRunning.push_back({self, task});
+    }
+}
+
+void TThreadTaskQueueWithoutThread::waitingMainThreadSet(bool waiting)
+{
+    std::scoped_lock locker(ftaskListSync);
+    const std::thread::id self = std::this_thread::get_id();
+    std::erase(fWaitingMainThread, self);
+    if (waiting)
+        fWaitingMainThread.push_back(self);
 }
 
 bool TThreadTaskQueueWithoutThread::onTaskCancelAsked(IThreadTaskForQueue* task, bool wait)
@@ -333,13 +384,16 @@ bool TThreadTaskQueueWithoutThread::onTaskCancelAsked(IThreadTaskForQueue* task,
         removeTask(ftaskList, task);
         if (ftaskListHigh)
             removeTask(*ftaskListHigh, task);
-        const bool running = std::any_of(ftaskListInProgress.begin(), ftaskListInProgress.end(),
-                                         [task](const IThreadTaskForQueuePtr& t) { return t.get() == task; });
-        if (!running) {
+        auto running = std::find_if(ftaskListInProgress.begin(), ftaskListInProgress.end(),
+                                    [task](const TRunning& r) { return r.task.get() == task; });
+        if (running == ftaskListInProgress.end()) {
             released = task->onCancelled();
             return true;
         }
-        if (fQueueWaitingMainThread) {
+        const std::thread::id runner = running->thread;
+        const bool runnerWaitsMainThread =
+            std::find(fWaitingMainThread.begin(), fWaitingMainThread.end(), runner) != fWaitingMainThread.end();
+        if (fQueueWaitingMainThread || runnerWaitsMainThread) {
             // The worker waits for the main thread: waiting for it would never
             // end. The task sees the cancel when its main-thread call returns.
             if (fHighPriorityRequested)
@@ -350,7 +404,9 @@ bool TThreadTaskQueueWithoutThread::onTaskCancelAsked(IThreadTaskForQueue* task,
         }
         locker.unlock();
         if (pass == 0) {
-            if (IsInQueueThread()) {
+            // Another worker of the queue may wait for this task like any
+            // thread; only the task's own thread never could.
+            if (runner == std::this_thread::get_id()) {
                 errorTrace(QStringLiteral("%s.onTaskCancelAsked: called from thread queue !!"), {DebugLabel()});
                 return false;
             }
@@ -380,7 +436,9 @@ void TThreadTaskQueueWithoutThread::ClearTasks()
         if (!ftaskList.empty() && ftaskList.front() == head)
             ftaskList.pop_front();
     }
-    std::vector<IThreadTaskForQueuePtr> running = ftaskListInProgress;
+    std::vector<IThreadTaskForQueuePtr> running;
+    for (const TRunning& r : ftaskListInProgress)
+        running.push_back(r.task);
     std::vector<IThreadTaskForQueuePtr> urgent;
     if (ftaskListHigh)
         urgent = *ftaskListHigh;
@@ -490,7 +548,7 @@ IThreadTaskForQueuePtr TThreadTaskQueueWithoutThread::TaskCurrent()
     if (queue == nullptr)
         return nullptr;
     std::scoped_lock locker(queue->ftaskListSync);
-    return queue->ftaskCur;
+    return queue->taskCurLocked();
 }
 
 bool TThreadTaskQueueWithoutThread::TaskProcess()
@@ -521,7 +579,7 @@ void TThreadTaskQueueWithoutThread::MainThreadSynchro(const TThreadProc& proc)
     queue->checkRunningTaskCancel();
     // While the worker waits, a cancel from the main thread is accepted at
     // once; the task sees it below, after the call.
-    queue->fQueueWaitingMainThread = true;
+    queue->waitingMainThreadSet(true);
     try {
         platform::mainThreadSynchronize([queue, &proc]() {
             queue->highPriorityStart();
@@ -534,10 +592,10 @@ void TThreadTaskQueueWithoutThread::MainThreadSynchro(const TThreadProc& proc)
             queue->highPriorityStop();
         });
     } catch (...) {
-        queue->fQueueWaitingMainThread = false;
+        queue->waitingMainThreadSet(false);
         throw;
     }
-    queue->fQueueWaitingMainThread = false;
+    queue->waitingMainThreadSet(false);
     queue->checkRunningTaskCancel();
 }
 

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 class IMainFrame;
@@ -61,6 +62,8 @@ public:
     virtual IMainFrame* mainFrame();
     virtual bool IsInQueueThread() const;
     virtual IWebSvcInfo* webSvcInfo();
+    // How many threads run this queue's tasks at once.
+    virtual int WorkerCount() const { return 1; }
 
     // The queue's side of a task's CancelAsk.
     bool onTaskCancelAsked(IThreadTaskForQueue* task, bool wait);
@@ -113,6 +116,12 @@ protected:
     virtual void onTaskAdded() {}
 
     void highPriorityTasksCancel();
+    // The task the calling thread runs for this queue (the nested one while a
+    // task runs the next one inside itself), or nullptr; under ftaskListSync.
+    IThreadTaskForQueuePtr taskCurLocked() const;
+    void taskCurSetLocked(const IThreadTaskForQueuePtr& task);
+    // Marks the calling worker as waiting in a main-thread call.
+    void waitingMainThreadSet(bool waiting);
     // True when the running task is to be cancelled or the queue is clearing.
     bool runningTaskToCancel() const;
     void checkRunningTaskCancel() const;
@@ -125,13 +134,26 @@ protected:
     mutable std::recursive_mutex ftaskListSync;
     std::deque<IThreadTaskForQueuePtr> ftaskList;
     std::unique_ptr<std::vector<IThreadTaskForQueuePtr>> ftaskListHigh;
-    std::vector<IThreadTaskForQueuePtr> ftaskListInProgress;
-    IThreadTaskForQueuePtr ftaskCur;
+    // One entry per thread running a task of this queue: a queue with several
+    // workers runs several tasks at once.
+    struct TRunning {
+        std::thread::id thread;
+        IThreadTaskForQueuePtr task;
+    };
+    std::vector<TRunning> fRunning;
+    // Each task being run with the thread that runs it.
+    std::vector<TRunning> ftaskListInProgress;
+    // Workers waiting in a main-thread call: a cancel of their task is
+    // accepted at once.
+    std::vector<std::thread::id> fWaitingMainThread;
     std::atomic<bool> fCancelAllPending{false};
     std::atomic<bool> fbusy{false};
     QCoreApplication* fapp;
     IMainFrame* fMain;
-    std::atomic<bool> fHighPriorityRequested{false};
+    // Workers waiting in a main-thread call that collects urgent tasks.
+    std::atomic<int> fHighPriorityRequested{0};
+    // The queue's tasks run on the main thread itself: a cancel never waits
+    // for them.
     std::atomic<bool> fQueueWaitingMainThread{true};
     QString fthName;
 

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -479,6 +480,85 @@ TEST_F(ThreadTaskQueueTest, ShutdownWithTasksWaitingAndRunningLeavesNoThread)
     }
     EXPECT_EQ(threadCount(), before);
     EXPECT_EQ(fLog.size(), 0);
+}
+
+TEST_F(ThreadTaskQueueTest, SeveralWorkersTakeTasksInOrderRunThemSideBySideAndLeaveNoThread)
+{
+    const int before = threadCount();
+    std::atomic<int> running{0};
+    std::atomic<int> maxRunning{0};
+    std::atomic<bool> release{false};
+    std::atomic<int> ownTask{0};
+    {
+        auto queue = std::make_unique<TThreadTaskQueue>(qApp, &fMain, QStringLiteral("Workers"), 3);
+        EXPECT_EQ(queue->WorkerCount(), 3);
+        queue->SetQueuePaused(true);
+        std::vector<IThreadTaskPtr> tasks;
+        for (int i = 0; i < 6; ++i) {
+            auto index = std::make_shared<IThreadTask*>(nullptr);
+            tasks.push_back(queue->AddCall([&, i, index]() {
+                fLog.add(QStringLiteral("T%1").arg(i));
+                // Each worker sees its own task as the current one.
+                if (TThreadTaskQueueWithoutThread::TaskCurrent().get() == *index)
+                    ++ownTask;
+                const int now = ++running;
+                int seen = maxRunning.load();
+                while (now > seen && !maxRunning.compare_exchange_weak(seen, now)) {
+                }
+                // The workers call the main thread side by side meanwhile.
+                while (!release) {
+                    TThreadTaskQueueWithoutThread::MainThreadSynchro([]() {});
+                    TThreadTaskQueueWithoutThread::CheckCancel();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                --running;
+            }));
+            *index = tasks.back().get();
+        }
+        queue->SetQueuePaused(false);
+        ASSERT_TRUE(waitFor([&]() { return running.load() == 3; }));
+        QStringList first = fLog.runs();
+        first.sort();
+        EXPECT_EQ(first, QStringList({"T0", "T1", "T2"}));
+        release = true;
+        ASSERT_TRUE(waitFor([&]() { return fLog.size() == 6 && !queue->Busy(); }));
+        EXPECT_EQ(maxRunning.load(), 3);
+        EXPECT_EQ(ownTask.load(), 6);
+        QStringList all = fLog.runs();
+        all.sort();
+        EXPECT_EQ(all, QStringList({"T0", "T1", "T2", "T3", "T4", "T5"}));
+    }
+    EXPECT_EQ(threadCount(), before);
+}
+
+TEST_F(ThreadTaskQueueTest, CancelOfATaskWhoseWorkerWaitsForTheMainThreadAnswersAtOnceWhileOthersRun)
+{
+    auto queue = std::make_unique<TThreadTaskQueue>(qApp, &fMain, QStringLiteral("Workers"), 2);
+    std::atomic<bool> inCall{false};
+    std::atomic<bool> releaseOther{false};
+    std::atomic<bool> cancelled{false};
+    IThreadTaskPtr waiting;
+    // The other worker keeps running a task of its own.
+    queue->AddCall([&]() {
+        while (!releaseOther)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    waiting = queue->AddCall([&]() {
+        try {
+            TThreadTaskQueueWithoutThread::MainThreadSynchro([&]() {
+                inCall = true;
+                // The cancel comes while this worker waits here.
+                EXPECT_TRUE(waiting->CancelAsk(true));
+            });
+        } catch (const ECancel&) {
+            cancelled = true;
+            throw;
+        }
+    });
+    ASSERT_TRUE(waitFor([&]() { return cancelled.load(); }));
+    EXPECT_TRUE(inCall.load());
+    releaseOther = true;
+    ASSERT_TRUE(waitFor([&]() { return !queue->Busy(); }));
 }
 
 TEST_F(ThreadTaskQueueTest, QueueWithoutThreadRunsOnItsTimerAndSurvivesFailures)

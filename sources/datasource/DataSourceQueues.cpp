@@ -11,12 +11,21 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <algorithm>
+#include <thread>
+
 // ---------------------------------------------------------------- bitmap queue
 
-TThreadTaskQueueWkSource::TThreadTaskQueueWkSource(TWorkflowDataSource* wk, QCoreApplication* app, const QString& thName)
-    : TThreadTaskQueue(app, wk != nullptr ? wk->mainFrame() : nullptr, thName)
+TThreadTaskQueueWkSource::TThreadTaskQueueWkSource(TWorkflowDataSource* wk, QCoreApplication* app, const QString& thName,
+                                                   int workerCount)
+    : TThreadTaskQueue(app, wk != nullptr ? wk->mainFrame() : nullptr, thName, workerCount)
     , fWkSource(wk)
 {
+}
+
+int TThreadTaskQueueWkSource::CoreCount()
+{
+    return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 TThreadTaskQueueWkSource::~TThreadTaskQueueWkSource()
@@ -43,6 +52,7 @@ void TThreadTaskQueueWkSource::onThreadStop()
 void TThreadTaskQueueWkSource::busyUpdate() noexcept
 {
     try {
+        std::scoped_lock locker(fBusyLock);
         const bool busy = Busy();
         if (busy == fLoadingFlag)
             return;

@@ -4,7 +4,8 @@
 //
 // - TThreadTaskQueueWkSource (the bitmap queue): while it has work, the data
 //   source counts one busy phase more, which keeps the waiting indicator
-//   spinning.
+//   spinning. The data source gives it one worker per core: thumbnails are
+//   built side by side, taken in the order the views asked for them.
 // - TThreadTaskQueueImgCopy (the copy queue): while it has work, one load
 //   more. A copy that fails because its medium was ejected is held back,
 //   the customer is warned once with the number of held-back copies, and
@@ -19,14 +20,19 @@
 #include "service/tasks/ThreadTaskQueue.h"
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class TWorkflowDataSource;
 
 class TThreadTaskQueueWkSource : public TThreadTaskQueue {
 public:
-    TThreadTaskQueueWkSource(TWorkflowDataSource* wk, QCoreApplication* app, const QString& thName);
+    TThreadTaskQueueWkSource(TWorkflowDataSource* wk, QCoreApplication* app, const QString& thName,
+                             int workerCount = 1);
     ~TThreadTaskQueueWkSource() override;
+
+    // One worker per core of the machine.
+    static int CoreCount();
 
     bool onProcessTask() override;
 
@@ -41,6 +47,8 @@ protected:
     TWorkflowDataSource* fWkSource;
 
 private:
+    // Workers change the busy flag side by side: each change is counted once.
+    std::mutex fBusyLock;
     bool fLoadingFlag = false;
 };
 

@@ -174,7 +174,10 @@ TWorkflowDataSource::TWorkflowDataSource(IMainFrame* main)
 {
     QCoreApplication* app = QCoreApplication::instance();
     fRepositoryTaskQueue = std::make_unique<TThreadTaskQueue>(app, main, QStringLiteral("TWorkflowDataSource RepositoryTaskQueue"));
-    fBitmapTaskQueue = std::make_unique<TThreadTaskQueueWkSource>(this, app, QStringLiteral("TWorkflowDataSource BitmapTaskQueue"));
+    // Thumbnails are built on every core: the picture lists ask for a page of
+    // them at once.
+    fBitmapTaskQueue = std::make_unique<TThreadTaskQueueWkSource>(this, app, QStringLiteral("TWorkflowDataSource BitmapTaskQueue"),
+                                                                  TThreadTaskQueueWkSource::CoreCount());
     fFeedCtrlTaskQueue = std::make_unique<TThreadTaskQueue>(app, main, QStringLiteral("TWorkflowDataSource FeedCtrlTaskQueue"));
     fImgCopyTaskQueue = std::make_unique<TThreadTaskQueueImgCopy>(this, app, QStringLiteral("TWorkflowDataSource ImgCopyTaskQueue"));
 }

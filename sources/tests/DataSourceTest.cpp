@@ -320,6 +320,24 @@ TEST_F(DataSourceTest, BitmapQueueKeepsThePicturesWorkingWhileItHasWork)
     EXPECT_TRUE(fMain.pumpUntil([&]() { return fMain.eventCount(moe_imagesWorking) == 2; }));
 }
 
+TEST_F(DataSourceTest, BitmapQueueBuildsOnEveryCoreAndCountsOneBusyPhaseForAllItsWorkers)
+{
+    TThreadTaskQueue* queue = fSource->getBitmapTaskQueue();
+    EXPECT_EQ(queue->WorkerCount(), int(std::max(1u, std::thread::hardware_concurrency())));
+    // Many short tasks end on several workers at once: the working count
+    // goes up once and back to zero once, never below.
+    std::atomic<int> ran{0};
+    for (int round = 0; round < 20; ++round) {
+        for (int i = 0; i < 50; ++i)
+            queue->AddCall([&]() { ++ran; });
+        EXPECT_TRUE(fMain.pumpUntil([&]() { return ran.load() == (round + 1) * 50 && !queue->Busy(); }));
+        EXPECT_TRUE(fMain.pumpUntil([&]() { return !fSource->ImagesWorking(); }));
+    }
+    fMain.pump(20);
+    EXPECT_EQ(fMain.eventCount(moe_imagesWorking) % 2, 0);
+    EXPECT_THROW(fSource->onImagesWorkingDec(), EappBase);
+}
+
 // ---------------------------------------------------------------- camera print-order file
 
 namespace {
