@@ -35,6 +35,7 @@
 #include "steps/workflow/WorkflowDataCard.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSlider>
 
@@ -86,7 +87,7 @@ protected:
     // (when there are several), size, the size's description, no dates.
     void choosePrintFormat(const char* group, const char* size)
     {
-        homeTile("ButtonHomePrints");
+        startFamily("ButtonHomePrints", "buttonprint");
         ASSERT_TRUE(isOn("TCtrlProductChoicePrintGroup"));
         clickNamed(group);
         ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->WorkflowStep() != step("TCtrlProductChoicePrintGroup"); },
@@ -116,9 +117,9 @@ protected:
         ASSERT_TRUE(isOn("TCtrlShoppingCart"));
     }
 
-    // Three pictures as 10 x 15 glossy prints through "Add Photos", then two
-    // of them again as 13 x 18 prints, tapped in the list of the order's
-    // pictures.
+    // Three pictures as 10 x 15 glossy prints through "Add Photos", then,
+    // from the cart's cross-selling panel, two of them again as 13 x 18
+    // prints, tapped in the list of the order's pictures.
     void printRoad()
     {
         ASSERT_NO_FATAL_FAILURE(choosePrintFormat("ButtonPrintChoice1", "ButtonPrintSize_010x15.G10"));
@@ -129,8 +130,7 @@ protected:
         closeHintIfShown();
         ASSERT_NO_FATAL_FAILURE(printsToCart(3));
 
-        ASSERT_NO_FATAL_FAILURE(continueShopping());
-        ASSERT_NO_FATAL_FAILURE(choosePrintFormat("ButtonPrintChoice2", "ButtonPrintSize_013x18.G10"));
+        ASSERT_NO_FATAL_FAILURE(choosePrintFormat("ButtonPrintChoice2", "ButtonPrintSize_013x18.G13"));
         ASSERT_TRUE(testsupport::waitFor([&]() { return printTiles().size() == 3; }, 30000))
             << "the order's pictures to choose from: " << printTiles().size();
         closeHintIfShown();
@@ -188,7 +188,7 @@ protected:
     // and a text written on it; back to the overview and to the cart.
     void photoBookRoad(const QString& text)
     {
-        homeTile("ButtonHomePhotoBooks");
+        startFamily("ButtonHomePhotoBooks", "buttonalbum");
         ASSERT_TRUE(isOn("TCtrlProductSizeAlbum"));
         clickNamed("ButtonAlbumSize_701");
         orderFromDescription();
@@ -232,7 +232,7 @@ protected:
     // month, six pictures, the overview's automatic fill, then the cart.
     void calendarRoad()
     {
-        homeTile("ButtonHomeCalendars");
+        startFamily("ButtonHomeCalendars", "buttoncalendar");
         ASSERT_TRUE(isOn("TCtrlTileChoiceCalendarTypes"));
         clickNamed("ButtonCalendarTypesMonth");
         ASSERT_TRUE(isOn("TCtrlProductSizeCalendar"));
@@ -272,7 +272,7 @@ protected:
     // cart.
     void cardRoad(const QString& text)
     {
-        homeTile("ButtonHomeCards");
+        startFamily("ButtonHomeCards", "buttoncard");
         ASSERT_TRUE(isOn("TCtrlProductChoiceCardGroups"));
         clickNamed("ButtonCardTheme7");
         ASSERT_TRUE(isOn("TCtrlProductSizeCard"));
@@ -314,19 +314,6 @@ protected:
         return QSize(int(std::lround(px.width())), int(std::lround(px.height())));
     }
 
-    // A print: the picture cropped to the print's shape, at the print's
-    // size, never enlarged.
-    static QSize printSize(const Tirage2* format, QSize picture, double dpi = 300)
-    {
-        const double ratio = double(std::max(format->Largeur(), format->Longueur())) / std::min(format->Largeur(), format->Longueur());
-        const int pictureLong = std::max(picture.width(), picture.height());
-        const int pictureShort = std::min(picture.width(), picture.height());
-        const double cropLong = std::min<double>(pictureLong, pictureShort * ratio);
-        const double printLong = std::max(format->Largeur(), format->Longueur()) * 10.0 * dpi / 25.4;
-        const double longSide = std::min(cropLong, printLong);
-        return QSize(int(std::lround(longSide)), int(std::lround(longSide / ratio)));
-    }
-
     // What the order holds, product by product, in the order the sending
     // registers them: the prints, the templates, the photo books.
     std::vector<TExpected> expectedSubOrders()
@@ -340,7 +327,9 @@ protected:
                 for (int i = 0; i < product->ImgsDataList()->GetCount(); ++i) {
                     TImageTirageData* item = product->ImgsDataList()->GetItem(i);
                     prints.formats << QString::number(product->Tirage()->Id());
-                    prints.sizes << printSize(product->Tirage(), item->GetImage()->GetImageSize().toSize());
+                    // A print not edited goes whole, at the picture's own
+                    // size: the lab fits it to the paper.
+                    prints.sizes << item->GetImage()->GetImageSize().toSize();
                 }
             out.push_back(prints);
         }
@@ -396,6 +385,9 @@ protected:
             EXPECT_TRUE(sameShapes(want.sizes, sizesOf(sub.pictures)));
             const QByteArray& xml = sub.orderXml;
             if (want.kind == QLatin1String("prints")) {
+                // Turned to the paper's orientation (the formats are upright).
+                for (const QImage& picture : sub.pictures)
+                    EXPECT_GT(picture.height(), picture.width());
                 EXPECT_EQ(xmlValue(xml, QStringLiteral("TypeCommande")), QStringLiteral("Tirages"));
                 QStringList formats = xmlValues(xml, QStringLiteral("TirageId"));
                 QStringList wanted = want.formats;
@@ -404,9 +396,15 @@ protected:
                 EXPECT_EQ(formats, wanted);
                 for (const QString& q : xmlValues(xml, QStringLiteral("Quantite")))
                     EXPECT_EQ(q, QStringLiteral("1"));
-                // Every line names a picture that was uploaded.
-                for (const QString& image : xmlValues(xml, QStringLiteral("Image")))
-                    EXPECT_TRUE(sub.pictureNames.contains(image)) << image.toStdString();
+                // Every line names a picture that was uploaded, with its size.
+                const QStringList images = xmlValues(xml, QStringLiteral("Image"));
+                const QStringList bytes = xmlValues(xml, QStringLiteral("TailleImage"));
+                ASSERT_EQ(images.size(), bytes.size());
+                for (int l = 0; l < images.size(); ++l) {
+                    EXPECT_TRUE(sub.pictureNames.contains(images[l])) << images[l].toStdString();
+                    EXPECT_EQ(bytes[l], QString::number(QFileInfo(sub.folder.filePath(images[l])).size()))
+                        << images[l].toStdString();
+                }
             } else if (want.kind == QLatin1String("template")) {
                 EXPECT_EQ(xmlValue(xml, QStringLiteral("TypeCommande")), QStringLiteral("Templates"));
                 EXPECT_EQ(xmlValue(xml, QStringLiteral("TirageId")), want.formats.value(0));
@@ -485,11 +483,8 @@ TEST_F(FourRoadsEndToEndTest, AllFourProductsInOneOrderAreSentAsFourSubOrders)
 {
     ASSERT_NO_FATAL_FAILURE(loginToHome());
     ASSERT_NO_FATAL_FAILURE(printRoad());
-    ASSERT_NO_FATAL_FAILURE(continueShopping());
     ASSERT_NO_FATAL_FAILURE(photoBookRoad(QStringLiteral("Our year")));
-    ASSERT_NO_FATAL_FAILURE(continueShopping());
     ASSERT_NO_FATAL_FAILURE(calendarRoad());
-    ASSERT_NO_FATAL_FAILURE(continueShopping());
     ASSERT_NO_FATAL_FAILURE(cardRoad(QStringLiteral("Best wishes")));
     TPrintOrder* order = fWindow->GetOrder();
     EXPECT_EQ(order->TirageProducts().Count(), 2);

@@ -147,7 +147,24 @@ protected:
         QTest::mouseClick(widget, Qt::LeftButton, {}, at.x() < 0 ? widget->rect().center() : at);
     }
 
-    void clickNamed(const char* name) { click(named(QLatin1String(name))); }
+    void clickNamed(const char* name)
+    {
+        QWidget* widget = named(QLatin1String(name));
+        ASSERT_NE(widget, nullptr) << name << " not among " << visibleNames().join(QLatin1Char(' ')).toStdString();
+        click(widget);
+    }
+
+    // The names of the visible components of the window, for a failure's
+    // message.
+    QStringList visibleNames()
+    {
+        QStringList names;
+        for (QWidget* w : fWindow->findChildren<QWidget*>())
+            if (w->isVisible() && !w->objectName().isEmpty() && w->objectName().startsWith(QLatin1String("Button")))
+                names << w->objectName();
+        names.removeDuplicates();
+        return names;
+    }
 
     // Answers the question box with its button of that text; the question.
     QString answer(const QString& text)
@@ -266,12 +283,14 @@ protected:
         click(tile);
     }
 
-    // From the cart back to the home screen: "Continue Shopping".
-    void continueShopping()
+    // A product family started as a customer starts it: its tile on the
+    // home screen, or from the cart its tile of the cross-selling panel.
+    void startFamily(const char* homeTileName, const char* cartTileButton)
     {
-        ASSERT_TRUE(isOn("TCtrlShoppingCart"));
-        clickNamed("ButtonShoppingCartHome");
-        ASSERT_TRUE(isOn("TCtrlTileChoiceHomeProducts"));
+        if (fWindow->WorkflowStep() == step("TCtrlShoppingCart"))
+            clickNamed(cartTileButton);
+        else
+            homeTile(homeTileName);
     }
 
     // From the cart: "Checkout", the recap with the terms read and agreed,
