@@ -4,7 +4,7 @@
 // design with the format's description, the pictures chosen, the design
 // step with its pages filled and a text written on the card in place, and
 // the cart holding the card or designer print.
-#include "ConnecDemoShopSupport.h"
+#include "RoadDemoShopSupport.h"
 
 #include "checkout/CheckoutScreens.h"
 #include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
@@ -40,125 +40,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-class CardRoadEndToEndTest : public ConnecShopWindowTest {
+class CardRoadEndToEndTest : public CustomerRoadTest {
 protected:
-    void SetUp() override
-    {
-        ConnecShopWindowTest::SetUp();
-        StepsWorkflowDataRegister();
-        StepsScreensRegister();
-        CheckoutScreensRegister();
-        DesignScreensRegister();
-        // The shop's design thumbnails, as the application installs them.
-        TBgAlbumData::ThumbnailFactory = [](IMainFrame* frame, int vignetteId) -> TOrderImageBase* {
-            return new TResWebSvcVignetteBg(frame, vignetteId);
-        };
-        setBrowserEngineFactory([]() -> IBrowserEnginePtr {
-            auto engine = std::make_shared<TFakeBrowserEngine>();
-            engine->autoLoad = true;
-            return engine;
-        });
-    }
-
-    void TearDown() override
-    {
-        TDraggedFileSystemFiles::SetFileChooser(nullptr);
-        ConnecShopWindowTest::TearDown();
-        TBgAlbumData::ThumbnailFactory = nullptr;
-        setBrowserEngineFactory({});
-    }
-
-    void prepareWindow(TMainNavi& window) override { installPrivacyPolicyPopup(window); }
-
-    void windowOptions(TMainNaviOptions& options) override
-    {
-        options.workflowDataSourceFactory = [](IMainFrame* frame) -> IWorkflowDataSourcePtr {
-            return std::make_shared<TWorkflowDataSource>(frame);
-        };
-        options.folderRootFactory = [this](IMainFrame* frame, TThreadTaskQueueBase* copyQueue) -> IKDfsRootPtr {
-            return TKDfsFolderRoot::Create(frame, fSettings->CalcImagesCachePath(), nullptr, copyQueue);
-        };
-        options.draggedFilesFactory = makeDraggedFilesSet;
-        // The drop placeholder of empty frames, a grey picture that is no
-        // photo (the application's own comes from its resources).
-        options.resImageFactory = [this](IMainFrame*, const QString& name, const QString&) -> TOrderImagePtr {
-            const QString path = fPictures.filePath(name + QStringLiteral(".jpg"));
-            QImage grey(120, 120, QImage::Format_RGB32);
-            grey.fill(Qt::lightGray);
-            grey.save(path, "JPG");
-            return std::make_unique<TPlaceholderPicture>(QStringLiteral("res:/") + name, path);
-        };
-    }
-
-    class TPlaceholderPicture : public TOrderImageFile {
-    public:
-        using TOrderImageFile::TOrderImageFile;
-        bool GetIsImageValid() override { return false; }
-        bool GetIsImageValidOrBroken() override { return false; }
-    };
-    QTemporaryDir fPictures;
-
-    static TWorkflowStep step(const char* name) { return TWorkflowStepClasses::Step(QLatin1String(name)); }
-
-    bool isOn(const char* name)
-    {
-        const bool on = testsupport::waitFor([&]() { return fWindow->WorkflowStep() == step(name); }, 20000);
-        if (!on)
-            ADD_FAILURE() << "on " << (fWindow->WorkflowStep() ? fWindow->WorkflowStep()->className() : "no step")
-                          << " instead of " << name << ", message: " << shownMessage().toStdString();
-        return on;
-    }
-
-    template <class T = QWidget>
-    T* named(const QString& name, int timeoutMs = 10000)
-    {
-        T* found = nullptr;
-        testsupport::waitFor([&]() { return (found = fWindow->findChild<T*>(name)) != nullptr; }, timeoutMs);
-        return found;
-    }
-
-    void click(QWidget* widget)
-    {
-        ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(testsupport::waitFor([&]() { return widget->isVisible(); }, 10000)) << qPrintable(widget->objectName());
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    }
-
     // Logged in, on the home screen, then the family's tile.
     void startFamily(const char* tileName)
     {
-        start();
-        loginWith(Login, Password);
-        ASSERT_TRUE(waitConnected());
-        ASSERT_TRUE(testsupport::waitFor([&]() { return !shownMessage().isEmpty(); }, 60000));
-        closeMessage();
-        auto* agree = named<QPushButton>(QStringLiteral("btnPopUpWebBrowserAccept"));
-        ASSERT_TRUE(testsupport::waitFor([&]() { return agree && agree->isVisible(); }, 60000));
-        QTest::mouseClick(agree, Qt::LeftButton);
-        auto* tile = fWindow->findChild<THomeButton*>(QLatin1String(tileName));
-        ASSERT_TRUE(testsupport::waitFor(
-            [&]() { return tile && tile->isVisible() && tile->getVisibilityMode() == pvm_visible; }, 60000));
-        click(tile);
-    }
-
-    // Answers the question box with its "Yes" button; the question's text.
-    QString answerYes()
-    {
-        QPushButton* yes = nullptr;
-        testsupport::waitFor(
-            [&]() {
-                for (auto* button : fWindow->findChildren<QPushButton*>())
-                    if (button->isVisible() && button->text() == QStringLiteral("Yes") &&
-                        button->objectName().startsWith(QStringLiteral("ButtonPopUpMsgBox")))
-                        return (yes = button) != nullptr;
-                return false;
-            },
-            10000);
-        const QString question = shownMessage();
-        EXPECT_NE(yes, nullptr);
-        if (yes)
-            QTest::mouseClick(yes, Qt::LeftButton);
-        return question;
+        ASSERT_NO_FATAL_FAILURE(loginToHome());
+        homeTile(tileName);
     }
 
     QStringList designNames()
@@ -175,7 +63,7 @@ protected:
         ASSERT_NE(tile, nullptr);
         ASSERT_TRUE(testsupport::waitFor([&]() { return tile->PreviewPainted(); }, 30000));
         click(tile);
-        orderDescribedFormat();
+        orderFromDescription();
     }
 
     QStringList visibleThemes()
@@ -205,22 +93,6 @@ protected:
             files << path;
         }
         return files;
-    }
-
-    // Chooses the design's format description "Add to order" when it shows.
-    void orderDescribedFormat()
-    {
-        click(named(QStringLiteral("ButtonPopupProductInfoOrder")));
-        ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 10000));
-    }
-
-    // The hint a first picture brings: closed when it shows.
-    void closeHintIfShown()
-    {
-        testsupport::waitFor([&]() { return !fWindow->GuiQueue()->hasTasks(); }, 5000);
-        if (auto* ok = fWindow->findChild<QPushButton*>(QStringLiteral("ButtonPopupHelpInfoOk")); ok && ok->isVisible())
-            QTest::mouseClick(ok, Qt::LeftButton);
-        testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 5000);
     }
 
     // Pictures added with "Add Photos", all of them chosen, then "Next".
@@ -352,7 +224,7 @@ TEST_F(CardRoadEndToEndTest, ThemeFormatDesignPicturesAndTextThenTheCardInTheCar
     fWindow->goWorkflowStep(step("TCtrlCardBackground"), false);
     ASSERT_TRUE(isOn("TCtrlCardBackground"));
     chooseDesign(named<TCardBackgroundButton>(QStringLiteral("ButtonCardBackground301")));
-    EXPECT_EQ(answerYes(), QStringLiteral("Do you want to delete the current card before creating the new one ?"));
+    EXPECT_EQ(answer(QStringLiteral("Yes")), QStringLiteral("Do you want to delete the current card before creating the new one ?"));
     ASSERT_TRUE(isOn("TCtrlSelectImageCommon"));
     ASSERT_EQ(order->TemplatesProducts().Count(), 1);
     TTemplateProduct* again = order->TemplatesProducts().First();

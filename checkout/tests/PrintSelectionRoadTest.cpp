@@ -4,7 +4,7 @@
 // "Select None", three taps that give "3 print(s)" and enable Next, the crop
 // check with each picture once, then the cart step with one print product
 // holding the three prints.
-#include "ConnecDemoShopSupport.h"
+#include "RoadDemoShopSupport.h"
 
 #include "checkout/CheckoutScreens.h"
 #include "checkout/cart/CtrlShoppingCart.h"
@@ -31,70 +31,8 @@
 #include <QPainter>
 #include <QPushButton>
 
-class PrintSelectionRoadTest : public ConnecShopWindowTest {
+class PrintSelectionRoadTest : public CustomerRoadTest {
 protected:
-    void SetUp() override
-    {
-        ConnecShopWindowTest::SetUp();
-        StepsWorkflowDataRegister();
-        StepsScreensRegister();
-        CheckoutScreensRegister();
-        setBrowserEngineFactory([]() -> IBrowserEnginePtr {
-            auto engine = std::make_shared<TFakeBrowserEngine>();
-            engine->autoLoad = true;
-            return engine;
-        });
-    }
-
-    void TearDown() override
-    {
-        TDraggedFileSystemFiles::SetFileChooser(nullptr);
-        ConnecShopWindowTest::TearDown();
-        setBrowserEngineFactory({});
-    }
-
-    void prepareWindow(TMainNavi& window) override { installPrivacyPolicyPopup(window); }
-
-    // The application's picture sources: the data source and the root of
-    // the picture file system (no removable media here), and the files
-    // chosen in the open dialog.
-    void windowOptions(TMainNaviOptions& options) override
-    {
-        options.workflowDataSourceFactory = [](IMainFrame* frame) -> IWorkflowDataSourcePtr {
-            return std::make_shared<TWorkflowDataSource>(frame);
-        };
-        options.folderRootFactory = [this](IMainFrame* frame, TThreadTaskQueueBase* copyQueue) -> IKDfsRootPtr {
-            return TKDfsFolderRoot::Create(frame, fSettings->CalcImagesCachePath(), nullptr, copyQueue);
-        };
-        options.draggedFilesFactory = makeDraggedFilesSet;
-    }
-
-    static TWorkflowStep step(const char* name) { return TWorkflowStepClasses::Step(QLatin1String(name)); }
-
-    bool isOn(const char* name)
-    {
-        const bool on = testsupport::waitFor([&]() { return fWindow->WorkflowStep() == step(name); }, 20000);
-        if (!on)
-            ADD_FAILURE() << "on " << (fWindow->WorkflowStep() ? fWindow->WorkflowStep()->className() : "no step")
-                          << ", message: " << shownMessage().toStdString();
-        return on;
-    }
-
-    template <class T = QWidget>
-    T* named(const QString& name, int timeoutMs = 10000)
-    {
-        T* found = nullptr;
-        testsupport::waitFor([&]() { return (found = fWindow->findChild<T*>(name)) != nullptr; }, timeoutMs);
-        return found;
-    }
-
-    void click(QWidget* widget, QPoint at = QPoint(-1, -1))
-    {
-        ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(testsupport::waitFor([&]() { return widget->isVisible(); }, 10000)) << qPrintable(widget->objectName());
-        QTest::mouseClick(widget, Qt::LeftButton, {}, at.x() < 0 ? widget->rect().center() : at);
-    }
-
     QStringList choiceTexts()
     {
         QStringList texts;
@@ -102,31 +40,6 @@ protected:
             if (tile->isVisible())
                 texts << tile->text();
         return texts;
-    }
-
-    // Answers the question box with its "Yes" button.
-    void answerYes()
-    {
-        QPushButton* yes = nullptr;
-        ASSERT_TRUE(testsupport::waitFor(
-            [&]() {
-                for (auto* button : fWindow->findChildren<QPushButton*>())
-                    if (button->isVisible() && button->text() == QStringLiteral("Yes") &&
-                        button->objectName().startsWith(QStringLiteral("ButtonPopUpMsgBox")))
-                        return (yes = button) != nullptr;
-                return false;
-            },
-            10000));
-        QTest::mouseClick(yes, Qt::LeftButton);
-    }
-
-    // The hint a first picture brings: closed when it shows.
-    void closeHintIfShown()
-    {
-        testsupport::waitFor([&]() { return !fWindow->GuiQueue()->hasTasks(); }, 5000);
-        if (auto* ok = fWindow->findChild<QPushButton*>(QStringLiteral("ButtonPopupHelpInfoOk")); ok && ok->isVisible())
-            QTest::mouseClick(ok, Qt::LeftButton);
-        testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 5000);
     }
 
     // Camera pictures in the demo folder, one a day.
@@ -158,14 +71,6 @@ protected:
             return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
         });
         return shown;
-    }
-
-    QString altInfo()
-    {
-        QString text;
-        if (auto screen = fWindow->ActiveStep())
-            screen->OnGetTopBarAltInfo(text);
-        return text;
     }
 };
 
@@ -219,7 +124,7 @@ TEST_F(PrintSelectionRoadTest, ThreeTapsPrintThreePicturesThenCropCheckThenCart)
 
     // "Select None" after the question: no print left, Next disabled.
     click(named(QStringLiteral("btnSelectImagePrintSelectNone")));
-    answerYes();
+    answer(QStringLiteral("Yes"));
     ASSERT_TRUE(testsupport::waitFor([&]() { return altInfo().isEmpty(); }, 10000)) << altInfo().toStdString();
     EXPECT_FALSE(next->isEnabled());
     TTirageProduct* product = WorkflowDataPrint(fWindow.get())->getCurrentPrintProduct();

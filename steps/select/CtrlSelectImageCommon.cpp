@@ -235,8 +235,7 @@ void TCtrlSelectImageCommon::ImageChoose(IDragOrderImage& dragSource)
         throw EappBase(QStringLiteral("TCtrlSelectImageCommon.ImageChoose/ImageUsedAdd: unexpected result"));
     if (used == img)
         dragSource.DraggedImageDetach(img);
-    if (product.pictures)
-        product.pictures->autofillUserFramesToDo();
+    product.autofillUserFramesToDo();
 }
 
 void TCtrlSelectImageCommon::refreshStrip()

@@ -3,16 +3,37 @@
 #include "order/products/AlbumProduct.h"
 #include "order/products/TemplateProduct.h"
 #include "order/products/TirageProduct.h"
+#include "order/workflow/WorkflowDataProductBase.h"
 #include "order/workflow/WorkflowDataProducts.h"
 
 int TImgSelProduct::minPhotos() const
 {
-    return pictures ? pictures->getMinPhotos() : 0;
+    if (pictures)
+        return pictures->getMinPhotos();
+    return workflow ? workflow->getMinPhotos() : 0;
 }
 
 int TImgSelProduct::maxPhotos() const
 {
-    return pictures ? pictures->getMaxPhotos() : 0;
+    if (pictures)
+        return pictures->getMaxPhotos();
+    return workflow ? workflow->getMaxPhotos() : 0;
+}
+
+void TImgSelProduct::imgAvailableSort() const
+{
+    if (pictures)
+        pictures->imgAvailableSort();
+    else if (workflow)
+        workflow->imgAvailableSort();
+}
+
+void TImgSelProduct::autofillUserFramesToDo() const
+{
+    if (pictures)
+        pictures->autofillUserFramesToDo();
+    else if (workflow)
+        workflow->autofillUserFramesToDo();
 }
 
 bool TImgSelProduct::isUsingImage(TOrderImageBase* img) const
@@ -61,5 +82,7 @@ TImgSelProduct imgSelProductOf(IMainFrame* main)
     result.pictures = dynamic_cast<IWorkflowDataProductPictures*>(result.data.get());
     if (result.pictures)
         result.product = result.pictures->getCurrentProductBase();
+    else
+        result.workflow = dynamic_cast<TWorkflowDataProductBase*>(result.data.get());
     return result;
 }

@@ -12,6 +12,7 @@
 
 class TOrderImageBase;
 class TProductBase;
+class TWorkflowDataProductBase;
 
 class IWorkflowDataProductPictures {
 public:
@@ -32,10 +33,14 @@ struct TImgSelProduct {
     std::shared_ptr<IWorkflowData> data;
     // The steps' answers, when the workflow data gives them.
     IWorkflowDataProductPictures* pictures = nullptr;
+    // Otherwise the order model's product workflow answers them.
+    TWorkflowDataProductBase* workflow = nullptr;
     TProductBase* product = nullptr;
     int minPhotos() const;
     int maxPhotos() const;
     bool isUsingImage(TOrderImageBase* img) const;
+    void imgAvailableSort() const;
+    void autofillUserFramesToDo() const;
 };
 
 // The product workflow of the main frame's workflow type; no data for a

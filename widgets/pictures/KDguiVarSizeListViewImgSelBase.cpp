@@ -567,8 +567,7 @@ void TKDguiVarSizeListViewImgSelBase::SeekToDate(TKDguiVarSizeImgFolderDate* dat
 void TKDguiVarSizeListViewImgSelBase::feedProductImages(TPhotoSourceGroupBy groupBy)
 {
     TImgSelProduct product = imgSelProductOf(mainFrame().get());
-    if (product.pictures)
-        product.pictures->imgAvailableSort();
+    product.imgAvailableSort();
     feedOrderImages(product.product, groupBy);
 }
 
@@ -653,8 +652,8 @@ void TKDguiVarSizeListViewImgSelBase::dealWithDragOrderImagesSet(const IDragOrde
                            &e);
             }
         }
-        if (autofill && product.pictures)
-            mainThreadCall([&] { product.pictures->autofillUserFramesToDo(); });
+        if (autofill)
+            mainThreadCall([&] { product.autofillUserFramesToDo(); });
         mainThreadCall([&] {
             if (last && feed->view())
                 last->Focus();
