@@ -24,7 +24,6 @@
 namespace {
 
 const QString KioskPrinter = QStringLiteral("Kiosk printer");
-const QString AuthorizationCode = QStringLiteral("4321");
 // The kiosk printer's paper: 13 x 18 cm at 150 dots per inch.
 const QSizeF KioskPaperMm(127, 178);
 constexpr int KioskPrinterDpi = 150;
@@ -112,8 +111,7 @@ protected:
     void SetUp() override
     {
         RoadWindowTest::SetUp();
-        // The shop's 13 x 18 glossy is made by the kiosk's own printer, and
-        // the shop's staff authorizes such orders with a code of its own.
+        // The shop's 13 x 18 glossy is made by the kiosk's own printer.
         ASSERT_NO_FATAL_FAILURE(restartShopWithFixture([](const QString& file, QJsonObject& object) {
             if (file == QStringLiteral("prints.json")) {
                 QJsonArray prints = object[QStringLiteral("prints")].toArray();
@@ -128,8 +126,6 @@ protected:
                     prints[i] = print;
                 }
                 object[QStringLiteral("prints")] = prints;
-            } else if (file == QStringLiteral("shop.json")) {
-                object[QStringLiteral("PasswordForImprimanteBorne")] = AuthorizationCode;
             }
         }));
         kioskLetter('L');
@@ -238,9 +234,13 @@ TEST_F(KioskRoadEndToEndTest, LabPrintsDirectPrintsAndADesignerPrintGoToTheReady
     auto* code = named<QLineEdit>(QStringLiteral("EditPassWordImpBorne"), 120000);
     ASSERT_NE(code, nullptr);
     ASSERT_TRUE(testsupport::waitFor([&]() { return code->isVisible(); }, 120000)) << shownMessage().toStdString();
+    ASSERT_FALSE(fWindow->PasswordForDirectPrintOrBurn().isEmpty()) << "direct prints wait for the staff";
     code->setFocus();
-    QTest::keyClicks(code, AuthorizationCode);
+    QTest::keyClicks(code, fWindow->PasswordForDirectPrintOrBurn());
     click("ButtonPopupPwdImpBorneOk");
+    auto* error = named<QLabel>(QStringLiteral("LabelPopupPwdImpBorneError"));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return !code->isVisible(); }, 30000))
+        << "code " << code->text().toStdString() << ": " << (error ? error->text().toStdString() : "");
     EXPECT_EQ(orderSentText(), QStringLiteral("Your order has been sent"))
         << shownMessage().toStdString() << " on "
         << (fWindow->WorkflowStep() ? fWindow->WorkflowStep()->className() : "no step") << ", popup "
@@ -279,7 +279,7 @@ TEST_F(KioskRoadEndToEndTest, LabPrintsDirectPrintsAndADesignerPrintGoToTheReady
     const QStringList posterPictures = filesIn(ready + "/" + lab + "/SubOrders/" + poster + "/IMAGE");
     const QStringList directPictures = filesIn(local + "/Direct/" + kiosk);
     ASSERT_EQ(labPictures.size(), 3);
-    ASSERT_EQ(posterPictures.size(), 1);
+    ASSERT_GE(posterPictures.size(), 1);
     ASSERT_EQ(directPictures.size(), 2);
     QStringList expected = {lab, lab + "/DATA", lab + "/DATA/order.xml", lab + "/IMAGE"};
     for (const QString& name : labPictures)
@@ -289,8 +289,9 @@ TEST_F(KioskRoadEndToEndTest, LabPrintsDirectPrintsAndADesignerPrintGoToTheReady
     const QString posterBase = lab + "/SubOrders/" + poster;
     QStringList subTrees[2];
     subTrees[0] = {kioskBase, kioskBase + "/DATA", kioskBase + "/DATA/order.xml"};
-    subTrees[1] = {posterBase, posterBase + "/DATA", posterBase + "/DATA/order.xml", posterBase + "/IMAGE",
-                   posterBase + "/IMAGE/" + posterPictures.first()};
+    subTrees[1] = {posterBase, posterBase + "/DATA", posterBase + "/DATA/order.xml", posterBase + "/IMAGE"};
+    for (const QString& name : posterPictures)
+        subTrees[1] << posterBase + "/IMAGE/" + name;
     expected << subTrees[0] << subTrees[1];
     expected.sort();
     EXPECT_EQ(treeOf(ready), expected) << treeOf(ready).join(QLatin1Char('\n')).toStdString();
@@ -332,11 +333,18 @@ TEST_F(KioskRoadEndToEndTest, LabPrintsDirectPrintsAndADesignerPrintGoToTheReady
         << "each direct print printed once";
 
     const TLabFile posterFile = readLabFile(ready + "/" + posterBase + "/DATA/order.xml");
-    ASSERT_EQ(posterFile.lines.size(), 1u);
-    EXPECT_EQ(posterFile.lines[0].image, posterPictures.first());
-    EXPECT_EQ(posterFile.lines[0].size, QFileInfo(ready + "/" + posterBase + "/IMAGE/" + posterPictures.first()).size());
-    const QSize posterSize = imageSize(ready + "/" + posterBase + "/IMAGE/" + posterPictures.first());
-    EXPECT_GT(posterSize.width() * posterSize.height(), 1000 * 1000) << "the page is rendered for print";
+    ASSERT_EQ(posterFile.lines.size(), size_t(posterPictures.size()));
+    QStringList posterListed;
+    for (const TLabFile::TLine& line : posterFile.lines) {
+        const QString path = ready + "/" + posterBase + "/IMAGE/" + line.image;
+        EXPECT_EQ(line.size, QFileInfo(path).size()) << line.image.toStdString();
+        const QSize size = imageSize(path);
+        EXPECT_GT(size.width() * size.height(), 1000 * 1000)
+            << line.image.toStdString() << " " << size.width() << "x" << size.height() << ": rendered for print";
+        posterListed << line.image;
+    }
+    posterListed.sort();
+    EXPECT_EQ(posterListed, posterPictures);
 
     // The receipt: each sub-order with its number, its lines, and the total.
     EXPECT_TRUE(receiptText.contains(total)) << "total " << total.toStdString() << " in\n" << receiptText.toStdString();

@@ -68,6 +68,12 @@ protected:
             return TKDfsFolderRoot::Create(frame, fSettings->CalcImagesCachePath(), nullptr, copyQueue);
         };
         options.draggedFilesFactory = makeDraggedFilesSet;
+        if (fAppPictures) {
+            options.resImageFactory = [](IMainFrame* frame, const QString& name, const QString& extension) -> TOrderImagePtr {
+                return std::make_unique<TImageExeResource>(frame, name, extension);
+            };
+            return;
+        }
         // The drop placeholder of empty frames, a grey picture that is no photo.
         options.resImageFactory = [this](IMainFrame*, const QString& name, const QString&) -> TOrderImagePtr {
             const QString path = fPictures.filePath(name + QStringLiteral(".jpg"));
@@ -417,4 +423,7 @@ protected:
     }
 
     QTemporaryDir fFixture;
+    // The application's own pictures (the home tiles' ones, the frames'
+    // placeholder), as the customer sees them; else plain grey ones.
+    bool fAppPictures = false;
 };

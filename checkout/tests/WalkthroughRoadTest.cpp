@@ -10,6 +10,12 @@
 
 class WalkthroughRoadTest : public RoadWindowTest {
 protected:
+    void SetUp() override
+    {
+        fAppPictures = true;
+        RoadWindowTest::SetUp();
+    }
+
     // The window as it looks now, once what is queued for it has run.
     void shot(const char* name)
     {
@@ -36,8 +42,12 @@ TEST_F(WalkthroughRoadTest, PrintsOfThreePicturesInTwoSizesFromLoginToOrderSent)
         QDir().mkpath(fShotDir);
     start();
     fWindow->resize(1280, 800);
-    loginWith(Login, Password);
+    if (!get<QLineEdit>("EditLogin")->isVisible())
+        QTest::mouseClick(get<QPushButton>("LabelChangeConnect"), Qt::LeftButton);
+    typeInto("EditLogin", Login);
+    typeInto("EditPassword", Password);
     shot("login");
+    QTest::mouseClick(get<QPushButton>("btnConnectStepNext"), Qt::LeftButton);
     ASSERT_TRUE(waitConnected());
     ASSERT_NO_FATAL_FAILURE(acceptShopPopups());
     ASSERT_NO_FATAL_FAILURE(waitCatalogue());
