@@ -308,8 +308,9 @@ TEST_F(KioskRoadEndToEndTest, LabPrintsDirectPrintsAndADesignerPrintGoToTheReady
         EXPECT_EQ(line.quantity, 1);
         EXPECT_EQ(line.size, QFileInfo(ready + "/" + lab + "/IMAGE/" + line.image).size()) << line.image.toStdString();
         listed << line.image;
-        // Lab prints go as the camera's pictures; the lab crops them.
-        EXPECT_EQ(imageSize(ready + "/" + lab + "/IMAGE/" + line.image), QSize(1800, 1200)) << line.image.toStdString();
+        // Lab prints go with the camera's pixels, turned to the print's
+        // upright 10 x 15; the lab crops them.
+        EXPECT_EQ(imageSize(ready + "/" + lab + "/IMAGE/" + line.image), QSize(1200, 1800)) << line.image.toStdString();
     }
     listed.sort();
     EXPECT_EQ(listed, labPictures);
@@ -321,9 +322,12 @@ TEST_F(KioskRoadEndToEndTest, LabPrintsDirectPrintsAndADesignerPrintGoToTheReady
         EXPECT_EQ(line.tirageId, 103);
         EXPECT_EQ(line.quantity, 1);
     }
-    // Direct prints are rendered at the kiosk paper's size, turned to it.
-    const QSize paper(qRound(KioskPaperMm.width() / 25.4 * KioskPrinterDpi),
-                      qRound(KioskPaperMm.height() / 25.4 * KioskPrinterDpi));
+    // Direct prints are rendered at the kiosk printer's page, turned to it.
+    TQtDirectPrinter kioskPrinter;
+    kioskPrinter.AddPdfPrinter(KioskPrinter, fOut.path(), KioskPaperMm, KioskPrinterDpi);
+    kioskPrinter.SetActivePrinter(KioskPrinter);
+    const QSize paper = kioskPrinter.PageSize();
+    ASSERT_GT(paper.width(), 700);
     for (const QString& name : directPictures) {
         const QSize size = imageSize(local + "/Direct/" + kiosk + "/" + name);
         EXPECT_TRUE(size == paper || size == paper.transposed()) << name.toStdString() << " " << size.width() << "x"
