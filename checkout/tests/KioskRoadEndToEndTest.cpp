@@ -322,16 +322,17 @@ TEST_F(KioskRoadEndToEndTest, LabPrintsDirectPrintsAndADesignerPrintGoToTheReady
         EXPECT_EQ(line.tirageId, 103);
         EXPECT_EQ(line.quantity, 1);
     }
-    // Direct prints are rendered at the kiosk printer's page, turned to it.
+    // Direct prints are rendered across the kiosk printer's page, in the
+    // print's own 13 x 18 proportions.
     TQtDirectPrinter kioskPrinter;
     kioskPrinter.AddPdfPrinter(KioskPrinter, fOut.path(), KioskPaperMm, KioskPrinterDpi);
     kioskPrinter.SetActivePrinter(KioskPrinter);
-    const QSize paper = kioskPrinter.PageSize();
-    ASSERT_GT(paper.width(), 700);
+    const int across = std::min(kioskPrinter.PageSize().width(), kioskPrinter.PageSize().height());
+    ASSERT_GT(across, 700);
     for (const QString& name : directPictures) {
         const QSize size = imageSize(local + "/Direct/" + kiosk + "/" + name);
-        EXPECT_TRUE(size == paper || size == paper.transposed()) << name.toStdString() << " " << size.width() << "x"
-                                                                  << size.height();
+        EXPECT_EQ(std::min(size.width(), size.height()), across) << name.toStdString();
+        EXPECT_NEAR(std::max(size.width(), size.height()), across * 18.0 / 13.0, 1.0) << name.toStdString();
     }
     EXPECT_EQ(QDir(fOut.filePath(QStringLiteral("printed"))).entryList(QDir::Files).size(), 2)
         << "each direct print printed once";
