@@ -267,6 +267,19 @@ QString TReceipt::amountText(Currency amount) const
 
 // ---- paper --------------------------------------------------------------------
 
+namespace {
+QString& pdfFolder()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+void TReceipt::SetPdfFolder(const QString& folder)
+{
+    pdfFolder() = folder;
+}
+
 QStringList TReceipt::print()
 {
     if (fDate.isEmpty())
@@ -284,9 +297,11 @@ QStringList TReceipt::print()
     // printer that is not installed is an error rather than a silent print
     // on another printer.
     const QString printerName = config->GetReceiptPrinter();
-    const QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
-                                                    : QPrinterInfo::printerInfo(printerName);
-    if (!printerName.isEmpty() && info.isNull())
+    const QString toPdf = pdfFolder();
+    const QPrinterInfo info = !toPdf.isEmpty()           ? QPrinterInfo()
+                              : printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
+                                                      : QPrinterInfo::printerInfo(printerName);
+    if (toPdf.isEmpty() && !printerName.isEmpty() && info.isNull())
         throw EappBase(QStringLiteral("Printer not found (") + printerName + QStringLiteral(")"));
     QStringList pdfFiles;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -310,7 +325,7 @@ QStringList TReceipt::print()
         printer.setPageSize(
             QPageSize(QSizeF(widthMm, std::max(heightMm, 20.0)), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
         printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-        const QString path = QDir(config->CalcTempPath())
+        const QString path = QDir(toPdf.isEmpty() ? config->CalcTempPath() : toPdf)
                                  .filePath(QStringLiteral("receipt-%1-%2.pdf").arg(stamp).arg(copy));
         printer.setOutputFileName(path);
         printOn(printer);

@@ -110,6 +110,10 @@ public:
     // Prints the copies the settings ask for; answers the PDF files written
     // when no printer was there (empty otherwise).
     QStringList print();
+    // Sends every printed copy to a PDF file in folder whatever printers
+    // this computer has (empty: the printers again). The kiosk's paper can
+    // then be read back without a printer, by tests and walkthroughs.
+    static void SetPdfFolder(const QString& folder);
     // One copy as one document on that printer.
     void printOn(QPrinter& printer);
     // The height in pixels one copy needs on that printer.

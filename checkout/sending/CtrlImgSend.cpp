@@ -1179,6 +1179,19 @@ void TCtrlImgSend::zipFileCancel()
 
 // ---- end ----------------------------------------------------------------------
 
+namespace {
+std::function<std::unique_ptr<IDirectPrinter>()>& directPrinterFactory()
+{
+    static std::function<std::unique_ptr<IDirectPrinter>()> factory;
+    return factory;
+}
+} // namespace
+
+void TCtrlImgSend::SetDirectPrinterFactory(std::function<std::unique_ptr<IDirectPrinter>()> factory)
+{
+    directPrinterFactory() = std::move(factory);
+}
+
 void TCtrlImgSend::DoDirectprintAndBurn()
 {
     if (!fHasDirectPrint)
@@ -1186,8 +1199,9 @@ void TCtrlImgSend::DoDirectprintAndBurn()
     try {
         if (pathOrdersReadyForImgDirect.isEmpty() || !QDir::isAbsolutePath(pathOrdersReadyForImgDirect))
             throw EappBase(QStringLiteral("TCtrlImgSend.DoDirectprintAndBurn: no direct print folder"));
-        TQtDirectPrinter printer;
-        TDirectPrint(fMain, *forder, printer).SendDirectPrint(pathOrdersReadyForImgDirect);
+        std::unique_ptr<IDirectPrinter> printer =
+            directPrinterFactory() ? directPrinterFactory()() : std::make_unique<TQtDirectPrinter>();
+        TDirectPrint(fMain, *forder, *printer).SendDirectPrint(pathOrdersReadyForImgDirect);
     } catch (...) {
         fMain->goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlOrderRecap")), true);
         throw;

@@ -33,6 +33,7 @@
 #include <mutex>
 #include <vector>
 
+class IDirectPrinter;
 class ICtrlImgSendNotif;
 class TNetTransfer;
 class TOrderRegistration;
@@ -66,6 +67,11 @@ public:
     // The longest a picture may wait for the renderer before the send fails
     // (tests shorten it).
     static void SetRenderWaitLimitMs(int ms);
+
+    // Makes the printer the direct prints go to at the end of a kiosk send
+    // (empty: the system's printers). Tests and walkthroughs give PDF
+    // printers of the kiosk printers' names.
+    static void SetDirectPrinterFactory(std::function<std::unique_ptr<IDirectPrinter>()> factory);
 
     // Each progress title shown, in order (tests, screenshots).
     QStringList TitlesShown() const { return fTitlesShown; }
