@@ -55,6 +55,7 @@ public:
 protected:
     void onImgPainting(QPainter& painter) override;
     bool onStartDrag(const QPointF& pos) override;
+    void bitmapsForget() override;
 
 private:
     QImage fBmpCacheLastGoodLeft;
