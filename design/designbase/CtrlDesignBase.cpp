@@ -479,17 +479,20 @@ void TCtrlDesignBase::OnOpen(IMainFrame* mainFrame)
     fSpinBoxFontSize->setRange(1, 200);
     fSpinBoxFontSize->setValue(5);
     text->addWidget(fSpinBoxFontSize);
-    auto* colours = new QHBoxLayout();
-    colours->addWidget(new QLabel(ltxtFontColor.Text(), fPanelTextTools));
+    // Each colour under its caption: side by side the captions are cut on a
+    // narrow column.
+    auto* colours = new QGridLayout();
+    colours->setContentsMargins(0, 0, 0, 0);
+    colours->addWidget(new QLabel(ltxtFontColor.Text(), fPanelTextTools), 0, 0);
     fComboColorBoxFontColor = new TColorPalette(fPanelTextTools, false);
     fComboColorBoxFontColor->setObjectName(QStringLiteral("ComboColorBoxFontColor"));
     fComboColorBoxFontColor->setFixedSize(50, 28);
-    colours->addWidget(fComboColorBoxFontColor);
-    colours->addWidget(new QLabel(ltxtBackgroundColor.Text(), fPanelTextTools));
+    colours->addWidget(fComboColorBoxFontColor, 1, 0);
+    colours->addWidget(new QLabel(ltxtBackgroundColor.Text(), fPanelTextTools), 0, 1);
     fComboColorBoxFontBackgroundColor = new TColorPalette(fPanelTextTools, true);
     fComboColorBoxFontBackgroundColor->setObjectName(QStringLiteral("ComboColorBoxFontBackgroundColor"));
     fComboColorBoxFontBackgroundColor->setFixedSize(50, 28);
-    colours->addWidget(fComboColorBoxFontBackgroundColor);
+    colours->addWidget(fComboColorBoxFontBackgroundColor, 1, 1);
     text->addLayout(colours);
     auto* styleRow = new QHBoxLayout();
     const std::vector<std::pair<QString, QString>> styles = {

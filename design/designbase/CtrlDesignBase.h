@@ -86,7 +86,7 @@ public:
     static constexpr double kBlocksDesignWidth = 800;
     static constexpr double kRightColumnDesignHeight = 800;
     // The overview bar's design height, in the home and in the mobile design.
-    static constexpr int kOverviewNavHeight = 100;
+    static constexpr int kOverviewNavHeight = 80;
     static constexpr int kOverviewNavHeightMobile = 90;
 
     TCtrlDesignBase(IMainFrame* mainFrame, QWidget* tabItem);

@@ -250,8 +250,8 @@ TEST_F(DesignBaseTest, BlocksShrinkOnASmallStepAndComeBack)
     auto* category = qobject_cast<QPushButton*>(step->findPart(QStringLiteral("ButtonOptionsCategoryText")));
     ASSERT_TRUE(navBar && right && images && category);
     const int categoryPx = 15; // the size the style sheet gives a category button
-    // 1280 x 760: the bar may take 76 of its 100, the column 740 of its 800.
-    EXPECT_NEAR(platform::appliedScale(navBar), 0.76, 1e-9);
+    // 1280 x 760: the bar may take 76 of its 80, the column 740 of its 800.
+    EXPECT_NEAR(platform::appliedScale(navBar), 0.95, 1e-9);
     EXPECT_EQ(navBar->height(), 76);
     EXPECT_NEAR(platform::appliedScale(right), 740.0 / 800, 1e-9);
     EXPECT_EQ(right->width(), int(std::lround(250 * 740.0 / 800)));
@@ -276,7 +276,7 @@ TEST_F(DesignBaseTest, BlocksShrinkOnASmallStepAndComeBack)
     tab->resize(1280, 800);
     step->OnStepResize(tab.get());
     EXPECT_NEAR(platform::appliedScale(right), 780.0 / 800, 1e-9);
-    EXPECT_NEAR(platform::appliedScale(navBar), 0.8, 1e-9);
+    EXPECT_NEAR(platform::appliedScale(navBar), 1.0, 1e-9);
     tab->resize(1280, 1100);
     step->OnStepResize(tab.get());
     EXPECT_NEAR(platform::appliedScale(right), 1.0, 1e-9);
