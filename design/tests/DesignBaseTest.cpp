@@ -322,6 +322,9 @@ TEST_F(DesignBaseTest, StripOfAHundredPagesShowsTheAskedPageMarked)
             shown = item;
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(static_cast<TQDRguiOverviewAlbumItem*>(shown)->getCustomizedPageLeft(), b->GetPagesList()->GetItem(89));
+    // Either page of a double page finds it.
+    EXPECT_EQ(strip->itemOfPage(b->GetPagesList()->GetItem(89)), shown);
+    EXPECT_EQ(strip->itemOfPage(b->GetPagesList()->GetItem(90)), shown);
     EXPECT_TRUE(shown->IsSelected());
     EXPECT_TRUE(inView(shown));
     ASSERT_NE(shown->Control(), nullptr);

@@ -668,7 +668,7 @@ TQDRguiOverviewBaseItem* TQDRguiOverviewBaseList::itemAt(const QPointF& pos) con
 TQDRguiOverviewBaseItem* TQDRguiOverviewBaseList::itemOfPage(TCustomizedPageBase* page) const
 {
     for (TQDRguiOverviewBaseItem* item : fOrder)
-        if (item->getCustomizedPage() == page || item->draggedPage() == page)
+        if (item->showsPage(page))
             return item;
     return nullptr;
 }

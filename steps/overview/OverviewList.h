@@ -85,6 +85,8 @@ public:
     virtual QString titleText() = 0;
     // The page a press at pos of the control means.
     virtual TCustomizedPageBase* pageAt(const QPointF& pos);
+    // Whether page is one of the pages the item shows.
+    virtual bool showsPage(TCustomizedPageBase* page) { return page && (getCustomizedPage() == page || draggedPage() == page); }
     // The page was touched: the asked page, then the notifier or the design step.
     virtual void onTouch(TCustomizedPageBase* page) = 0;
 
