@@ -5,6 +5,10 @@
 // then the GUI queue runs the strip's refill. Reports the drop (the swap in
 // the order, renumbering, the order change) and the refill (the strip's 51
 // double pages found again by key and laid out) apart, in milliseconds.
+// Then the strip scrolled from its first double page to its last and back in
+// steps of 60 pixels, each step painted: the time per step, the controls made
+// (the reserve hands the controls of the pages that leave to those that
+// come) and the most held at once.
 //
 // Usage: overview_bench (starts the demo shop itself; QT_QPA_PLATFORM=offscreen).
 #include "OverviewTestSupport.h"
@@ -14,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -91,15 +96,15 @@ void BM_DropAndRefill(benchmark::State& state)
     TStripStage& stage = *gStage;
     TQDRguiOverviewBaseItem* source = stage.item(QStringLiteral("0005"));
     TQDRguiOverviewBaseItem* target = stage.item(QStringLiteral("0007"));
-    if (!source || !target) {
-        state.SkipWithError("no double pages 4-5 and 6-7");
+    if (!source || !target || !source->Control()) {
+        state.SkipWithError("no double pages 4-5 and 6-7 in view");
         return;
     }
     qint64 dropNs = 0;
     qint64 refillNs = 0;
     QElapsedTimer timer;
     for (auto _ : state) {
-        const QRect r = target->Control()->geometry();
+        const QRect r = stage.list->itemRect(target);
         const QPointF over(r.left() + r.width() * 0.75, r.center().y());
         timer.start();
         stage.list->setItemInDrag(source->Control());
@@ -131,6 +136,42 @@ void BM_RefillAndRepaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RefillAndRepaint)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// Scrolling the strip end to end and back, each step painted.
+void BM_ScrollEndToEnd(benchmark::State& state)
+{
+    TStripStage& stage = *gStage;
+    QScrollBar* bar = stage.list->ScrollBox()->verticalScrollBar();
+    bar->setValue(0);
+    QCoreApplication::processEvents();
+    qint64 stepNs = 0;
+    qint64 steps = 0;
+    int most = stage.list->ControlsAttached();
+    const int createdBefore = stage.list->ControlsCreated();
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        const int max = bar->maximum();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int k = 0; k <= max / 60 + 1; ++k) {
+                const int v = pass == 0 ? k * 60 : max - k * 60;
+                timer.start();
+                bar->setValue(v);
+                stage.list->repaint();
+                QCoreApplication::processEvents();
+                stepNs += timer.nsecsElapsed();
+                ++steps;
+                most = std::max(most, stage.list->ControlsAttached());
+            }
+        }
+    }
+    state.counters["stepMs"] = benchmark::Counter(stepNs / double(std::max<qint64>(1, steps)) / 1e6);
+    state.counters["steps"] = benchmark::Counter(double(steps));
+    state.counters["controlsMade"] = benchmark::Counter(stage.list->ControlsCreated());
+    state.counters["madeWhileScrolling"] = benchmark::Counter(stage.list->ControlsCreated() - createdBefore);
+    state.counters["controlsMostHeld"] = benchmark::Counter(most);
+    state.counters["items"] = benchmark::Counter(double(stage.list->Items().size()));
+}
+BENCHMARK(BM_ScrollEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

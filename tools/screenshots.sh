@@ -3,7 +3,8 @@
 # that exists: the home design at 1280x800 ("home-*.png") and the mobile
 # design at 414x896 ("mobile-*.png"); the breadcrumb of each product's road
 # at 1280x800 and in a 414x896 home-design window ("narrow-breadcrumb-*.png";
-# the mobile design has no bar); connected to the demo shop ("*-shop-message",
+# the mobile design has no bar; "narrow-design-album": the photo-book
+# design step with its blocks shrunk to that window); connected to the demo shop ("*-shop-message",
 # "*-privacy-policy" when asked, "*-connected", "narrow-connected": the top
 # bar with the shop's logo; "*-home-tiles", "*-home-tile-loading",
 # "*-home-tile-error": the home step's product tiles; "*-product-info": the

@@ -1,6 +1,7 @@
 // The photo-book design step on a book of the demo shop built from the sample
 // photographs: a double page with a text and a clipart added
 // ("*-design-album"), the background category ("*-design-album-backgrounds"),
+// the home design's step in a 414x896 window ("narrow-design-album"),
 // then the step's popups over it: the text edit popup, the clipart popup,
 // the frame-template popup and the background popup
 // ("*-design-album-popup-text", "-clipart", "-frametemplate", "-background").
@@ -110,6 +111,16 @@ bool shootDesignAlbumStaged(TMainNavi& window, const QDir& outDir, const QString
         step->addImgIntoCustomizedPage(cliparts.front());
     settle(window, *source);
     bool ok = saveShot(window, outDir, prefix + QStringLiteral("design-album"));
+    if (!mobile) {
+        // The same step in a phone-sized window of the home design: its
+        // blocks shrink to the width.
+        const QSize size = window.size();
+        window.resize(414, 896);
+        settle(window, *source);
+        ok &= saveShot(window, outDir, QStringLiteral("narrow-design-album"));
+        window.resize(size);
+        settle(window, *source);
+    }
 
     if (!mobile) {
         if (auto* category = window.findChild<QPushButton*>(QStringLiteral("ButtonOptionsCategoryBackground")))

@@ -17,6 +17,7 @@
 #include "order/pages/FrameBorder.h"
 #include "order/pages/TextBloc.h"
 #include "order/products/ProductBase.h"
+#include "platform/gui/ScaleLayer.h"
 #include "platform/gui/StyleLookup.h"
 #include "widgets/drag/DraggedImage.h"
 #include "widgets/fonts/PlatformExtensions.h"
@@ -273,7 +274,7 @@ void TCtrlDesignBase::OnOpen(IMainFrame* mainFrame)
     auto* nav = new QWidget(fRoot);
     nav->setObjectName(QStringLiteral("LayoutOverviewNav"));
     platform::setStyleLookup(nav, QStringLiteral("designOverviewNavStyle"));
-    nav->setFixedHeight(mobile ? 90 : 120);
+    nav->setFixedHeight(mobile ? kOverviewNavHeightMobile : kOverviewNavHeight);
     auto* navRow = new QHBoxLayout(nav);
     navRow->setContentsMargins(6, 4, 6, 4);
     QPushButton* goBack = makeButton(nav, QStringLiteral("ButtonBreadcrumbPrevious"), ltxtGoBack.Text(),
@@ -478,17 +479,20 @@ void TCtrlDesignBase::OnOpen(IMainFrame* mainFrame)
     fSpinBoxFontSize->setRange(1, 200);
     fSpinBoxFontSize->setValue(5);
     text->addWidget(fSpinBoxFontSize);
-    auto* colours = new QHBoxLayout();
-    colours->addWidget(new QLabel(ltxtFontColor.Text(), fPanelTextTools));
+    // Each colour under its caption: side by side the captions are cut on a
+    // narrow column.
+    auto* colours = new QGridLayout();
+    colours->setContentsMargins(0, 0, 0, 0);
+    colours->addWidget(new QLabel(ltxtFontColor.Text(), fPanelTextTools), 0, 0);
     fComboColorBoxFontColor = new TColorPalette(fPanelTextTools, false);
     fComboColorBoxFontColor->setObjectName(QStringLiteral("ComboColorBoxFontColor"));
     fComboColorBoxFontColor->setFixedSize(50, 28);
-    colours->addWidget(fComboColorBoxFontColor);
-    colours->addWidget(new QLabel(ltxtBackgroundColor.Text(), fPanelTextTools));
+    colours->addWidget(fComboColorBoxFontColor, 1, 0);
+    colours->addWidget(new QLabel(ltxtBackgroundColor.Text(), fPanelTextTools), 0, 1);
     fComboColorBoxFontBackgroundColor = new TColorPalette(fPanelTextTools, true);
     fComboColorBoxFontBackgroundColor->setObjectName(QStringLiteral("ComboColorBoxFontBackgroundColor"));
     fComboColorBoxFontBackgroundColor->setFixedSize(50, 28);
-    colours->addWidget(fComboColorBoxFontBackgroundColor);
+    colours->addWidget(fComboColorBoxFontBackgroundColor, 1, 1);
     text->addLayout(colours);
     auto* styleRow = new QHBoxLayout();
     const std::vector<std::pair<QString, QString>> styles = {
@@ -666,10 +670,85 @@ void TCtrlDesignBase::OnStepResize(QWidget*)
     if (!tab || !fRoot)
         return;
     fRoot->setGeometry(tab->rect());
+    blocksScale();
     refreshMobileButtonPosition();
-    if (fOverviewCtrl)
+    if (fOverviewCtrl) {
         fOverviewCtrl->relayout();
+        // The page shown stays in view of the strip laid out anew.
+        for (TQDRguiOverviewBaseItem* item : fOverviewCtrl->Items())
+            if (item->IsSelected())
+                fOverviewCtrl->ensureItemVisible(item, 20, 0);
+    }
     refreshTextFrame();
+}
+
+double TCtrlDesignBase::blockScale(double stepWidth, double heightLimit, double blockHeight)
+{
+    double s = 1;
+    if (stepWidth - 5 < kBlocksDesignWidth)
+        s = std::min(s, (stepWidth - 5) / kBlocksDesignWidth);
+    if (blockHeight > heightLimit && blockHeight > 0)
+        s = std::min(s, heightLimit / blockHeight);
+    // A step too small to hold anything still gets a drawable block.
+    return std::max(s, 0.2);
+}
+
+void TCtrlDesignBase::blocksScale()
+{
+    QWidget* tab = fStepTabItem;
+    if (!tab || !fRoot)
+        return;
+    const double w = tab->width();
+    const double h = tab->height();
+    const bool mobile = fMain->QDRdesign() == qdrd_mobile;
+    // A block's design height is taken once, before it is ever scaled.
+    auto designHeight = [](QWidget* block, const std::function<double()>& measure) {
+        QVariant v = block->property("blockDesignHeight");
+        if (!v.isValid()) {
+            block->ensurePolished();
+            v = measure();
+            block->setProperty("blockDesignHeight", v);
+        }
+        return v.toDouble();
+    };
+    struct Block {
+        QWidget* widget;
+        double heightLimit;
+        std::function<double()> measure;
+    };
+    std::vector<Block> blocks;
+    // In the mobile design the overview bar stands for the mobile page strip,
+    // which keeps its size: only the home and kiosk designs shrink it.
+    if (QWidget* nav = findPart(QStringLiteral("LayoutOverviewNav")); nav && !mobile)
+        blocks.push_back({nav, h / 10, [nav] { return double(nav->minimumHeight()); }});
+    if (fTextDragDropInfo)
+        blocks.push_back({fTextDragDropInfo, h / 18, [this] { return double(fTextDragDropInfo->sizeHint().height()); }});
+    if (fPanelRightColumn)
+        blocks.push_back({fPanelRightColumn, h - 20, [] { return kRightColumnDesignHeight; }});
+    if (QWidget* options = findPart(QStringLiteral("LayoutProductOptions")))
+        blocks.push_back({options, h / 28, [options] { return double(options->sizeHint().height()); }});
+    if (fLayoutImages) {
+        // The picture column's own controls (its button row) take at most a
+        // tenth of the height; the list below them takes what is left.
+        QWidget* images = fLayoutImages;
+        blocks.push_back({images, h / 10, [images] {
+                              QWidget* jump = images->findChild<QWidget*>(QStringLiteral("ButtonImagesJump"));
+                              const QMargins m = images->layout() ? images->layout()->contentsMargins() : QMargins();
+                              return double((jump ? jump->sizeHint().height() : 0) + m.top() + m.bottom());
+                          }});
+    }
+    bool changed = false;
+    for (const Block& b : blocks) {
+        if (b.widget->isHidden())
+            continue;
+        const double s = blockScale(w, b.heightLimit, designHeight(b.widget, b.measure));
+        if (std::abs(platform::appliedScale(b.widget) - s) < 1e-6)
+            continue;
+        platform::applyScaleStyled(b.widget, s);
+        changed = true;
+    }
+    if (changed && fRoot->layout())
+        fRoot->layout()->activate();
 }
 
 void TCtrlDesignBase::refreshMobileButtonPosition()
@@ -782,15 +861,13 @@ void TCtrlDesignBase::showPageIndex(int index)
 void TCtrlDesignBase::overviewMarkPage(TCustomizedPageBase* page)
 {
     if (fOverviewCtrl) {
+        // The selection is the item's: a page out of view has no control,
+        // and the one it takes when scrolled in shows it selected.
+        TQDRguiOverviewBaseItem* shown = fOverviewCtrl->itemOfPage(page);
         for (TQDRguiOverviewBaseItem* item : fOverviewCtrl->Items())
-            if (item->Control())
-                item->Control()->setProperty("IsSelected", item == fOverviewCtrl->itemOfPage(page));
-        if (TQDRguiOverviewBaseItem* item = fOverviewCtrl->itemOfPage(page))
-            if (item->Control())
-                fHorzScrollBoxOverview->ensureWidgetVisible(item->Control(), 20, 0);
-        for (TQDRguiOverviewBaseItem* item : fOverviewCtrl->Items())
-            if (item->Control())
-                platform::repolish(item->Control());
+            item->setSelected(item == shown);
+        if (shown)
+            fOverviewCtrl->ensureItemVisible(shown, 20, 0);
     }
 }
 

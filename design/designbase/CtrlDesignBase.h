@@ -82,6 +82,12 @@ public:
     static constexpr int kBlinkTicks = 7;
     static constexpr int kBlinkMs = 200;
     static constexpr quint32 kBlinkColor = 0xFFFFA500u;
+    // The step's blocks are drawn for a step 800 wide (plus 5).
+    static constexpr double kBlocksDesignWidth = 800;
+    static constexpr double kRightColumnDesignHeight = 800;
+    // The overview bar's design height, in the home and in the mobile design.
+    static constexpr int kOverviewNavHeight = 80;
+    static constexpr int kOverviewNavHeightMobile = 90;
 
     TCtrlDesignBase(IMainFrame* mainFrame, QWidget* tabItem);
     ~TCtrlDesignBase() override;
@@ -89,6 +95,10 @@ public:
     void OnOpen(IMainFrame* mainFrame) override;
     void OnClose() override;
     void OnStepResize(QWidget* tabControl) override;
+    // The factor of one block on a step stepWidth wide: the smallest of 1,
+    // (stepWidth - 5) / 800 when that is narrower, and heightLimit /
+    // blockHeight when the block is higher than its limit.
+    static double blockScale(double stepWidth, double heightLimit, double blockHeight);
 
     // ---- what the concrete steps give
     virtual QString getPageLabel(int index) = 0;
@@ -271,6 +281,8 @@ protected:
     void memoHide();
     void pagingRefresh();
     void refreshMobileButtonPosition();
+    // Scales each visible block of the step uniformly to the step's size.
+    void blocksScale();
     // Adds a category button (checkable, in the categories column) with its
     // tool panel; the panel shows while the category is open.
     QPushButton* addOptionCategory(const QString& name, const QString& caption, QWidget* panel);

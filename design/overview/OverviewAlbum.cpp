@@ -157,7 +157,8 @@ TCustomizedPageBase* TQDRguiOverviewAlbumItem::pageAt(const QPointF& pos)
 {
     if (!getCtrlStyleDoublePage())
         return fPage ? fPage : fCustomizedPageLeft;
-    const double half = fCtrl ? fCtrl->width() / 2.0 : 0;
+    // The item's place, not its control's: an item out of view has none.
+    const double half = fList->itemRect(this).width() / 2.0;
     return pos.x() < half ? fCustomizedPageLeft : fPage;
 }
 
@@ -203,6 +204,12 @@ void TQDRguiOverviewAlbumItemCtrl::onImgPainting(QPainter& painter)
     const QRectF r = drawRect();
     painter.setPen(QColor(0, 0, 0, 60));
     painter.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
+}
+
+void TQDRguiOverviewAlbumItemCtrl::bitmapsForget()
+{
+    TQDRguiOverviewBaseItemCtrl::bitmapsForget();
+    fBmpCacheLastGoodLeft = QImage();
 }
 
 bool TQDRguiOverviewAlbumItemCtrl::onStartDrag(const QPointF& pos)

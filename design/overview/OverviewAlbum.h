@@ -36,6 +36,11 @@ public:
     QSizeF GetOverviewSize(const QSizeF& room) override;
     QString titleText() override;
     TCustomizedPageBase* pageAt(const QPointF& pos) override;
+    // Either half of the double page.
+    bool showsPage(TCustomizedPageBase* page) override
+    {
+        return page && (page == fPage || page == fCustomizedPageLeft || page == fDraggedPage);
+    }
     void onTouch(TCustomizedPageBase* page) override;
 
     TCustomizedPageBase* fDraggedPage = nullptr;
@@ -55,6 +60,7 @@ public:
 protected:
     void onImgPainting(QPainter& painter) override;
     bool onStartDrag(const QPointF& pos) override;
+    void bitmapsForget() override;
 
 private:
     QImage fBmpCacheLastGoodLeft;

@@ -2,7 +2,9 @@
 // keys, the drop tables (before, replace, after) and what a page that cannot
 // move allows, the double page's drop zones, the long tap that starts a drag
 // on a strip scrolled by touch (and waits for the page's rendering), and the
-// refill that waits for the end of the drag.
+// refill that waits for the end of the drag; the controls that only the
+// pages in view hold, the dragged page's that outlives its scrolling out of
+// view, and a drop far down a scrolled strip.
 
 #include "OverviewTestSupport.h"
 
@@ -11,6 +13,7 @@
 #include "shell/navigation/WorkflowTable.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScroller>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -41,10 +44,10 @@ protected:
                 return item;
         return nullptr;
     }
-    // A point of an item's control in the list's coordinates.
+    // A point of an item in the list's coordinates (in view or not).
     static QPointF at(TQDRguiOverviewBaseItem* item, double fx, double fy = 0.5)
     {
-        const QRect r = item->Control()->geometry();
+        const QRect r = item->List()->itemRect(item);
         return QPointF(r.left() + r.width() * fx, r.top() + r.height() * fy);
     }
     QList<TCustomizedPageBase*> pagesOf(TProduct* product)
@@ -273,4 +276,120 @@ TEST_F(OverviewStripTest, MouseDragAndTouchOpenTheDesignStep)
     EXPECT_EQ(nav->lastStep, TWorkflowStepClasses::Step(QStringLiteral("TCtrlDesignAlbum")));
     EXPECT_EQ(album->getAskedPageNum(), 6);
     EXPECT_EQ(b->GetPagesList()->GetItem(5)->PageNum(), 6);
+}
+
+// Every item in view shows on a control of its own, at its place; no item
+// out of the control area holds one (the dragged one aside).
+static void expectControlsFollowTheView(TQDRguiOverviewBaseList* list, QScrollArea* box)
+{
+    const QRect view(list->mapFrom(box->viewport(), QPoint(0, 0)), box->viewport()->size());
+    const QRect area = list->controlArea();
+    for (TQDRguiOverviewBaseItem* item : list->Items()) {
+        const QRect r = list->itemRect(item);
+        if (r.intersects(view)) {
+            ASSERT_NE(item->Control(), nullptr) << item->Key().toStdString();
+            EXPECT_EQ(item->Control()->Item(), item);
+            EXPECT_EQ(item->Control()->geometry(), r);
+            EXPECT_FALSE(item->Control()->isHidden());
+        }
+        if (item->Control() && !item->fIsItemInDrag) {
+            EXPECT_TRUE(r.intersects(area)) << item->Key().toStdString();
+        }
+    }
+}
+
+// Scrolled from the first double page to the last and back, a 100-page book
+// (51 double pages) keeps the controls of about two screens and makes no new
+// one on the way back: the pages that leave hand theirs to those that come.
+TEST_F(OverviewStripTest, HundredPageBookScrolledEndToEndKeepsFewControls)
+{
+    TAlbumProduct* b = book(100, 40);
+    ASSERT_EQ(b->GetPagesList()->Count(), 100);
+    TQDRguiOverviewAlbumList* list = albumStrip();
+    ASSERT_EQ(list->Items().size(), 51u);
+    QScrollArea* box = list->ScrollBox();
+    QScrollBar* bar = box->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 3 * box->viewport()->height());
+    int most = list->ControlsAttached();
+    for (int v = 0; v <= bar->maximum() + 60; v += 60) {
+        bar->setValue(v);
+        expectControlsFollowTheView(list, box);
+        most = std::max(most, list->ControlsAttached());
+    }
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_LE(most, 20);
+    EXPECT_EQ(list->ControlsCreated(), most);
+    EXPECT_EQ(list->ControlsAttached() + list->ControlsInReserve(), list->ControlsCreated());
+    // The last double page (the back cover) is drawn by a recycled control.
+    TQDRguiOverviewBaseItem* back = itemOf(list, QStringLiteral("0101"));
+    ASSERT_NE(back->Control(), nullptr);
+    EXPECT_EQ(platform::styleLookup(back->Control()),
+              QStringLiteral("productoverviewalbumback"));
+    EXPECT_EQ(itemOf(list, QStringLiteral("0001"))->Control(), nullptr);
+    for (int v = bar->maximum(); v >= -60; v -= 60)
+        bar->setValue(v);
+    expectControlsFollowTheView(list, box);
+    EXPECT_EQ(list->ControlsCreated(), most);
+    // A wider strip lays out again and still only its view holds controls.
+    tab->resize(1400, 500);
+    box->setGeometry(tab->rect());
+    QCoreApplication::processEvents();
+    expectControlsFollowTheView(list, box);
+}
+
+// A page dragged from the top of a 100-page book: the strip scrolls by
+// itself while the page is held at its lower edge, the page keeps its
+// control out of view for as long as the drag runs, and a drop on a double
+// page far down lands the page right after that page.
+TEST_F(OverviewStripTest, DraggedPageKeepsItsControlAndADropAfterScrollingLandsRight)
+{
+    TAlbumProduct* b = book(100, 40);
+    TQDRguiOverviewAlbumList* list = albumStrip();
+    QScrollArea* box = list->ScrollBox();
+    QScrollBar* bar = box->verticalScrollBar();
+    const QList<TCustomizedPageBase*> p = pagesOf(b);
+    TQDRguiOverviewBaseItem* dragged = itemOf(list, QStringLiteral("0005"));
+    TQDRguiOverviewBaseItemCtrl* ctrl = dragged->Control();
+    ASSERT_NE(ctrl, nullptr);
+    settle();
+    bool keptDuringDrag = false;
+    bool hiddenFlag = false;
+    int attachedDuringDrag = 0;
+    nav->onDrag = [&] {
+        // Held near the lower edge: the automatic scrolling starts.
+        const QPoint lowEdge(box->viewport()->width() / 2, box->viewport()->height() - 5);
+        list->dragOverAt(list->mapFrom(box->viewport(), lowEdge));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() >= 60; }, 5000));
+        // Then a long way down at once, as a wheel does.
+        bar->setValue(bar->maximum());
+        keptDuringDrag = dragged->Control() == ctrl && ctrl->Item() == dragged;
+        hiddenFlag = dragged->fIsItemInDragHidden;
+        attachedDuringDrag = list->ControlsAttached();
+        // Right of the double page 94-95: after page 95.
+        TQDRguiOverviewBaseItem* target = itemOf(list, QStringLiteral("0095"));
+        ASSERT_NE(target->Control(), nullptr);
+        ASSERT_TRUE(list->dragOverAt(at(target, 0.97)));
+        EXPECT_EQ(list->DragOp(), godo_moveAfter);
+        EXPECT_EQ(list->DragTargetPage(), p[94]);
+        list->dragDropAt(at(target, 0.97));
+    };
+    // A pull of 56 pixels on the left page (page 4) of the double page 4-5.
+    ctrl->MouseDown(QPointF(5, 5));
+    ctrl->MouseMove(QPointF(5, 61));
+    ctrl->MouseUp(QPointF(5, 61));
+    ASSERT_EQ(nav->drags, 1);
+    EXPECT_TRUE(keptDuringDrag);
+    EXPECT_TRUE(hiddenFlag);
+    EXPECT_LE(attachedDuringDrag, 21);
+    // The drag ended: the page out of view gave its control back.
+    EXPECT_EQ(list->CtrlInDrag(), nullptr);
+    EXPECT_EQ(dragged->Control(), nullptr);
+    EXPECT_FALSE(dragged->fIsItemInDragHidden);
+    EXPECT_FALSE(dragged->fIsItemInDrag);
+    EXPECT_EQ(pagesOf(b).indexOf(p[3]), 94);
+    runQueue(*nav->guiQueue);
+    EXPECT_EQ(static_cast<TQDRguiOverviewAlbumItem*>(itemOf(list, QStringLiteral("0095")))->getCustomizedPage(), p[3]);
+    EXPECT_EQ(static_cast<TQDRguiOverviewAlbumItem*>(itemOf(list, QStringLiteral("0005")))->getCustomizedPageLeft(),
+              p[4]);
+    expectControlsFollowTheView(list, box);
 }

@@ -133,6 +133,8 @@ protected:
         for (TOrderImageBase* img : samplePictures(pictures))
             adopt(b->ImageUsedAdd(img));
         // The covers and their inner sides are four of the pages.
+        if (b->Album()->NombrePagesMaxi() < count - 4)
+            b->Album()->SetNombrePagesMaxi(count - 4);
         b->Album()->SetNombrePagesMini(count - 4);
         album->setCurrentAlbumProduct(b);
         album->SetNbFramesPerPage(TAlbumProduct::afpp_multi);

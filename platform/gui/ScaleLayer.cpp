@@ -1,6 +1,8 @@
 #include "platform/gui/ScaleLayer.h"
 
+#include <QAbstractButton>
 #include <QFont>
+#include <QLabel>
 #include <QVariant>
 #include <QWidget>
 
@@ -15,6 +17,7 @@ const char* const FactorProperty = "scaleLayerFactor";
 const char* const FontProperty = "scaleLayerFontPx";
 const char* const MinProperty = "scaleLayerMin";
 const char* const MaxProperty = "scaleLayerMax";
+const char* const SheetProperty = "scaleLayerSheet";
 
 // A fixed size is one whose maximum equals its minimum on an axis.
 void scaleOne(QWidget* w, double factor)
@@ -72,6 +75,36 @@ void applyScale(QWidget* widget, double factor)
     const QList<QWidget*> children = widget->findChildren<QWidget*>();
     for (QWidget* child : children)
         scaleOne(child, factor);
+}
+
+void applyScaleStyled(QWidget* widget, double factor)
+{
+    if (widget == nullptr || factor <= 0)
+        return;
+    // The first recorded font must be the style sheet's.
+    QList<QWidget*> all = widget->findChildren<QWidget*>();
+    all.prepend(widget);
+    for (QWidget* w : all)
+        if (!w->property(FontProperty).isValid())
+            w->ensurePolished();
+    applyScale(widget, factor);
+    for (QWidget* w : all) {
+        if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLabel*>(w))
+            continue;
+        const QString own = w->styleSheet();
+        const QString ours = w->property(SheetProperty).toString();
+        if (!own.isEmpty() && own != ours)
+            continue;
+        const double px = w->property(FontProperty).toDouble();
+        QString sheet;
+        if (px > 0 && std::abs(factor - 1.0) > 1e-9)
+            sheet = QStringLiteral("font-size: ") + QString::number(std::max(1L, std::lround(px * factor))) +
+                    QStringLiteral("px;");
+        if (sheet != own) {
+            w->setProperty(SheetProperty, sheet);
+            w->setStyleSheet(sheet);
+        }
+    }
 }
 
 double appliedScale(const QWidget* widget)

@@ -26,4 +26,11 @@ void applyScale(QWidget* widget, double factor);
 // The factor last applied to widget (1 when never scaled).
 double appliedScale(const QWidget* widget);
 
+// applyScale for a block whose buttons and labels take their font size from
+// the application style sheet (which overrides a font set in code): each of
+// them also gets the scaled size as a style sheet of its own, removed again
+// at factor 1. A button or label with a style sheet of its own (not one set
+// here) keeps the plain font scaling.
+void applyScaleStyled(QWidget* widget, double factor);
+
 } // namespace platform

@@ -40,6 +40,44 @@ TQDRguiOverviewBaseItem::~TQDRguiOverviewBaseItem()
     delete fCtrl;
 }
 
+void TQDRguiOverviewBaseItem::onItemPaint(const QRect& rect)
+{
+    fIsItemInDragHidden = false;
+    if (!fCtrl)
+        fCtrl = fList->createItemControl(this);
+    if (fCtrl->geometry() != rect)
+        fCtrl->setGeometry(rect);
+    fCtrl->applyStyle();
+    if (fCtrl->isHidden())
+        fCtrl->show();
+}
+
+void TQDRguiOverviewBaseItem::onItemPaintHidden()
+{
+    if (!fCtrl)
+        return;
+    if (fIsItemInDrag) {
+        // The drag runs from this control: it stays until the drag ends.
+        fIsItemInDragHidden = true;
+        return;
+    }
+    TQDRguiOverviewBaseItemCtrl* ctrl = fCtrl;
+    fCtrl = nullptr;
+    fList->reserveItemControl(ctrl);
+}
+
+void TQDRguiOverviewBaseItem::setSelected(bool selected)
+{
+    if (fSelected == selected)
+        return;
+    fSelected = selected;
+    if (fCtrl) {
+        fCtrl->setProperty("IsSelected", selected);
+        platform::repolish(fCtrl);
+        fCtrl->update();
+    }
+}
+
 void TQDRguiOverviewBaseItem::setCustomizedPage(TCustomizedPageBase* page)
 {
     if (fPage == page)
@@ -65,13 +103,13 @@ TCustomizedPageBase* TQDRguiOverviewBaseItem::pageAt(const QPointF&)
 // ---- item control -------------------------------------------------------------------
 
 TQDRguiOverviewBaseItemCtrl::TQDRguiOverviewBaseItemCtrl(TQDRguiOverviewBaseItem* item, QWidget* parent)
-    : QWidget(parent), fItem(item)
+    : QWidget(parent), fList(item->List()), fItem(item)
 {
     setCursor(Qt::PointingHandCursor);
     fLongTapTimer.setSingleShot(true);
     connect(&fLongTapTimer, &QTimer::timeout, this, [this] {
         guarded("TQDRguiOverviewBaseItemCtrl.LongTapTimer", [this] {
-            if (fDragLongTapPending || fCheckDrag)
+            if (fItem && (fDragLongTapPending || fCheckDrag))
                 startDrag(fDragInitialPos);
         });
     });
@@ -81,24 +119,61 @@ TQDRguiOverviewBaseItemCtrl::~TQDRguiOverviewBaseItemCtrl()
 {
     fLongTapTimer.stop();
     try {
-        if (IMainFrame* main = fItem->List()->mainFrame())
+        if (IMainFrame* main = fList->mainFrame())
             main->BitmapCacheCtrlDestroyed(this);
     } catch (const std::exception& e) {
         errorTrace(QStringLiteral("TQDRguiOverviewBaseItemCtrl.FreeStyle"), &e);
     }
 }
 
-void TQDRguiOverviewBaseItemCtrl::Attach()
+void TQDRguiOverviewBaseItemCtrl::dragRulesCopy()
 {
-    TQDRguiOverviewBaseList* list = fItem->List();
-    setAttribute(Qt::WA_TransparentForMouseEvents, list->CtrlInDrag() != nullptr);
-    fbDragEnabled = list->fDragEnabled;
-    fbDragVertOk = list->dragVertOk();
-    fbDragHorzOk = list->dragHorzOk();
+    setAttribute(Qt::WA_TransparentForMouseEvents, fList->CtrlInDrag() != nullptr);
+    fbDragEnabled = fList->fDragEnabled;
+    fbDragVertOk = fList->dragVertOk();
+    fbDragHorzOk = fList->dragHorzOk();
+}
+
+void TQDRguiOverviewBaseItemCtrl::Attach(TQDRguiOverviewBaseItem* item)
+{
+    fItem = item;
+    fCheckDrag = fCheckClick = fDragLongTapPending = false;
+    dragRulesCopy();
+    if (property("IsSelected").toBool() != item->IsSelected()) {
+        setProperty("IsSelected", item->IsSelected());
+        platform::repolish(this);
+    }
+    applyStyle();
+    update();
+}
+
+void TQDRguiOverviewBaseItemCtrl::Detach()
+{
+    fLongTapTimer.stop();
+    fCheckDrag = fCheckClick = fDragLongTapPending = false;
+    fInDrag = false;
+    hide();
+    bitmapsForget();
+    fItem = nullptr;
+    // The renderings it waited for and the claims on the old page's bitmaps
+    // go, so that the cache may free what is out of view.
+    try {
+        if (IMainFrame* main = fList->mainFrame())
+            main->BitmapCacheCtrlDestroyed(this);
+    } catch (const std::exception& e) {
+        errorTrace(QStringLiteral("TQDRguiOverviewBaseItemCtrl.Detach"), &e);
+    }
+}
+
+void TQDRguiOverviewBaseItemCtrl::bitmapsForget()
+{
+    fBmpCacheLastGood = QImage();
 }
 
 void TQDRguiOverviewBaseItemCtrl::applyStyle()
 {
+    if (!fItem)
+        return;
     const QString style = fItem->getCtrlStyleIdFmx();
     if (platform::styleLookup(this) != style)
         platform::setStyleLookup(this, style);
@@ -107,7 +182,7 @@ void TQDRguiOverviewBaseItemCtrl::applyStyle()
 QRectF TQDRguiOverviewBaseItemCtrl::drawRect() const
 {
     const double m = TQDRguiOverviewBaseList::kMargin;
-    const double title = fItem->List()->fShowDesc ? TQDRguiOverviewBaseList::kTitleHeight : 0;
+    const double title = fList->fShowDesc ? TQDRguiOverviewBaseList::kTitleHeight : 0;
     return QRectF(m, m, std::max(0.0, width() - 2 * m), std::max(0.0, height() - 2 * m - title));
 }
 
@@ -120,13 +195,13 @@ QRectF TQDRguiOverviewBaseItemCtrl::titleRect() const
 
 QImage TQDRguiOverviewBaseItemCtrl::pageBitmap(TCustomizedPageBase* page, const QSizeF& size)
 {
-    IMainFrame* main = fItem->List()->mainFrame();
+    IMainFrame* main = fList->mainFrame();
     const int w = int(std::lround(size.width()));
     const int h = int(std::lround(size.height()));
     if (!page || !main || w <= 0 || h <= 0)
         return {};
     std::shared_ptr<IOrderBitmap> bmp = main->BitmapCache(page, w, h, obm_sizeMax);
-    if (!bmp || !bmp->IsBitmapLoaded(fItem->List()->bitmapTaskQueue(), this, false))
+    if (!bmp || !bmp->IsBitmapLoaded(fList->bitmapTaskQueue(), this, false))
         return {};
     std::shared_ptr<IOrderBitmap2D> bitmap = bmp->Bitmap();
     if (!bitmap || !bitmap->Data())
@@ -159,7 +234,9 @@ void TQDRguiOverviewBaseItemCtrl::onImgPainting(QPainter& painter)
 
 void TQDRguiOverviewBaseItemCtrl::paintEvent(QPaintEvent*)
 {
-    IMainFrame* main = fItem->List()->mainFrame();
+    if (!fItem)
+        return;
+    IMainFrame* main = fList->mainFrame();
     try {
         if (main)
             main->BitmapCacheCtrlStartUse(this);
@@ -167,7 +244,7 @@ void TQDRguiOverviewBaseItemCtrl::paintEvent(QPaintEvent*)
         if (property("IsSelected").toBool())
             painter.fillRect(rect(), QColor(0xD2, 0xE3, 0xFC));
         onImgPainting(painter);
-        if (fItem->List()->fShowDesc) {
+        if (fList->fShowDesc) {
             painter.setPen(palette().color(QPalette::WindowText));
             painter.drawText(titleRect(), Qt::AlignCenter, fItem->titleText());
         }
@@ -191,7 +268,9 @@ void TQDRguiOverviewBaseItemCtrl::OnOrderBitmapLoaded(const std::shared_ptr<IOrd
 
 void TQDRguiOverviewBaseItemCtrl::MouseDown(const QPointF& pos)
 {
-    Attach();
+    if (!fItem)
+        return;
+    dragRulesCopy();
     fDragInitialPos = pos;
     fPressScreenOrigin = mapToGlobal(QPoint(0, 0));
     fCheckDrag = true;
@@ -205,6 +284,8 @@ void TQDRguiOverviewBaseItemCtrl::MouseDown(const QPointF& pos)
 
 void TQDRguiOverviewBaseItemCtrl::MouseMove(const QPointF& pos)
 {
+    if (!fItem)
+        return;
     if (mapToGlobal(QPoint(0, 0)) != fPressScreenOrigin) {
         // The strip scrolled under the finger: this press is a scroll.
         fLongTapTimer.stop();
@@ -228,7 +309,7 @@ void TQDRguiOverviewBaseItemCtrl::MouseUp(const QPointF& pos)
     fLongTapTimer.stop();
     fDragLongTapPending = false;
     fCheckDrag = false;
-    if (fCheckClick && rect().contains(pos.toPoint())) {
+    if (fItem && fCheckClick && rect().contains(pos.toPoint())) {
         fCheckClick = false;
         fItem->onTouch(fItem->pageAt(pos));
     }
@@ -240,10 +321,10 @@ void TQDRguiOverviewBaseItemCtrl::startDrag(const QPointF& pos)
     fLongTapTimer.stop();
     fCheckClick = false;
     fCheckDrag = false;
-    if (fInDrag)
+    if (fInDrag || !fItem)
         return;
     fInDrag = true;
-    TQDRguiOverviewBaseList* list = fItem->List();
+    TQDRguiOverviewBaseList* list = fList;
     try {
         list->setItemInDrag(this);
         if (!onStartDrag(pos)) {
@@ -267,7 +348,7 @@ bool TQDRguiOverviewBaseItemCtrl::onStartDrag(const QPointF& pos)
     const QImage image = pageBitmap(page, drawRect().size());
     if (image.isNull())
         return false;
-    fItem->List()->mainFrame()->BeginDrag(this, image);
+    fList->mainFrame()->BeginDrag(this, image);
     return true;
 }
 
@@ -308,9 +389,14 @@ TQDRguiOverviewBaseList::~TQDRguiOverviewBaseList()
 {
     updateTaskCancel();
     fDragAutoScrollTimer.stop();
+    if (fScrollBox)
+        fScrollBox->viewport()->removeEventFilter(this);
     fItemRects.clear();
     fOrder.clear();
     fItems.clear();
+    for (TQDRguiOverviewBaseItemCtrl* ctrl : fListItemReserve)
+        delete ctrl;
+    fListItemReserve.clear();
     delete fDragTargetPanel;
 }
 
@@ -334,7 +420,6 @@ TQDRguiOverviewBaseItem* TQDRguiOverviewBaseList::itemByPath(const QString& key)
     auto it = fItems.find(key);
     if (it == fItems.end()) {
         std::unique_ptr<TQDRguiOverviewBaseItem> item(createItem(key));
-        item->fCtrl = createControl(item.get());
         it = fItems.emplace(key, std::move(item)).first;
     }
     it->second->fSeen = true;
@@ -351,7 +436,11 @@ void TQDRguiOverviewBaseList::refillEnd()
 {
     fOrder.clear();
     for (auto it = fItems.begin(); it != fItems.end();) {
-        if (!it->second->fSeen && it->second->fCtrl != fCtrlInDrag) {
+        if (!it->second->fSeen && !(fCtrlInDrag && it->second->fCtrl == fCtrlInDrag)) {
+            if (TQDRguiOverviewBaseItemCtrl* ctrl = it->second->fCtrl) {
+                it->second->fCtrl = nullptr;
+                reserveItemControl(ctrl);
+            }
             it = fItems.erase(it);
         } else {
             fOrder.push_back(it->second.get());
@@ -359,7 +448,8 @@ void TQDRguiOverviewBaseList::refillEnd()
         }
     }
     for (TQDRguiOverviewBaseItem* item : fOrder)
-        item->fCtrl->update();
+        if (item->fCtrl)
+            item->fCtrl->update();
     fLayoutWidth = -1;
     relayout();
 }
@@ -371,9 +461,93 @@ TQDRguiOverviewBaseItemCtrl* TQDRguiOverviewBaseList::createControl(TQDRguiOverv
 
 TQDRguiOverviewBaseItemCtrl* TQDRguiOverviewBaseList::controlShown(TQDRguiOverviewBaseItemCtrl* ctrl)
 {
-    ctrl->applyStyle();
-    ctrl->show();
+    ctrl->hide();
     return ctrl;
+}
+
+TQDRguiOverviewBaseItemCtrl* TQDRguiOverviewBaseList::createItemControl(TQDRguiOverviewBaseItem* item)
+{
+    TQDRguiOverviewBaseItemCtrl* ctrl = nullptr;
+    if (!fListItemReserve.empty()) {
+        ctrl = fListItemReserve.back();
+        fListItemReserve.pop_back();
+    } else {
+        ctrl = createControl(item);
+        ++fControlsCreated;
+    }
+    ctrl->Attach(item);
+    return ctrl;
+}
+
+void TQDRguiOverviewBaseList::reserveItemControl(TQDRguiOverviewBaseItemCtrl* ctrl)
+{
+    ctrl->Detach();
+    fListItemReserve.push_back(ctrl);
+}
+
+int TQDRguiOverviewBaseList::ControlsAttached() const
+{
+    int n = 0;
+    for (TQDRguiOverviewBaseItem* item : fOrder)
+        if (item->Control())
+            ++n;
+    return n;
+}
+
+QRect TQDRguiOverviewBaseList::controlArea() const
+{
+    if (!fScrollBox)
+        return rect();
+    QWidget* view = fScrollBox->viewport();
+    const QRect visible(mapFrom(view, QPoint(0, 0)), view->size());
+    // A margin of a quarter of the view (at least 100 pixels) on each side
+    // along the scrolling axis: a short scroll finds its pages drawn.
+    if (fScrollHorizontal) {
+        const int m = std::max(100, visible.width() / 4);
+        return visible.adjusted(-m, 0, m, 0);
+    }
+    const int m = std::max(100, visible.height() / 4);
+    return visible.adjusted(0, -m, 0, m);
+}
+
+void TQDRguiOverviewBaseList::updateVisibleControls()
+{
+    if (fUpdatingControls)
+        return;
+    fUpdatingControls = true;
+    try {
+        const QRect area = controlArea();
+        std::vector<std::pair<TQDRguiOverviewBaseItem*, QRect>> shown;
+        // First the items that leave, so that those that come take their controls.
+        for (TQDRguiOverviewBaseItem* item : fOrder) {
+            auto it = fItemRects.find(item);
+            const QRect r = it != fItemRects.end() ? it->second : QRect();
+            if (!r.isEmpty() && r.intersects(area))
+                shown.emplace_back(item, r);
+            else
+                item->onItemPaintHidden();
+        }
+        for (auto& [item, r] : shown)
+            item->onItemPaint(r);
+    } catch (...) {
+        fUpdatingControls = false;
+        throw;
+    }
+    fUpdatingControls = false;
+}
+
+void TQDRguiOverviewBaseList::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // A scroll box scrolls by moving the list.
+    guarded("TQDRguiOverviewBaseList.Scroll", [this] { updateVisibleControls(); });
+}
+
+bool TQDRguiOverviewBaseList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (fScrollBox && watched == fScrollBox->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        guarded("TQDRguiOverviewBaseList.ViewResize", [this] { updateVisibleControls(); });
+    return QWidget::eventFilter(watched, event);
 }
 
 float TQDRguiOverviewBaseList::GetThumbnailsFactor()
@@ -384,8 +558,12 @@ float TQDRguiOverviewBaseList::GetThumbnailsFactor()
 
 void TQDRguiOverviewBaseList::setScrollBox(QScrollArea* box, bool horizontal)
 {
+    if (fScrollBox)
+        fScrollBox->viewport()->removeEventFilter(this);
     fScrollBox = box;
     fScrollHorizontal = horizontal;
+    if (box)
+        box->viewport()->installEventFilter(this);
 }
 
 void TQDRguiOverviewBaseList::relayout()
@@ -451,10 +629,7 @@ void TQDRguiOverviewBaseList::relayout()
             resize(width, y);
     }
     fLayoutWidth = width();
-    for (auto& [item, r] : fItemRects) {
-        item->fCtrl->setGeometry(r);
-        item->fCtrl->applyStyle();
-    }
+    updateVisibleControls();
 }
 
 void TQDRguiOverviewBaseList::resizeEvent(QResizeEvent* event)
@@ -462,6 +637,21 @@ void TQDRguiOverviewBaseList::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (!fScrollHorizontal && width() != fLayoutWidth)
         guarded("TQDRguiOverviewBaseList.Resize", [this] { relayout(); });
+}
+
+QRect TQDRguiOverviewBaseList::itemRect(TQDRguiOverviewBaseItem* item) const
+{
+    auto it = fItemRects.find(item);
+    return it != fItemRects.end() ? it->second : QRect();
+}
+
+void TQDRguiOverviewBaseList::ensureItemVisible(TQDRguiOverviewBaseItem* item, int xmargin, int ymargin)
+{
+    const QRect r = itemRect(item);
+    if (!fScrollBox || r.isEmpty())
+        return;
+    // The box scrolls in the list's coordinates.
+    fScrollBox->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + xmargin, r.height() / 2 + ymargin);
 }
 
 TQDRguiOverviewBaseItem* TQDRguiOverviewBaseList::itemAt(const QPointF& pos) const
@@ -478,7 +668,7 @@ TQDRguiOverviewBaseItem* TQDRguiOverviewBaseList::itemAt(const QPointF& pos) con
 TQDRguiOverviewBaseItem* TQDRguiOverviewBaseList::itemOfPage(TCustomizedPageBase* page) const
 {
     for (TQDRguiOverviewBaseItem* item : fOrder)
-        if (item->getCustomizedPage() == page || item->draggedPage() == page)
+        if (item->showsPage(page))
             return item;
     return nullptr;
 }
@@ -486,7 +676,8 @@ TQDRguiOverviewBaseItem* TQDRguiOverviewBaseList::itemOfPage(TCustomizedPageBase
 void TQDRguiOverviewBaseList::repaintPages()
 {
     for (TQDRguiOverviewBaseItem* item : fOrder)
-        item->fCtrl->update();
+        if (item->fCtrl)
+            item->fCtrl->update();
 }
 
 TThreadTaskQueueBase* TQDRguiOverviewBaseList::bitmapTaskQueue()
@@ -538,11 +729,17 @@ void TQDRguiOverviewBaseList::setItemInDrag(TQDRguiOverviewBaseItemCtrl* ctrl)
         throw EappBase(QStringLiteral("TQDRguiOverviewBaseList.setItemInDrag: already in drag"));
     TQDRguiOverviewBaseItemCtrl* ended = fCtrlInDrag;
     fCtrlInDrag = ctrl;
+    bool hiddenEnded = false;
     if (!ctrl) {
         debugTrace(QStringLiteral("TQDRguiOverviewBaseList.setItemInDrag / end drag"));
-        if (ended)
+        if (ended && ended->Item()) {
+            hiddenEnded = ended->Item()->fIsItemInDragHidden;
             ended->Item()->fIsItemInDrag = false;
+            ended->Item()->fIsItemInDragHidden = false;
+        }
     } else {
+        if (!ctrl->Item())
+            throw EappBase(QStringLiteral("TQDRguiOverviewBaseList.setItemInDrag: control without item"));
         ctrl->Item()->fIsItemInDrag = true;
     }
     if (fScrollBox && QScroller::hasScroller(fScrollBox->viewport())) {
@@ -552,10 +749,14 @@ void TQDRguiOverviewBaseList::setItemInDrag(TQDRguiOverviewBaseItemCtrl* ctrl)
         fScrollBox->viewport()->setProperty("scrollLocked", ctrl != nullptr);
     }
     for (TQDRguiOverviewBaseItem* item : fOrder)
-        item->fCtrl->setAttribute(Qt::WA_TransparentForMouseEvents, ctrl != nullptr);
+        if (item->fCtrl)
+            item->fCtrl->setAttribute(Qt::WA_TransparentForMouseEvents, ctrl != nullptr);
     if (!ctrl) {
         dragAutoScrollStop();
         indicatorHide();
+        // A dragged page scrolled out of view gives its control back now.
+        if (hiddenEnded)
+            updateVisibleControls();
     }
 }
 
@@ -633,7 +834,7 @@ bool TQDRguiOverviewBaseList::dragOverAt(const QPointF& pos)
     TQDRguiOverviewDragOp op = godo_Replace;
     QRectF rect;
     onDragTargetCalc(item, pos, target, op, rect);
-    if (!isPageDroppable(fCtrlInDrag->Item()->draggedPage(), target, op)) {
+    if (!fCtrlInDrag->Item() || !isPageDroppable(fCtrlInDrag->Item()->draggedPage(), target, op)) {
         indicatorHide();
         return false;
     }
@@ -659,7 +860,7 @@ void TQDRguiOverviewBaseList::dragDropAt(const QPointF& pos)
         return;
     }
     indicatorHide();
-    if (fDragTargetPage)
+    if (fDragTargetPage && fCtrlInDrag->Item())
         onDragDrop(fCtrlInDrag->Item()->draggedPage(), fDragTargetPage, fDragOp);
     fDragTargetPage = nullptr;
 }

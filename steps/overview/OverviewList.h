@@ -12,7 +12,12 @@
 // without titles and without dragging, where it is one line.
 //
 // Items are made and refilled by key (UpdateControlList of the workflow
-// data); each item has one control for as long as it lives. Main thread only.
+// data). Only the items in view, plus a margin, hold a control: an item that
+// leaves that area gives its control back to the list's reserve and the next
+// item that comes into view takes it, so a book of a hundred pages scrolls
+// with about as many controls as fit on the screen. The page being dragged
+// keeps its control while it is scrolled out of view (the drag runs from it)
+// and gives it back once the drag ends. Main thread only.
 
 #include "interfaces/main/MainFrame.h"
 #include "order/cache/OrderBitmap.h"
@@ -54,7 +59,18 @@ public:
 
     const QString& Key() const { return fKey; }
     TQDRguiOverviewBaseList* List() const { return fList; }
+    // The control, while the item is in view (or dragged); else nullptr.
     TQDRguiOverviewBaseItemCtrl* Control() const { return fCtrl; }
+
+    // In view at rect (list coordinates): takes a control when it has none
+    // and places it there.
+    virtual void onItemPaint(const QRect& rect);
+    // Out of view: gives the control back, unless it is being dragged.
+    virtual void onItemPaintHidden();
+    // The "IsSelected" look; kept by the item, so that whichever control
+    // shows it later looks the same.
+    bool IsSelected() const { return fSelected; }
+    void setSelected(bool selected);
 
     virtual TCustomizedPageBase* getCustomizedPage() { return fPage; }
     virtual void setCustomizedPage(TCustomizedPageBase* page);
@@ -69,10 +85,14 @@ public:
     virtual QString titleText() = 0;
     // The page a press at pos of the control means.
     virtual TCustomizedPageBase* pageAt(const QPointF& pos);
+    // Whether page is one of the pages the item shows.
+    virtual bool showsPage(TCustomizedPageBase* page) { return page && (getCustomizedPage() == page || draggedPage() == page); }
     // The page was touched: the asked page, then the notifier or the design step.
     virtual void onTouch(TCustomizedPageBase* page) = 0;
 
     bool fIsItemInDrag = false;
+    // The dragged item was scrolled out of view and still holds its control.
+    bool fIsItemInDragHidden = false;
     bool fSeen = false;
 
 protected:
@@ -81,6 +101,7 @@ protected:
     QString fKey;
     TCustomizedPageBase* fPage = nullptr;
     TQDRguiOverviewBaseItemCtrl* fCtrl = nullptr;
+    bool fSelected = false;
 };
 
 class TQDRguiOverviewBaseItemCtrl : public QWidget, public IOrderBitmapNotif {
@@ -94,9 +115,13 @@ public:
     TQDRguiOverviewBaseItemCtrl(TQDRguiOverviewBaseItem* item, QWidget* parent);
     ~TQDRguiOverviewBaseItemCtrl() override;
 
+    // The item shown, nullptr while the control waits in the reserve.
     TQDRguiOverviewBaseItem* Item() const { return fItem; }
-    // Copies the list's drag rules.
-    void Attach();
+    TQDRguiOverviewBaseList* List() const { return fList; }
+    // Shows item: its style, its selection, the list's drag rules.
+    void Attach(TQDRguiOverviewBaseItem* item);
+    // Back to the reserve: press and bitmaps of the old item forgotten, hidden.
+    void Detach();
     // The style (its look in the style sheet, its margins).
     void applyStyle();
     // Where the page is drawn, and the title.
@@ -131,7 +156,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Copies the list's drag rules and the hit-testing of a drag in progress.
+    void dragRulesCopy();
+    // Forgets the bitmaps of the item shown before.
+    virtual void bitmapsForget();
 
+    TQDRguiOverviewBaseList* fList;
     TQDRguiOverviewBaseItem* fItem;
     bool fCheckDrag = false;
     bool fCheckClick = false;
@@ -175,6 +205,10 @@ public:
     // Drops the items the refill did not see and lays the strip out.
     void refillEnd();
     const std::vector<TQDRguiOverviewBaseItem*>& Items() const { return fOrder; }
+    // Where item is laid out (list coordinates); empty when it is not.
+    QRect itemRect(TQDRguiOverviewBaseItem* item) const;
+    // Scrolls the box so that item shows with the margins around it.
+    void ensureItemVisible(TQDRguiOverviewBaseItem* item, int xmargin, int ymargin);
     TQDRguiOverviewBaseItem* itemAt(const QPointF& pos) const;
     TQDRguiOverviewBaseItem* itemOfPage(TCustomizedPageBase* page) const;
     // Repaints every page (their pictures changed).
@@ -191,6 +225,21 @@ public:
     QSizeF fMaxItemSize{200, 200};
     float GetThumbnailsFactor();
     void relayout();
+
+    // ---- controls: only the items in view hold one
+    // The area whose items hold a control: the box's visible part (the
+    // whole list without a box) and a margin along the scrolling axis.
+    QRect controlArea() const;
+    // Gives the controls of the items out of the area back, then gives one
+    // to each item in it.
+    void updateVisibleControls();
+    // A control from the reserve, else a new one, attached to item.
+    TQDRguiOverviewBaseItemCtrl* createItemControl(TQDRguiOverviewBaseItem* item);
+    // Detaches ctrl and keeps it for the next item.
+    void reserveItemControl(TQDRguiOverviewBaseItemCtrl* ctrl);
+    int ControlsCreated() const { return fControlsCreated; }
+    int ControlsInReserve() const { return int(fListItemReserve.size()); }
+    int ControlsAttached() const;
     QTimer fDragAutoScrollTimer;
 
     // ---- drag rules
@@ -228,8 +277,9 @@ public:
 
 protected:
     virtual TQDRguiOverviewBaseItem* createItem(const QString& key) = 0;
+    // A new control of the strip's own class (the reserve is tried first).
     virtual TQDRguiOverviewBaseItemCtrl* createControl(TQDRguiOverviewBaseItem* item);
-    // Styles and shows a new control.
+    // A new control, hidden until an item in view takes it.
     TQDRguiOverviewBaseItemCtrl* controlShown(TQDRguiOverviewBaseItemCtrl* ctrl);
     bool pagesList(TCustomizedPageBase* a, TCustomizedPageBase* b, int& ia, int& ib);
     void indicatorShow(const QRectF& rect, bool replace);
@@ -243,6 +293,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     IMainFrame* fMainFrame;
     std::map<QString, std::unique_ptr<TQDRguiOverviewBaseItem>> fItems;
@@ -259,6 +311,9 @@ protected:
     IThreadTaskPtr fUpdateTask;
     int fLayoutWidth = -1;
     TThreadTaskQueueBase* fBitmapTaskQueue = nullptr;
+    std::vector<TQDRguiOverviewBaseItemCtrl*> fListItemReserve;
+    int fControlsCreated = 0;
+    bool fUpdatingControls = false;
 };
 
 // ---- single pages: calendar months, card and designer-print pages ---------------
