@@ -15,6 +15,7 @@ cmake --build "$BUILD_DIR" -j "$(nproc)" --target quindra
 if [ -z "${QUINDRA_SERVER_URL:-}" ]; then
   port_dir=$(mktemp -d "${TMPDIR:-/tmp}/quindra-demoshop.XXXXXX")
   python3 tools/demoshop/demoshop.py --port-file "$port_dir/port" \
+    --social-https-port-file "$port_dir/social-port" --social-ca-path-file "$port_dir/social-ca" \
     --data-dir "${QUINDRA_DEMOSHOP_DATA:-$BUILD_DIR/demoshop-data}" --parent-pid $$ &
   for _ in $(seq 300); do
     [ -s "$port_dir/port" ] && break
@@ -26,8 +27,11 @@ if [ -z "${QUINDRA_SERVER_URL:-}" ]; then
   fi
   # The settings take the server address for this run from it.
   export QUINDRA_SERVER_URL="http://127.0.0.1:$(cat "$port_dir/port")/"
-  # The demo shop also stands in for the social network's login and albums.
-  export QUINDRA_SOCIAL_URL="$QUINDRA_SERVER_URL"
+  # The demo shop also stands in for the social network's login and albums,
+  # over HTTPS with its test authority (trusted for the stand-in only).
+  export QUINDRA_SOCIAL_URL="https://127.0.0.1:$(cat "$port_dir/social-port")/"
+  QUINDRA_SOCIAL_CA_FILE=$(cat "$port_dir/social-ca")
+  export QUINDRA_SOCIAL_CA_FILE
   rm -rf "$port_dir"
   echo "Demo shop: $QUINDRA_SERVER_URL (customer claire.martin@example.org, password demo1234, shop code DM-1042)"
 fi

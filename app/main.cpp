@@ -71,6 +71,9 @@ int main(int argc, char** argv)
         installAppLook(app);
         // The shop's pages show in the embedded browser.
         installWebEngineBrowser();
+        // The demo shop standing in for the social network signs its pages
+        // with its own test authority.
+        TWebEngineBrowser::TrustAuthorityFile(TFacebookHosts::FromConfig(&config).caFile);
         // Every queue worker talks to the shop through its own SOAP proxy.
         InstallWebSvcProxyFactory();
         out << TAppTools::GetAppNameStr() << ' ' << TAppTools::GetAppVersionStr() << ": settings "

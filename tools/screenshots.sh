@@ -37,7 +37,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-python3 tools/demoshop/demoshop.py --port-file "$work/port" --data-dir "$work/shop" --parent-pid $$ >/dev/null 2>&1 &
+python3 tools/demoshop/demoshop.py --port-file "$work/port" \
+  --social-https-port-file "$work/social-port" --social-ca-path-file "$work/social-ca" --data-dir "$work/shop" --parent-pid $$ >/dev/null 2>&1 &
 shop_pid=$!
 for _ in $(seq 300); do
   [ -s "$work/port" ] && break
@@ -48,7 +49,8 @@ done
 HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CACHE_HOME="$work/home/cache" \
 XDG_CONFIG_HOME="$work/home/config" QT_QPA_PLATFORM=offscreen \
 QUINDRA_SERVER_URL="http://127.0.0.1:$(cat "$work/port")/" \
-QUINDRA_SOCIAL_URL="http://127.0.0.1:$(cat "$work/port")/" \
+QUINDRA_SOCIAL_URL="https://127.0.0.1:$(cat "$work/social-port")/" \
+QUINDRA_SOCIAL_CA_FILE="$(cat "$work/social-ca")" \
   "$BUILD_DIR/app/quindra_screenshots" "$out_dir"
 
 # The widgets that no screen shows yet (galleries, tiles, grids, snap

@@ -77,9 +77,11 @@ TFacebookGraphPhotoPtr demoLogin(TMainNavi& window)
     const QString base = qEnvironmentVariable(TFacebookHosts::OverrideEnv);
     if (base.isEmpty())
         return nullptr;
-    auto graph = std::make_shared<TFacebookGraphPhoto>(TFacebookHosts::ForBase(base));
+    const TFacebookHosts hosts = TFacebookHosts::FromConfig(window.Config());
+    auto graph = std::make_shared<TFacebookGraphPhoto>(hosts);
     const QString redirect = TCtrlPopupWebBrowserFacebook::RedirectUri(&window);
     TNetHttp http;
+    http.SetCaFile(hosts.caFile);
     QByteArray request = QJsonDocument(QJsonObject{{"redirect_uri", redirect}}).toJson();
     QBuffer source(&request);
     source.open(QIODevice::ReadOnly);

@@ -34,6 +34,9 @@ struct TConfig::Secret {
 const QString TConfig::FileName = QStringLiteral("Quindra.kdcfg");
 const QString TConfig::ElementName = QStringLiteral("Config");
 const char* const TConfig::ServerUrlEnv = "QUINDRA_SERVER_URL";
+const QString TConfig::DefaultFacebookDialogUrl = QStringLiteral("https://www.facebook.com/dialog/oauth/");
+const QString TConfig::DefaultFacebookGraphUrl = QStringLiteral("https://graph.facebook.com/");
+const QString TConfig::DefaultFacebookGraphVersion = QStringLiteral("v2.7");
 
 namespace {
 
@@ -218,6 +221,9 @@ void TConfig::setDefaults()
     fUpdateAppOnLoad = false;
     fPopupHelpOpenedList.clear();
     fFacebookDisabled = false;
+    fFacebookDialogUrl = DefaultFacebookDialogUrl;
+    fFacebookGraphUrl = DefaultFacebookGraphUrl;
+    fFacebookGraphVersion = DefaultFacebookGraphVersion;
     fLastNumCmdUsed = 0;
     fScrambleKey.clear();
     fServicePasswordPrefix = TAppTools::ServicePasswordPrefix();
@@ -494,6 +500,9 @@ QUINDRA_CONFIG_SETTER(KioskTurnOverTimer, int)
 QUINDRA_CONFIG_SETTER(AutoHideKeyboard, bool)
 QUINDRA_CONFIG_SETTER(LumadexCoeff, double)
 QUINDRA_CONFIG_SETTER(FacebookDisabled, bool)
+QUINDRA_CONFIG_SETTER(FacebookDialogUrl, const QString&)
+QUINDRA_CONFIG_SETTER(FacebookGraphUrl, const QString&)
+QUINDRA_CONFIG_SETTER(FacebookGraphVersion, const QString&)
 QUINDRA_CONFIG_SETTER(LastNumCmdUsed, int)
 QUINDRA_CONFIG_SETTER(ScrambleKey, const QString&)
 QUINDRA_CONFIG_SETTER(ServicePasswordPrefix, const QString&)

@@ -86,6 +86,9 @@ class TConfig : public TConfigInfo {
     Q_PROPERTY(bool UpdateAppOnLoad READ UpdateAppOnLoad WRITE SetUpdateAppOnLoad)
     Q_PROPERTY(QString PopupHelpOpened READ PopupHelpOpened WRITE SetPopupHelpOpened)
     Q_PROPERTY(bool FacebookDisabled READ FacebookDisabled WRITE SetFacebookDisabled)
+    Q_PROPERTY(QString FacebookDialogUrl READ FacebookDialogUrl WRITE SetFacebookDialogUrl)
+    Q_PROPERTY(QString FacebookGraphUrl READ FacebookGraphUrl WRITE SetFacebookGraphUrl)
+    Q_PROPERTY(QString FacebookGraphVersion READ FacebookGraphVersion WRITE SetFacebookGraphVersion)
     Q_PROPERTY(int LastNumCmdUsed READ LastNumCmdUsed WRITE SetLastNumCmdUsed)
     // Values of the build that stay adjustable: built-in defaults, never traced.
     Q_PROPERTY(QString ScrambleKey READ ScrambleKey WRITE SetScrambleKey)
@@ -204,6 +207,17 @@ public:
     void SetPopupHelpOpened(const QString& value);
     bool FacebookDisabled() const { return fFacebookDisabled; }
     void SetFacebookDisabled(bool value);
+    // Where the social network answers: its login dialog, its Graph
+    // interface and the Graph version (defaults: the network's own).
+    QString FacebookDialogUrl() const { return fFacebookDialogUrl; }
+    void SetFacebookDialogUrl(const QString& value);
+    QString FacebookGraphUrl() const { return fFacebookGraphUrl; }
+    void SetFacebookGraphUrl(const QString& value);
+    QString FacebookGraphVersion() const { return fFacebookGraphVersion; }
+    void SetFacebookGraphVersion(const QString& value);
+    static const QString DefaultFacebookDialogUrl;
+    static const QString DefaultFacebookGraphUrl;
+    static const QString DefaultFacebookGraphVersion;
     int LastNumCmdUsed() const override { return fLastNumCmdUsed; }
     void SetLastNumCmdUsed(int value) override;
     // Empty: the application's built-in scrambling key.
@@ -369,6 +383,9 @@ private:
     double fLumadexCoeff = 1.0;
     bool fUpdateAppOnLoad = false;
     bool fFacebookDisabled = false;
+    QString fFacebookDialogUrl;
+    QString fFacebookGraphUrl;
+    QString fFacebookGraphVersion;
     int fLastNumCmdUsed = 0;
     QString fScrambleKey;
     QString fServicePasswordPrefix;

@@ -5,15 +5,27 @@
 #include "foundation/trace/Trace.h"
 
 #include <QGuiApplication>
+#include <QHostAddress>
 #include <QOpenGLWidget>
+#include <QWebEngineCertificateError>
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
+
 #include <set>
 
 namespace {
+
+QString& extraAuthorityFile()
+{
+    static QString path;
+    return path;
+}
 
 std::set<TWebEngineBrowser*>& liveEngines()
 {
@@ -55,6 +67,18 @@ TWebEngineBrowser::TWebEngineBrowser()
     fView->setObjectName(QStringLiteral("WebBrowserView"));
     auto* page = new TWebPage(fProfile, fView);
     fView->setPage(page);
+    connect(page, &QWebEnginePage::certificateError, this, [](const QWebEngineCertificateError& error) {
+        QWebEngineCertificateError answer = error;
+        const QString caFile = extraAuthorityFile();
+        if (!caFile.isEmpty() && answer.isOverridable() &&
+            ChainTrusted(answer.certificateChain(), caFile, answer.url().host())) {
+            answer.acceptCertificate();
+            return;
+        }
+        warnTrace(QStringLiteral("TWebEngineBrowser: certificate refused for %s: %s"),
+                  {answer.url().host(), answer.description()});
+        answer.rejectCertificate();
+    });
     connect(page, &QWebEnginePage::loadStarted, this, [this]() {
         if (fEvents.started)
             fEvents.started();
@@ -169,4 +193,52 @@ void prepareWindowForWebEngine(QWidget* window)
     primer->setAttribute(Qt::WA_DontShowOnScreen);
     primer->setFixedSize(1, 1);
     primer->hide();
+}
+
+void TWebEngineBrowser::TrustAuthorityFile(const QString& path)
+{
+    extraAuthorityFile() = path;
+}
+
+bool TWebEngineBrowser::ChainTrusted(const QList<QSslCertificate>& chain, const QString& caFile, const QString& host)
+{
+    if (chain.isEmpty() || caFile.isEmpty() || host.isEmpty())
+        return false;
+    const auto toX509 = [](const QSslCertificate& certificate) -> X509* {
+        const QByteArray der = certificate.toDer();
+        const auto* data = reinterpret_cast<const unsigned char*>(der.constData());
+        return d2i_X509(nullptr, &data, der.size());
+    };
+    X509_STORE* store = X509_STORE_new();
+    X509* leaf = toX509(chain.first());
+    STACK_OF(X509)* untrusted = sk_X509_new_null();
+    X509_STORE_CTX* context = X509_STORE_CTX_new();
+    bool ok = store != nullptr && leaf != nullptr && untrusted != nullptr && context != nullptr &&
+              X509_STORE_load_locations(store, caFile.toLocal8Bit().constData(), nullptr) == 1;
+    for (int i = 1; ok && i < chain.size(); ++i) {
+        X509* certificate = toX509(chain.at(i));
+        ok = certificate != nullptr && sk_X509_push(untrusted, certificate) > 0;
+        if (!ok)
+            X509_free(certificate);
+    }
+    if (ok)
+        ok = X509_STORE_CTX_init(context, store, leaf, untrusted) == 1;
+    if (ok) {
+        X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(context);
+        X509_VERIFY_PARAM_set_purpose(param, X509_PURPOSE_SSL_SERVER);
+        QString name = host;
+        if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+            name = name.mid(1, name.size() - 2);
+        if (QHostAddress(name).isNull())
+            ok = X509_VERIFY_PARAM_set1_host(param, name.toUtf8().constData(), 0) == 1;
+        else
+            ok = X509_VERIFY_PARAM_set1_ip_asc(param, name.toLatin1().constData()) == 1;
+    }
+    if (ok)
+        ok = X509_verify_cert(context) == 1;
+    X509_STORE_CTX_free(context);
+    sk_X509_pop_free(untrusted, X509_free);
+    X509_free(leaf);
+    X509_STORE_free(store);
+    return ok;
 }

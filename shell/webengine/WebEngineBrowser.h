@@ -3,7 +3,10 @@
 // its own profile keeps cookies and cache in memory only and loses them with
 // the popup, and TWebEngineBrowser::ClearAll forgets them at a customer
 // reset for the browsers still open. Only http and https addresses load,
-// also when a page navigates by itself; certificate errors stay refused.
+// also when a page navigates by itself; certificate errors stay refused,
+// except for a chain that verifies (signatures, dates, server name) against
+// an authority trusted in addition with TrustAuthorityFile (the demo shop's
+// test authority standing in for an outside service).
 // Scripts run asynchronously: the text forms of ICustomBrowserEx raise, the
 // callback forms answer from the event loop, and a callback never reaches an
 // engine that is gone.
@@ -12,8 +15,10 @@
 
 #include "shell/browser/BrowserEngine.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
 
 class QWebEngineProfile;
 class QWebEngineView;
@@ -41,6 +46,12 @@ public:
 
     // Forgets the cookies and cached pages of every engine alive.
     static void ClearAll();
+    // Trusts the certificate authorities of a PEM file besides the system's
+    // (empty: none). Main thread.
+    static void TrustAuthorityFile(const QString& path);
+    // True when the chain (server certificate first) verifies against the
+    // authorities of caFile for host.
+    static bool ChainTrusted(const QList<QSslCertificate>& chain, const QString& caFile, const QString& host);
     QWebEngineProfile* Profile() const { return fProfile; }
 
 private:

@@ -1,5 +1,6 @@
 #include "sources/facebook/FacebookGraph.h"
 
+#include "foundation/settings/Config.h"
 #include "foundation/trace/Trace.h"
 #include "service/net/NetHttp.h"
 
@@ -20,16 +21,12 @@ QString withSlash(const QString& url)
     return url.endsWith(QLatin1Char('/')) ? url : url + QLatin1Char('/');
 }
 
-// https, or plain http to this computer: the address may carry the secret
-// or the token.
+// Only https: the address may carry the secret or the token (the demo shop
+// standing in for the network serves https with its test authority too).
 bool secureEnough(const QString& address)
 {
     const QUrl url(address);
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("https") ||
-           (scheme == QLatin1String("http") && TNetHttp::IsLoopbackHost(url.host()));
+    return url.isValid() && !url.host().isEmpty() && url.scheme().toLower() == QLatin1String("https");
 }
 
 // The address without its query, for traces.
@@ -66,6 +63,12 @@ QStringList TFacebookDico::ToStringList() const
 
 // ---- TFacebookHosts ------------------------------------------------------------
 
+TFacebookHosts::TFacebookHosts()
+    : dialogUrl(TConfig::DefaultFacebookDialogUrl), graphUrl(TConfig::DefaultFacebookGraphUrl),
+      version(TConfig::DefaultFacebookGraphVersion)
+{
+}
+
 TFacebookHosts TFacebookHosts::ForBase(const QString& baseUrl)
 {
     TFacebookHosts hosts;
@@ -74,12 +77,25 @@ TFacebookHosts TFacebookHosts::ForBase(const QString& baseUrl)
     return hosts;
 }
 
-TFacebookHosts TFacebookHosts::FromConfig(TConfigInfo*)
+TFacebookHosts TFacebookHosts::FromConfig(TConfigInfo* config)
 {
+    TFacebookHosts hosts;
     const QString overrideUrl = qEnvironmentVariable(OverrideEnv);
-    if (!overrideUrl.isEmpty())
-        return ForBase(overrideUrl);
-    return TFacebookHosts();
+    if (!overrideUrl.isEmpty()) {
+        hosts = ForBase(overrideUrl);
+        // The stand-in's own test authority, trusted for these requests only.
+        hosts.caFile = qEnvironmentVariable(OverrideCaEnv);
+        return hosts;
+    }
+    if (auto* settings = dynamic_cast<TConfig*>(config)) {
+        if (!settings->FacebookDialogUrl().trimmed().isEmpty())
+            hosts.dialogUrl = settings->FacebookDialogUrl().trimmed();
+        if (!settings->FacebookGraphUrl().trimmed().isEmpty())
+            hosts.graphUrl = settings->FacebookGraphUrl().trimmed();
+        if (!settings->FacebookGraphVersion().trimmed().isEmpty())
+            hosts.version = settings->FacebookGraphVersion().trimmed();
+    }
+    return hosts;
 }
 
 // ---- TFacebookGraph ------------------------------------------------------------
@@ -115,8 +131,7 @@ QString TFacebookGraph::WebBrowserLoginUrl(const QString& appId, const QString&,
 
 bool TFacebookGraph::IsAbsolute(const QString& url)
 {
-    return url.length() > 8 && (url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) ||
-                                url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive));
+    return url.length() > 8 && url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 QString TFacebookGraph::RequestUrl(const QString& url, const TFacebookDico* args) const

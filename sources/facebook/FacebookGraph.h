@@ -11,8 +11,8 @@
 // the HTTP client masks both in any text it hands back.
 //
 // Addresses: the dialog and Graph addresses and the Graph version are
-// settings (TFacebookHosts); the login dialog and the Graph interface must be
-// https (plain http only on this computer, where the demo shop stands in).
+// settings (TFacebookHosts); the login dialog, the Graph interface and the
+// photo files must be https (the demo shop's stand-in serves https too).
 // Every value put into an address is percent-encoded, and a "next page"
 // address is followed only when it lies under the configured Graph address,
 // since it carries the token.
@@ -67,18 +67,24 @@ private:
 
 // Where the social network answers.
 struct TFacebookHosts {
-    QString dialogUrl = QStringLiteral("https://www.facebook.com/dialog/oauth/");
-    QString graphUrl = QStringLiteral("https://graph.facebook.com/");
-    QString version = QStringLiteral("v2.7");
-    // An extra certificate authority (tests with a test CA); verification
-    // itself always stays on.
+    // The network's own addresses (the settings' defaults).
+    TFacebookHosts();
+
+    QString dialogUrl;
+    QString graphUrl;
+    QString version;
+    // An extra certificate authority (the demo shop's test authority); the
+    // certificate checks themselves always stay on.
     QString caFile;
 
-    // The settings' addresses; QUINDRA_SOCIAL_URL (the demo shop's base
-    // address) replaces both for the run.
+    // The addresses and version of the settings (an empty setting keeps the
+    // network's own). QUINDRA_SOCIAL_URL (the demo shop's base address)
+    // replaces them for the run, with the test authority named by
+    // QUINDRA_SOCIAL_CA_FILE.
     static TFacebookHosts FromConfig(TConfigInfo* config);
     static TFacebookHosts ForBase(const QString& baseUrl);
     static constexpr const char* OverrideEnv = "QUINDRA_SOCIAL_URL";
+    static constexpr const char* OverrideCaEnv = "QUINDRA_SOCIAL_CA_FILE";
 };
 
 class TFacebookGraph : public std::enable_shared_from_this<TFacebookGraph> {
@@ -131,7 +137,7 @@ public:
     // The full address of a request (the token added to relative ones).
     QString RequestUrl(const QString& url, const TFacebookDico* args) const;
     // An address is absolute when it is longer than 8 characters and starts
-    // with "https://" (or "http://" for the demo shop on this computer).
+    // with "https://".
     static bool IsAbsolute(const QString& url);
 
 protected:

@@ -1,5 +1,6 @@
 #include "sources/facebook/KDfsFacebook.h"
 
+#include "foundation/exif/SimplifiedExifData.h"
 #include "foundation/trace/Trace.h"
 #include "sources/disk/PictureDecoder.h"
 
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTransform>
 
 #include <condition_variable>
 #include <set>
@@ -23,6 +25,46 @@ void makeParent(const QString& path)
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         throw ESystem(QStringLiteral("TKDfsFacebookImage: cannot create the folder ") + folder);
+}
+
+// The quarter turns of an Exif orientation, as for the pictures on disk.
+int quarterTurns(const TSimplifiedExifData* exif)
+{
+    switch (exif ? exif->Orientation : 0) {
+    case 3:
+    case 4:
+        return 2;
+    case 5:
+    case 6:
+        return 1;
+    case 7:
+    case 8:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+// Turns a decoded bitmap upright; the mirrored orientations (2, 4, 5 and 7)
+// are the turn followed by a horizontal flip.
+void orientUpright(QImage& bmp, const TSimplifiedExifData* exif)
+{
+    if (bmp.isNull())
+        return;
+    const int orientation = exif ? exif->Orientation : 0;
+    const int turns = quarterTurns(exif);
+    if (turns != 0)
+        bmp = bmp.transformed(QTransform().rotate(90.0 * turns));
+    if (orientation == 2 || orientation == 4 || orientation == 5 || orientation == 7)
+        bmp.mirror(true, false);
+}
+
+std::optional<TSimplifiedExifData> readExif(const QString& path)
+{
+    TSimplifiedExifData data;
+    if (data.LoadFromGraphic(path))
+        return data;
+    return std::nullopt;
 }
 
 } // namespace
@@ -290,7 +332,101 @@ QString TKDfsFacebookImage::GetImagePathForSort()
 
 QSizeF TKDfsFacebookImage::GetImageSize()
 {
-    return QSizeF(fPhoto->SizeMax());
+    const QSizeF stored(fPhoto->SizeMax());
+    return quarterTurns(exifKnown()) % 2 == 1 ? stored.transposed() : stored;
+}
+
+float TKDfsFacebookImage::GetImageOrientationFull()
+{
+    return float(quarterTurns(exifKnown()) * 90);
+}
+
+QDateTime TKDfsFacebookImage::GetImageDate()
+{
+    const TSimplifiedExifData* exif = exifOfFull(false);
+    if (exif && exif->DateTimeOriginal.isValid())
+        return exif->DateTimeOriginal;
+    return fPhoto->Date();
+}
+
+const TSimplifiedExifData* TKDfsFacebookImage::GetExifData()
+{
+    return exifOfFull(true);
+}
+
+QString TKDfsFacebookImage::fullCachePath()
+{
+    return fShared->cache->idToCachePath(GetImageID());
+}
+
+QString TKDfsFacebookImage::smallCachePath()
+{
+    return fullCachePath() + fPhoto->SourceExt();
+}
+
+const TSimplifiedExifData* TKDfsFacebookImage::exifOfFull(bool fetch)
+{
+    QString path;
+    {
+        std::lock_guard lock(fLock);
+        if (fExifDataInit)
+            return fExifData ? &*fExifData : nullptr;
+        path = fFullFileName;
+    }
+    if (path.isEmpty()) {
+        if (fetch) {
+            path = fileLoadFull();
+        } else {
+            // Only a complete download is ever renamed to the cache path.
+            const QString cached = fullCachePath();
+            if (!QFileInfo(cached).isFile())
+                return nullptr;
+            path = cached;
+        }
+    }
+    std::optional<TSimplifiedExifData> data = readExif(path);
+    std::lock_guard lock(fLock);
+    if (!fExifDataInit) {
+        fExifData = std::move(data);
+        fExifDataInit = true;
+    }
+    return fExifData ? &*fExifData : nullptr;
+}
+
+const TSimplifiedExifData* TKDfsFacebookImage::exifOfThumb()
+{
+    QString path;
+    {
+        std::lock_guard lock(fLock);
+        if (fThumbExifInit)
+            return fThumbExif ? &*fThumbExif : nullptr;
+        path = fThumbFileName;
+    }
+    if (path.isEmpty()) {
+        const QString cached = smallCachePath();
+        if (!QFileInfo(cached).isFile())
+            return nullptr;
+        path = cached;
+    }
+    std::optional<TSimplifiedExifData> data = readExif(path);
+    std::lock_guard lock(fLock);
+    if (!fThumbExifInit) {
+        fThumbExif = std::move(data);
+        fThumbExifInit = true;
+    }
+    return fThumbExif ? &*fThumbExif : nullptr;
+}
+
+const TSimplifiedExifData* TKDfsFacebookImage::exifKnown()
+{
+    {
+        std::lock_guard lock(fLock);
+        if (fExifDataInit)
+            return fExifData ? &*fExifData : nullptr;
+    }
+    if (QFileInfo(fullCachePath()).isFile())
+        return exifOfFull(false);
+    return exifOfThumb();
 }
 
 bool TKDfsFacebookImage::GetIsImageReadyToUse()
@@ -376,30 +512,38 @@ QString TKDfsFacebookImage::fileLoadThumb()
 
 void TKDfsFacebookImage::LoadBitmap(QImage& bmp, int bitmapWidthMax, int bitmapHeightMax, TOrderBitmapMode bitmapMode)
 {
-    const auto decodeFull = [&bmp](const QString& path) {
+    // Every bitmap leaves upright, turned by the Exif orientation of the file
+    // it was decoded from.
+    const auto decodeFull = [this, &bmp]() {
+        const QString path = fileLoadFull();
         const TPictureDecoder::TStatus status = TPictureDecoder::Full(path, bmp);
         if (status == TPictureDecoder::TStatus::TooBig)
             throw EImgNotSupported(QStringLiteral("TKDfsFacebookImage.LoadFromFile failed / image too big"));
         if (status != TPictureDecoder::TStatus::Ok)
             throw EImgNotSupported(QStringLiteral("TKDfsFacebookImage.LoadFromFile failed"));
+        orientUpright(bmp, exifOfFull(true));
     };
     if (bitmapWidthMax <= 0) {
-        decodeFull(fileLoadFull());
+        decodeFull();
         return;
     }
-    const QSize size = fPhoto->SizeMax();
+    const QSize size = GetImageSize().toSize();
     QSize box(bitmapWidthMax, qMax(1, bitmapHeightMax));
     if (size.isValid() && !size.isEmpty())
         box = size.scaled(box, bitmapMode == obm_sizeMinForCrop ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
     if (box.width() >= size.width() && box.height() >= size.height()) {
-        decodeFull(fileLoadFull());
+        decodeFull();
         if (bmp.width() > box.width() || bmp.height() > box.height())
             throw EImgNotSupported(QStringLiteral("TKDfsFacebookImage.LoadFromFile failed / image too big"));
         return;
     }
     const QString path = box.width() >= ThumbnailSize || box.height() >= ThumbnailSize ? fileLoadFull() : fileLoadThumb();
-    if (TPictureDecoder::Scaled(path, box, bmp) != TPictureDecoder::TStatus::Ok)
+    const TSimplifiedExifData* exif = path == FullFileName() ? exifOfFull(true) : exifOfThumb();
+    // The file is decoded as stored, then turned.
+    const QSize storedBox = quarterTurns(exif) % 2 == 1 ? box.transposed() : box;
+    if (TPictureDecoder::Scaled(path, storedBox, bmp) != TPictureDecoder::TStatus::Ok)
         throw EImgNotSupported(QStringLiteral("TKDfsFacebookImage.LoadBitmap / LoadThumbnailFromFile(4) failed"));
+    orientUpright(bmp, exif);
 }
 
 void TKDfsFacebookImage::CopyToFile(const QString& fname)

@@ -25,6 +25,7 @@
 #include "order/images/OrderImageBase.h"
 
 #include <mutex>
+#include <optional>
 
 class TKDfsFacebookSession;
 
@@ -141,14 +142,21 @@ public:
     QString GetImageData() override { return {}; }
     QString GetImagePathForSort() override;
     QString GetImageSubPathForSort() override { return fParentId; }
+    // The largest file's size, upright: swapped for a quarter turn of the
+    // Exif orientation known so far (see exifKnown).
     QSizeF GetImageSize() override;
-    float GetImageOrientationFull() override { return 0; }
+    // The Exif orientation known so far, without any download.
+    float GetImageOrientationFull() override;
     float getDpiX() override { return 96; }
     float getDpiY() override { return 96; }
     bool GetIsImageReadyToUse() override;
-    QDateTime GetImageDate() override { return fPhoto->Date(); }
+    // The capture date of the downloaded full file's Exif when it has one,
+    // else the network's date of the photo; both count as the date taken.
+    QDateTime GetImageDate() override;
     bool hasExifDate() override { return true; }
-    const TSimplifiedExifData* GetExifData() override { return nullptr; }
+    // The Exif record of the full file (downloaded when needed); null when
+    // the file has none.
+    const TSimplifiedExifData* GetExifData() override;
     void LoadBitmap(QImage& bmp, int bitmapWidthMax, int bitmapHeightMax, TOrderBitmapMode bitmapMode) override;
     void CopyToFile(const QString& fname) override;
     void SortAndDesignInfoPreLoad() override {}
@@ -170,6 +178,17 @@ public:
     static QString FetchOnce(const QString& path, const std::function<void(const QString&)>& download);
 
 private:
+    // The Exif record of the full file; without fetch only when the full
+    // file is already in the cache (null otherwise).
+    const TSimplifiedExifData* exifOfFull(bool fetch);
+    // The Exif record of the small file when it is in the cache.
+    const TSimplifiedExifData* exifOfThumb();
+    // The record that decides the orientation before anything is decoded:
+    // the full file's when it is in the cache, else the small file's.
+    const TSimplifiedExifData* exifKnown();
+    QString smallCachePath();
+    QString fullCachePath();
+
     TKDfsFacebookSharedPtr fShared;
     TFacebookPhotoPtr fPhoto;
     QString fParentId;
@@ -177,6 +196,11 @@ private:
     QString fFullFileName;
     QString fThumbFileName;
     IThreadTaskPtr fUsedPrepareTask;
+    // Read once per file and never changed after (pointers stay valid).
+    bool fExifDataInit = false;
+    std::optional<TSimplifiedExifData> fExifData;
+    bool fThumbExifInit = false;
+    std::optional<TSimplifiedExifData> fThumbExif;
 };
 
 // A social-network picture of an order whose user folder is gone, read from

@@ -6,9 +6,14 @@
 #include "service/tests/NetHttpDemoShop.h"
 #include "RootTestSupport.h"
 
+#include "foundation/exif/ExifWriter.h"
+#include "foundation/exif/SimplifiedExifData.h"
+#include "foundation/settings/Config.h"
+#include "foundation/tests/MemoryCredentialStore.h"
 #include "foundation/trace/LogFile.h"
 #include "sources/facebook/KDfsFacebook.h"
 
+#include <QBuffer>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -18,9 +23,21 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 namespace {
+
+// Settings on a file of their own, as the application keeps them.
+std::unique_ptr<TConfig> settingsIn(const QTemporaryDir& dir)
+{
+    TConfigFolders folders{dir.filePath("data"), dir.filePath("cache"), dir.filePath("cache/tmp")};
+    QDir().mkpath(folders.persist);
+    auto config = std::make_unique<TConfig>(folders.persist + "/Quindra.kdcfg", folders,
+                                            std::make_shared<TMemoryCredentialStore>());
+    config->Create();
+    return config;
+}
 
 TFacebookHosts hostsOf(const TDemoShopProcess& shop)
 {
@@ -82,9 +99,13 @@ TEST(FacebookGraph, RequestAddressesEncodeEveryValue)
                      "facebook.aspx%3Fa%3D1%26b%3D2&state=" + state +
                          "&scope=user_photos&response_type=code&display=popup");
     EXPECT_FALSE(login.contains("secret"));
-    // A dialog over plain http to another computer is refused.
-    TFacebookGraph plain(TFacebookHosts::ForBase(QStringLiteral("http://fb.example/")));
-    EXPECT_THROW(plain.WebBrowserLoginUrl("1", "", "https://shop.example/facebook.aspx", "user_photos"), EFacebook);
+    // Plain http is refused for the dialog and the Graph, also on this computer.
+    for (const char* base : {"http://fb.example/", "http://127.0.0.1:8080/"}) {
+        TFacebookGraph plain(TFacebookHosts::ForBase(QString::fromLatin1(base)), QStringLiteral("tok"));
+        EXPECT_THROW(plain.WebBrowserLoginUrl("1", "", "https://shop.example/facebook.aspx", "user_photos"), EFacebook)
+            << base;
+        EXPECT_THROW(plain.GetObject("me"), EFacebook) << base;
+    }
 }
 
 TEST(FacebookGraph, DatesAreUniversalTime)
@@ -96,6 +117,43 @@ TEST(FacebookGraph, DatesAreUniversalTime)
               QDateTime(day, QTime(11, 50, 30), Qt::UTC));
     for (const char* bad : {"2016-08-01T10:20:30+02000", "2016-08-01T10:20:30*0200", "2016-13-01T10:20:30+0200"})
         EXPECT_THROW(TFacebookGraph::facebookDateParse(bad), EappBase) << bad;
+}
+
+TEST(FacebookGraph, AddressesAndVersionAreSettingsWithTheNetworksOwnAsDefaults)
+{
+    qunsetenv(TFacebookHosts::OverrideEnv);
+    QTemporaryDir dir;
+    {
+        auto config = settingsIn(dir);
+        const TFacebookHosts hosts = TFacebookHosts::FromConfig(config.get());
+        EXPECT_EQ(hosts.dialogUrl, "https://www.facebook.com/dialog/oauth/");
+        EXPECT_EQ(hosts.graphUrl, "https://graph.facebook.com/");
+        EXPECT_EQ(hosts.version, "v2.7");
+        EXPECT_TRUE(hosts.caFile.isEmpty());
+        config->SetFacebookDialogUrl("https://login.example/dialog/");
+        config->SetFacebookGraphUrl("https://graph.example/api");
+        config->SetFacebookGraphVersion("v9.1");
+        config->Save();
+    }
+    // Read back from the file by a later run.
+    auto config = settingsIn(dir);
+    TFacebookGraph graph(TFacebookHosts::FromConfig(config.get()), "tok");
+    EXPECT_EQ(graph.RequestUrl("me", nullptr), "https://graph.example/api/v9.1/me?access_token=tok");
+    EXPECT_TRUE(graph.WebBrowserLoginUrl("1", "", "https://shop.example/facebook.aspx", "user_photos")
+                    .startsWith("https://login.example/dialog/?client_id=1&"));
+    // A setting emptied by hand falls back to the network's own.
+    config->SetFacebookGraphVersion(" ");
+    EXPECT_EQ(TFacebookHosts::FromConfig(config.get()).version, "v2.7");
+
+    // The demo shop replaces them for the run, with its test authority.
+    qputenv(TFacebookHosts::OverrideEnv, "https://127.0.0.1:4431/");
+    qputenv(TFacebookHosts::OverrideCaEnv, "/tmp/demo-ca.pem");
+    const TFacebookHosts demo = TFacebookHosts::FromConfig(config.get());
+    qunsetenv(TFacebookHosts::OverrideEnv);
+    qunsetenv(TFacebookHosts::OverrideCaEnv);
+    EXPECT_EQ(demo.dialogUrl, "https://127.0.0.1:4431/dialog/oauth/");
+    EXPECT_EQ(demo.graphUrl, "https://127.0.0.1:4431/graph/");
+    EXPECT_EQ(demo.caFile, "/tmp/demo-ca.pem");
 }
 
 TEST(FacebookGraph, ResultPageEndsTheLoginOnlyWithAnOutcome)
@@ -170,6 +228,26 @@ protected:
             ASSERT_TRUE(full.save(fPhotos.filePath(QString("photo_%1.jpg").arg(i)), "JPG"));
             ASSERT_TRUE(full.scaled(320, 240).save(fPhotos.filePath(QString("photo_%1.small.jpg").arg(i)), "JPG"));
         }
+        // photo_2 comes from a camera held upright: stored on its side (red
+        // left, blue right), Exif orientation 6 and the date taken.
+        QImage sideways(1200, 900, QImage::Format_RGB32);
+        sideways.fill(Qt::blue);
+        for (int y = 0; y < 900; ++y)
+            for (int x = 0; x < 600; ++x)
+                sideways.setPixel(x, y, qRgb(255, 0, 0));
+        TExifTags tags;
+        tags.DateTimeOriginal = ExifTaken;
+        tags.Orientation = 6;
+        for (const auto& [name, image] : {std::pair{QString("photo_2.jpg"), sideways},
+                                          std::pair{QString("photo_2.small.jpg"), sideways.scaled(320, 240)}}) {
+            QByteArray jpeg;
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(image.save(&buffer, "JPG"));
+            QFile file(fPhotos.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(TExifWriter::WithTags(jpeg, tags));
+        }
         TDemoShopProcess::TOptions options;
         options.https = true;
         options.extraArgs = {QStringLiteral("--social-photos"), fPhotos.path()};
@@ -178,9 +256,9 @@ protected:
     }
 
     // A logged-in client, as the popup leaves it.
-    TFacebookGraphPhotoPtr login(TEvents& events)
+    TFacebookGraphPhotoPtr login(TEvents& events, std::optional<TFacebookHosts> hosts = std::nullopt)
     {
-        auto graph = std::make_shared<TFacebookGraphPhoto>(hostsOf(*fShop));
+        auto graph = std::make_shared<TFacebookGraphPhoto>(hosts ? *hosts : hostsOf(*fShop));
         events.attach(*graph);
         const QString redirect = fShop->BaseUrl() + "facebook.aspx";
         TWebBrowserFacebookHelper helper(graph, "demo-app-1042", "demo-app-secret-7731", redirect);
@@ -203,6 +281,7 @@ protected:
         return count;
     }
 
+    static inline const QDateTime ExifTaken{QDate(2019, 5, 4), QTime(13, 14, 15)};
     QTemporaryDir fPhotos;
     std::unique_ptr<TDemoShopProcess> fShop;
 };
@@ -338,8 +417,18 @@ TEST_F(FacebookStandIn, NoTraceOrCacheFileHoldsTheSecretOrTheToken)
 {
     QTemporaryDir logs;
     TLogFile::GlobalOpen(logs.filePath("trace"), LOG_DEBUG, 3, QStringLiteral("test"), true);
+    // The addresses come from the saved settings, which must not learn the
+    // secret or the token either.
+    QTemporaryDir settingsDir;
+    auto config = settingsIn(settingsDir);
+    const TFacebookHosts standIn = hostsOf(*fShop);
+    config->SetFacebookDialogUrl(standIn.dialogUrl);
+    config->SetFacebookGraphUrl(standIn.graphUrl);
+    TFacebookHosts hosts = TFacebookHosts::FromConfig(config.get());
+    ASSERT_EQ(hosts.graphUrl, standIn.graphUrl);
+    hosts.caFile = fShop->CaFile();
     TEvents events;
-    auto graph = login(events);
+    auto graph = login(events, hosts);
     const QString token = graph->accessToken();
     ASSERT_FALSE(token.isEmpty());
     {
@@ -356,8 +445,12 @@ TEST_F(FacebookStandIn, NoTraceOrCacheFileHoldsTheSecretOrTheToken)
             EXPECT_ANY_THROW(dynamic_cast<TKDfsFacebookImage*>(next.get())->fileLoadFull());
     }
     TLogFile::GlobalClose();
+    config->SetLastNumCmdUsed(config->LastNumCmdUsed() + 1);
+    config->Save();
+    ASSERT_TRUE(QFileInfo::exists(config->FilePath()));
+    EXPECT_TRUE(config->IOerrorMsg().isEmpty());
     int files = 0;
-    for (const QString& folder : {logs.path(), cachePath()}) {
+    for (const QString& folder : {logs.path(), cachePath(), settingsDir.path()}) {
         QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
@@ -369,5 +462,58 @@ TEST_F(FacebookStandIn, NoTraceOrCacheFileHoldsTheSecretOrTheToken)
             EXPECT_FALSE(it.fileName().contains(token)) << file.fileName().toStdString();
         }
     }
-    EXPECT_GE(files, 2);
+    EXPECT_GE(files, 3);
+}
+
+TEST_F(FacebookStandIn, DownloadedPhotosGiveTheirExifDateAndOrientation)
+{
+    TEvents events;
+    auto graph = login(events);
+    TKDfsFacebookSessionsRoot root(&fMain, cachePath());
+    root.AddGraphSession(graph);
+    TOrderImagePtr picture = root.ImageFind("100042/700001/901003.jpg", {}, {});
+    auto* image = dynamic_cast<TKDfsFacebookImage*>(picture.get());
+    ASSERT_TRUE(image);
+
+    // Browsing downloads nothing: the network's date and stored size.
+    const QDateTime networkDate(QDate(2025, 3, 3), QTime(8, 20, 30), Qt::UTC);
+    EXPECT_EQ(image->GetImageDate(), networkDate);
+    EXPECT_EQ(image->GetImageSize(), QSizeF(1200, 900));
+    // A thumbnail from the small file already stands upright.
+    QImage bmp;
+    image->LoadBitmap(bmp, 150, 150, obm_sizeMax);
+    EXPECT_GT(bmp.height(), bmp.width());
+    EXPECT_EQ(fileDownloads("photo_2.jpg"), 0);
+
+    // The full file's Exif: the date taken and a quarter turn.
+    const TSimplifiedExifData* exif = image->GetExifData();
+    ASSERT_TRUE(exif);
+    EXPECT_EQ(exif->Orientation, 6);
+    EXPECT_EQ(fileDownloads("photo_2.jpg"), 1);
+    EXPECT_EQ(image->GetImageDate(), ExifTaken);
+    EXPECT_TRUE(image->hasExifDate());
+    EXPECT_EQ(image->GetImageOrientationFull(), 90);
+    EXPECT_EQ(image->GetImageSize(), QSizeF(900, 1200));
+    // Turned clockwise: the stored left (red) is now the top.
+    image->LoadBitmap(bmp, 0, 0, obm_sizeMax);
+    ASSERT_EQ(bmp.size(), QSize(900, 1200));
+    EXPECT_GT(qRed(bmp.pixel(450, 100)), 200);
+    EXPECT_GT(qBlue(bmp.pixel(450, 1100)), 200);
+    image->LoadBitmap(bmp, 300, 300, obm_sizeMax);
+    EXPECT_EQ(bmp.size(), QSize(225, 300));
+    EXPECT_GT(qRed(bmp.pixel(112, 20)), 200);
+
+    // Another object of the photo reads the cached file: no second download.
+    TOrderImagePtr twin = root.ImageFind("100042/700001/901003.jpg", {}, {});
+    EXPECT_EQ(twin->GetImageDate(), ExifTaken);
+    EXPECT_EQ(twin->GetImageSize(), QSizeF(900, 1200));
+    EXPECT_EQ(fileDownloads("photo_2.jpg"), 1);
+
+    // A photo without Exif keeps the network's date and its stored way up.
+    TOrderImagePtr plain = root.ImageFind("100042/700001/901001.jpg", {}, {});
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->GetExifData());
+    EXPECT_EQ(plain->GetImageDate(), QDateTime(QDate(2025, 1, 1), QTime(8, 20, 30), Qt::UTC));
+    EXPECT_EQ(plain->GetImageOrientationFull(), 0);
+    EXPECT_EQ(plain->GetImageSize(), QSizeF(1200, 900));
 }

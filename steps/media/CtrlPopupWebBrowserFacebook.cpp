@@ -75,7 +75,8 @@ void TCtrlPopupWebBrowserFacebook::OnOpen(IMainFrame* mainFrame)
     // No earlier customer's login may stay in the browser.
     ClearCacheNoThrow();
     TFacebookHosts hosts = TFacebookHosts::FromConfig(mainFrame->Config());
-    hosts.caFile = gCaFile;
+    if (!gCaFile.isEmpty())
+        hosts.caFile = gCaFile;
     fGraph = std::make_shared<TFacebookGraphPhoto>(hosts);
     std::weak_ptr<TCtrlScreenBase> weak = weak_from_this();
     const auto self = [weak]() { return std::static_pointer_cast<TCtrlPopupWebBrowserFacebook>(weak.lock()); };

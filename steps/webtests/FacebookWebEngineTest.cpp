@@ -1,7 +1,7 @@
 // The social-network login popup in the real browser against the demo shop's
-// stand-in for the network: a login through the dialog puts the user's album
-// folders under the picture sources, and a refused account is told with the
-// network's message.
+// stand-in for the network, over HTTPS with the shop's test authority: a
+// login through the dialog puts the user's album folders under the picture
+// sources, and a refused account is told with the network's message.
 #include "NetHttpDemoShop.h"
 #include "ShellFixture.h"
 
@@ -13,7 +13,10 @@
 #include "steps/media/CtrlPopupWebBrowserFacebook.h"
 #include "testsupport/TestSupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QSslCertificate>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,10 +42,15 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        fShop = std::make_unique<TDemoShopProcess>();
+        TDemoShopProcess::TOptions shopOptions;
+        shopOptions.https = true;
+        fShop = std::make_unique<TDemoShopProcess>(shopOptions);
         ASSERT_TRUE(fShop->Error().isEmpty()) << fShop->Error().toStdString();
+        ASSERT_TRUE(fShop->BaseUrl().startsWith(QLatin1String("https://")));
         qputenv(TFacebookHosts::OverrideEnv, fShop->BaseUrl().toUtf8());
+        qputenv(TFacebookHosts::OverrideCaEnv, fShop->CaFile().toUtf8());
         installWebEngineBrowser();
+        TWebEngineBrowser::TrustAuthorityFile(fShop->CaFile());
         TMainNaviOptions options;
         options.withWebSvcQueue = false;
         options.startLanguageLoad = false;
@@ -66,6 +74,8 @@ protected:
         setBrowserEngineFactory({});
         setBrowserClearAll({});
         qunsetenv(TFacebookHosts::OverrideEnv);
+        qunsetenv(TFacebookHosts::OverrideCaEnv);
+        TWebEngineBrowser::TrustAuthorityFile(QString());
         fShop.reset();
         ShellTest::TearDown();
     }
@@ -111,6 +121,31 @@ protected:
 };
 
 } // namespace
+
+// The extra authority is trusted only for what it signed and for the names
+// it signed them for.
+TEST(WebEngineExtraAuthority, OnlyAChainSignedForTheHostVerifies)
+{
+    TDemoShopProcess::TOptions options;
+    options.https = true;
+    TDemoShopProcess shop(options);
+    ASSERT_TRUE(shop.Error().isEmpty()) << shop.Error().toStdString();
+    const QString serverPem = QFileInfo(shop.CaFile()).dir().filePath(QStringLiteral("server.pem"));
+    const QList<QSslCertificate> chain = QSslCertificate::fromPath(serverPem);
+    ASSERT_EQ(chain.size(), 1);
+    EXPECT_TRUE(TWebEngineBrowser::ChainTrusted(chain, shop.CaFile(), QStringLiteral("127.0.0.1")));
+    EXPECT_TRUE(TWebEngineBrowser::ChainTrusted(chain, shop.CaFile(), QStringLiteral("localhost")));
+    EXPECT_FALSE(TWebEngineBrowser::ChainTrusted(chain, shop.CaFile(), QStringLiteral("www.example.org")));
+    EXPECT_FALSE(TWebEngineBrowser::ChainTrusted(chain, shop.CaFile(), QStringLiteral("10.0.0.1")));
+    // The authority itself is no server certificate, and another authority
+    // does not vouch for this one.
+    EXPECT_FALSE(TWebEngineBrowser::ChainTrusted(QSslCertificate::fromPath(shop.CaFile()), shop.CaFile(),
+                                                 QStringLiteral("127.0.0.1")));
+    TDemoShopProcess other(options);
+    ASSERT_TRUE(other.Error().isEmpty());
+    EXPECT_FALSE(TWebEngineBrowser::ChainTrusted(chain, other.CaFile(), QStringLiteral("127.0.0.1")));
+    EXPECT_FALSE(TWebEngineBrowser::ChainTrusted(chain, QString(), QStringLiteral("127.0.0.1")));
+}
 
 TEST_F(FacebookWebEngineTest, ALoginPutsTheAlbumFoldersUnderThePictureSources)
 {

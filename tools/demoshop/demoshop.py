@@ -675,6 +675,11 @@ def parse_args(argv):
                         help="serve N copies of every print format and design template (benchmarks)")
     parser.add_argument("--social-photos",
                         help="folder of the social network's demo photos (default: the wallpapers)")
+    parser.add_argument("--social-https-port-file",
+                        help="also serve the social network over HTTPS on a port of its own "
+                             "(with the test CA); this file receives that port")
+    parser.add_argument("--social-ca-path-file",
+                        help="with --social-https-port-file: file that receives the test CA's path")
     parser.add_argument("--verbose", action="store_true", help="log every request to stderr")
     return parser.parse_args(argv)
 
@@ -718,7 +723,15 @@ def main(argv=None):
     server.log = CallLog()
     secrets_config = {"passwordPrefix": args.password_prefix,
                       "passwordSuffix": args.password_suffix, "enrolLogin": args.enrol_login}
-    server.social = social.SocialNetwork(server.base_url, args.social_photos)
+    # The social network answers on the shop's own address, or over HTTPS on
+    # a listener of its own while the shop stays on plain http (./run.sh).
+    social_server = None
+    if args.social_https_port_file and not args.https:
+        social_server = DemoShopServer(("127.0.0.1", 0), Handler)
+        social_server.https = True
+        social_server.base_url = "https://127.0.0.1:%d/" % social_server.server_address[1]
+    social_url = social_server.base_url if social_server else server.base_url
+    server.social = social.SocialNetwork(social_url, args.social_photos, shop_url=server.base_url)
     server.shop = Shop(args.fixture, data_dir, secrets_config, server.base_url, args.https, args.scale)
     accounts = server.shop.transfer_accounts()
     for account in args.transfer_account:
@@ -729,17 +742,29 @@ def main(argv=None):
     server.transfer = transfer.TransferArea(os.path.join(data_dir, "transfer"), accounts,
                                            order_folder=server.shop.order_folder)
 
-    if args.https:
+    if args.https or social_server:
         tls_dir = tempfile.mkdtemp(prefix="demoshop-tls-")
         cleanup.append(tls_dir)
         ca_path, cert, key = make_test_ca(tls_dir)
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.minimum_version = ssl.TLSVersion.TLSv1_2
         context.load_cert_chain(cert, key)
-        server.socket = context.wrap_socket(server.socket, server_side=True,
-                                            do_handshake_on_connect=False)
+        tls_server = server if args.https else social_server
+        tls_server.socket = context.wrap_socket(tls_server.socket, server_side=True,
+                                                do_handshake_on_connect=False)
         if args.ca_path_file:
             _write_atomic(args.ca_path_file, ca_path + "\n")
+        if args.social_ca_path_file:
+            _write_atomic(args.social_ca_path_file, ca_path + "\n")
+    if social_server:
+        # One shop behind both listeners: same state, faults and call log.
+        for name in ("data_dir", "verbose", "faults", "log", "social", "shop", "transfer"):
+            setattr(social_server, name, getattr(server, name))
+        threading.Thread(target=social_server.serve_forever, kwargs={"poll_interval": 0.2},
+                         daemon=True).start()
+        _write_atomic(args.social_https_port_file, "%d\n" % social_server.server_address[1])
+    elif args.social_https_port_file:
+        _write_atomic(args.social_https_port_file, "%d\n" % port)
 
     if args.max_seconds > 0:
         timer = threading.Timer(args.max_seconds, server.shutdown)
@@ -759,6 +784,9 @@ def main(argv=None):
         pass
     finally:
         server.server_close()
+        if social_server:
+            social_server.shutdown()
+            social_server.server_close()
         for folder in cleanup:
             shutil.rmtree(folder, ignore_errors=True)
     return 0

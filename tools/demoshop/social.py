@@ -80,8 +80,10 @@ class SocialNetwork:
     """The demo user's albums over the photographs of a folder, the codes
     and tokens handed out, and the login dialog's checks."""
 
-    def __init__(self, base_url, photo_folder=None):
+    def __init__(self, base_url, photo_folder=None, shop_url=None):
         self.base_url = base_url
+        # The shop service that hosts the redirect page.
+        self.shop_url = shop_url or base_url
         self._lock = threading.Lock()
         self._codes = {}
         self._tokens = set()
@@ -137,7 +139,7 @@ class SocialNetwork:
         state = values["state"]
         if len(state) < 32 or any(c not in "0123456789abcdef" for c in state):
             raise SocialError("The state must be at least 128 random bits in hex")
-        if not values["redirect_uri"].startswith(self.base_url) or \
+        if not values["redirect_uri"].startswith(self.shop_url) or \
                 not values["redirect_uri"].endswith("facebook.aspx"):
             raise SocialError("The redirect address is not the shop's page")
         if values["response_type"] != "code":

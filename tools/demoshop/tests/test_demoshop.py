@@ -28,7 +28,7 @@ CUSTOMER, CUSTOMER_PASSWORD = "claire.martin@example.org", "demo1234"
 
 
 class ShopProcess:
-    def __init__(self, https=False):
+    def __init__(self, https=False, social_https=False):
         self.tmp = tempfile.TemporaryDirectory()
         port_file = os.path.join(self.tmp.name, "port")
         ca_file = os.path.join(self.tmp.name, "ca-path")
@@ -38,6 +38,9 @@ class ShopProcess:
                    "--enrol-login", "enrol-test"]
         if https:
             command += ["--https", "--ca-path-file", ca_file]
+        social_port_file = os.path.join(self.tmp.name, "social-port")
+        if social_https:
+            command += ["--social-https-port-file", social_port_file, "--social-ca-path-file", ca_file]
         self.process = subprocess.Popen(command)
         deadline = time.time() + 30
         while not os.path.exists(port_file):
@@ -47,9 +50,15 @@ class ShopProcess:
         with open(port_file) as handle:
             self.port = int(handle.read())
         self.ca = None
+        self.social_ca = None
         if https:
             with open(ca_file) as handle:
                 self.ca = handle.read().strip()
+        if social_https:
+            with open(social_port_file) as handle:
+                self.social_port = int(handle.read())
+            with open(ca_file) as handle:
+                self.social_ca = handle.read().strip()
         self.data = os.path.join(self.tmp.name, "data")
 
     def connection(self, trust=True):
@@ -473,6 +482,39 @@ class DemoShopHttpsTest(unittest.TestCase):
             untrusted = shop.connection(trust=False)
             with self.assertRaises(ssl.SSLCertVerificationError):
                 untrusted.request("GET", "/_control/info")
+            untrusted.close()
+        finally:
+            shop.stop()
+
+    def test_social_network_over_https_beside_the_plain_shop(self):
+        shop = ShopProcess(social_https=True)
+        try:
+            context = ssl.create_default_context(cafile=shop.social_ca)
+            social = http.client.HTTPSConnection("127.0.0.1", shop.social_port, timeout=30,
+                                                 context=context)
+            redirect = "http://127.0.0.1:%d/facebook.aspx" % shop.port
+            query = ("client_id=demo-app-1042&redirect_uri=%s&state=%s&scope=user_photos"
+                     "&response_type=code&display=popup" % (quote(redirect, safe=""), "ab" * 16))
+            social.request("GET", "/dialog/oauth/?" + query)
+            page = social.getresponse()
+            self.assertEqual(page.status, 200)
+            self.assertIn(b"fbLogin", page.read())
+            # One shop behind both: a code made on the plain side is exchanged
+            # over https, and the albums' next pages stay on https.
+            code = shop.control("social/code", {"redirect_uri": redirect})["code"]
+            social.request("GET", "/graph/v2.7/oauth/access_token?client_id=demo-app-1042"
+                           "&client_secret=demo-app-secret-7731&code=%s&redirect_uri=%s"
+                           % (code, quote(redirect, safe="")))
+            token = json.loads(social.getresponse().read())["access_token"]
+            social.request("GET", "/graph/v2.7/me/albums?access_token=" + token)
+            albums = json.loads(social.getresponse().read())
+            self.assertTrue(albums["paging"]["next"].startswith(
+                "https://127.0.0.1:%d/graph/v2.7/" % shop.social_port))
+            social.close()
+            untrusted = http.client.HTTPSConnection("127.0.0.1", shop.social_port, timeout=30,
+                                                    context=ssl.create_default_context())
+            with self.assertRaises(ssl.SSLCertVerificationError):
+                untrusted.request("GET", "/graph/v2.7/me")
             untrusted.close()
         finally:
             shop.stop()
