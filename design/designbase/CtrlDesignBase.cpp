@@ -227,6 +227,8 @@ void TCtrlDesignBase::OnOpen(IMainFrame* mainFrame)
     // ---- page area
     auto* pageArea = new QWidget(fRoot);
     pageArea->setObjectName(QStringLiteral("LayoutPageArea"));
+    fLayoutPageArea = pageArea;
+    pageArea->installEventFilter(this);
     auto* area = new QVBoxLayout(pageArea);
     area->setContentsMargins(0, 0, 0, 0);
     area->setSpacing(4);
@@ -670,6 +672,13 @@ void TCtrlDesignBase::OnStepResize(QWidget*)
     if (fOverviewCtrl)
         fOverviewCtrl->relayout();
     refreshTextFrame();
+}
+
+bool TCtrlDesignBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == fLayoutPageArea.data())
+        guarded("TCtrlDesignBase.LayoutPageAreaResize", [this] { LayoutPageAreaResize(); });
+    return TCtrlStepBase::eventFilter(watched, event);
 }
 
 void TCtrlDesignBase::refreshMobileButtonPosition()
