@@ -46,6 +46,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The tile's drawing area paints the preview calendar.
+    void hookCalendarPaint();
     void layoutCalendarPaint(QPainter& painter, const QRectF& area);
 
     Tirage2* fCalendarProduct = nullptr;
