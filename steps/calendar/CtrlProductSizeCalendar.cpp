@@ -33,14 +33,13 @@ TProductCalendarSizeButton::TProductCalendarSizeButton(bool monthly, IMainFrame*
                          parent)
 {
     fMain = main;
-    // The base applied the style while it was being built, when this
-    // class's ApplyStyle could not run yet: the tile would keep the base's
-    // placeholder frame.
-    hookCalendarPaint();
 }
 
 TProductCalendarSizeButton::~TProductCalendarSizeButton()
 {
+    // The drawing area outlives this part of the tile for a moment.
+    if (fDrawCalendarLayout)
+        fDrawCalendarLayout->SetPaintHandler({});
     try {
         if (fMain)
             fMain->BitmapCacheCtrlDestroyed(this);
