@@ -4,7 +4,8 @@
 // ("*-calendar-start-date"), the overview of the thirteen months filled by
 // the automatic fill ("*-overview-calendar"), a month's design page with
 // the grids and with the backgrounds ("*-design-calendar",
-// "*-design-calendar-background"), then the year planner's size screen and
+// "*-design-calendar-background"; in the mobile design also its "Change
+// Layout" popup, "mobile-design-calendar-change-background"), then the year planner's size screen and
 // design page ("*-calendar-size-annual", "*-design-calendar-annual").
 #include "design/calendar/CtrlDesignCalendar.h"
 #include "order/albums/AlbumSize.h"
@@ -162,6 +163,22 @@ bool shootCalendarStaged(TMainNavi& window, const QDir& outDir, const QString& p
         backgrounds->click();
     settle(window, *source);
     ok &= saveShot(window, outDir, prefix + QStringLiteral("design-calendar-background"));
+    // The mobile design's "Change Layout": the background popup.
+    if (auto* changeLayout = designTab ? designTab->findChild<QPushButton*>(QStringLiteral("ButtonChangeLayoutMobile"))
+                                       : nullptr;
+        changeLayout && changeLayout->isVisible()) {
+        changeLayout->click();
+        for (int i = 0; i < 60; ++i) {
+            window.repaint();
+            runQueue(window);
+            if (i > 10 && !source->busy())
+                break;
+            QThread::msleep(20);
+        }
+        ok &= saveShot(window, outDir, prefix + QStringLiteral("design-calendar-change-background"));
+        window.popupCloseAll();
+        runQueue(window);
+    }
 
     // The year planner.
     window.GetOrder()->TemplateProductDel(product, true);

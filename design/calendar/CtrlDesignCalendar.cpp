@@ -1,6 +1,7 @@
 #include "design/calendar/CtrlDesignCalendar.h"
 
 #include "design/canvas/QDRguiCustomizedPage.h"
+#include "design/popups/CtrlPopupChangeBackground.h"
 #include "foundation/core/AppException.h"
 #include "foundation/core/Guard.h"
 #include "foundation/lang/LangTexts.h"
@@ -46,10 +47,13 @@ public:
         return index >= 0 && index < int(list.size()) ? list[size_t(index)] : nullptr;
     }
     std::vector<TTemplateTervaloData*> getBgCalendarDataList() override { return fStep->getBgCalendarDataList(); }
-    void onBgCalendarSelectedChanged(TQDRguiCalendarBackground*, TTemplateTervaloData* background) override
+    void onBgCalendarSelectedChanged(TQDRguiCalendarBackground* gallery, TTemplateTervaloData* background) override
     {
+        // The gallery asks whoever shows it (the step's column or the
+        // mobile popup) whether every page takes the background.
+        const bool allPages = gallery ? gallery->applyToAllPages() : fStep->applyToAllPages();
         guarded("TCtrlDesignCalendar.onBgCalendarSelectedChanged",
-                [&] { fStep->onBgCalendarSelectedChanged(background); });
+                [&] { fStep->onBgCalendarSelectedChanged(background, allPages); });
     }
     bool applyToAllPages(TQDRguiCalendarBackground*) override { return fStep->applyToAllPages(); }
 
@@ -86,12 +90,59 @@ void TCtrlDesignCalendar::OnOpen(IMainFrame* mainFrame)
     }
     if (QWidget* autofill = findPart(QStringLiteral("ButtonAutofill")))
         autofill->hide();
+    // The mobile "Change Layout" stays; backgrounds come through its popup
+    // and a calendar keeps its pages.
+    for (const char* name : {"ButtonChangeBackgroundMobile", "ButtonAddPageMobile", "ButtonRemovePageMobile"})
+        if (QWidget* part = findPart(QLatin1String(name)))
+            part->hide();
     if (QWidget* removeAll = findPart(QStringLiteral("ButtonRemoveAll")))
         removeAll->setVisible(monthly && fMain->QDRdesign() != qdrd_mobile);
     if (monthly)
         buildCalendarCategories();
     else
         fMain->setWorkflowStepNextMax(TWorkflowStepClasses::Step(QStringLiteral("TCtrlDesignCalendar")));
+    refreshMobileButtonPosition();
+    LayoutPageAreaResize();
+}
+
+std::shared_ptr<IQDRguiCalendarBackgroundNotif> TCtrlDesignCalendar::backgroundNotif()
+{
+    // Shares the step's life, so that an open popup keeps the step alive.
+    return std::shared_ptr<IQDRguiCalendarBackgroundNotif>(shared_from_this(), fGalleryNotif.get());
+}
+
+void TCtrlDesignCalendar::LayoutPageAreaResize()
+{
+    TCtrlDesignBase::LayoutPageAreaResize();
+    QWidget* area = LayoutPageArea();
+    QLayout* layout = area ? area->layout() : nullptr;
+    if (!layout)
+        return;
+    // The margin lies inside the area's widget: its height is the room the
+    // area and its margin take together, so the result stays put whatever
+    // margin it had before.
+    QMargins margins = layout->contentsMargins();
+    const int bottom = qRound(area->height() / 15.0);
+    if (margins.bottom() == bottom)
+        return;
+    margins.setBottom(bottom);
+    layout->setContentsMargins(margins);
+}
+
+void TCtrlDesignCalendar::ButtonChangeLayoutMobileClick()
+{
+    if (!isMonthly()) {
+        fMain->goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlProductSizeCalendar")), true);
+        return;
+    }
+    auto* host = qobject_cast<QWidget*>(fMain->GetFieldValueByName(QStringLiteral("PanelPopUpChangeBackground")));
+    if (!host || !fGalleryNotif)
+        return;
+    // The backgrounds follow the grid in use.
+    if (fCtrlBackground)
+        fCtrlBackground->contentCountChanged();
+    fMain->popupAdd(ctrlCreate<TCtrlPopupChangeBackground>(
+        fMain, host, backgroundNotif(), std::dynamic_pointer_cast<ICtrlPopupImageJumpNotif>(shared_from_this())));
 }
 
 void TCtrlDesignCalendar::OnClose()
@@ -274,11 +325,16 @@ std::vector<TTemplateTervaloData*> TCtrlDesignCalendar::getBgCalendarDataList()
 
 void TCtrlDesignCalendar::onBgCalendarSelectedChanged(TTemplateTervaloData* background)
 {
+    onBgCalendarSelectedChanged(background, applyToAllPages());
+}
+
+void TCtrlDesignCalendar::onBgCalendarSelectedChanged(TTemplateTervaloData* background, bool allPages)
+{
     if (!background)
         return;
     if (!background->isReady())
         throw EUser(ltxtConnectionToAppServerNotAvailablePleaseConnect.Text());
-    if (applyToAllPages()) {
+    if (allPages) {
         for (TCustomizedPageBase* page : *product()->GetPagesList())
             applyBgCalendar(page, background);
     } else if (TCustomizedPageBase* page = getPageSelected()) {

@@ -34,6 +34,11 @@ public:
     void goToPageIndex(int index) override;
     void goToAskedPageNum() override;
     QSizeF getPageWidthHeight() override;
+    // The page keeps a fifteenth of its area free below it.
+    void LayoutPageAreaResize() override;
+    // Mobile: the background popup of a page-per-month calendar; a
+    // single-page calendar goes back to the choice of its design.
+    void ButtonChangeLayoutMobileClick() override;
     bool hasCompleteProductButton() override;
     TQDRguiOverviewBaseList* createOverviewList(QWidget* parent) override;
     TProductBase* imagesProduct() override;
@@ -50,6 +55,7 @@ public:
     std::vector<TTemplateCalendar*> getCalendarGridList();
     // A background template of the grid, for the page shown or every page.
     void onBgCalendarSelectedChanged(TTemplateTervaloData* background);
+    void onBgCalendarSelectedChanged(TTemplateTervaloData* background, bool allPages);
     std::vector<TTemplateTervaloData*> getBgCalendarDataList();
     bool applyToAllPages() const { return fCheckBoxBackgroundAll && fCheckBoxBackgroundAll->isChecked(); }
     // Puts the background's template on a page: its fixed frames reused in
@@ -62,6 +68,8 @@ public:
     QCheckBox* CheckBoxBackgroundAll() const { return fCheckBoxBackgroundAll; }
     TQDRguiCalendarGrid* CtrlCalendarGrid() const { return fCtrlCalendarGrid; }
     TQDRguiCalendarBackground* CtrlBackground() const { return fCtrlBackground; }
+    // The background receiver the galleries and the background popup use.
+    std::shared_ptr<IQDRguiCalendarBackgroundNotif> backgroundNotif();
 
 private:
     void buildCalendarCategories();

@@ -228,6 +228,8 @@ void TCtrlDesignBase::OnOpen(IMainFrame* mainFrame)
     // ---- page area
     auto* pageArea = new QWidget(fRoot);
     pageArea->setObjectName(QStringLiteral("LayoutPageArea"));
+    fLayoutPageArea = pageArea;
+    pageArea->installEventFilter(this);
     auto* area = new QVBoxLayout(pageArea);
     area->setContentsMargins(0, 0, 0, 0);
     area->setSpacing(4);
@@ -749,6 +751,13 @@ void TCtrlDesignBase::blocksScale()
     }
     if (changed && fRoot->layout())
         fRoot->layout()->activate();
+}
+
+bool TCtrlDesignBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == fLayoutPageArea.data())
+        guarded("TCtrlDesignBase.LayoutPageAreaResize", [this] { LayoutPageAreaResize(); });
+    return TCtrlStepBase::eventFilter(watched, event);
 }
 
 void TCtrlDesignBase::refreshMobileButtonPosition()

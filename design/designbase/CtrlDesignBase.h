@@ -116,6 +116,10 @@ public:
     virtual bool isDoublePageMode() { return false; }
     // The host panel of the page canvas (a step may show two pages).
     virtual TPanelPageFrame* pageFrameCreate(QWidget* parent);
+    // The page area (canvas and paging bar) changed size; a step may keep
+    // some room free under it.
+    virtual void LayoutPageAreaResize() {}
+    QWidget* LayoutPageArea() const { return fLayoutPageArea; }
 
     // ---- navigation
     void goToPageNumber(int number) { goToPageIndex(number - 1); }
@@ -269,6 +273,7 @@ public:
     QWidget* findPart(const QString& name) const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The options column, where a step's category panels live.
     QWidget* LayoutOptionsList() const { return fLayoutOptionsList; }
     // The page under the canvas was chosen: shows it and marks the strip.
@@ -301,6 +306,7 @@ protected:
 
     QPointer<QWidget> fRoot;
     QPointer<TPanelPageFrame> fPanelPageFrame;
+    QPointer<QWidget> fLayoutPageArea;
     QPointer<TQDRguiOverviewBaseList> fOverviewCtrl;
     QPointer<QScrollArea> fHorzScrollBoxOverview;
     QPointer<TKDguiVarSizeListViewImgDesignSel> fListViewImages;

@@ -1,12 +1,17 @@
 // The calendar's design page on a 13-page wall calendar of the demo shop:
 // the page range, the grid choice that every month page follows, the
-// background designs with more and fewer frames, and a photo as background.
+// background designs with more and fewer frames, a photo as background, the
+// room kept under the page, and the mobile "Change Layout" with its
+// background popup.
 
 #include "OverviewTestSupport.h"
 
 #include "design/calendar/CtrlDesignCalendar.h"
+#include "design/popups/CtrlPopupChangeBackground.h"
+#include "shell/navigation/WorkflowTable.h"
 #include "order/pages/CustomizedPage.h"
 
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -144,5 +149,108 @@ TEST_F(DesignCalendarTest, APhotoBackgroundLiesJustAboveTheDesignAtTheOrigin)
             EXPECT_EQ(frames[i]->Width(), frames[i - 1]->Width());
             EXPECT_EQ(frames[i]->GetImage(), picture);
         }
+    step->OnClose();
+}
+
+// The page area keeps a fifteenth of its height free below the paging bar,
+// and follows the window's size.
+TEST_F(DesignCalendarTest, PageAreaKeepsAFifteenthOfItsHeightBelow)
+{
+    monthlyCalendar();
+    auto step = openDesign(2);
+    QWidget* area = step->findPart(QStringLiteral("LayoutPageArea"));
+    ASSERT_NE(area, nullptr);
+    for (int height : {760, 500, 900}) {
+        tab->resize(1280, height);
+        step->OnStepResize(tab.get());
+        QCoreApplication::processEvents();
+        ASSERT_GT(area->height(), 100);
+        EXPECT_EQ(area->layout()->contentsMargins().bottom(), qRound(area->height() / 15.0)) << height;
+        // Nothing of the page or its paging bar lies in that room.
+        const int free = area->height() - area->layout()->contentsMargins().bottom();
+        for (const char* name : {"ButtonNext", "ButtonBack", "TextPagging"}) {
+            QWidget* part = step->findPart(QLatin1String(name));
+            EXPECT_LE(part->mapTo(area, QPoint(0, part->height())).y(), free) << name << " at " << height;
+        }
+    }
+    step->OnClose();
+}
+
+// Mobile, page per month: "Change Layout" opens the background popup; its
+// own "Apply to all pages" decides, the popup closes after the choice, and
+// its photo button opens the picture chooser for every page.
+TEST_F(DesignCalendarTest, MobileChangeLayoutOpensTheBackgroundPopupWhoseBoxDecides)
+{
+    TTemplateProduct* product = monthlyCalendar();
+    nav->design = qdrd_mobile;
+    auto step = openDesign(3);
+    for (const char* name : {"ButtonChangeBackgroundMobile", "ButtonAddPageMobile", "ButtonRemovePageMobile"})
+        EXPECT_TRUE(step->findPart(QLatin1String(name))->isHidden()) << name;
+    auto* layout = qobject_cast<QPushButton*>(step->findPart(QStringLiteral("ButtonChangeLayoutMobile")));
+    ASSERT_NE(layout, nullptr);
+    EXPECT_TRUE(layout->isVisible());
+    // "More" still unfolds the frame and clipart commands.
+    auto* more = qobject_cast<QPushButton*>(step->findPart(QStringLiteral("ButtonMoreMobile")));
+    ASSERT_TRUE(more->isEnabled());
+    QTest::mouseClick(more, Qt::LeftButton);
+    EXPECT_TRUE(step->findPart(QStringLiteral("ButtonAddFrameMobile"))->isVisible());
+
+    ASSERT_TRUE(testsupport::waitFor([&] { return background(313) && background(313)->isReady(); }, 30000));
+    QTest::mouseClick(layout, Qt::LeftButton);
+    ASSERT_EQ(nav->popups.size(), 1u);
+    auto popup = std::dynamic_pointer_cast<TCtrlPopupChangeBackground>(nav->popups.back());
+    ASSERT_NE(popup, nullptr);
+    QWidget* host = qobject_cast<QWidget*>(nav->GetFieldValueByName(QStringLiteral("PanelPopUpChangeBackground")));
+    for (const char* name : {"LayoutPresentationCheckBoxBackgroundAll", "CheckBoxBackgroundAll", "ButtonPhotoBackground",
+                             "VertScrollBoxPresentationLayoutListBackground", "CtrlBackground"})
+        EXPECT_NE(host->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+    TQDRguiCalendarBackground* gallery = popup->CtrlBackground();
+    const std::vector<TTemplateTervaloData*> list = step->getBgCalendarDataList();
+    ASSERT_EQ(gallery->onThumbListCount(), int(list.size()));
+    const int chosen = int(std::find(list.begin(), list.end(), background(313)) - list.begin());
+    ASSERT_LT(chosen, int(list.size()));
+
+    // The popup's box, not the step's (hidden) one, sends it to every page.
+    EXPECT_FALSE(popup->CheckBoxBackgroundAll()->isChecked()) << "unchecked at each opening";
+    host->show();
+    QTest::mouseClick(popup->CheckBoxBackgroundAll(), Qt::LeftButton, {},
+                      QPoint(8, popup->CheckBoxBackgroundAll()->height() / 2));
+    ASSERT_TRUE(popup->CheckBoxBackgroundAll()->isChecked());
+    EXPECT_FALSE(step->applyToAllPages());
+    gallery->resize(380, 600);
+    QTest::mouseClick(gallery, Qt::LeftButton, {}, gallery->thumbRect(chosen).center().toPoint());
+    for (TCustomizedPageBase* page : *product->GetPagesList())
+        EXPECT_EQ(static_cast<TCustomizedPage*>(page)->TplTervalo()->Id(), 313) << "page " << page->PageNum();
+    EXPECT_EQ(nav->popups.size(), 1u) << "the close waits its turn on the GUI queue";
+    settle();
+    EXPECT_TRUE(nav->popups.empty());
+
+    // Again: the photo button asks for a photo for every page, and the popup goes.
+    QTest::mouseClick(layout, Qt::LeftButton);
+    popup = std::dynamic_pointer_cast<TCtrlPopupChangeBackground>(nav->popups.back());
+    ASSERT_NE(popup, nullptr);
+    popup->CheckBoxBackgroundAll()->setChecked(true);
+    QTest::mouseClick(popup->ButtonPhotoBackground(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(nav->popups.size(), 1u);
+    auto jump = std::dynamic_pointer_cast<TCtrlPopupImageJump>(nav->popups.back());
+    ASSERT_NE(jump, nullptr);
+    EXPECT_EQ(step->OnGetTitle(jump.get(), cpijo_changeBackgroundAllPages), QStringLiteral("Use a photo as background:"));
+    nav->popupClose(jump);
+    step->OnClose();
+}
+
+// A single-page calendar has no backgrounds to choose: "Change Layout" goes
+// back to the choice of its design.
+TEST_F(DesignCalendarTest, MobileChangeLayoutOfAYearCalendarGoesBackToItsSize)
+{
+    TTemplateProduct* product = monthlyCalendar();
+    product->SetTplType(TTemplateProduct::ClassicTemplate);
+    nav->design = qdrd_mobile;
+    auto step = openDesign(1);
+    QTest::mouseClick(qobject_cast<QPushButton*>(step->findPart(QStringLiteral("ButtonChangeLayoutMobile"))),
+                      Qt::LeftButton);
+    EXPECT_TRUE(nav->popups.empty());
+    EXPECT_EQ(nav->lastStep, TWorkflowStepClasses::Step(QStringLiteral("TCtrlProductSizeCalendar")));
     step->OnClose();
 }

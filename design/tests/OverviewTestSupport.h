@@ -8,6 +8,7 @@
 #include "StepsTestSupport.h"
 
 #include "order/cache/OrderBitmapCache.h"
+#include "shell/controllers/MainController.h"
 #include "order/pages/CustomizedFrame.h"
 #include "order/pages/CustomizedPageBase.h"
 #include "order/products/AlbumProduct.h"
@@ -20,6 +21,10 @@
 #include "testsupport/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QWidget>
+
+#include <algorithm>
+#include <map>
 #include <functional>
 
 class TOverviewMainFrame : public TStepsMainFrame {
@@ -60,6 +65,38 @@ public:
     TKDUseMode KDUseMode() override { return useMode; }
     TQDRdesign QDRdesign() override { return design; }
     void setWorkflowBreadCrumbVisible(bool) override {}
+
+    // Popups open on host panels of their own, one over the other.
+    std::map<QString, std::unique_ptr<QWidget>> panels;
+    std::vector<IMainPopupControllerPtr> popups;
+    QObject* GetFieldValueByName(const QString& name) override
+    {
+        std::unique_ptr<QWidget>& panel = panels[name];
+        if (!panel) {
+            panel = std::make_unique<QWidget>();
+            panel->setObjectName(name);
+            panel->resize(414, 800);
+        }
+        return panel.get();
+    }
+    void popupAdd(const IMainPopupControllerPtr& popup) override
+    {
+        popups.push_back(popup);
+        popup->OnOpen(this);
+        popup->OnPopupResize(nullptr);
+    }
+    void popupClose(const IMainPopupControllerPtr& popup) override
+    {
+        auto found = std::find(popups.begin(), popups.end(), popup);
+        if (found == popups.end())
+            return;
+        popups.erase(found);
+        popup->OnClose();
+    }
+    IMainPopupControllerPtr popupShownGet(int depth) override
+    {
+        return depth >= 0 && depth < int(popups.size()) ? popups[popups.size() - 1 - size_t(depth)] : nullptr;
+    }
 };
 
 class OverviewTest : public StepsCatalogTest {

@@ -37,6 +37,9 @@ TProductCalendarSizeButton::TProductCalendarSizeButton(bool monthly, IMainFrame*
 
 TProductCalendarSizeButton::~TProductCalendarSizeButton()
 {
+    // The drawing area outlives this part of the tile for a moment.
+    if (fDrawCalendarLayout)
+        fDrawCalendarLayout->SetPaintHandler({});
     try {
         if (fMain)
             fMain->BitmapCacheCtrlDestroyed(this);
@@ -48,6 +51,11 @@ TProductCalendarSizeButton::~TProductCalendarSizeButton()
 void TProductCalendarSizeButton::ApplyStyle()
 {
     TProductSizeButton::ApplyStyle();
+    hookCalendarPaint();
+}
+
+void TProductCalendarSizeButton::hookCalendarPaint()
+{
     fDrawCalendarLayout = fDrawLayout;
     if (fDrawCalendarLayout)
         fDrawCalendarLayout->SetPaintHandler([this](QPainter& painter, const QRectF& rect) {
@@ -100,22 +108,36 @@ void TProductCalendarSizeButton::layoutCalendarPaint(QPainter& painter, const QR
     IWorkflowDataSourcePtr source = WorkflowDataSourceOf(fMain);
     const int w = int(std::lround(rect.width()));
     const int h = int(std::lround(rect.height()));
-    // The design's front picture comes from the shop on first use: until it
-    // is there the preview is drawn again, so that it shows once it arrives.
+    // The design's front picture comes from the shop on first use (the
+    // page's rendering downloads it). A rendering made before it was there
+    // lacks the design, so the tile keeps its placeholder and renders the
+    // page again a little later, less often the longer it waits, until the
+    // front is there.
     TOrderImageBase* front = fTemplateTervaloData->ImgRecto();
-    const bool frontMissing = front && !front->GetIsImageSizeReady() && fFrontRetries < 40;
+    const bool frontMissing = front && !front->GetIsImageSizeReady();
     if (page && source && w > 0 && h > 0) {
-        if (frontMissing) {
-            ++fFrontRetries;
+        if (!frontMissing && fRenderedWithoutFront) {
+            // What was rendered while the front was missing goes.
+            fRenderedWithoutFront = false;
             page->CacheInvalidate(nullptr);
-            QTimer::singleShot(250, this, [this] {
-                if (fDrawCalendarLayout)
-                    fDrawCalendarLayout->update();
-            });
+        }
+        if (frontMissing) {
+            fRenderedWithoutFront = true;
+            page->CacheInvalidate(nullptr);
+            if (!fFrontRetryQueued) {
+                fFrontRetryQueued = true;
+                const int delay = std::min(250 * (1 + fFrontRetries / 8), 2000);
+                ++fFrontRetries;
+                QTimer::singleShot(delay, this, [this] {
+                    fFrontRetryQueued = false;
+                    if (fDrawCalendarLayout && isVisible())
+                        fDrawCalendarLayout->update();
+                });
+            }
         }
         fMain->BitmapCacheCtrlStartUse(this);
         std::shared_ptr<IOrderBitmap> bmp = fMain->BitmapCache(page, w, h, obm_sizeMax);
-        if (bmp && bmp->IsBitmapLoaded(source->getBitmapTaskQueue(), static_cast<QObject*>(this), false))
+        if (bmp && bmp->IsBitmapLoaded(source->getBitmapTaskQueue(), static_cast<QObject*>(this), false) && !frontMissing)
             if (std::shared_ptr<IOrderBitmap2D> bitmap = bmp->Bitmap(); bitmap && bitmap->Data())
                 fLastGood = bitmap->Data()->Image();
         fMain->BitmapCacheCtrlEndUse(this, true);

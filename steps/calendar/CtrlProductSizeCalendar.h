@@ -35,6 +35,10 @@ public:
     // The preview calendar (made on the first paint).
     TTemplateProduct* CalendarPreview() const { return fCalendarPreview.get(); }
 
+    // The design's front as the tile shows it: empty (the placeholder frame)
+    // until the front picture has arrived and the page is rendered with it.
+    QImage PreviewPicture() const { return fLastGood; }
+
     void OnOrderBitmapLoaded(const std::shared_ptr<IOrderBitmap>& bmp) override;
 
 protected:
@@ -42,6 +46,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The tile's drawing area paints the preview calendar.
+    void hookCalendarPaint();
     void layoutCalendarPaint(QPainter& painter, const QRectF& area);
 
     Tirage2* fCalendarProduct = nullptr;
@@ -50,6 +56,8 @@ private:
     std::unique_ptr<TTemplateProduct> fCalendarPreview;
     QImage fLastGood;
     int fFrontRetries = 0;
+    bool fFrontRetryQueued = false;
+    bool fRenderedWithoutFront = false;
 };
 
 class TCtrlProductSizeCalendar : public TCtrlProductSizeBase, public IProductInfoPopup {
