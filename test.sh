@@ -15,5 +15,8 @@ cmake -S . -B "$BUILD_DIR" -G Ninja ${CMAKE_ARGS:-}
 cmake --build "$BUILD_DIR" -j "$JOBS"
 
 export QT_QPA_PLATFORM=offscreen
+# An undefined-behaviour finding ends the test that made it, so that a
+# sanitizer build shows it as a failure instead of a line in the output.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 cd "$BUILD_DIR"
 ctest --output-on-failure -j "$JOBS" ${CTEST_ARGS:-}
