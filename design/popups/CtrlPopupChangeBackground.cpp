@@ -4,7 +4,6 @@
 #include "foundation/lang/LangTexts.h"
 #include "platform/gui/StyleLookup.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 TCtrlPopupChangeBackground::TCtrlPopupChangeBackground(IMainFrame* mainFrame, QWidget* hostPanel,
@@ -19,21 +18,22 @@ void TCtrlPopupChangeBackground::buildHeader(QVBoxLayout* content)
 {
     fLayoutPresentationCheckBoxBackgroundAll = new QWidget(fContent);
     fLayoutPresentationCheckBoxBackgroundAll->setObjectName(QStringLiteral("LayoutPresentationCheckBoxBackgroundAll"));
-    fLayoutPresentationCheckBoxBackgroundAll->setFixedHeight(35);
-    auto* line = new QHBoxLayout(fLayoutPresentationCheckBoxBackgroundAll);
-    line->setContentsMargins(10, 0, 10, 0);
+    // The box and the button stand one under the other: side by side a
+    // phone's width cut the button's text.
+    auto* line = new QVBoxLayout(fLayoutPresentationCheckBoxBackgroundAll);
+    line->setContentsMargins(10, 0, 10, 4);
+    line->setSpacing(6);
     fCheckBoxBackgroundAll = new QCheckBox(ltxtApplyToAllPages.Text(), fLayoutPresentationCheckBoxBackgroundAll);
     fCheckBoxBackgroundAll->setObjectName(QStringLiteral("CheckBoxBackgroundAll"));
     fCheckBoxBackgroundAll->setChecked(false);
     line->addWidget(fCheckBoxBackgroundAll);
-    line->addStretch(1);
     fButtonPhotoBackground =
         new QPushButton(ltxtChooseAPhotoAsBackground.Text(), fLayoutPresentationCheckBoxBackgroundAll);
     fButtonPhotoBackground->setObjectName(QStringLiteral("ButtonPhotoBackground"));
     platform::setStyleLookup(fButtonPhotoBackground, QStringLiteral("btnfloatinglow"));
     fButtonPhotoBackground->setFixedHeight(35);
     fButtonPhotoBackground->setCursor(Qt::PointingHandCursor);
-    line->addWidget(fButtonPhotoBackground);
+    line->addWidget(fButtonPhotoBackground, 0, Qt::AlignLeft);
     connect(fButtonPhotoBackground.data(), &QPushButton::clicked, this, [this] {
         guarded("TCtrlPopupChangeBackground.ButtonPhotoBackgroundClick", [this] { ButtonPhotoBackgroundClick(); });
     });
