@@ -1,8 +1,6 @@
 #include "design/popups/CtrlPopupChangeBackground.h"
 
-#include "foundation/core/Guard.h"
 #include "foundation/lang/LangTexts.h"
-#include "platform/gui/StyleLookup.h"
 
 #include <QVBoxLayout>
 
@@ -16,27 +14,9 @@ TCtrlPopupChangeBackground::TCtrlPopupChangeBackground(IMainFrame* mainFrame, QW
 
 void TCtrlPopupChangeBackground::buildHeader(QVBoxLayout* content)
 {
-    fLayoutPresentationCheckBoxBackgroundAll = new QWidget(fContent);
-    fLayoutPresentationCheckBoxBackgroundAll->setObjectName(QStringLiteral("LayoutPresentationCheckBoxBackgroundAll"));
-    // The box and the button stand one under the other: side by side a
-    // phone's width cut the button's text.
-    auto* line = new QVBoxLayout(fLayoutPresentationCheckBoxBackgroundAll);
-    line->setContentsMargins(10, 0, 10, 4);
-    line->setSpacing(6);
-    fCheckBoxBackgroundAll = new QCheckBox(ltxtApplyToAllPages.Text(), fLayoutPresentationCheckBoxBackgroundAll);
-    fCheckBoxBackgroundAll->setObjectName(QStringLiteral("CheckBoxBackgroundAll"));
-    fCheckBoxBackgroundAll->setChecked(false);
-    line->addWidget(fCheckBoxBackgroundAll);
-    fButtonPhotoBackground =
-        new QPushButton(ltxtChooseAPhotoAsBackground.Text(), fLayoutPresentationCheckBoxBackgroundAll);
-    fButtonPhotoBackground->setObjectName(QStringLiteral("ButtonPhotoBackground"));
-    platform::setStyleLookup(fButtonPhotoBackground, QStringLiteral("btnfloatinglow"));
-    fButtonPhotoBackground->setFixedHeight(35);
-    fButtonPhotoBackground->setCursor(Qt::PointingHandCursor);
-    line->addWidget(fButtonPhotoBackground, 0, Qt::AlignLeft);
-    connect(fButtonPhotoBackground.data(), &QPushButton::clicked, this, [this] {
-        guarded("TCtrlPopupChangeBackground.ButtonPhotoBackgroundClick", [this] { ButtonPhotoBackgroundClick(); });
-    });
+    fLayoutPresentationCheckBoxBackgroundAll = buildBackgroundAllLine(
+        QStringLiteral("LayoutPresentationCheckBoxBackgroundAll"), fCheckBoxBackgroundAll, fButtonPhotoBackground,
+        "TCtrlPopupChangeBackground.ButtonPhotoBackgroundClick", [this] { ButtonPhotoBackgroundClick(); });
     content->addWidget(fLayoutPresentationCheckBoxBackgroundAll);
 }
 

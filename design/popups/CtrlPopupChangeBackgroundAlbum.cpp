@@ -1,11 +1,8 @@
 #include "design/popups/CtrlPopupChangeBackgroundAlbum.h"
 
-#include "foundation/core/Guard.h"
 #include "foundation/lang/LangTexts.h"
-#include "platform/gui/StyleLookup.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,25 +16,9 @@ TCtrlPopupChangeBackgroundAlbum::TCtrlPopupChangeBackgroundAlbum(IMainFrame* mai
 
 void TCtrlPopupChangeBackgroundAlbum::buildHeader(QVBoxLayout* content)
 {
-    fLineBackgroundAll = new QWidget(fContent);
-    fLineBackgroundAll->setObjectName(QStringLiteral("LayoutBackgroundAll"));
-    fLineBackgroundAll->setFixedHeight(35);
-    auto* line = new QHBoxLayout(fLineBackgroundAll);
-    line->setContentsMargins(10, 0, 10, 0);
-    fCheckBoxBackgroundAll = new QCheckBox(ltxtApplyToAllPages.Text(), fLineBackgroundAll);
-    fCheckBoxBackgroundAll->setObjectName(QStringLiteral("CheckBoxBackgroundAll"));
-    fCheckBoxBackgroundAll->setChecked(false);
-    line->addWidget(fCheckBoxBackgroundAll);
-    line->addStretch(1);
-    fButtonPhotoBackground = new QPushButton(ltxtChooseAPhotoAsBackground.Text(), fLineBackgroundAll);
-    fButtonPhotoBackground->setObjectName(QStringLiteral("ButtonPhotoBackground"));
-    platform::setStyleLookup(fButtonPhotoBackground, QStringLiteral("btnfloatinglow"));
-    fButtonPhotoBackground->setFixedHeight(35);
-    fButtonPhotoBackground->setCursor(Qt::PointingHandCursor);
-    line->addWidget(fButtonPhotoBackground);
-    connect(fButtonPhotoBackground.data(), &QPushButton::clicked, this, [this] {
-        guarded("TCtrlPopupChangeBackgroundAlbum.ButtonPhotoBackgroundClick", [this] { ButtonPhotoBackgroundClick(); });
-    });
+    fLineBackgroundAll = buildBackgroundAllLine(
+        QStringLiteral("LayoutBackgroundAll"), fCheckBoxBackgroundAll, fButtonPhotoBackground,
+        "TCtrlPopupChangeBackgroundAlbum.ButtonPhotoBackgroundClick", [this] { ButtonPhotoBackgroundClick(); });
     content->addWidget(fLineBackgroundAll);
 }
 

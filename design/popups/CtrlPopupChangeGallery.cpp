@@ -1,5 +1,7 @@
 #include "design/popups/CtrlPopupChangeGallery.h"
 
+#include "foundation/core/Guard.h"
+#include "foundation/lang/LangTexts.h"
 #include "platform/gui/StyleLookup.h"
 #include "widgets/grid/KDguiListViewBase.h"
 
@@ -82,4 +84,28 @@ void TCtrlPopupChangeGallery::closeQueued()
                 popup->Close();
         },
         false);
+}
+
+QWidget* TCtrlPopupChangeGallery::buildBackgroundAllLine(const QString& lineName, QPointer<QCheckBox>& box,
+                                                         QPointer<QPushButton>& button, const char* clickName,
+                                                         std::function<void()> onPhoto)
+{
+    auto* lineWidget = new QWidget(fContent);
+    lineWidget->setObjectName(lineName);
+    auto* line = new QVBoxLayout(lineWidget);
+    line->setContentsMargins(10, 0, 10, 4);
+    line->setSpacing(6);
+    box = new QCheckBox(ltxtApplyToAllPages.Text(), lineWidget);
+    box->setObjectName(QStringLiteral("CheckBoxBackgroundAll"));
+    box->setChecked(false);
+    line->addWidget(box);
+    button = new QPushButton(ltxtChooseAPhotoAsBackground.Text(), lineWidget);
+    button->setObjectName(QStringLiteral("ButtonPhotoBackground"));
+    platform::setStyleLookup(button, QStringLiteral("btnfloatinglow"));
+    button->setFixedHeight(35);
+    button->setCursor(Qt::PointingHandCursor);
+    line->addWidget(button, 0, Qt::AlignLeft);
+    connect(button.data(), &QPushButton::clicked, this,
+            [clickName, onPhoto = std::move(onPhoto)] { guarded(clickName, onPhoto); });
+    return lineWidget;
 }

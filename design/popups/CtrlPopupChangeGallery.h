@@ -9,10 +9,14 @@
 
 #include "shell/controllers/CtrlPopupHard.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <functional>
 
 class TCtrlPopupChangeGallery : public TCtrlPopupHard {
     Q_OBJECT
@@ -46,6 +50,11 @@ protected:
     virtual void freeControls() {}
     // Queues the popup's close on the GUI queue, after what is queued already.
     void closeQueued();
+    // The background popups' line: "Apply to all pages" (unchecked) above
+    // "Choose a photo as background", one under the other because side by
+    // side a phone's width cut the button's text. onPhoto runs guarded.
+    QWidget* buildBackgroundAllLine(const QString& lineName, QPointer<QCheckBox>& box, QPointer<QPushButton>& button,
+                                    const char* clickName, std::function<void()> onPhoto);
 
     QString fName;
     std::shared_ptr<void> fKeepAlive;
