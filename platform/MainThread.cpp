@@ -65,9 +65,7 @@ TMainThreadDispatcher* dispatcher(QCoreApplication* app)
     return instance;
 }
 
-} // namespace
-
-void TMainThreadDispatcher::drain()
+void drainRequests()
 {
     for (;;) {
         TRequest* request = nullptr;
@@ -92,6 +90,19 @@ void TMainThreadDispatcher::drain()
         }
         requestDone().notify_all();
     }
+}
+
+} // namespace
+
+void TMainThreadDispatcher::drain()
+{
+    drainRequests();
+}
+
+void serveMainThreadCalls()
+{
+    if (isMainThread())
+        drainRequests();
 }
 
 void mainThreadSynchronize(const std::function<void()>& fn)

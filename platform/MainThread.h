@@ -20,6 +20,11 @@ void mainThreadSynchronize(const std::function<void()>& fn);
 // meanwhile, so main-thread calls of workers are served during the wait.
 void sleepPumping(int ms);
 
+// On the main thread, runs the main-thread calls that workers are waiting
+// for, and nothing else; elsewhere it does nothing. A main thread that waits
+// for a worker without running the event loop calls it between its checks.
+void serveMainThreadCalls();
+
 // Gives the processor to another thread.
 void yieldThread() noexcept;
 

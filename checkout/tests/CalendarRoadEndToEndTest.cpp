@@ -15,6 +15,7 @@
 #include "design/calendar/CtrlDesignCalendar.h"
 #include "order/albums/AlbumSize.h"
 #include "order/core/PrintOrder.h"
+#include "sources/disk/OrderImageFile.h"
 #include "sources/res/ShopPictures.h"
 #include "order/effects/ImageEffects.h"
 #include "order/pages/CustomizedFrame.h"
@@ -36,6 +37,7 @@
 #include "widgets/dragdrop/DraggedImages.h"
 
 #include <QComboBox>
+#include <map>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -334,6 +336,69 @@ TEST_F(CalendarRoadEndToEndTest, MonthlyCalendarDesignedMonthThenCartWithThirtee
     EXPECT_TRUE(inCart->IsCalendarMonthly());
     EXPECT_EQ(inCart->GetPagesList()->Count(), 13);
     EXPECT_EQ(inCart->DateStart(), chosen);
+}
+
+namespace {
+// The design's most frequent colour that is not near white.
+QRgb mainColourOf(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAlpha(p) < 200 || (qRed(p) > 235 && qGreen(p) > 235 && qBlue(p) > 235))
+                continue;
+            ++counts[qRgb(qRed(p) & 0xF0, qGreen(p) & 0xF0, qBlue(p) & 0xF0)];
+        }
+    QRgb best = 0;
+    int most = 0;
+    for (const auto& [colour, count] : counts)
+        if (count > most) {
+            best = colour;
+            most = count;
+        }
+    return best;
+}
+
+// The share of a picture's pixels near that colour.
+double shareOfColour(const QImage& picture, QRgb colour)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    int near = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            near += std::abs(qRed(p) - qRed(colour)) + std::abs(qGreen(p) - qGreen(colour))
+                        + std::abs(qBlue(p) - qBlue(colour))
+                    < 3 * 24;
+        }
+    return double(near) / (image.width() * image.height());
+}
+} // namespace
+
+// Each size tile shows its design's front, rendered once the shop's front
+// picture has arrived (a fresh cache: nothing is there when the step opens).
+TEST_F(CalendarRoadEndToEndTest, SizeTilesShowTheirDesignsFrontOnceItArrives)
+{
+    startCalendar("ButtonCalendarTypesMonth");
+    auto size = std::dynamic_pointer_cast<TCtrlProductSizeCalendar>(fWindow->ActiveStep());
+    ASSERT_NE(size, nullptr);
+    ASSERT_FALSE(size->ButtonList().empty());
+    for (TCtrlPagingTileChoiceButton* button : size->ButtonList()) {
+        auto* tile = static_cast<TProductCalendarSizeButton*>(button);
+        ASSERT_TRUE(testsupport::waitFor([&]() { return !tile->PreviewPicture().isNull(); }, 60000))
+            << tile->objectName().toStdString();
+        auto* front = dynamic_cast<TOrderImageFile*>(tile->TemplateTervaloData()->ImgRecto());
+        ASSERT_NE(front, nullptr);
+        ASSERT_TRUE(front->GetIsImageSizeReady()) << "no picture before the front is there";
+        const QImage design(front->GetPhysicalPath());
+        ASSERT_FALSE(design.isNull());
+        // The design's own colour covers a good part of the picture (the
+        // frames, the grid and the placeholder have none of it).
+        const QRgb colour = mainColourOf(design);
+        EXPECT_GT(shareOfColour(tile->PreviewPicture(), colour), 0.05) << tile->objectName().toStdString();
+    }
 }
 
 TEST_F(CalendarRoadEndToEndTest, AnnualCalendarReachesItsDesignPageThenTheCart)

@@ -265,6 +265,9 @@ void TOrderBitmapCache::onImageSourceDestroyed(TImageSource* src)
 {
     for (const IOrderBitmapForCachePtr& item : takeSourceItems(src, nullptr))
         item->CacheDetach(ttwm_wait);
+    // Entries dropped earlier (an invalidation, an eviction) are no longer in
+    // the tables, yet one of them may still be drawing the source.
+    orderBitmapWaitBuildsOf(src);
 }
 
 // --- Control passes --------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <algorithm>
+#include <condition_variable>
 
 std::recursive_mutex& orderBitmapCacheLock()
 {
@@ -29,6 +30,21 @@ using TLock = std::unique_lock<std::recursive_mutex>;
 struct TBuildTaskSlot {
     std::weak_ptr<IThreadTask> task;
 };
+
+// The builds running now, each with the source it draws and its thread.
+// Registered under the cache lock once the entry is found attached, so that
+// a source that detaches its entries and then waits here cannot miss one.
+struct TRunningBuilds {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::pair<const TImageSource*, std::thread::id>> builds;
+};
+
+TRunningBuilds& runningBuilds()
+{
+    static TRunningBuilds running;
+    return running;
+}
 
 bool isCancelOrRetry(const std::exception& e)
 {
@@ -59,6 +75,32 @@ TOrderBitmapCacheItem::~TOrderBitmapCacheItem()
     if (!fListNotif.empty()) {
         debugTrace(QStringLiteral("TOrderBitmapCacheItem.Destroy: fListNotif.Count(%d)>0"),
                    {int(fListNotif.size())});
+    }
+}
+
+void orderBitmapWaitBuildsOf(const TImageSource* src)
+{
+    TRunningBuilds& running = runningBuilds();
+    const std::thread::id self = std::this_thread::get_id();
+    const bool mainThread = platform::isMainThread();
+    std::unique_lock lock(running.lock);
+    // A build on this very thread (a drawing that frees what it draws) cannot
+    // be waited for: it is the caller.
+    const auto done = [&] {
+        return std::none_of(running.builds.begin(), running.builds.end(),
+                            [&](const auto& b) { return b.first == src && b.second != self; });
+    };
+    while (!done()) {
+        if (!mainThread) {
+            running.changed.wait(lock);
+            continue;
+        }
+        // The build may itself wait for a call on the main thread: those
+        // calls are served meanwhile.
+        running.changed.wait_for(lock, std::chrono::milliseconds(2));
+        lock.unlock();
+        platform::serveMainThreadCalls();
+        lock.lock();
     }
 }
 
@@ -250,14 +292,29 @@ void TOrderBitmapCacheItem::onBitmapBuild()
             // queued task): this one runs again later and finds it built.
             throw ETaskRetry(QStringLiteral("TOrderCachedBitmap.onBitmapBuild: built by another thread"));
         }
+        // A detached entry's source may be gone already: it is not touched.
+        if (fCacheDetached)
+            throw ECancel();
         fInBitmapBuild = true;
         fBuildThread = std::this_thread::get_id();
+        TRunningBuilds& running = runningBuilds();
+        std::lock_guard runningLock(running.lock);
+        running.builds.emplace_back(fImageSource, fBuildThread);
     }
     struct TRunningMark {
         TOrderBitmapCacheItem* item;
         ~TRunningMark()
         {
             TLock lock(orderBitmapCacheLock());
+            {
+                TRunningBuilds& running = runningBuilds();
+                std::lock_guard runningLock(running.lock);
+                const std::pair<const TImageSource*, std::thread::id> mine(item->fImageSource, item->fBuildThread);
+                const auto entry = std::find(running.builds.begin(), running.builds.end(), mine);
+                if (entry != running.builds.end())
+                    running.builds.erase(entry);
+                running.changed.notify_all();
+            }
             item->fInBitmapBuild = false;
             item->fBuildThread = std::thread::id();
         }

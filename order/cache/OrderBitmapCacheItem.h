@@ -27,6 +27,11 @@ class TOrderBitmapCache;
 // The process-wide lock of the cache, its entries and its proxies.
 std::recursive_mutex& orderBitmapCacheLock();
 
+// Waits until no entry's build is drawing the source on another thread. An
+// entry dropped from the cache (invalidated, evicted, cleared) may still be
+// drawing its source: a source about to go waits here for those too.
+void orderBitmapWaitBuildsOf(const TImageSource* src);
+
 class TOrderBitmapCacheItem : public IOrderBitmapForCache,
                               public std::enable_shared_from_this<TOrderBitmapCacheItem> {
 public:

@@ -75,6 +75,52 @@ TEST_F(BitmapCacheThreads, ControlDestroyedWhileItsBuildRunsIsNeverCalled)
     EXPECT_FALSE(bmp->IsBitmapLoaded());
 }
 
+// A source whose drawing reads its own parts: it leaves the cache first in
+// its destructor, then marks itself gone.
+class TSelfDetachingSource : public TFakeBitmapSource {
+public:
+    explicit TSelfDetachingSource(std::atomic<bool>& gone) : fGone(gone) {}
+    ~TSelfDetachingSource() override
+    {
+        cacheDetach();
+        fGone = true;
+    }
+
+private:
+    std::atomic<bool>& fGone;
+};
+
+TEST_F(BitmapCacheThreads, SourceGoingWaitsForABuildOfAnEntryAlreadyDropped)
+{
+    std::atomic<bool> gone{false};
+    std::atomic<bool> started{false};
+    std::atomic<bool> deleting{false};
+    std::atomic<bool> goneDuringBuild{false};
+    auto* doomed = new TSelfDetachingSource(gone);
+    doomed->onBuild = [&]() {
+        started = true;
+        while (!deleting)
+            platform::yieldThread();
+        // The source must stay whole until this drawing ends: it is given
+        // every chance to go meanwhile.
+        goneDuringBuild = testsupport::waitFor([&]() { return gone.load(); }, 300);
+    };
+    TThreadTaskQueue queue(QCoreApplication::instance(), &main, QStringLiteral("Bitmap Queue"));
+    const IOrderBitmapPtr bmp = cache->Access(doomed, 40, 30, obm_sizeMax);
+    ASSERT_FALSE(bmp->IsBitmapLoaded(&queue, IOrderBitmapNotifPtr(), false));
+    ASSERT_TRUE(testsupport::waitFor([&]() { return started.load(); }));
+
+    // Dropped from the cache while its build runs, then the source goes.
+    doomed->CacheInvalidate(nullptr);
+    EXPECT_EQ(cache->GetItemCount(), 0);
+    deleting = true;
+    delete doomed;
+    EXPECT_FALSE(goneDuringBuild.load());
+    EXPECT_TRUE(gone.load());
+    ASSERT_TRUE(testsupport::waitFor([&]() { return !queue.hasTaskInProgress() && !queue.hasTasks(); }));
+    EXPECT_FALSE(bmp->IsBitmapLoaded());
+}
+
 TEST_F(BitmapCacheThreads, BuildOnTheCallersOwnWorkerRunsAtOnce)
 {
     TThreadTaskQueue queue(QCoreApplication::instance(), &main, QStringLiteral("Bitmap Queue"));

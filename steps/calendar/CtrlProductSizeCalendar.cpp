@@ -33,6 +33,10 @@ TProductCalendarSizeButton::TProductCalendarSizeButton(bool monthly, IMainFrame*
                          parent)
 {
     fMain = main;
+    // The base applied the style while it was being built, when this
+    // class's ApplyStyle could not run yet: the tile would keep the base's
+    // placeholder frame.
+    hookCalendarPaint();
 }
 
 TProductCalendarSizeButton::~TProductCalendarSizeButton()

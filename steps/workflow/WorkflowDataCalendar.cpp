@@ -2,6 +2,7 @@
 #include "steps/overview/OverviewList.h"
 
 #include "foundation/core/AppException.h"
+#include "order/cache/OrderBitmapCacheItem.h"
 #include "order/catalog/CatalogLists.h"
 #include "order/catalog/TarifList.h"
 #include "order/core/PrintOrder.h"
@@ -362,14 +363,20 @@ void TWorkflowDataProductCalendarImpl::previewFill(TTemplateProduct* preview)
 
 bool TWorkflowDataProductCalendarImpl::completePreview(TTemplateProduct* preview, TTemplateTervaloData* tpl)
 {
+    if (!preview)
+        return true;
     const TCustomizedPageArcList pages = preview->GetPagesList();
-    auto* page = pages->Count() > 0 ? dynamic_cast<TCustomizedPage*>(pages->GetItem(0)) : nullptr;
+    auto* page = pages && pages->Count() > 0 ? dynamic_cast<TCustomizedPage*>(pages->GetItem(0)) : nullptr;
     if (!page || page->FramesInfoOk())
         return true;
     const int context =
         preview->IsCalendarMonthly() ? TTemplatesInfo::TypeCalendarMonthly : TTemplatesInfo::TypeCalendarAnnual;
     if (!fMain->LoadWebSvcTemplateTervaloInfo(context, -1, -1))
         return false;
+    // The page's frames are taken out and put back: a drawing of the page on
+    // a cache thread walks them, so it is dropped and waited for first.
+    page->CacheInvalidate(nullptr);
+    orderBitmapWaitBuildsOf(page);
     page->FramesInfoComplete(fMain, tpl->TplTervalo(), fMain->GetWebSvcTemplateTervaloInfo(tpl->TplTervalo()));
     previewFill(preview);
     return true;
