@@ -308,6 +308,16 @@ void TCtrlDesignAlbum::OnGetTopBarTitle(QString& text)
     text = ltxtEditBookPage.Text();
 }
 
+bool TCtrlDesignAlbum::HasTopBarBtnValid()
+{
+    return isMobileDesign() || TCtrlDesignBase::HasTopBarBtnValid();
+}
+
+bool TCtrlDesignAlbum::TopBarBtnValidClick()
+{
+    return isMobileDesign() ? topBarBtnValidGoBack() : TCtrlDesignBase::TopBarBtnValidClick();
+}
+
 int TCtrlDesignAlbum::pageCount()
 {
     TAlbumProduct* b = book();

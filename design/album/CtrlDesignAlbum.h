@@ -68,6 +68,10 @@ public:
     void OnOpen(IMainFrame* mainFrame) override;
     void OnClose() override;
     void OnGetTopBarTitle(QString& text) override;
+    // Mobile: the top bar's valid button is always there and leads back to
+    // the overview; elsewhere the step base decides.
+    bool HasTopBarBtnValid() override;
+    bool TopBarBtnValidClick() override;
 
     QString getPageLabel(int index) override;
     QString pageFrameStyle() override;

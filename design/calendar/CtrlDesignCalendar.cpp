@@ -156,6 +156,18 @@ void TCtrlDesignCalendar::OnGetTopBarTitle(QString& text)
     text = ltxtEditCalendarPage.Text();
 }
 
+bool TCtrlDesignCalendar::HasTopBarBtnValid()
+{
+    return isMobileDesign() || TCtrlDesignBase::HasTopBarBtnValid();
+}
+
+bool TCtrlDesignCalendar::TopBarBtnValidClick()
+{
+    if (isMobileDesign() && isMonthly())
+        return topBarBtnValidGoBack();
+    return TCtrlDesignBase::TopBarBtnValidClick();
+}
+
 void TCtrlDesignCalendar::buildCalendarCategories()
 {
     auto gallery = [this](QWidget* gallery, const char* name) {
@@ -243,6 +255,14 @@ void TCtrlDesignCalendar::goToPageIndex(int index)
         throw EappBase(QStringLiteral("TCtrlDesignCalendar.goToPageIndex: page index ") + QString::number(index)
                        + QStringLiteral(" not in range [0-") + QString::number(count - 1) + QStringLiteral("]"));
     TCtrlDesignBase::goToPageIndex(index);
+    setCategoriesButtonEnabledStatus();
+}
+
+void TCtrlDesignCalendar::setCategoriesButtonEnabledStatus()
+{
+    TCtrlDesignBase::setCategoriesButtonEnabledStatus();
+    if (fButtonOptionsCategoryCalendarGrid)
+        fButtonOptionsCategoryCalendarGrid->setEnabled(true);
     if (fButtonOptionsCategoryBackground)
         fButtonOptionsCategoryBackground->setEnabled(getPageSelected() != nullptr);
 }
@@ -361,11 +381,17 @@ void TCtrlDesignCalendar::applyBgCalendar(TCustomizedPageBase* pageBase, TTempla
         if (frame->TypeFrame() == TTypeFrame::FrameFixedUnderBg || frame->TypeFrame() == TTypeFrame::FrameFixed)
             fixed << frame;
     page->SetTplTervalo(background->TplTervalo());
+    TCustomizedFrame* backgroundFrame = nullptr;
     for (TCustomizedFrame* frame : *frames)
         if (frame->isFrameBackground()) {
             frame->SetImage(background->ImgRecto());
             frame->CacheInvalidate(nullptr);
+            backgroundFrame = frame;
         }
+    // On the page being designed the new background becomes the selection,
+    // so that the customer sees what changed.
+    if (backgroundFrame && page == getPageSelected())
+        setFrameSelected(backgroundFrame);
     // 3. One frame per frame of the template: reused, or new before the grid.
     const QDRtemplateTervaloFrameInfo* layout = background->GetTplTervaloInfo();
     int index = 0;

@@ -25,6 +25,11 @@ public:
     void OnOpen(IMainFrame* mainFrame) override;
     void OnClose() override;
     void OnGetTopBarTitle(QString& text) override;
+    // Mobile: the top bar's valid button is always there. A page-per-month
+    // calendar goes back with it to its overview; a single-page calendar
+    // moves on, as "Complete Calendar" does. Elsewhere the step base decides.
+    bool HasTopBarBtnValid() override;
+    bool TopBarBtnValidClick() override;
 
     QString getPageLabel(int index) override;
     QString pageFrameStyle() override;
@@ -40,6 +45,9 @@ public:
     // single-page calendar goes back to the choice of its design.
     void ButtonChangeLayoutMobileClick() override;
     bool hasCompleteProductButton() override;
+    // The grid category is always open to the customer; the background
+    // category once a page is selected.
+    void setCategoriesButtonEnabledStatus() override;
     TQDRguiOverviewBaseList* createOverviewList(QWidget* parent) override;
     TProductBase* imagesProduct() override;
     void ButtonRemoveAllClick() override;

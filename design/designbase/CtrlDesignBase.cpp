@@ -910,6 +910,13 @@ void TCtrlDesignBase::ButtonCompleteClick()
         fMain->goWorkflowPrevious(true);
 }
 
+bool TCtrlDesignBase::topBarBtnValidGoBack()
+{
+    SaveTextChanges(fFrameSelected);
+    fMain->goWorkflowPrevious(true);
+    return true;
+}
+
 void TCtrlDesignBase::ButtonRemoveAllClick()
 {
     throw EToDo();

@@ -128,6 +128,13 @@ public:
     virtual void ButtonNextClick();
     virtual void ButtonBackClick();
     virtual void ButtonCompleteClick();
+    // The mobile design shows no right column and so no complete button: a
+    // step that offers the top bar's valid button there in its place leaves
+    // through this when it leads back to the previous step (the overview
+    // the page was opened from). The text being typed is kept first.
+    // Answers handled.
+    bool topBarBtnValidGoBack();
+    bool isMobileDesign() { return fMain && fMain->QDRdesign() == qdrd_mobile; }
     virtual void ButtonRemoveAllClick();
     virtual void ButtonAutofillClick();
 
@@ -218,7 +225,8 @@ public:
     void refreshPageAndOverview();
     void refreshFrame() override;
     void refreshTextFrame();
-    void setCategoriesButtonEnabledStatus();
+    // A step with categories of its own enables them after the base's.
+    virtual void setCategoriesButtonEnabledStatus();
 
     // ---- IQDRguiCustomizedPageNotif
     IMainFrame* mainFrame() override { return fMain; }

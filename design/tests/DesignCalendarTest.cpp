@@ -10,7 +10,9 @@
 #include "design/popups/CtrlPopupChangeBackground.h"
 #include "shell/navigation/WorkflowTable.h"
 #include "order/pages/CustomizedPage.h"
+#include "order/pages/TextBloc.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -121,11 +123,17 @@ TEST_F(DesignCalendarTest, BackgroundDesignsAddAndRemoveFixedFramesAroundTheGrid
     EXPECT_FALSE(after[added]->GetIsImageValid());
     EXPECT_EQ(countOf(product->GetPagesList()->GetItem(2), TTypeFrame::FrameFixedUnderBg), 2) << "this page only";
 
-    // Back to fewer frames: the surplus goes, the selection with it.
+    // Back to fewer frames: the surplus goes; the selection, which was on
+    // it, is the page's new background, never a freed frame.
     step->setFrameSelected(after[added]);
     step->applyBgCalendar(page, background(311));
     EXPECT_EQ(fixed(), 2);
-    EXPECT_EQ(step->getFrameSelected(), nullptr);
+    ASSERT_NE(step->getFrameSelected(), nullptr);
+    EXPECT_TRUE(step->getFrameSelected()->isFrameBackground());
+    EXPECT_TRUE(page->GetFrames().contains(step->getFrameSelected()));
+    // Another page's background leaves the selection where it is.
+    step->applyBgCalendar(product->GetPagesList()->GetItem(5), background(313));
+    EXPECT_EQ(step->getFrameSelected()->Page(), page);
     step->OnClose();
 }
 
@@ -252,5 +260,62 @@ TEST_F(DesignCalendarTest, MobileChangeLayoutOfAYearCalendarGoesBackToItsSize)
                       Qt::LeftButton);
     EXPECT_TRUE(nav->popups.empty());
     EXPECT_EQ(nav->lastStep, TWorkflowStepClasses::Step(QStringLiteral("TCtrlProductSizeCalendar")));
+    step->OnClose();
+}
+
+// The mobile design has no complete button: the top bar's valid button is
+// always offered on the design page. A page-per-month calendar goes back
+// with it to its overview (handled here); a single-page calendar leaves it
+// to the main window, which moves on as "Complete Calendar" does. The home
+// design keeps the step base's answer.
+TEST_F(DesignCalendarTest, TopBarValidButtonOfTheMobileDesignLeadsBackForAMonthlyCalendarOnly)
+{
+    TTemplateProduct* product = monthlyCalendar();
+    struct Case {
+        TQDRdesign design;
+        bool monthly;
+        bool offered;
+        bool handled;
+    };
+    const Case cases[] = {
+        {qdrd_mobile, true, true, true},
+        {qdrd_mobile, false, true, false},
+        {qdrd_home, true, false, false},
+        {qdrd_home, false, false, false},
+    };
+    for (const Case& c : cases) {
+        product->SetTplType(c.monthly ? TTemplateProduct::MonthCalendar : TTemplateProduct::ClassicTemplate);
+        nav->design = c.design;
+        auto step = openDesign(2);
+        nav->ClearCalls();
+        EXPECT_EQ(step->HasTopBarBtnValid(), c.offered) << c.design << c.monthly;
+        EXPECT_EQ(step->TopBarBtnValidClick(), c.handled) << c.design << c.monthly;
+        EXPECT_EQ(nav->CallCount(QStringLiteral("goWorkflowPrevious")), c.handled ? 1 : 0) << c.design << c.monthly;
+        EXPECT_EQ(nav->CallCount(QStringLiteral("goWorkflowNext")), 0) << "the main window moves on, not the step";
+        step->OnClose();
+    }
+}
+
+// A text typed in the page's editor is kept when the top bar's button leaves the page.
+TEST_F(DesignCalendarTest, TopBarValidButtonKeepsTheTextBeingTyped)
+{
+    monthlyCalendar();
+    nav->design = qdrd_mobile;
+    auto step = openDesign(2);
+    QPushButton* addText = qobject_cast<QPushButton*>(step->findPart(QStringLiteral("ButtonAddTextMobile")));
+    ASSERT_NE(addText, nullptr);
+    QTest::mouseClick(addText, Qt::LeftButton);
+    TCustomizedFrame* frame = step->getFrameSelected();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->TextBloc(), nullptr);
+    // The mobile design's text popup opened too; the memo on the page takes the text.
+    auto* memo = step->findChild<QPlainTextEdit*>(QStringLiteral("MemoText"));
+    ASSERT_NE(memo, nullptr);
+    memo->setPlainText(QStringLiteral("Summer in the hills"));
+    EXPECT_TRUE(step->TopBarBtnValidClick());
+    EXPECT_EQ(frame->TextBloc()->Text(), QStringLiteral("Summer in the hills"));
+    EXPECT_EQ(nav->CallCount(QStringLiteral("goWorkflowPrevious")), 1);
+    while (!nav->popups.empty())
+        nav->popupClose(nav->popups.back());
     step->OnClose();
 }

@@ -5,10 +5,14 @@
 #include "order/pricing/ProductPrice.h"
 #include "order/products/TemplateProduct.h"
 #include "service/catalog/TemplatesInfo.h"
+#include "steps/calendar/CtrlStartDate.h"
 #include "steps/workflow/WorkflowDataCalendar.h"
 #include "testsupport/TestSupport.h"
 
+#include <QComboBox>
+#include <QPushButton>
 #include <QSet>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -187,4 +191,63 @@ TEST_F(WorkflowDataCalendarTest, APictureFrameIsAddedOnlyToADesignWithoutOne)
     EXPECT_FLOAT_EQ(added->Width(), page->PageWidth() / 2.0f);
     EXPECT_FLOAT_EQ(added->PositionX(), page->PageWidth() / 4.0f);
     EXPECT_FLOAT_EQ(added->PositionY(), page->PageHeight() / 4.0f);
+}
+
+// The start-month step on the demo shop's grid: preset to the calendar's
+// start; a start the lists cannot show (after the last year that still
+// leaves twelve months) opens with no year and an empty month list, and
+// "Next" then refuses and changes nothing; a year chosen refills the months
+// and "Next" stores the start and moves on.
+TEST_F(WorkflowDataCalendarTest, StartMonthStepPresetsRefusesAnUnlistedStartAndStoresTheChoice)
+{
+    TTemplateProduct* product = monthlyCalendar(0);
+    ASSERT_NE(grid, nullptr);
+    calendar->setCurrentCalendarGrid(grid);
+    const int first = grid->DateMin();
+    const int lastStart = grid->DateMax() - 11;
+    ASSERT_GE(lastStart, first);
+    QWidget tab;
+    tab.resize(1280, 760);
+    tab.show();
+    auto open = [&](int start) {
+        product->SetDateStart(start);
+        auto step = ctrlCreate<TCtrlStartDate>(steps.get(), &tab);
+        step->OnOpen(steps.get());
+        step->OnStepResize(&tab);
+        return step;
+    };
+    auto startOf = [](TCtrlStartDate& step) {
+        return step.ComboBoxStartDateYear()->currentData().toInt() * 12
+               + step.ComboBoxStartDateMonth()->currentData().toInt();
+    };
+
+    auto step = open(first + 1 <= lastStart ? first + 1 : first);
+    EXPECT_EQ(step->ComboBoxStartDateYear()->itemText(0), QString::number(TTemplateProduct::getYearFromDate(first)));
+    EXPECT_EQ(step->ComboBoxStartDateYear()->count(),
+              TTemplateProduct::getYearFromDate(lastStart) - TTemplateProduct::getYearFromDate(first) + 1);
+    EXPECT_EQ(startOf(*step), product->DateStart());
+    step->OnClose();
+
+    // Beyond the last listed year: both lists usable, nothing chosen.
+    step = open(lastStart + 12);
+    EXPECT_EQ(step->ComboBoxStartDateYear()->currentIndex(), -1);
+    EXPECT_EQ(step->ComboBoxStartDateMonth()->count(), 0);
+    steps->ClearCalls();
+    QTest::mouseClick(step->ButtonStartDateContinue(), Qt::LeftButton);
+    EXPECT_EQ(steps->CallCount(QStringLiteral("ShowError")), 1) << "\"Please fill year and month\"";
+    EXPECT_EQ(steps->CallCount(QStringLiteral("goWorkflowNext")), 0);
+    EXPECT_EQ(product->DateStart(), lastStart + 12);
+
+    // The last year: its last start is there (chosen for want of another).
+    step->ComboBoxStartDateYear()->setCurrentIndex(step->ComboBoxStartDateYear()->count() - 1);
+    ASSERT_GT(step->ComboBoxStartDateMonth()->count(), 0);
+    EXPECT_EQ(startOf(*step), lastStart);
+    QTest::mouseClick(step->ButtonStartDateContinue(), Qt::LeftButton);
+    EXPECT_EQ(product->DateStart(), lastStart);
+    EXPECT_EQ(steps->CallCount(QStringLiteral("goWorkflowNext")), 1);
+    // The month pages follow the new start.
+    for (TCustomizedPageBase* page : *product->GetPagesList())
+        if (TCustomizedFrame* frame = gridFrameOf(page))
+            EXPECT_EQ(frame->GetImage(), grid->getImgForDate(lastStart + page->PageNum() - 2)) << page->PageNum();
+    step->OnClose();
 }
