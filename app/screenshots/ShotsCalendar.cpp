@@ -1,6 +1,7 @@
 // The calendar road with the demo shop's catalogue and the sample
 // photographs: the kind ("*-calendar-types"), the wall calendars' size
-// screen with their previews ("*-calendar-size"), the start month
+// screen with their previews ("*-calendar-size"; a design's description
+// first, "*-calendar-size-info"), the start month
 // ("*-calendar-start-date"), the overview of the thirteen months filled by
 // the automatic fill ("*-overview-calendar"), a month's design page with
 // the grids and with the backgrounds ("*-design-calendar",
@@ -17,6 +18,7 @@
 #include "sources/res/ShopPictures.h"
 #include "steps/calendar/CtrlProductSizeCalendar.h"
 #include "steps/overview/CtrlOverview.h"
+#include "steps/tiles/CtrlPopupProductInfo.h"
 #include "steps/workflow/StepsWorkflowData.h"
 #include "steps/workflow/WorkflowDataCalendar.h"
 
@@ -105,7 +107,22 @@ bool sizeAndChoose(TMainNavi& window, TSampleDataSource& source, TCalendarType k
         std::fprintf(stderr, "the calendar size step shows no tile\n");
         return false;
     }
-    size->executeChoiceButtonClick(static_cast<TProductCalendarSizeButton*>(size->ButtonList().front()), TImageArcList());
+    auto* first = static_cast<TProductCalendarSizeButton*>(size->ButtonList().front());
+    // A format with a description shows it first, with its preview and "Add to order".
+    if (!first->CalendarProduct()->Description().isEmpty()) {
+        TCtrlPopupProductInfo::Open(std::dynamic_pointer_cast<IProductInfoPopup>(size), first, first->getPriceTxt());
+        for (int i = 0; i < 60; ++i) {
+            window.repaint();
+            runQueue(window);
+            if (i > 10 && !source.busy())
+                break;
+            QThread::msleep(20);
+        }
+        ok &= saveShot(window, outDir, name + QStringLiteral("-info"));
+        window.popupCloseAll();
+        runQueue(window);
+    }
+    size->executeChoiceButtonClick(first, TImageArcList());
     runQueue(window);
     return ok;
 }

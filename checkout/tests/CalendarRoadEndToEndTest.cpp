@@ -30,6 +30,7 @@
 #include "steps/StepsScreens.h"
 #include "steps/calendar/CtrlProductSizeCalendar.h"
 #include "steps/calendar/CtrlStartDate.h"
+#include "steps/calendar/CtrlTileChoiceCalendarTypes.h"
 #include "steps/home/HomeButton.h"
 #include "steps/overview/CtrlOverview.h"
 #include "steps/workflow/StepsWorkflowData.h"
@@ -172,8 +173,14 @@ protected:
             60000));
         click(calendars);
         ASSERT_TRUE(isOn("TCtrlTileChoiceCalendarTypes"));
-        ASSERT_NE(named(QStringLiteral("ButtonCalendarTypesYear")), nullptr);
-        ASSERT_NE(named(QStringLiteral("ButtonCalendarTypesMonth")), nullptr);
+        // Each kind with its picture.
+        for (const char* name : {"ButtonCalendarTypesYear", "ButtonCalendarTypesMonth"}) {
+            auto* kind = named<TCalTypeButton>(QLatin1String(name));
+            ASSERT_NE(kind, nullptr) << name;
+            EXPECT_EQ(kind->ResId(), kind->Kind() == TCalendarType::ct_year ? QStringLiteral("calendaryear")
+                                                                            : QStringLiteral("calendarmonth"));
+            EXPECT_NE(kind->Img(), nullptr) << name;
+        }
         click(named(QString::fromLatin1(kindTile)));
         ASSERT_TRUE(isOn("TCtrlProductSizeCalendar"));
     }

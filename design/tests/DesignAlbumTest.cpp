@@ -292,3 +292,21 @@ TEST_F(DesignAlbumTest, PageModelAskedFirstAndKeepsThePictures)
         EXPECT_TRUE(before.contains(img));
     step->OnClose();
 }
+
+// The mobile design has no complete button: the top bar's valid button is
+// always offered and leads back to the overview; the home design keeps the
+// step base's answer.
+TEST_F(DesignAlbumTest, TopBarValidButtonOfTheMobileDesignLeadsBackToTheOverview)
+{
+    book(24);
+    for (TQDRdesign design : {qdrd_mobile, qdrd_home}) {
+        nav->design = design;
+        auto step = openDesign(2);
+        nav->ClearCalls();
+        const bool mobile = design == qdrd_mobile;
+        EXPECT_EQ(step->HasTopBarBtnValid(), mobile) << design;
+        EXPECT_EQ(step->TopBarBtnValidClick(), mobile) << design;
+        EXPECT_EQ(nav->CallCount(QStringLiteral("goWorkflowPrevious")), mobile ? 1 : 0) << design;
+        step->OnClose();
+    }
+}

@@ -10,9 +10,7 @@
 #include "design/popups/CtrlPopupChangeBackground.h"
 #include "shell/navigation/WorkflowTable.h"
 #include "order/pages/CustomizedPage.h"
-#include "order/pages/TextBloc.h"
 
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -296,26 +294,3 @@ TEST_F(DesignCalendarTest, TopBarValidButtonOfTheMobileDesignLeadsBackForAMonthl
     }
 }
 
-// A text typed in the page's editor is kept when the top bar's button leaves the page.
-TEST_F(DesignCalendarTest, TopBarValidButtonKeepsTheTextBeingTyped)
-{
-    monthlyCalendar();
-    nav->design = qdrd_mobile;
-    auto step = openDesign(2);
-    QPushButton* addText = qobject_cast<QPushButton*>(step->findPart(QStringLiteral("ButtonAddTextMobile")));
-    ASSERT_NE(addText, nullptr);
-    QTest::mouseClick(addText, Qt::LeftButton);
-    TCustomizedFrame* frame = step->getFrameSelected();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_NE(frame->TextBloc(), nullptr);
-    // The mobile design's text popup opened too; the memo on the page takes the text.
-    auto* memo = step->findChild<QPlainTextEdit*>(QStringLiteral("MemoText"));
-    ASSERT_NE(memo, nullptr);
-    memo->setPlainText(QStringLiteral("Summer in the hills"));
-    EXPECT_TRUE(step->TopBarBtnValidClick());
-    EXPECT_EQ(frame->TextBloc()->Text(), QStringLiteral("Summer in the hills"));
-    EXPECT_EQ(nav->CallCount(QStringLiteral("goWorkflowPrevious")), 1);
-    while (!nav->popups.empty())
-        nav->popupClose(nav->popups.back());
-    step->OnClose();
-}

@@ -2,6 +2,11 @@
 
 #include "foundation/core/Guard.h"
 #include "foundation/lang/LangTexts.h"
+#include "foundation/trace/Trace.h"
+#include "interfaces/sources/DataSourceImg.h"
+#include "order/bitmap/QDRbitmap.h"
+#include "order/images/OrderImageBase.h"
+#include "service/tasks/ThreadTaskQueue.h"
 #include "shell/navigation/WorkflowTable.h"
 #include "steps/paging/CtrlProductSizeBase.h"
 #include "steps/workflow/StepsWorkflowData.h"
@@ -13,11 +18,42 @@
 // The picture tile style of the product choices (picture, then caption lines).
 void registerPictureTileStyles();
 
-TCalTypeButton::TCalTypeButton(TCalendarType kind, QWidget* parent) : TProductButton(nullptr, parent), fKind(kind)
+TCalTypeButton::TCalTypeButton(TCalendarType kind, IMainFrame* main, QWidget* parent)
+    : TProductButton(nullptr, parent), fKind(kind), fMain(main)
 {
+    Q_INIT_RESOURCE(steps_calendar);
     registerPictureTileStyles();
     SetStyleLookup(QStringLiteral("productpicturetile"));
     setDescriptionAlign(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+TCalTypeButton::~TCalTypeButton()
+{
+    if (fDrawLayout)
+        fDrawLayout->SetPaintHandler({});
+    try {
+        if (fMain)
+            fMain->BitmapCacheCtrlDestroyed(this);
+    } catch (const std::exception& e) {
+        errorTrace(QStringLiteral("TCalTypeButton.Destroy"), &e);
+    }
+}
+
+void TCalTypeButton::setResId(const QString& name)
+{
+    if (name == fResId)
+        return;
+    fResId = name;
+    fImg = nullptr;
+    try {
+        if (fMain && !name.isEmpty())
+            fImg = fMain->GetResImg(name, QStringLiteral("jpg"));
+    } catch (const std::exception& e) {
+        errorTrace(QStringLiteral("TCalTypeButton.setResId"), &e);
+        fImg = nullptr;
+    }
+    if (fDrawLayout)
+        fDrawLayout->update();
 }
 
 void TCalTypeButton::ApplyStyle()
@@ -26,14 +62,49 @@ void TCalTypeButton::ApplyStyle()
     fDrawLayout = findPart<TStyledPaintPart>(QStringLiteral("drawlayout"));
     if (fDrawLayout)
         fDrawLayout->SetPaintHandler([this](QPainter& painter, const QRectF& rect) {
-            guarded("TCalTypeButton.layouTCalTypeButtonPaint", [&] { paintCalendarExample(painter, rect, fKind); });
+            guarded("TCalTypeButton.layouTCalTypeButtonPaint", [&] { layoutCalTypeButtonPaint(painter, rect); });
         });
 }
 
 void TCalTypeButton::FreeStyle()
 {
+    if (fDrawLayout)
+        fDrawLayout->SetPaintHandler({});
     fDrawLayout = nullptr;
     TProductButton::FreeStyle();
+}
+
+void TCalTypeButton::OnOrderBitmapLoaded(const std::shared_ptr<IOrderBitmap>&)
+{
+    if (fDrawLayout)
+        fDrawLayout->update();
+}
+
+void TCalTypeButton::layoutCalTypeButtonPaint(QPainter& painter, const QRectF& rect)
+{
+    QImage image;
+    if (fImg && fMain && rect.width() >= 4 && rect.height() >= 4) {
+        QSizeF fitted = QSizeF(800, 650);
+        if (fImg->GetIsImageSizeReady())
+            fitted = QSizeF(fImg->GetImageSize());
+        fitted.scale(rect.size(), Qt::KeepAspectRatio);
+        IWorkflowDataSourcePtr source = WorkflowDataSourceOf(fMain);
+        TThreadTaskQueueBase* queue = source ? source->getBitmapTaskQueue() : nullptr;
+        fMain->BitmapCacheCtrlStartUse(this);
+        std::shared_ptr<IOrderBitmap> bmp =
+            fMain->BitmapCache(fImg, int(std::lround(fitted.width())), int(std::lround(fitted.height())), obm_sizeMax);
+        if (bmp && bmp->IsBitmapLoaded(queue, this, queue == nullptr))
+            if (std::shared_ptr<IOrderBitmap2D> bitmap = bmp->Bitmap(); bitmap && bitmap->Data())
+                image = bitmap->Data()->Image();
+        fMain->BitmapCacheCtrlEndUse(this, false);
+    }
+    if (image.isNull()) {
+        paintCalendarExample(painter, rect, fKind);
+        return;
+    }
+    // At its own size, centred, at full opacity.
+    painter.setOpacity(1.0);
+    painter.drawImage(QPointF(rect.center().x() - image.width() / 2.0, rect.center().y() - image.height() / 2.0), image);
 }
 
 void TCalTypeButton::paintCalendarExample(QPainter& painter, const QRectF& area, TCalendarType kind)
@@ -116,20 +187,22 @@ void TCtrlTileChoiceCalendarTypes::buildButtonList()
         const char* name;
         const TLangText* text;
         const TLangText* description;
+        const char* resId;
         bool shown;
     };
     const Row rows[] = {
         {TCalendarType::ct_year, "ButtonCalendarTypesYear", &ltxtSinglePageCalendars,
-         &ltxtPerfectForPlanningAndTheOffice, calendar->annualCalendarProductCount() > 0},
+         &ltxtPerfectForPlanningAndTheOffice, "calendaryear", calendar->annualCalendarProductCount() > 0},
         {TCalendarType::ct_month, "ButtonCalendarTypesMonth", &ltxtPagePerMonthCalendars,
-         &ltxtMakeAUniqueGiftAndBrightenEveryMonth, calendar->monthlyCalendarProductCount() > 0},
+         &ltxtMakeAUniqueGiftAndBrightenEveryMonth, "calendarmonth", calendar->monthlyCalendarProductCount() > 0},
     };
     for (const Row& row : rows) {
-        auto* tile = new TCalTypeButton(row.kind, fLayoutContainer);
+        auto* tile = new TCalTypeButton(row.kind, fMain, fLayoutContainer);
         tile->hide();
         tile->setObjectName(QLatin1String(row.name));
         tile->setText(row.text->Text());
         tile->setDescription(row.description->Text());
+        tile->setResId(QLatin1String(row.resId));
         if (!row.shown) {
             // Not offered: the tile stays hidden and out of the grid.
             tile->deleteLater();

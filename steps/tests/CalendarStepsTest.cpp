@@ -4,7 +4,10 @@
 #include "order/products/TemplateProduct.h"
 #include "steps/calendar/CtrlProductSizeCalendar.h"
 #include "steps/calendar/CtrlStartDate.h"
+#include "steps/calendar/CtrlTileChoiceCalendarTypes.h"
 
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,4 +49,37 @@ TEST(CalendarSize, NewWallCalendarStartsNextMonthWithinTheGridsRun)
     };
     for (const Case& c : cases)
         EXPECT_EQ(TCtrlProductSizeCalendar::defaultStartMonth(c.today, c.gridFrom, c.gridTo), c.start) << c.today;
+}
+
+// The kind tiles' pictures ship with the program in the tiles' 800 x 650
+// proportions; a tile without its picture draws a calendar of its kind.
+TEST(CalendarTypeTiles, PicturesShipAndATileWithoutOneDrawsItsKind)
+{
+    for (TCalendarType kind : {TCalendarType::ct_year, TCalendarType::ct_month}) {
+        TCalTypeButton tile(kind, nullptr, nullptr);
+        const QString name = kind == TCalendarType::ct_year ? QStringLiteral("calendaryear") : QStringLiteral("calendarmonth");
+        const QImage picture(QStringLiteral(":/res/") + name);
+        ASSERT_FALSE(picture.isNull()) << name.toStdString();
+        EXPECT_EQ(picture.size(), QSize(800, 650)) << name.toStdString();
+        tile.setResId(name);
+        EXPECT_EQ(tile.ResId(), name);
+        EXPECT_EQ(tile.Img(), nullptr) << "no main window to give it";
+        // The stand-in: a sheet of the kind's proportions, portrait for a
+        // wall calendar, landscape for a year planner.
+        QImage drawn(400, 400, QImage::Format_ARGB32);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        TCalTypeButton::paintCalendarExample(painter, QRectF(0, 0, 400, 400), kind);
+        painter.end();
+        QRect sheet;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (drawn.pixelColor(x, y) == QColor(Qt::white))
+                    sheet |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(sheet.isEmpty());
+        if (kind == TCalendarType::ct_month)
+            EXPECT_GT(sheet.height(), sheet.width());
+        else
+            EXPECT_GT(sheet.width(), sheet.height());
+    }
 }

@@ -246,8 +246,10 @@ TEST_F(WorkflowDataCalendarTest, StartMonthStepPresetsRefusesAnUnlistedStartAndS
     EXPECT_EQ(product->DateStart(), lastStart);
     EXPECT_EQ(steps->CallCount(QStringLiteral("goWorkflowNext")), 1);
     // The month pages follow the new start.
-    for (TCustomizedPageBase* page : *product->GetPagesList())
-        if (TCustomizedFrame* frame = gridFrameOf(page))
+    for (TCustomizedPageBase* page : *product->GetPagesList()) {
+        if (TCustomizedFrame* frame = gridFrameOf(page)) {
             EXPECT_EQ(frame->GetImage(), grid->getImgForDate(lastStart + page->PageNum() - 2)) << page->PageNum();
+        }
+    }
     step->OnClose();
 }
