@@ -207,6 +207,21 @@ void TCtrlDesignCalendar::buildCalendarCategories()
     fButtonPhotoBackground->setObjectName(QStringLiteral("ButtonPhotoBackground"));
     platform::setStyleLookup(fButtonPhotoBackground, QStringLiteral("btnfloatinglow"));
     fButtonPhotoBackground->setCursor(Qt::PointingHandCursor);
+    {
+        // The right column is narrow: a text wider than it goes on two
+        // lines, broken at the space nearest its middle.
+        fButtonPhotoBackground->ensurePolished();
+        const QString text = fButtonPhotoBackground->text();
+        const int room = kRightColumnWidth - 40;
+        if (fButtonPhotoBackground->fontMetrics().horizontalAdvance(text) > room) {
+            int best = -1;
+            for (int i = text.indexOf(QLatin1Char(' ')); i >= 0; i = text.indexOf(QLatin1Char(' '), i + 1))
+                if (best < 0 || std::abs(i - text.size() / 2) < std::abs(best - text.size() / 2))
+                    best = i;
+            if (best > 0)
+                fButtonPhotoBackground->setText(text.left(best) + QLatin1Char('\n') + text.mid(best + 1));
+        }
+    }
     connect(fButtonPhotoBackground.data(), &QPushButton::clicked, this, [this] {
         guarded("TCtrlDesignCalendar.ButtonPhotoBackgroundClick", [this] { ButtonPhotoBackgroundClick(); });
     });

@@ -333,7 +333,7 @@ void TCtrlDesignBase::OnOpen(IMainFrame* mainFrame)
     fPanelRightColumn = new QWidget(fRoot);
     fPanelRightColumn->setObjectName(QStringLiteral("PanelRightColumn"));
     platform::setStyleLookup(fPanelRightColumn, QStringLiteral("PanelRightColumnStyle1"));
-    fPanelRightColumn->setFixedWidth(250);
+    fPanelRightColumn->setFixedWidth(kRightColumnWidth);
     auto* right = new QVBoxLayout(fPanelRightColumn);
     right->setContentsMargins(10, 10, 10, 10);
     right->setSpacing(6);

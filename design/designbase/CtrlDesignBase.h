@@ -85,6 +85,7 @@ public:
     // The step's blocks are drawn for a step 800 wide (plus 5).
     static constexpr double kBlocksDesignWidth = 800;
     static constexpr double kRightColumnDesignHeight = 800;
+    static constexpr int kRightColumnWidth = 250;
     // The overview bar's design height, in the home and in the mobile design.
     static constexpr int kOverviewNavHeight = 80;
     static constexpr int kOverviewNavHeightMobile = 90;

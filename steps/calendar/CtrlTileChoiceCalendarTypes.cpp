@@ -59,6 +59,10 @@ void TCalTypeButton::setResId(const QString& name)
 void TCalTypeButton::ApplyStyle()
 {
     TProductButton::ApplyStyle();
+    // Two lines for every description, so that the pictures and names of
+    // the tiles side by side stay level whatever the length of the text.
+    if (fTTextDescription)
+        fTTextDescription->setMinimumHeight(fTTextDescription->fontMetrics().lineSpacing() * 2);
     fDrawLayout = findPart<TStyledPaintPart>(QStringLiteral("drawlayout"));
     if (fDrawLayout)
         fDrawLayout->SetPaintHandler([this](QPainter& painter, const QRectF& rect) {
