@@ -101,8 +101,26 @@ bool sizeAndChoose(TMainNavi& window, TSampleDataSource& source, TCalendarType k
     }
     goStep(window, "TCtrlProductSizeCalendar");
     settle(window, source);
-    bool ok = saveShot(window, outDir, name);
     auto size = std::dynamic_pointer_cast<TCtrlProductSizeCalendar>(window.ActiveStep());
+    // The designs' fronts come from the shop on first use: the shot waits
+    // (a while at most) until every tile shows its design.
+    QElapsedTimer waited;
+    waited.start();
+    auto previewsShown = [&size] {
+        if (!size)
+            return true;
+        for (TCtrlPagingTileChoiceButton* tile : size->ButtonList())
+            if (auto* calendarTile = dynamic_cast<TProductCalendarSizeButton*>(tile);
+                calendarTile && calendarTile->isVisible() && calendarTile->PreviewPicture().isNull())
+                return false;
+        return true;
+    };
+    while (!previewsShown() && waited.elapsed() < 20000) {
+        window.repaint();
+        runQueue(window);
+        QThread::msleep(50);
+    }
+    bool ok = saveShot(window, outDir, name);
     if (!size || size->ButtonList().empty()) {
         std::fprintf(stderr, "the calendar size step shows no tile\n");
         return false;
