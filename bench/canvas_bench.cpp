@@ -6,7 +6,8 @@
 // the whole order. Reports the time per move and the order changes made.
 //
 // Usage: canvas_bench (starts the demo shop itself; QT_QPA_PLATFORM=offscreen).
-#include "StepsTestSupport.h"
+#include "StagedBench.h"
+#include "OverviewTestSupport.h"
 
 #include "design/canvas/QDRguiCustomizedPage.h"
 #include "design/canvas/QDRguiCustomizedPageNotif.h"
@@ -45,7 +46,7 @@ public:
 };
 
 // The demo shop's catalogue and a 100-page book of 400 pictures.
-class TBookStage : public StepsCatalogTest {
+class TBookStage : public OverviewTest {
 public:
     void TestBody() override {}
     bool start()
@@ -54,23 +55,10 @@ public:
         SetUp();
         if (HasFatalFailure())
             return false;
-        album = WorkflowDataAlbum(steps.get());
-        TChoiceAlbumProduct* chosen = nullptr;
-        for (TChoiceAlbumProduct* choice : album->getChoiceAlbumProductList())
-            if (choice->fAlbum->AlbumPhotographeId() == 701)
-                chosen = choice;
-        if (!chosen)
+        // 100 pages besides the covers, at most 100.
+        bookOf100 = book(104, 400, 100);
+        if (!bookOf100)
             return false;
-        chosen->fAlbum->SetNombrePagesMaxi(100);
-        book = order->AlbumProductAdd(chosen->fAlbum, 1);
-        for (const TChoiceBackgroundRange& range : chosen->fChoiceBackgroundRangeList)
-            if (range.fIsDefault)
-                book->SetBackgroundRange(range.fBackgroundRange);
-        for (TOrderImageBase* img : samplePictures(400))
-            adopt(book->ImageUsedAdd(img));
-        album->setCurrentAlbumProduct(book);
-        album->SetNbPagesForBuid(100);
-        album->BuildAlbumIfEmpty();
         steps->onOrderChanged = [this]() {
             QElapsedTimer timer;
             timer.start();
@@ -84,13 +72,11 @@ public:
     }
     void stop()
     {
-        album.reset();
         TearDown();
         TearDownTestSuite();
     }
     IMainFrame* main() const { return steps.get(); }
-    std::shared_ptr<TWorkflowDataProductAlbumImpl> album;
-    TAlbumProduct* book = nullptr;
+    TAlbumProduct* bookOf100 = nullptr;
     int orderChanges = 0;
     qint64 orderChangeNs = 0;
 };
@@ -109,7 +95,7 @@ void BM_DragFrameAcrossPage(benchmark::State& state)
     TBookStage& stage = *gStage;
     TCustomizedPageBase* page = nullptr;
     TCustomizedFrame* frame = nullptr;
-    const TCustomizedPageArcList pages = stage.book->GetPagesList();
+    const TCustomizedPageArcList pages = stage.bookOf100->GetPagesList();
     for (int i = pages->Count() / 2; i < pages->Count() && !frame; ++i)
         for (TCustomizedFrame* f : pages->GetItem(i)->GetFrames())
             if (f->isMoveableAndResizable() && f->GetImage()) {
@@ -157,7 +143,7 @@ void BM_DragFrameAcrossPage(benchmark::State& state)
     state.counters["orderChangeMs"] =
         benchmark::Counter(changes > 0 ? double(stage.orderChangeNs - nsBefore) / changes / 1e6 : 0);
     state.counters["pages"] = benchmark::Counter(pages->Count());
-    state.counters["pictures"] = benchmark::Counter(stage.book->ImgsAvailableList()->Count());
+    state.counters["pictures"] = benchmark::Counter(stage.bookOf100->ImgsAvailableList()->Count());
 }
 BENCHMARK(BM_DragFrameAcrossPage)->Unit(benchmark::kMillisecond)->Iterations(300);
 
@@ -168,7 +154,7 @@ void BM_TenMovesInOnePass(benchmark::State& state)
     TBookStage& stage = *gStage;
     TCustomizedPageBase* page = nullptr;
     TCustomizedFrame* frame = nullptr;
-    const TCustomizedPageArcList pages = stage.book->GetPagesList();
+    const TCustomizedPageArcList pages = stage.bookOf100->GetPagesList();
     for (int i = 2; i < pages->Count() && !frame; ++i)
         for (TCustomizedFrame* f : pages->GetItem(i)->GetFrames())
             if (f->isMoveableAndResizable() && f->GetImage()) {
@@ -212,18 +198,5 @@ BENCHMARK(BM_TenMovesInOnePass)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    TBookStage stage;
-    if (!stage.start()) {
-        std::fprintf(stderr, "cannot build the photo book from the demo shop\n");
-        return 1;
-    }
-    gStage = &stage;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gStage = nullptr;
-    stage.stop();
-    return 0;
+    return runStagedBenchmarks(argc, argv, gStage, "cannot build the photo book from the demo shop");
 }

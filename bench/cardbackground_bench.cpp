@@ -7,6 +7,7 @@
 // round-robin to make the 100 tiles, each with its own preview.
 //
 // Usage: cardbackground_bench (starts the demo shop itself; QT_QPA_PLATFORM=offscreen).
+#include "StagedBench.h"
 #include "StepsTestSupport.h"
 
 #include "order/cache/OrderBitmapCache.h"
@@ -146,18 +147,5 @@ BENCHMARK(BM_FirstCompletePaint100)->Unit(benchmark::kMillisecond)->Iterations(5
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    TBackgroundStage stage;
-    if (!stage.start()) {
-        std::fprintf(stderr, "cannot load the demo shop's card designs\n");
-        return 1;
-    }
-    gStage = &stage;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gStage = nullptr;
-    stage.stop();
-    return 0;
+    return runStagedBenchmarks(argc, argv, gStage, "cannot load the demo shop's card designs");
 }

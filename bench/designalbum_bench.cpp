@@ -7,6 +7,7 @@
 // of one change in milliseconds and the pages and frames it reached.
 //
 // Usage: designalbum_bench (starts the demo shop itself; QT_QPA_PLATFORM=offscreen).
+#include "StagedBench.h"
 #include "OverviewTestSupport.h"
 
 #include "design/album/CtrlDesignAlbum.h"
@@ -30,24 +31,10 @@ public:
         SetUp();
         if (HasFatalFailure())
             return false;
-        album = WorkflowDataAlbum(steps.get());
-        TChoiceAlbumProduct* chosen = nullptr;
-        for (TChoiceAlbumProduct* choice : album->getChoiceAlbumProductList())
-            if (choice->fAlbum->AlbumPhotographeId() == 701)
-                chosen = choice;
-        if (!chosen)
+        // 100 pages besides the covers, at most 100.
+        bookOf100 = book(104, 400, 100);
+        if (!bookOf100)
             return false;
-        chosen->fAlbum->SetNombrePagesMaxi(100);
-        bookOf100 = order->AlbumProductAdd(chosen->fAlbum, 1);
-        for (const TChoiceBackgroundRange& range : chosen->fChoiceBackgroundRangeList)
-            if (range.fIsDefault)
-                bookOf100->SetBackgroundRange(range.fBackgroundRange);
-        for (TOrderImageBase* img : samplePictures(400))
-            adopt(bookOf100->ImageUsedAdd(img));
-        album->setCurrentAlbumProduct(bookOf100);
-        album->SetNbFramesPerPage(TAlbumProduct::afpp_multi);
-        album->SetNbPagesForBuid(100);
-        album->BuildAlbumIfEmpty();
         steps->onOrderChanged = [this]() {
             order->SetDirty();
             order->ProductsClean();
@@ -120,18 +107,5 @@ BENCHMARK(BM_BackgroundOnEveryPage)->Unit(benchmark::kMillisecond)->Iterations(5
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    TBookStage stage;
-    if (!stage.start()) {
-        std::fprintf(stderr, "cannot build the photo book from the demo shop\n");
-        return 1;
-    }
-    gStage = &stage;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gStage = nullptr;
-    stage.stop();
-    return 0;
+    return runStagedBenchmarks(argc, argv, gStage, "cannot build the photo book from the demo shop");
 }

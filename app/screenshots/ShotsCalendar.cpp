@@ -22,7 +22,7 @@
 #include "steps/workflow/StepsWorkflowData.h"
 #include "steps/workflow/WorkflowDataCalendar.h"
 
-#include "PictureStage.h"
+#include "ShotStage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,12 +36,8 @@
 
 namespace {
 
-void runQueue(TMainNavi& window)
-{
-    for (int i = 0; i < 30 && window.GuiQueue()->onProcessTask(); ++i) {
-    }
-    QCoreApplication::processEvents();
-}
+using shots::runQueue;
+using shots::saveShot;
 
 void settle(TMainNavi& window, TSampleDataSource& source, int rounds = 300)
 {
@@ -55,17 +51,6 @@ void settle(TMainNavi& window, TSampleDataSource& source, int rounds = 300)
     window.popupCloseAll();
     window.repaint();
     runQueue(window);
-}
-
-bool saveShot(TMainNavi& window, const QDir& dir, const QString& name)
-{
-    const QString path = dir.filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    QTextStream(stdout) << path << '\n';
-    return true;
 }
 
 void goStep(TMainNavi& window, const char* name)

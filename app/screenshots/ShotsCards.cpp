@@ -4,7 +4,7 @@
 // filled with sample photographs ("*-card-backgrounds"), and the design step
 // on a card and a designer print holding sample photographs and a text
 // ("*-design-card", "*-design-designer").
-#include "PictureStage.h"
+#include "ShotStage.h"
 
 #include "interfaces/records/QDRtemplateTervalo2.h"
 #include "order/catalog/CatalogLists.h"
@@ -18,9 +18,7 @@
 #include "steps/workflow/StepsWorkflowData.h"
 #include "steps/workflow/WorkflowDataCard.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QTextStream>
 #include <QThread>
 
 #include <cstdio>
@@ -28,37 +26,9 @@
 
 namespace {
 
-void runQueue(TMainNavi& window)
-{
-    for (int i = 0; i < 30 && window.GuiQueue()->onProcessTask(); ++i) {
-    }
-    QCoreApplication::processEvents();
-}
-
-// Paints until the bitmap queue has built what the screen asked for.
-void settle(TMainNavi& window, TSampleDataSource& source)
-{
-    for (int i = 0; i < 300; ++i) {
-        window.repaint();
-        runQueue(window);
-        if (i > 15 && !source.busy())
-            break;
-        QThread::msleep(20);
-    }
-    window.repaint();
-    runQueue(window);
-}
-
-bool saveShot(TMainNavi& window, const QDir& dir, const QString& name)
-{
-    const QString path = dir.filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    QTextStream(stdout) << path << '\n';
-    return true;
-}
+using shots::runQueue;
+using shots::saveShot;
+using shots::settle;
 
 bool showStep(TMainNavi& window, TSampleDataSource& source, const char* ctrlClass, const QDir& dir, const QString& name)
 {
@@ -100,13 +70,10 @@ void makeCard(TMainNavi& window, TSampleDataSource& source, Tirage2* format, TTe
 
 bool shootCardsStaged(TMainNavi& window, const QDir& outDir, const QString& prefix)
 {
-    const QString folder = QStringLiteral("/usr/share/backgrounds");
-    if (QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files).isEmpty()) {
-        std::fprintf(stderr, "no sample photographs in %s (tools/install-deps.sh installs them)\n", qPrintable(folder));
+    shots::TShotPictures pictures;
+    if (!shots::stagePictures(window, pictures))
         return true;
-    }
-    auto source = std::make_shared<TSampleDataSource>(&window, folder);
-    window.setWorkflowData(WorkflowDataSourceClass(), source);
+    std::shared_ptr<TSampleDataSource> source = pictures.source;
     TWorkflowDataProductBase::PreviewImageProvider = [source](IMainFrame*, int& index,
                                                              std::shared_ptr<void>& keepAlive) -> TOrderImageBase* {
         if (source->pictures.empty() || index >= int(source->pictures.size()))

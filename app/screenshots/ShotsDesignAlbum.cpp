@@ -7,83 +7,33 @@
 // ("*-design-album-popup-text", "-clipart", "-frametemplate", "-background").
 #include "design/album/CtrlDesignAlbum.h"
 #include "design/canvas/QDRguiCustomizedPage.h"
-#include "order/core/PrintOrder.h"
 #include "order/products/AlbumProduct.h"
 #include "shell/main/MainNavi.h"
 #include "shell/navigation/WorkflowTable.h"
-#include "steps/workflow/StepsWorkflowData.h"
 #include "steps/workflow/WorkflowDataAlbum.h"
 
-#include "PictureStage.h"
+#include "ShotStage.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QPushButton>
-#include <QTextStream>
-#include <QThread>
 
 #include <cstdio>
-#include <typeindex>
 
 namespace {
 
-void runQueue(TMainNavi& window)
-{
-    for (int i = 0; i < 30 && window.GuiQueue()->onProcessTask(); ++i) {
-    }
-    QCoreApplication::processEvents();
-}
-
-void settle(TMainNavi& window, TSampleDataSource& source)
-{
-    for (int i = 0; i < 300; ++i) {
-        window.repaint();
-        runQueue(window);
-        if (i > 15 && !source.busy())
-            break;
-        QThread::msleep(20);
-    }
-    window.repaint();
-    runQueue(window);
-}
-
-bool saveShot(TMainNavi& window, const QDir& dir, const QString& name)
-{
-    const QString path = dir.filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    QTextStream(stdout) << path << '\n';
-    return true;
-}
+using shots::runQueue;
+using shots::saveShot;
+using shots::settle;
 
 bool shootDesignAlbumStaged(TMainNavi& window, const QDir& outDir, const QString& prefix)
 {
-    const QString folder = QStringLiteral("/usr/share/backgrounds");
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
-    if (files.isEmpty())
+    shots::TShotPictures pictures;
+    if (!shots::stagePictures(window, pictures))
         return true;
-    auto source = std::make_shared<TSampleDataSource>(&window, folder);
-    window.setWorkflowData(WorkflowDataSourceClass(), source);
-    StepsWorkflowDataRegister();
-    window.setWorkflowData(std::type_index(typeid(TWorkflowDataProductAlbum)), nullptr);
-    window.setWorkflowType(TWorkflowAlbum);
-    std::shared_ptr<TWorkflowDataProductAlbumImpl> album = WorkflowDataAlbum(&window);
-    if (!album || album->getChoiceAlbumProductList().Count() == 0) {
-        std::fprintf(stderr, "the demo shop offers no photo book\n");
+    TSampleDataSource* source = pictures.source.get();
+    std::shared_ptr<TWorkflowDataProductAlbumImpl> album;
+    if (!shots::stagePhotoBook(window, pictures, album))
         return false;
-    }
-    TChoiceAlbumProduct* chosen = album->getChoiceAlbumProductList()[0];
-    TAlbumProduct* book = window.GetOrder()->AlbumProductAdd(chosen->fAlbum, 1);
-    for (const TChoiceBackgroundRange& range : chosen->fChoiceBackgroundRangeList)
-        if (range.fIsDefault)
-            book->SetBackgroundRange(range.fBackgroundRange);
-    const QDateTime date(QDate(2026, 6, 12), QTime(10, 0));
-    for (int i = 0; i < 40; ++i)
-        book->ImageUsedAdd(new TSamplePicture(QDir(folder).filePath(files[i % files.size()]), date.addSecs(i * 600)));
-    album->setCurrentAlbumProduct(book);
-    album->SetNbFramesPerPage(TAlbumProduct::afpp_multi);
     album->setAskedPageNum(6);
 
     window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlDesignAlbum")), false);
@@ -149,11 +99,7 @@ bool shootDesignAlbumStaged(TMainNavi& window, const QDir& outDir, const QString
     popupShot(QStringLiteral("frametemplate"), [&] { step->ButtonChangeLayoutMobileClick(); });
     popupShot(QStringLiteral("background"), [&] { step->ButtonChangeBackgroundMobileClick(); });
 
-    window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlTileChoiceHomeProducts")), false);
-    runQueue(window);
-    window.setWorkflowType(TWorkflowNone);
-    window.setWorkflowData(std::type_index(typeid(TWorkflowDataProductAlbum)), nullptr);
-    window.setWorkflowData(WorkflowDataSourceClass(), nullptr);
+    shots::unstagePhotoBook(window);
     return ok;
 }
 

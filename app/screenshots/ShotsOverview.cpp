@@ -6,87 +6,32 @@
 #include "design/canvas/QDRguiCustomizedPage.h"
 #include "design/designbase/CtrlDesignBase.h"
 #include "design/overview/OverviewAlbum.h"
-#include "order/core/PrintOrder.h"
-#include "order/products/AlbumProduct.h"
 #include "shell/main/MainNavi.h"
 #include "shell/navigation/WorkflowTable.h"
-#include "steps/workflow/StepsWorkflowData.h"
 #include "steps/workflow/WorkflowDataAlbum.h"
 
-#include "PictureStage.h"
+#include "ShotStage.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QPushButton>
-#include <QTextStream>
-#include <QThread>
 
 #include <cstdio>
-#include <typeindex>
 
 namespace {
 
-void runQueue(TMainNavi& window)
-{
-    for (int i = 0; i < 30 && window.GuiQueue()->onProcessTask(); ++i) {
-    }
-    QCoreApplication::processEvents();
-}
-
-// Paints, lets the bitmap queue build the pages and the GUI queue tell the
-// controls, and again, until nothing is left to build.
-void settle(TMainNavi& window, TSampleDataSource& source)
-{
-    for (int i = 0; i < 300; ++i) {
-        window.repaint();
-        runQueue(window);
-        if (i > 15 && !source.busy())
-            break;
-        QThread::msleep(20);
-    }
-    window.repaint();
-    runQueue(window);
-}
-
-bool saveShot(TMainNavi& window, const QDir& dir, const QString& name)
-{
-    const QString path = dir.filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    QTextStream(stdout) << path << '\n';
-    return true;
-}
+using shots::runQueue;
+using shots::saveShot;
+using shots::settle;
 
 bool shootOverviewStaged(TMainNavi& window, const QDir& outDir, const QString& prefix)
 {
-    const QString folder = QStringLiteral("/usr/share/backgrounds");
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
-    if (files.isEmpty()) {
-        std::fprintf(stderr, "no sample photographs in %s (tools/install-deps.sh installs them)\n", qPrintable(folder));
+    shots::TShotPictures pictures;
+    if (!shots::stagePictures(window, pictures))
         return true;
-    }
-    auto source = std::make_shared<TSampleDataSource>(&window, folder);
-    window.setWorkflowData(WorkflowDataSourceClass(), source);
-    StepsWorkflowDataRegister();
-    window.setWorkflowData(std::type_index(typeid(TWorkflowDataProductAlbum)), nullptr);
-    window.setWorkflowType(TWorkflowAlbum);
-    std::shared_ptr<TWorkflowDataProductAlbumImpl> album = WorkflowDataAlbum(&window);
-    if (!album || album->getChoiceAlbumProductList().Count() == 0) {
-        std::fprintf(stderr, "the demo shop offers no photo book\n");
+    TSampleDataSource* source = pictures.source.get();
+    std::shared_ptr<TWorkflowDataProductAlbumImpl> album;
+    if (!shots::stagePhotoBook(window, pictures, album))
         return false;
-    }
-    TChoiceAlbumProduct* chosen = album->getChoiceAlbumProductList()[0];
-    TAlbumProduct* book = window.GetOrder()->AlbumProductAdd(chosen->fAlbum, 1);
-    for (const TChoiceBackgroundRange& range : chosen->fChoiceBackgroundRangeList)
-        if (range.fIsDefault)
-            book->SetBackgroundRange(range.fBackgroundRange);
-    const QDateTime date(QDate(2026, 6, 12), QTime(10, 0));
-    for (int i = 0; i < 40; ++i)
-        book->ImageUsedAdd(new TSamplePicture(QDir(folder).filePath(files[i % files.size()]), date.addSecs(i * 600)));
-    album->setCurrentAlbumProduct(book);
-    album->SetNbFramesPerPage(TAlbumProduct::afpp_multi);
 
     window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlOverviewAlbum")), false);
     runQueue(window);
@@ -131,11 +76,7 @@ bool shootOverviewStaged(TMainNavi& window, const QDir& outDir, const QString& p
     settle(window, *source);
     ok &= saveShot(window, outDir, prefix + QStringLiteral("design-base"));
 
-    window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlTileChoiceHomeProducts")), false);
-    runQueue(window);
-    window.setWorkflowType(TWorkflowNone);
-    window.setWorkflowData(std::type_index(typeid(TWorkflowDataProductAlbum)), nullptr);
-    window.setWorkflowData(WorkflowDataSourceClass(), nullptr);
+    shots::unstagePhotoBook(window);
     return ok;
 }
 

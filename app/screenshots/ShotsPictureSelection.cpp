@@ -2,7 +2,7 @@
 // photographs of three days (some printed, one of them three times, the
 // current one with its buttons), its sort and go-to-date popups, the crop
 // check, the express question, and the picture choice of a card.
-#include "PictureStage.h"
+#include "ShotStage.h"
 
 #include "interfaces/records/Tirage2.h"
 #include "order/catalog/CatalogLists.h"
@@ -42,16 +42,7 @@ void settleShot(TMainNavi& window, TKDguiVarSizeListViewImgSelBase* list = nullp
     }
 }
 
-bool saveShot(TMainNavi& window, const QDir& dir, const QString& name)
-{
-    const QString path = dir.filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    QTextStream(stdout) << path << '\n';
-    return true;
-}
+using shots::saveShot;
 
 void goStep(TMainNavi& window, const char* name)
 {

@@ -154,8 +154,10 @@ protected:
         }
     }
 
-    // A photo book of the demo shop (id 701) of count pages, with pictures.
-    TAlbumProduct* book(int count, int pictures = 30)
+    // A photo book of the demo shop (id 701) of count pages, with pictures;
+    // the book may grow to maxPages pages besides its covers where given,
+    // else to at least what count asks.
+    TAlbumProduct* book(int count, int pictures = 30, int maxPages = 0)
     {
         album = WorkflowDataAlbum(steps.get());
         TChoiceAlbumProduct* chosen = nullptr;
@@ -163,6 +165,8 @@ protected:
             if (choice->fAlbum->AlbumPhotographeId() == 701)
                 chosen = choice;
         EXPECT_NE(chosen, nullptr);
+        if (!chosen)
+            return nullptr;
         TAlbumProduct* b = order->AlbumProductAdd(chosen->fAlbum, 1);
         for (const TChoiceBackgroundRange& range : chosen->fChoiceBackgroundRangeList)
             if (range.fIsDefault)
@@ -170,7 +174,9 @@ protected:
         for (TOrderImageBase* img : samplePictures(pictures))
             adopt(b->ImageUsedAdd(img));
         // The covers and their inner sides are four of the pages.
-        if (b->Album()->NombrePagesMaxi() < count - 4)
+        if (maxPages > 0)
+            b->Album()->SetNombrePagesMaxi(maxPages);
+        else if (b->Album()->NombrePagesMaxi() < count - 4)
             b->Album()->SetNombrePagesMaxi(count - 4);
         b->Album()->SetNombrePagesMini(count - 4);
         album->setCurrentAlbumProduct(b);

@@ -32,9 +32,23 @@ const char* PhoneSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 5
 <circle cx="29" cy="113" r="5" fill="none" stroke="#54575D" stroke-width="1.6"/>
 </svg>)";
 
-// The caption parts of a size tile: the size label, the prefix line, a
-// description and the price, under the drawn size.
-void buildSizeTile(QWidget* root)
+void registerSizeStyles()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    for (const char* style :
+         {"productsizeprint", "productsizecard", "productsizecalendarmonthly", "productsizecalendarannual"})
+        TStyleRegistry::Register(QLatin1String(style), [](QWidget* root) {
+            // The size label, the prefix line, a description and the price.
+            productTileBuild(root, QStringLiteral("layouttext"), {"text", "textPrefix2", "description", "pricetext"});
+        });
+}
+
+} // namespace
+
+void productTileBuild(QWidget* root, const QString& captionsName, std::initializer_list<const char*> captions)
 {
     auto* frame = new QWidget(root);
     frame->setObjectName(QStringLiteral("background"));
@@ -54,11 +68,11 @@ void buildSizeTile(QWidget* root)
     resizeLayout->addWidget(draw);
     layout->addWidget(resize, 1);
     auto* text = new QWidget(frame);
-    text->setObjectName(QStringLiteral("layouttext"));
+    text->setObjectName(captionsName);
     auto* textLayout = new QVBoxLayout(text);
     textLayout->setContentsMargins(0, 8, 0, 0);
     textLayout->setSpacing(2);
-    for (const char* name : {"text", "textPrefix2", "description", "pricetext"}) {
+    for (const char* name : captions) {
         auto* label = new QLabel(text);
         label->setObjectName(QLatin1String(name));
         label->setTextFormat(Qt::PlainText);
@@ -70,19 +84,6 @@ void buildSizeTile(QWidget* root)
     }
     layout->addWidget(text, 0);
 }
-
-void registerSizeStyles()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    for (const char* style :
-         {"productsizeprint", "productsizecard", "productsizecalendarmonthly", "productsizecalendarannual"})
-        TStyleRegistry::Register(QLatin1String(style), buildSizeTile);
-}
-
-} // namespace
 
 // ---- tile -------------------------------------------------------------------
 

@@ -9,7 +9,15 @@
 #include "steps/paging/CtrlPagingTileChoiceBase.h"
 #include "steps/paging/PagingGeometry.h"
 
+#include <initializer_list>
+
 class TStyledPaintPart;
+
+// The parts of a tile that draws its product above a caption: "background"
+// holding "layoutresize" with the drawn "drawlayout" filling the room the
+// caption leaves, then the caption block captionsName with one label per
+// name of captions (plain text, centred, wrapped, hidden until given a text).
+void productTileBuild(QWidget* root, const QString& captionsName, std::initializer_list<const char*> captions);
 
 class TProductSizeButton : public TCtrlPagingTileChoiceButton {
     Q_OBJECT

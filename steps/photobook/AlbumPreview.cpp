@@ -1,4 +1,5 @@
 #include "steps/photobook/AlbumPreview.h"
+#include "steps/paging/CtrlProductSizeBase.h"
 
 #include "interfaces/main/MainFrame.h"
 #include "interfaces/sources/DataSourceImg.h"
@@ -9,9 +10,7 @@
 #include "order/products/AlbumProduct.h"
 #include "widgets/styled/StyledControl.h"
 
-#include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -101,49 +100,6 @@ QList<int> albumPreviewPage(TAlbumProduct* book)
     return count > 0 ? QList<int>{0} : QList<int>{};
 }
 
-namespace {
-
-// The drawn book fills the tile above its captions: the size label, the
-// book's name, the description and the price.
-void buildAlbumTile(QWidget* root)
-{
-    auto* frame = new QWidget(root);
-    frame->setObjectName(QStringLiteral("background"));
-    auto* outer = new QVBoxLayout(root);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
-    auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* resize = new QWidget(frame);
-    resize->setObjectName(QStringLiteral("layoutresize"));
-    auto* resizeLayout = new QVBoxLayout(resize);
-    resizeLayout->setContentsMargins(0, 0, 0, 0);
-    auto* draw = new TStyledPaintPart(resize);
-    draw->setObjectName(QStringLiteral("drawlayout"));
-    draw->setAttribute(Qt::WA_TransparentForMouseEvents);
-    resizeLayout->addWidget(draw);
-    layout->addWidget(resize, 1);
-    auto* text = new QWidget(frame);
-    text->setObjectName(QStringLiteral("layoutDescription"));
-    auto* textLayout = new QVBoxLayout(text);
-    textLayout->setContentsMargins(0, 8, 0, 0);
-    textLayout->setSpacing(2);
-    for (const char* name : {"text", "subtext", "description", "pricetext"}) {
-        auto* label = new QLabel(text);
-        label->setObjectName(QLatin1String(name));
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setWordWrap(true);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        label->hide();
-        textLayout->addWidget(label);
-    }
-    layout->addWidget(text, 0);
-}
-
-} // namespace
-
 void albumTileStylesRegister()
 {
     static bool done = false;
@@ -151,5 +107,8 @@ void albumTileStylesRegister()
         return;
     done = true;
     for (const char* style : {"productsizealbum", "productthemealbum"})
-        TStyleRegistry::Register(QLatin1String(style), buildAlbumTile);
+        TStyleRegistry::Register(QLatin1String(style), [](QWidget* root) {
+            // The drawn book above the size label, the book's name, the description and the price.
+            productTileBuild(root, QStringLiteral("layoutDescription"), {"text", "subtext", "description", "pricetext"});
+        });
 }

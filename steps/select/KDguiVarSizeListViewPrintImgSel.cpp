@@ -137,38 +137,14 @@ void buildPrintItem(QWidget* root)
     grid->addLayout(bottom);
 }
 
-// A day header: separator, title and count, "Print All" / "Print None".
+// A day header: separator, title and count, "Print All" / "Print None"; the
+// pictures keep a little room from the window's edges.
 void buildPrintFolder(QWidget* root, int height, bool expanded)
 {
-    auto* layout = new QVBoxLayout(root);
-    // The pictures keep a little room from the window's edges.
-    layout->setContentsMargins(8, 0, 8, 0);
-    layout->setSpacing(0);
-    auto* line = new QFrame(root);
-    line->setObjectName(QStringLiteral("linesep"));
-    line->setFixedHeight(1);
-    layout->addWidget(line);
-    auto* header = new QWidget(root);
-    header->setObjectName(QStringLiteral("header"));
-    header->setFixedHeight(height);
-    layout->addWidget(header);
-    auto* headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(8, 4, 8, 4);
-    auto* zone = new QWidget(header);
-    zone->setObjectName(QStringLiteral("clickzone"));
-    zone->setAttribute(Qt::WA_StyledBackground);
-    auto* zoneLayout = new QHBoxLayout(zone);
-    zoneLayout->setContentsMargins(0, 0, 0, 0);
-    zoneLayout->addWidget(partLabel(QStringLiteral("title"), zone));
-    zoneLayout->addWidget(partLabel(QStringLiteral("titleqty"), zone));
-    zoneLayout->addStretch(1);
-    headerLayout->addWidget(zone, 1);
+    TStyleRegistry::BuildFolder(root, height, expanded, 8);
     for (const char* name : {"btnSelectAll", "btnSelectNone"})
-        headerLayout->addWidget(partButton(QLatin1String(name), QString(), header));
-    auto* content = new QWidget(root);
-    content->setObjectName(QStringLiteral("content"));
-    layout->addWidget(content, 1);
-    root->setProperty("folderExpanded", expanded);
+        if (auto* button = root->findChild<QPushButton*>(QLatin1String(name)))
+            button->setCursor(Qt::PointingHandCursor);
 }
 
 } // namespace

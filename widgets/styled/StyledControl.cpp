@@ -238,10 +238,10 @@ void buildPictureItem(QWidget* root, int margin)
 // A folder header: a separator line above, the title and count in a click
 // zone with the select buttons beside it; under the header the "content"
 // where the folder's pictures lie, so that its top margin is the header's height.
-void buildFolder(QWidget* root, int height, bool expanded)
+void buildFolder(QWidget* root, int height, bool expanded, int sideMargin = 0)
 {
     auto* layout = new QVBoxLayout(root);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(sideMargin, 0, sideMargin, 0);
     layout->setSpacing(0);
     auto* line = new QFrame(root);
     line->setObjectName(QStringLiteral("linesep"));
@@ -290,6 +290,11 @@ void registerBuiltInStyles()
 }
 
 } // namespace
+
+void TStyleRegistry::BuildFolder(QWidget* root, int headerHeight, bool expanded, int sideMargin)
+{
+    buildFolder(root, headerHeight, expanded, sideMargin);
+}
 
 #include <QFile>
 

@@ -31,6 +31,11 @@ public:
     static bool Build(const QString& styleLookup, QWidget* root);
     // The style sheet that goes with the built-in list styles.
     static QString ListStyleSheet();
+    // The parts of a list's folder: the separator "linesep", the "header" of
+    // headerHeight with the "title" and "titleqty" in its "clickzone" and the
+    // hidden "btnSelectAll" / "btnSelectNone" beside it, then the "content"
+    // its pictures lie in; sideMargin keeps them off the list's edges.
+    static void BuildFolder(QWidget* root, int headerHeight, bool expanded, int sideMargin = 0);
 };
 
 // A part that lets its owner paint into it (the picture of an item).
