@@ -177,13 +177,7 @@ TEST_F(KioskRoadEndToEndTest, LabPrintsDirectPrintsAndADesignerPrintGoToTheReady
     click("ButtonPopUpCondKioskUseAgree");
     ASSERT_TRUE(isOn("TCtrlTileChoiceSourceMedia"));
     click("ButtonSourceMediaDemoImages");
-    ASSERT_TRUE(isOn("TCtrlProductChoicePrintGroup"));
-    ASSERT_TRUE(testsupport::waitFor([&]() { return visibleChoices() == 4; }, 10000));
-    click("ButtonPrintChoice1");
-    ASSERT_TRUE(isOn("TCtrlProductChoicePrintSurface"));
-    ASSERT_TRUE(testsupport::waitFor([&]() { return visibleChoices() == 2; }, 10000));
-    click("ButtonPrintChoice1");
-    ASSERT_TRUE(isOn("TCtrlProductSizePrint"));
+    ASSERT_NO_FATAL_FAILURE(firstGroupGlossy());
     click("ButtonPrintSize_010x15.G10");
     ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront"));
     ASSERT_NO_FATAL_FAILURE(orderFromDescription());

@@ -151,12 +151,7 @@ TEST_F(PrintRoadEndToEndTest, SeveralFormatGroupsTakeTheAlternativeRoad)
     ASSERT_NO_FATAL_FAILURE(startPrints());
     ASSERT_TRUE(isOn("TCtrlProductChoicePrintGroup"));
     EXPECT_TRUE(fWindow->isAltPrintWorkflow());
-    ASSERT_TRUE(testsupport::waitFor([&]() { return choiceTexts().size() == 4; }, 10000));
-    click(present(QStringLiteral("ButtonPrintChoice1")));
-    ASSERT_TRUE(isOn("TCtrlProductChoicePrintSurface"));
-    ASSERT_TRUE(testsupport::waitFor([&]() { return choiceTexts().size() == 2; }, 10000));
-    click(present(QStringLiteral("ButtonPrintChoice1")));
-    ASSERT_TRUE(isOn("TCtrlProductSizePrint"));
+    ASSERT_NO_FATAL_FAILURE(firstGroupGlossy());
     EXPECT_EQ(WorkflowDataPrint(fWindow.get())->getGroup(), 11);
     EXPECT_EQ(WorkflowDataPrint(fWindow.get())->getFinish(), 21);
     click(present(QStringLiteral("ButtonPrintSize_010x15.G10")));

@@ -39,17 +39,10 @@ TEST_F(PrintSelectionRoadTest, ThreeTapsPrintThreePicturesThenCropCheckThenCart)
     ASSERT_NO_FATAL_FAILURE(homeTile("ButtonHomePrints"));
 
     // Format group, finish, size; the border passes by itself.
-    ASSERT_TRUE(isOn("TCtrlProductChoicePrintGroup"));
-    ASSERT_TRUE(testsupport::waitFor([&]() { return choiceTexts().size() == 4; }, 10000));
-    click(named(QStringLiteral("ButtonPrintChoice1")));
-    ASSERT_TRUE(isOn("TCtrlProductChoicePrintSurface"));
-    ASSERT_TRUE(testsupport::waitFor([&]() { return choiceTexts().size() == 2; }, 10000));
-    click(named(QStringLiteral("ButtonPrintChoice1")));
-    ASSERT_TRUE(isOn("TCtrlProductSizePrint"));
-    click(named(QStringLiteral("ButtonPrintSize_010x15.G10")));
+    ASSERT_NO_FATAL_FAILURE(firstGroupGlossy());
+    click("ButtonPrintSize_010x15.G10");
     ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront"));
-    click(named(QStringLiteral("ButtonPopupProductInfoOrder")));
-    ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(orderFromDescription());
     click(named(QStringLiteral("ButtonPrintFrontWithout")));
 
     ASSERT_TRUE(isOn("TCtrlSelectImagePrint"));

@@ -500,6 +500,19 @@ protected:
 
     // ---- the print road ---------------------------------------------------
 
+    // From the format groups (four of them) through the first group's
+    // finishes (two) to the sizes of its glossy finish.
+    void firstGroupGlossy()
+    {
+        ASSERT_TRUE(isOn("TCtrlProductChoicePrintGroup"));
+        ASSERT_TRUE(testsupport::waitFor([&]() { return visibleChoices() == 4; }, 10000));
+        click("ButtonPrintChoice1");
+        ASSERT_TRUE(isOn("TCtrlProductChoicePrintSurface"));
+        ASSERT_TRUE(testsupport::waitFor([&]() { return visibleChoices() == 2; }, 10000));
+        click("ButtonPrintChoice1");
+        ASSERT_TRUE(isOn("TCtrlProductSizePrint"));
+    }
+
     // On the print picture selection: the files through "Add Photos" (each
     // printed once), then the first `taps` pictures of an empty selection
     // tapped once each (taps < 0: keep one print of every picture).
