@@ -79,6 +79,11 @@ protected:
 
     void TearDown() override
     {
+        // A send still rendering or uploading ends first: its tasks use the
+        // order that closing the window frees.
+        if (fWindow)
+            if (auto sending = std::dynamic_pointer_cast<TCtrlImgSend>(fWindow->ActiveStep()))
+                testsupport::waitFor([&]() { return !sending->IsRunning() && !sending->isWaiting(); }, 300000);
         TDraggedFileSystemFiles::SetFileChooser(nullptr);
         SendingShopTest::TearDown();
         TBgAlbumData::ThumbnailFactory = nullptr;
