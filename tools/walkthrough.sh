@@ -2,10 +2,10 @@
 # Walks the first road a customer takes and keeps a screenshot of every step:
 # the login, the home screen, 10 x 15 prints of three demo pictures, 13 x 18
 # prints of the same three, the cart, the recap and "Your order has been
-# sent". The road is driven by its road test (WalkthroughRoadTest in the
-# checkout tests), which starts the demo shop on loopback and the real main
-# window on settings of its own, clicks and types on the screens' named
-# components as a customer would, and saves the window at every step. It runs
+# sent". The road is driven by its road test (WalkthroughRoadTest, a checkout
+# test program of its own whose window wears the application's look), which
+# starts the demo shop on loopback and the real main window on settings of
+# its own, clicks and types on the screens' named components as a customer would, and saves the window at every step. It runs
 # on an X server of its own (Xvfb), in a private home folder.
 #
 # Usage: tools/walkthrough.sh [OUTDIR] [--docs]
@@ -31,7 +31,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DQUINDRA_BENCH=OFF >/dev/null
 fi
-cmake --build "$BUILD_DIR" -j3 --target checkout_tests >/dev/null
+cmake --build "$BUILD_DIR" -j3 --target checkout_walkthrough_tests >/dev/null
 
 for tool in Xvfb xdpyinfo; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run tools/install-deps.sh" >&2; exit 1; }
@@ -58,7 +58,7 @@ mkdir -p "$out_dir" "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" DISPLAY="$display" QT_QPA_PLATFORM=xcb \
   QUINDRA_WALKTHROUGH_DIR="$out_dir" \
-  "$BUILD_DIR/checkout/checkout_tests" --gtest_filter='WalkthroughRoadTest.*' >"$work/road.log" 2>&1 || {
+  "$BUILD_DIR/checkout/walkthrough/checkout_walkthrough_tests" --gtest_filter='WalkthroughRoadTest.*' >"$work/road.log" 2>&1 || {
   echo "the road stopped; its log:" >&2
   tail -n 60 "$work/road.log" >&2
   exit 1

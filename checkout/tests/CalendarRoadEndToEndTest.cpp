@@ -7,7 +7,7 @@
 // overview and on to the cart with the thirteen-page calendar. Single
 // page: the kind, the year planner, the pictures, then its design page,
 // which finishes into the cart.
-#include "ConnecDemoShopSupport.h"
+#include "RoadSupport.h"
 
 #include "checkout/CheckoutScreens.h"
 #include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
@@ -46,132 +46,20 @@
 #include <QPainter>
 #include <QPushButton>
 
-class CalendarRoadEndToEndTest : public ConnecShopWindowTest {
+class CalendarRoadEndToEndTest : public RoadTest {
 protected:
     void SetUp() override
     {
-        ConnecShopWindowTest::SetUp();
-        StepsWorkflowDataRegister();
-        StepsScreensRegister();
-        DesignScreensRegister();
-        TBgAlbumData::ThumbnailFactory = [](IMainFrame* frame, int vignetteId) -> TOrderImageBase* {
-            return new TResWebSvcVignetteBg(frame, vignetteId);
-        };
-        CheckoutScreensRegister();
-        setBrowserEngineFactory([]() -> IBrowserEnginePtr {
-            auto engine = std::make_shared<TFakeBrowserEngine>();
-            engine->autoLoad = true;
-            return engine;
-        });
-    }
-
-    void TearDown() override
-    {
-        TDraggedFileSystemFiles::SetFileChooser(nullptr);
-        ConnecShopWindowTest::TearDown();
-        TBgAlbumData::ThumbnailFactory = nullptr;
-        setBrowserEngineFactory({});
-    }
-
-    void prepareWindow(TMainNavi& window) override { installPrivacyPolicyPopup(window); }
-
-    void windowOptions(TMainNaviOptions& options) override
-    {
-        options.workflowDataSourceFactory = [](IMainFrame* frame) -> IWorkflowDataSourcePtr {
-            return std::make_shared<TWorkflowDataSource>(frame);
-        };
-        options.folderRootFactory = [this](IMainFrame* frame, TThreadTaskQueueBase* copyQueue) -> IKDfsRootPtr {
-            return TKDfsFolderRoot::Create(frame, fSettings->CalcImagesCachePath(), nullptr, copyQueue);
-        };
-        options.draggedFilesFactory = makeDraggedFilesSet;
-        // The program's own pictures (the frames' drop example) as plain files.
-        options.resImageFactory = [this](IMainFrame*, const QString& name, const QString& extension) -> TOrderImagePtr {
-            const QString path = fResFolder.filePath(name + QLatin1Char('.') + extension);
-            if (!QFileInfo::exists(path)) {
-                QImage img(300, 300, QImage::Format_RGB32);
-                img.fill(QColor(0xE8, 0xEA, 0xED));
-                img.save(path, "JPG");
-            }
-            return std::make_unique<TImageFileResource>(path, name);
-        };
-    }
-
-    static TWorkflowStep step(const char* name) { return TWorkflowStepClasses::Step(QLatin1String(name)); }
-
-    bool isOn(const char* name)
-    {
-        const bool on = testsupport::waitFor([&]() { return fWindow->WorkflowStep() == step(name); }, 20000);
-        if (!on)
-            ADD_FAILURE() << "on " << (fWindow->WorkflowStep() ? fWindow->WorkflowStep()->className() : "no step")
-                          << ", message: " << shownMessage().toStdString();
-        return on;
-    }
-
-    template <class T = QWidget>
-    T* named(const QString& name, int timeoutMs = 10000)
-    {
-        T* found = nullptr;
-        testsupport::waitFor(
-            [&]() {
-                found = nullptr;
-                for (T* w : fWindow->findChildren<T*>(name))
-                    if (w->isVisible())
-                        found = w;
-                return found != nullptr;
-            },
-            timeoutMs);
-        return found;
-    }
-
-    void click(QWidget* widget, QPoint at = QPoint(-1, -1))
-    {
-        ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(testsupport::waitFor([&]() { return widget->isVisible(); }, 10000)) << qPrintable(widget->objectName());
-        QTest::mouseClick(widget, Qt::LeftButton, {}, at.x() < 0 ? widget->rect().center() : at);
-    }
-
-    void closeHintIfShown()
-    {
-        testsupport::waitFor([&]() { return !fWindow->GuiQueue()->hasTasks(); }, 5000);
-        if (auto* ok = fWindow->findChild<QPushButton*>(QStringLiteral("ButtonPopupHelpInfoOk")); ok && ok->isVisible())
-            QTest::mouseClick(ok, Qt::LeftButton);
-        testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 5000);
-    }
-
-    QStringList demoPictures(int count)
-    {
-        const QString folder = fWindow->Config()->CalcDemoImagePath();
-        QDir().mkpath(folder);
-        QStringList files;
-        for (int i = 0; i < count; ++i) {
-            QImage img(1800, 1200, QImage::Format_RGB32);
-            img.fill(QColor::fromHsv(30 * i, 120, 220));
-            QPainter painter(&img);
-            painter.fillRect(600, 400, 600, 400, Qt::darkBlue);
-            painter.end();
-            const QString path = QDir(folder).filePath(QStringLiteral("cal%1.jpg").arg(i + 1));
-            img.save(path, "JPG");
-            files << path;
-        }
-        return files;
+        // The frames' drop example as a plain picture file.
+        fProgramPictures = TProgramPictures::PlainFiles;
+        RoadTest::SetUp();
     }
 
     // Logged in, on the home screen, then the Calendars tile and a kind.
     void startCalendar(const char* kindTile)
     {
-        start();
-        loginWith(Login, Password);
-        ASSERT_TRUE(waitConnected());
-        ASSERT_TRUE(testsupport::waitFor([&]() { return !shownMessage().isEmpty(); }, 60000));
-        closeMessage();
-        auto* agree = named<QPushButton>(QStringLiteral("btnPopUpWebBrowserAccept"), 60000);
-        ASSERT_NE(agree, nullptr);
-        QTest::mouseClick(agree, Qt::LeftButton);
-        auto* calendars = fWindow->findChild<THomeButton*>(QStringLiteral("ButtonHomeCalendars"));
-        ASSERT_TRUE(testsupport::waitFor(
-            [&]() { return calendars && calendars->isVisible() && calendars->getVisibilityMode() == pvm_visible; },
-            60000));
-        click(calendars);
+        ASSERT_NO_FATAL_FAILURE(loginToHome());
+        ASSERT_NO_FATAL_FAILURE(homeTile("ButtonHomeCalendars"));
         ASSERT_TRUE(isOn("TCtrlTileChoiceCalendarTypes"));
         // Each kind with its picture.
         for (const char* name : {"ButtonCalendarTypesYear", "ButtonCalendarTypesMonth"}) {
@@ -181,7 +69,7 @@ protected:
                                                                             : QStringLiteral("calendarmonth"));
             EXPECT_NE(kind->Img(), nullptr) << name;
         }
-        click(named(QString::fromLatin1(kindTile)));
+        click(kindTile);
         ASSERT_TRUE(isOn("TCtrlProductSizeCalendar"));
     }
 
@@ -192,7 +80,7 @@ protected:
         ASSERT_NE(tile, nullptr);
         ASSERT_TRUE(testsupport::waitFor([&]() { return tile->TemplateTervaloData()->isReady(); }, 30000));
         click(tile);
-        click(named(QStringLiteral("ButtonPopupProductInfoOrder")));
+        click("ButtonPopupProductInfoOrder");
     }
 
     // "Add Photos": the demo pictures, each chosen; then Next.
@@ -200,29 +88,14 @@ protected:
     {
         ASSERT_TRUE(isOn("TCtrlSelectImageCommon"));
         closeHintIfShown();
-        const QStringList files = demoPictures(count);
-        TDraggedFileSystemFiles::SetFileChooser([files](const QString&, const QString&) { return files; });
-        click(named(QStringLiteral("btnSelectImageCommonAddPhoto")));
+        chooseFiles(demoPictures(QStringLiteral("cal"), count));
+        click("btnSelectImageCommonAddPhoto");
         TTemplateProduct* product = WorkflowDataCalendar(fWindow.get())->getCurrentCalendarProduct();
         ASSERT_NE(product, nullptr);
         ASSERT_TRUE(testsupport::waitFor([&]() { return product->ImgsAvailableList()->GetCount() == count; }, 30000))
             << product->ImgsAvailableList()->GetCount() << " pictures chosen";
         closeHintIfShown();
-        auto* next = named<QPushButton>(QStringLiteral("btnSelectImageCommonPlaceOrder"));
-        ASSERT_TRUE(testsupport::waitFor([&]() { return next && next->isEnabled(); }, 10000));
-        click(next);
-    }
-
-    QTemporaryDir fResFolder;
-
-    static int filledFrames(TTemplateProduct* product)
-    {
-        int n = 0;
-        for (TCustomizedPageBase* page : *product->GetPagesList())
-            for (TCustomizedFrame* frame : *page->FramesList())
-                if (TWorkflowDataProductBase::frameFillable(frame) && !TWorkflowDataProductBase::frameEmpty(frame))
-                    ++n;
-        return n;
+        click("btnSelectImageCommonPlaceOrder");
     }
 };
 
@@ -424,7 +297,7 @@ TEST_F(CalendarRoadEndToEndTest, AnnualCalendarReachesItsDesignPageThenTheCart)
     ASSERT_NE(product, nullptr);
     EXPECT_FALSE(product->IsCalendarMonthly());
     EXPECT_EQ(product->GetPagesList()->Count(), 1);
-    EXPECT_EQ(named(QStringLiteral("ButtonOptionsCategoryBackground"), 0), nullptr) << "no backgrounds for the year";
+    EXPECT_FALSE(shown("ButtonOptionsCategoryBackground")) << "no backgrounds for the year";
     auto* complete = named<QPushButton>(QStringLiteral("ButtonCompleteProduct"));
     ASSERT_NE(complete, nullptr);
     EXPECT_EQ(complete->text(), QStringLiteral("Complete Calendar"));

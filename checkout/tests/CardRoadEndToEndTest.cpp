@@ -4,7 +4,7 @@
 // design with the format's description, the pictures chosen, the design
 // step with its pages filled and a text written on the card in place, and
 // the cart holding the card or designer print.
-#include "RoadDemoShopSupport.h"
+#include "RoadSupport.h"
 
 #include "checkout/CheckoutScreens.h"
 #include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
@@ -40,7 +40,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-class CardRoadEndToEndTest : public CustomerRoadTest {
+class CardRoadEndToEndTest : public RoadTest {
 protected:
     // Logged in, on the home screen, then the family's tile.
     void startFamily(const char* tileName)
@@ -76,29 +76,10 @@ protected:
         return ids;
     }
 
-    // Camera pictures in the demo folder.
-    QStringList demoPictures(int count)
-    {
-        const QString folder = fWindow->Config()->CalcDemoImagePath();
-        QDir().mkpath(folder);
-        QStringList files;
-        for (int i = 0; i < count; ++i) {
-            QImage img(1500, 1000, QImage::Format_RGB32);
-            img.fill(QColor::fromHsv(50 * i, 140, 210));
-            QPainter painter(&img);
-            painter.fillRect(500, 300, 500, 400, Qt::darkGreen);
-            painter.end();
-            const QString path = QDir(folder).filePath(QStringLiteral("card%1.jpg").arg(i + 1));
-            img.save(path, "JPG");
-            files << path;
-        }
-        return files;
-    }
-
     // Pictures added with "Add Photos", all of them chosen, then "Next".
     void choosePictures(int count)
     {
-        const QStringList files = demoPictures(count);
+        const QStringList files = demoPictures(QStringLiteral("card"), count, QSize(1500, 1000));
         TDraggedFileSystemFiles::SetFileChooser([files](const QString&, const QString&) { return files; });
         click(named(QStringLiteral("btnSelectImageCommonAddPhoto")));
         TWorkflowDataProductCardImpl* card = WorkflowDataCard(fWindow.get()).get();
@@ -128,16 +109,6 @@ protected:
                            .arg(frame->GetImage() && frame->GetImage()->IsImageValid());
         out += QStringLiteral(" pictures %1").arg(product->ImgsAvailableList()->Count());
         return out;
-    }
-
-    static int filledFrames(TTemplateProduct* product)
-    {
-        int filled = 0;
-        for (TCustomizedPageBase* page : *product->GetPagesList())
-            for (TCustomizedFrame* frame : *page->FramesList())
-                if (TWorkflowDataProductBase::frameFillable(frame) && !TWorkflowDataProductBase::frameEmpty(frame))
-                    ++filled;
-        return filled;
     }
 
     // On the design step: the pictures in the frames, then a text typed into

@@ -3,7 +3,7 @@
 // made through the order model shows the shop's prices and the order's
 // totals, copies and deletion go through the cart, and the recap asks for
 // the terms and offers the account's addresses before it moves on.
-#include "ConnecDemoShopSupport.h"
+#include "RoadSupport.h"
 
 #include "checkout/CheckoutScreens.h"
 #include "checkout/cart/CtrlShoppingCart.h"
@@ -40,80 +40,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 
-class CartRecapDemoShopTest : public ConnecShopWindowTest {
+class CartRecapDemoShopTest : public RoadTest {
 protected:
     void SetUp() override
     {
-        ConnecShopWindowTest::SetUp();
-        StepsWorkflowDataRegister();
-        StepsScreensRegister();
-        CheckoutScreensRegister();
-        setBrowserEngineFactory([]() -> IBrowserEnginePtr {
-            auto engine = std::make_shared<TFakeBrowserEngine>();
-            engine->autoLoad = true;
-            return engine;
-        });
-    }
-
-    void TearDown() override
-    {
-        ConnecShopWindowTest::TearDown();
-        setBrowserEngineFactory({});
-    }
-
-    void prepareWindow(TMainNavi& window) override { installPrivacyPolicyPopup(window); }
-
-    static TWorkflowStep step(const char* name) { return TWorkflowStepClasses::Step(QLatin1String(name)); }
-
-    bool isOn(const char* name)
-    {
-        const bool on = testsupport::waitFor([&]() { return fWindow->WorkflowStep() == step(name); }, 20000);
-        if (!on)
-            ADD_FAILURE() << "on " << (fWindow->WorkflowStep() ? fWindow->WorkflowStep()->className() : "no step")
-                          << ", message: " << shownMessage().toStdString();
-        return on;
-    }
-
-    template <class T = QWidget>
-    T* named(const QString& name)
-    {
-        T* found = nullptr;
-        testsupport::waitFor([&]() { return (found = fWindow->findChild<T*>(name)) != nullptr; }, 10000);
-        return found;
-    }
-
-    void click(QWidget* widget)
-    {
-        ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(testsupport::waitFor([&]() { return widget->isVisible(); }, 10000)) << qPrintable(widget->objectName());
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    }
-
-    // Logged in, the catalogue whole, on the home screen.
-    void connected()
-    {
-        start();
-        loginWith(Login, Password);
-        ASSERT_TRUE(waitConnected());
-        ASSERT_TRUE(testsupport::waitFor([&]() { return !shownMessage().isEmpty(); }, 60000));
-        closeMessage();
-        auto* agree = named<QPushButton>(QStringLiteral("btnPopUpWebBrowserAccept"));
-        ASSERT_TRUE(testsupport::waitFor([&]() { return agree && agree->isVisible(); }, 60000));
-        QTest::mouseClick(agree, Qt::LeftButton);
-        auto* books = fWindow->findChild<THomeButton*>(QStringLiteral("ButtonHomePhotoBooks"));
-        ASSERT_TRUE(testsupport::waitFor(
-            [&]() { return books && books->isVisible() && books->getVisibilityMode() == pvm_visible; }, 60000));
-        testsupport::waitFor([&]() { return shownMessage().isEmpty() && fWindow->popupShownGet(0) == nullptr; }, 5000);
-        fWindow->popupCloseAll();
-    }
-
-    TTestImage* picture(const QString& name)
-    {
-        const QString path = fPictures.filePath(name + QStringLiteral(".png"));
-        QImage image(120, 80, QImage::Format_RGB32);
-        image.fill(QColor(40 + 30 * (name.size() % 5), 120, 180));
-        image.save(path);
-        return new TTestImage(path);
+        fProgramPictures = TProgramPictures::None;
+        RoadTest::SetUp();
     }
 
     // 3 + 2 glossy 10 x 15 prints and the demo shop's square photo book with
@@ -127,32 +59,10 @@ protected:
                 glossy = format;
         ASSERT_NE(glossy, nullptr);
         fPrints = order->TirageProductAdd(glossy, 1);
-        fPrints->ImageUsedSet(picture(QStringLiteral("beach")), 3);
-        fPrints->ImageUsedSet(picture(QStringLiteral("harbour")), 2);
-
-        auto album = WorkflowDataAlbum(fWindow.get());
-        TChoiceAlbumProduct* chosen = nullptr;
-        for (TChoiceAlbumProduct* choice : album->getChoiceAlbumProductList())
-            if (choice->fAlbum->AlbumPhotographeId() == 701)
-                chosen = choice;
-        ASSERT_NE(chosen, nullptr);
-        fBook = order->AlbumProductAdd(chosen->fAlbum, 1);
-        for (const TChoiceBackgroundRange& range : chosen->fChoiceBackgroundRangeList)
-            if (range.fIsDefault)
-                fBook->SetBackgroundRange(range.fBackgroundRange);
-        QList<TOrderImageBase*> photos;
-        for (int i = 0; i < 12; ++i)
-            photos << fBook->ImageUsedAdd(picture(QStringLiteral("book%1").arg(i)));
-        album->setCurrentAlbumProduct(fBook);
-        album->BuildAlbumIfEmpty();
-        // The pictures go into the built book's frames, as the design step puts them.
-        int next = 0;
-        const TCustomizedPageArcList pages = fBook->GetPagesList();
-        for (TCustomizedPageBase* page : *pages)
-            for (TCustomizedFrame* frame : *page->FramesList())
-                if (frame->isImageCustomizable() && !frame->GetImage())
-                    frame->SetImage(photos[next++ % photos.size()]);
-        ASSERT_FALSE(fBook->IsEmpty()) << fBook->GetPagesList()->Count() << " pages";
+        fPrints->ImageUsedSet(testPicture(QStringLiteral("beach"), QColor(40, 120, 180)), 3);
+        fPrints->ImageUsedSet(testPicture(QStringLiteral("harbour"), QColor(100, 120, 180)), 2);
+        fBook = addSquareBook(12);
+        ASSERT_NE(fBook, nullptr);
         fWindow->orderChanged();
     }
 
@@ -166,15 +76,13 @@ protected:
 
     QString price(const TProductPrice& p) { return fWindow->priceToStr(p, true); }
 
-    QTemporaryDir fPicturesDir;
-    QDir fPictures{fPicturesDir.path()};
     TTirageProduct* fPrints = nullptr;
     TAlbumProduct* fBook = nullptr;
 };
 
 TEST_F(CartRecapDemoShopTest, CartShowsShopPricesCopiesChangeTotalsDeleteAsksFirst)
 {
-    connected();
+    ASSERT_NO_FATAL_FAILURE(loginToHome("ButtonHomePhotoBooks"));
     printsAndBook();
     if (HasFatalFailure())
         return;
@@ -195,7 +103,7 @@ TEST_F(CartRecapDemoShopTest, CartShowsShopPricesCopiesChangeTotalsDeleteAsksFir
     EXPECT_TRUE(bookLine->TextTotalPrice()->text().contains(QStringLiteral("34.90")))
         << bookLine->TextTotalPrice()->text().toStdString();
     TPrintOrder* order = fWindow->GetOrder();
-    auto* subTotal = named<QLabel>(QStringLiteral("TextShoppingCartSubTotal"));
+    auto* subTotal = present<QLabel>(QStringLiteral("TextShoppingCartSubTotal"));
     const QString totalBefore = price(order->totalPrice());
     EXPECT_EQ(subTotal->text(), QStringLiteral("Subtotal: ") + totalBefore);
     EXPECT_TRUE(totalBefore.contains(QStringLiteral("36.15"))) << totalBefore.toStdString();
@@ -225,7 +133,7 @@ TEST_F(CartRecapDemoShopTest, CartShowsShopPricesCopiesChangeTotalsDeleteAsksFir
     click(bookLine->ButtonCopieSub());
     ASSERT_TRUE(testsupport::waitFor([&]() { return !shownMessage().isEmpty(); }, 5000));
     EXPECT_EQ(shownMessage(), QStringLiteral("Are you sure you want to delete product '%1' ?").arg(fBook->ProductLabel()));
-    click(named<QPushButton>(QStringLiteral("ButtonPopUpMsgBox2")));
+    click(present<QPushButton>(QStringLiteral("ButtonPopUpMsgBox2")));
     EXPECT_EQ(fBook->Quantity(), 1);
     EXPECT_EQ(order->AlbumsProducts().Count(), 1);
 
@@ -233,7 +141,7 @@ TEST_F(CartRecapDemoShopTest, CartShowsShopPricesCopiesChangeTotalsDeleteAsksFir
     click(printLine->ButtonDelete());
     ASSERT_TRUE(testsupport::waitFor([&]() { return !shownMessage().isEmpty(); }, 5000));
     EXPECT_EQ(order->TirageProducts().Count(), 1) << "nothing is deleted before the answer";
-    click(named<QPushButton>(QStringLiteral("ButtonPopUpMsgBox1")));
+    click(present<QPushButton>(QStringLiteral("ButtonPopUpMsgBox1")));
     EXPECT_EQ(order->TirageProducts().Count(), 0);
     ASSERT_EQ(cart->Lines().size(), 1);
     EXPECT_EQ(cart->Lines()[0]->getProduct(), fBook);
@@ -242,12 +150,12 @@ TEST_F(CartRecapDemoShopTest, CartShowsShopPricesCopiesChangeTotalsDeleteAsksFir
 
 TEST_F(CartRecapDemoShopTest, RecapWantsTheTermsAndOffersTheAccountAddresses)
 {
-    connected();
+    ASSERT_NO_FATAL_FAILURE(loginToHome("ButtonHomePhotoBooks"));
     printsAndBook();
     if (HasFatalFailure())
         return;
     ASSERT_NE(openCart(), nullptr);
-    click(named<QPushButton>(QStringLiteral("ButtonShoppingCartOrder")));
+    click(present<QPushButton>(QStringLiteral("ButtonShoppingCartOrder")));
     ASSERT_TRUE(isOn("TCtrlOrderRecap"));
     auto recap = std::dynamic_pointer_cast<TCtrlOrderRecap>(fWindow->ActiveStep());
     ASSERT_NE(recap, nullptr);
@@ -260,13 +168,13 @@ TEST_F(CartRecapDemoShopTest, RecapWantsTheTermsAndOffersTheAccountAddresses)
     for (const auto& sub : receipt->Orders())
         lines += sub->getTotalPrice().price;
     EXPECT_EQ(lines, order->totalPrice().price);
-    EXPECT_TRUE(named(QStringLiteral("LayoutRecapOrder"))->isVisible());
+    EXPECT_TRUE(present(QStringLiteral("LayoutRecapOrder"))->isVisible());
 
     // The shop has terms: Next refuses and the box blinks.
-    auto* accept = named<QCheckBox>(QStringLiteral("checkBoxCguAccept"));
+    auto* accept = present<QCheckBox>(QStringLiteral("checkBoxCguAccept"));
     ASSERT_TRUE(accept->isVisible());
     EXPECT_FALSE(accept->isChecked());
-    auto* next = named<QPushButton>(QStringLiteral("btnPanelBottomRecapNext"));
+    auto* next = present<QPushButton>(QStringLiteral("btnPanelBottomRecapNext"));
     EXPECT_EQ(next->text(), QStringLiteral("Place Order"));
     click(next);
     ASSERT_TRUE(testsupport::waitFor([&]() { return !shownMessage().isEmpty(); }, 5000));
@@ -282,17 +190,17 @@ TEST_F(CartRecapDemoShopTest, RecapWantsTheTermsAndOffersTheAccountAddresses)
     EXPECT_EQ(accept->styleSheet(), QStringLiteral("color: #000000;"));
 
     // The terms read through their label: Agree ticks the box.
-    QTest::mouseClick(named(QStringLiteral("labelCguAccept")), Qt::LeftButton);
-    auto* agree = named<QPushButton>(QStringLiteral("ButtonPopUpCguAgree"));
+    QTest::mouseClick(present(QStringLiteral("labelCguAccept")), Qt::LeftButton);
+    auto* agree = present<QPushButton>(QStringLiteral("ButtonPopUpCguAgree"));
     ASSERT_TRUE(testsupport::waitFor([&]() { return agree->isVisible(); }, 5000));
-    EXPECT_TRUE(named(QStringLiteral("ButtonPopUpCguDisagree"))->isVisible());
+    EXPECT_TRUE(present(QStringLiteral("ButtonPopUpCguDisagree"))->isVisible());
     click(agree);
     EXPECT_TRUE(accept->isChecked());
     EXPECT_EQ(fWindow->popupShownGet(0), nullptr);
 
     // Delivery by post offers the account's addresses.
-    auto* post = named<QCheckBox>(QStringLiteral("chkPanelOrderRecapConsPostDelivery"));
-    auto* choice = named<QComboBox>(QStringLiteral("CbOrderRecapAddressChoose"));
+    auto* post = present<QCheckBox>(QStringLiteral("chkPanelOrderRecapConsPostDelivery"));
+    auto* choice = present<QComboBox>(QStringLiteral("CbOrderRecapAddressChoose"));
     ASSERT_TRUE(post->isVisible());
     post->click();
     EXPECT_TRUE(order->PostalShipping());
@@ -301,12 +209,12 @@ TEST_F(CartRecapDemoShopTest, RecapWantsTheTermsAndOffersTheAccountAddresses)
         items << choice->itemText(i);
     EXPECT_EQ(items, QStringList({"New", "Main address", "Invoicing address", "Paul"}));
     EXPECT_EQ(choice->currentIndex(), 1);
-    EXPECT_EQ(named<QLineEdit>(QStringLiteral("editLayoutRecapOrderAddressName"))->text(), QStringLiteral("Claire Martin"));
-    EXPECT_EQ(named<QLineEdit>(QStringLiteral("editLayoutRecapOrderAddressCity"))->text(), QStringLiteral("Lyon"));
-    EXPECT_TRUE(named<QLineEdit>(QStringLiteral("editLayoutRecapOrderAddressAdr1"))->isReadOnly());
+    EXPECT_EQ(present<QLineEdit>(QStringLiteral("editLayoutRecapOrderAddressName"))->text(), QStringLiteral("Claire Martin"));
+    EXPECT_EQ(present<QLineEdit>(QStringLiteral("editLayoutRecapOrderAddressCity"))->text(), QStringLiteral("Lyon"));
+    EXPECT_TRUE(present<QLineEdit>(QStringLiteral("editLayoutRecapOrderAddressAdr1"))->isReadOnly());
 
     // A withdrawal date in the past becomes today.
-    auto* date = named<QLineEdit>(QStringLiteral("editPanelOrderRecapConsDate"));
+    auto* date = present<QLineEdit>(QStringLiteral("editPanelOrderRecapConsDate"));
     date->setText(appDateToStr(QDate(2001, 1, 1)));
     emit date->editingFinished();
     EXPECT_EQ(order->DateWithdrawal().date(), QDate::currentDate()) << date->text().toStdString();
@@ -322,14 +230,14 @@ TEST_F(CartRecapDemoShopTest, RecapWantsTheTermsAndOffersTheAccountAddresses)
 // Read from the menu the terms have one button, "Close", and change nothing.
 TEST_F(CartRecapDemoShopTest, TermsOfServiceFromTheMenuAreReadOnly)
 {
-    connected();
+    ASSERT_NO_FATAL_FAILURE(loginToHome("ButtonHomePhotoBooks"));
     fWindow->popupOpenByClass(QStringLiteral("TCtrlPopupCgu"));
-    auto* close = named<QPushButton>(QStringLiteral("ButtonPopUpCguAgree"));
+    auto* close = present<QPushButton>(QStringLiteral("ButtonPopUpCguAgree"));
     ASSERT_TRUE(testsupport::waitFor([&]() { return close->isVisible(); }, 5000));
     EXPECT_EQ(close->text(), QStringLiteral("Close"));
-    EXPECT_FALSE(named(QStringLiteral("ButtonPopUpCguDisagree"))->isVisible());
-    auto* details = named(QStringLiteral("LayoutPopUpCguDetails"));
-    EXPECT_GE(details->height(), named<QScrollArea>(QStringLiteral("VertScrollBoxPopUpCguContent"))->viewport()->height());
+    EXPECT_FALSE(present(QStringLiteral("ButtonPopUpCguDisagree"))->isVisible());
+    auto* details = present(QStringLiteral("LayoutPopUpCguDetails"));
+    EXPECT_GE(details->height(), present<QScrollArea>(QStringLiteral("VertScrollBoxPopUpCguContent"))->viewport()->height());
     click(close);
     EXPECT_EQ(fWindow->popupShownGet(0), nullptr);
     EXPECT_FALSE(fWindow->GetOrder()->Dirty() && fWindow->GetOrder()->isFilled());
@@ -340,7 +248,7 @@ TEST_F(CartRecapDemoShopTest, TermsOfServiceFromTheMenuAreReadOnly)
 // customer changed by hand since, and nothing once no set is left.
 TEST_F(CartRecapDemoShopTest, ExtraSetsLowerExactlyWhatTheyRaised)
 {
-    connected();
+    ASSERT_NO_FATAL_FAILURE(loginToHome("ButtonHomePhotoBooks"));
     printsAndBook();
     if (HasFatalFailure())
         return;
@@ -365,7 +273,7 @@ TEST_F(CartRecapDemoShopTest, ExtraSetsLowerExactlyWhatTheyRaised)
     EXPECT_EQ(line->ExtraSetCount(), 2);
     EXPECT_TRUE(line->ButtonRemoveExtraSet()->isVisible());
     EXPECT_EQ(line->TextTotalPrice()->text(), price(fPrints->GetPrice()));
-    EXPECT_EQ(named<QLabel>(QStringLiteral("TextShoppingCartSubTotal"))->text(),
+    EXPECT_EQ(present<QLabel>(QStringLiteral("TextShoppingCartSubTotal"))->text(),
               QStringLiteral("Subtotal: ") + price(fWindow->GetOrder()->totalPrice()));
 
     click(line->ButtonRemoveExtraSet());
@@ -391,7 +299,7 @@ TEST_F(CartRecapDemoShopTest, ExtraSetsLowerExactlyWhatTheyRaised)
 // step the furthest one until Next is pressed again.
 TEST_F(CartRecapDemoShopTest, CustomerDetailsWantNameAndPhoneAndBlockLaterStepsUntilConfirmed)
 {
-    connected();
+    ASSERT_NO_FATAL_FAILURE(loginToHome("ButtonHomePhotoBooks"));
     printsAndBook();
     if (HasFatalFailure())
         return;
@@ -399,10 +307,10 @@ TEST_F(CartRecapDemoShopTest, CustomerDetailsWantNameAndPhoneAndBlockLaterStepsU
     ASSERT_EQ(fWindow->customerDetailMode(), quint8(cdm_NamePhoneNote));
     fWindow->goWorkflowStep(step("TCtrlCustomerDetails"), false);
     ASSERT_TRUE(isOn("TCtrlCustomerDetails"));
-    auto* name = named<QLineEdit>(QStringLiteral("EditCustomerDetailsName"));
-    auto* phone = named<QLineEdit>(QStringLiteral("EditCustomerDetailsPhone"));
-    auto* notes = named<QPlainTextEdit>(QStringLiteral("MemoCustomerDetailsNotes"));
-    auto* next = named<QPushButton>(QStringLiteral("ButtonCustomerDetailsPlaceOrder"));
+    auto* name = present<QLineEdit>(QStringLiteral("EditCustomerDetailsName"));
+    auto* phone = present<QLineEdit>(QStringLiteral("EditCustomerDetailsPhone"));
+    auto* notes = present<QPlainTextEdit>(QStringLiteral("MemoCustomerDetailsNotes"));
+    auto* next = present<QPushButton>(QStringLiteral("ButtonCustomerDetailsPlaceOrder"));
     ASSERT_TRUE(phone->isVisible());
     EXPECT_FALSE(next->isEnabled());
     QTest::keyClicks(name, QStringLiteral("Claire"));
@@ -431,19 +339,19 @@ TEST_F(CartRecapDemoShopTest, CustomerDetailsWantNameAndPhoneAndBlockLaterStepsU
 // and back; saving on a medium stores the backup's name with ".txz".
 TEST_F(CartRecapDemoShopTest, NarrowRecapWalksItsSubStepsAndSavesOnAMediaAsTxz)
 {
-    connected();
+    ASSERT_NO_FATAL_FAILURE(loginToHome("ButtonHomePhotoBooks"));
     printsAndBook();
     if (HasFatalFailure())
         return;
     fWindow->resize(780, 700);
     ASSERT_NE(openCart(), nullptr);
-    click(named<QPushButton>(QStringLiteral("ButtonShoppingCartOrder")));
+    click(present<QPushButton>(QStringLiteral("ButtonShoppingCartOrder")));
     ASSERT_TRUE(isOn("TCtrlOrderRecap"));
     auto recap = std::dynamic_pointer_cast<TCtrlOrderRecap>(fWindow->ActiveStep());
     ASSERT_NE(recap, nullptr);
-    auto* next = named<QPushButton>(QStringLiteral("btnPanelBottomRecapNext"));
-    auto* summary = named(QStringLiteral("LayoutBottomRecapOrder"));
-    auto* accept = named<QCheckBox>(QStringLiteral("checkBoxCguAccept"));
+    auto* next = present<QPushButton>(QStringLiteral("btnPanelBottomRecapNext"));
+    auto* summary = present(QStringLiteral("LayoutBottomRecapOrder"));
+    auto* accept = present<QCheckBox>(QStringLiteral("checkBoxCguAccept"));
     ASSERT_TRUE(testsupport::waitFor([&]() { return recap->SubStep() == corss_orderInfo; }, 5000));
     EXPECT_EQ(next->text(), QStringLiteral("Next"));
     EXPECT_FALSE(summary->isVisible());
@@ -452,8 +360,8 @@ TEST_F(CartRecapDemoShopTest, NarrowRecapWalksItsSubStepsAndSavesOnAMediaAsTxz)
 
     click(next);
     EXPECT_EQ(recap->SubStep(), corss_orderDelivery);
-    EXPECT_TRUE(named(QStringLiteral("GroupBoxTopRightRecapOrder"))->isVisible());
-    EXPECT_FALSE(named(QStringLiteral("GroupBoxTopLeftRecapOrder"))->isVisible());
+    EXPECT_TRUE(present(QStringLiteral("GroupBoxTopRightRecapOrder"))->isVisible());
+    EXPECT_FALSE(present(QStringLiteral("GroupBoxTopLeftRecapOrder"))->isVisible());
     EXPECT_TRUE(recap->TopBarBtnCancelClick());
     EXPECT_EQ(recap->SubStep(), corss_orderInfo);
     click(next);
@@ -474,7 +382,7 @@ TEST_F(CartRecapDemoShopTest, NarrowRecapWalksItsSubStepsAndSavesOnAMediaAsTxz)
         return fPictures.filePath(QStringLiteral("backup"));
     });
     accept->click();
-    click(named<QPushButton>(QStringLiteral("btnSaveOnMedia")));
+    click(present<QPushButton>(QStringLiteral("btnSaveOnMedia")));
     TCtrlOrderRecap::setSaveDialog({});
     ASSERT_TRUE(isOn("TCtrlImgSend"));
     TPrintOrder* order = fWindow->GetOrder();

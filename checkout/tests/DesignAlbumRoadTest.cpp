@@ -4,7 +4,7 @@
 // popup, a border, a background for every page, a double page added and
 // removed. The order then holds exactly these changes, and its backup file
 // brings them back.
-#include "ConnecDemoShopSupport.h"
+#include "RoadSupport.h"
 
 #include "checkout/CheckoutScreens.h"
 #include "service/catalog/VisualsInfos.h"
@@ -42,54 +42,16 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-class DesignAlbumRoadTest : public ConnecShopWindowTest {
+class DesignAlbumRoadTest : public RoadTest {
 protected:
     void SetUp() override
     {
-        ConnecShopWindowTest::SetUp();
-        StepsWorkflowDataRegister();
-        StepsScreensRegister();
-        DesignScreensRegister();
-        CheckoutScreensRegister();
-        setBrowserEngineFactory([]() -> IBrowserEnginePtr {
-            auto engine = std::make_shared<TFakeBrowserEngine>();
-            engine->autoLoad = true;
-            return engine;
-        });
-    }
-    void TearDown() override
-    {
-        setBrowserEngineFactory(nullptr);
-        ConnecShopWindowTest::TearDown();
+        // The window's own pictures: the shop's cliparts come through the
+        // picture file system.
+        fProgramPictures = TProgramPictures::None;
+        RoadTest::SetUp();
     }
 
-    void prepareWindow(TMainNavi& window) override { installPrivacyPolicyPopup(window); }
-
-    // The application's picture sources: the data source and the root of
-    // the picture file system, which also gives the shop's cliparts.
-    void windowOptions(TMainNaviOptions& options) override
-    {
-        options.workflowDataSourceFactory = [](IMainFrame* frame) -> IWorkflowDataSourcePtr {
-            return std::make_shared<TWorkflowDataSource>(frame);
-        };
-        options.folderRootFactory = [this](IMainFrame* frame, TThreadTaskQueueBase* copyQueue) -> IKDfsRootPtr {
-            return TKDfsFolderRoot::Create(frame, fSettings->CalcImagesCachePath(), nullptr, copyQueue);
-        };
-    }
-
-    template <class T = QWidget>
-    T* named(const QString& name)
-    {
-        T* found = nullptr;
-        testsupport::waitFor([&]() { return (found = fWindow->findChild<T*>(name)) != nullptr; }, 10000);
-        return found;
-    }
-    void click(QWidget* widget)
-    {
-        ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(testsupport::waitFor([&]() { return widget->isVisible(); }, 10000)) << qPrintable(widget->objectName());
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    }
     // Lets the GUI queue run what it holds.
     void settle()
     {
@@ -97,67 +59,21 @@ protected:
             QCoreApplication::processEvents();
         QTest::qWait(50);
     }
-    void answer(bool yes)
+
+    // Answers the shown question with its first (yes) or second button.
+    void answerQuestion(bool yes)
     {
         ASSERT_TRUE(testsupport::waitFor([&]() { return !shownMessage().isEmpty(); }, 5000));
-        click(named<QPushButton>(yes ? QStringLiteral("ButtonPopUpMsgBox1") : QStringLiteral("ButtonPopUpMsgBox2")));
+        click(present<QPushButton>(yes ? QStringLiteral("ButtonPopUpMsgBox1") : QStringLiteral("ButtonPopUpMsgBox2")));
         settle();
-    }
-
-    void connected()
-    {
-        start();
-        loginWith(Login, Password);
-        ASSERT_TRUE(waitConnected());
-        ASSERT_TRUE(testsupport::waitFor([&]() { return !shownMessage().isEmpty(); }, 60000));
-        closeMessage();
-        auto* agree = named<QPushButton>(QStringLiteral("btnPopUpWebBrowserAccept"));
-        ASSERT_TRUE(testsupport::waitFor([&]() { return agree && agree->isVisible(); }, 60000));
-        QTest::mouseClick(agree, Qt::LeftButton);
-        auto* books = fWindow->findChild<THomeButton*>(QStringLiteral("ButtonHomePhotoBooks"));
-        ASSERT_TRUE(testsupport::waitFor(
-            [&]() { return books && books->isVisible() && books->getVisibilityMode() == pvm_visible; }, 60000));
-        testsupport::waitFor([&]() { return shownMessage().isEmpty() && fWindow->popupShownGet(0) == nullptr; }, 5000);
-        fWindow->popupCloseAll();
-    }
-
-    TTestImage* picture(const QString& name, QColor colour)
-    {
-        const QString path = fPictures.filePath(name + QStringLiteral(".png"));
-        QImage image(120, 80, QImage::Format_RGB32);
-        image.fill(colour);
-        image.save(path);
-        return new TTestImage(path);
     }
 
     // The demo shop's square book built by the builder with sixty pictures.
     void buildBook()
     {
-        TPrintOrder* order = fWindow->GetOrder();
-        auto album = WorkflowDataAlbum(fWindow.get());
-        TChoiceAlbumProduct* chosen = nullptr;
-        for (TChoiceAlbumProduct* choice : album->getChoiceAlbumProductList())
-            if (choice->fAlbum->AlbumPhotographeId() == 701)
-                chosen = choice;
-        ASSERT_NE(chosen, nullptr);
         fWindow->setWorkflowType(TWorkflowAlbum);
-        fBook = order->AlbumProductAdd(chosen->fAlbum, 1);
-        for (const TChoiceBackgroundRange& range : chosen->fChoiceBackgroundRangeList)
-            if (range.fIsDefault)
-                fBook->SetBackgroundRange(range.fBackgroundRange);
-        QList<TOrderImageBase*> photos;
-        for (int i = 0; i < 60; ++i)
-            photos << fBook->ImageUsedAdd(picture(QStringLiteral("book%1").arg(i), QColor::fromHsv(i * 6, 160, 200)));
-        album->setCurrentAlbumProduct(fBook);
-        album->SetNbFramesPerPage(TAlbumProduct::afpp_multi);
-        album->BuildAlbumIfEmpty();
-        // The pictures in the built book's frames, as the overview's autofill leaves them.
-        int next = 0;
-        for (TCustomizedPageBase* page : *fBook->GetPagesList())
-            for (TCustomizedFrame* frame : *page->FramesList())
-                if (frame->isImageCustomizable() && (!frame->GetImage() || !frame->GetIsImageValid()))
-                    frame->SetImage(photos[next++ % photos.size()]);
-        ASSERT_FALSE(fBook->IsEmpty());
+        fBook = addSquareBook(60, true);
+        ASSERT_NE(fBook, nullptr);
     }
 
     static std::vector<TCustomizedFrame*> pictureFrames(TCustomizedPageBase* page)
@@ -193,15 +109,13 @@ protected:
         return lines;
     }
 
-    QTemporaryDir fPicturesDir;
-    QDir fPictures{fPicturesDir.path()};
     TAlbumProduct* fBook = nullptr;
 };
 
 TEST_F(DesignAlbumRoadTest, ABookDesignedInTheWindowKeepsExactlyItsChangesInTheBackup)
 {
-    connected();
-    buildBook();
+    ASSERT_NO_FATAL_FAILURE(loginToHome("ButtonHomePhotoBooks"));
+    ASSERT_NO_FATAL_FAILURE(buildBook());
     if (HasFatalFailure())
         return;
     fWindow->resize(1280, 800);
@@ -242,7 +156,7 @@ TEST_F(DesignAlbumRoadTest, ABookDesignedInTheWindowKeepsExactlyItsChangesInTheB
     TOrderImageBase* movedImage = moved->GetImage();
     TOrderImageBase* otherImage = other->GetImage();
     step->setFrameSelected(moved);
-    click(named<QPushButton>(QStringLiteral("ButtonSwapImages")));
+    click(present<QPushButton>(QStringLiteral("ButtonSwapImages")));
     const QPoint target = canvas->PointMmToPointPx(QPointF(other->PositionX() + other->Width() / 2,
                                                            other->PositionY() + other->Height() / 2)).toPoint();
     QTest::mouseClick(canvas, Qt::LeftButton, {}, target);
@@ -252,7 +166,7 @@ TEST_F(DesignAlbumRoadTest, ABookDesignedInTheWindowKeepsExactlyItsChangesInTheB
 
     // A text: added from "Add text frame", typed in place, edited in the text popup.
     step->setFrameSelected(nullptr);
-    click(named<QPushButton>(QStringLiteral("ButtonOptionsCategoryText")));
+    click(present<QPushButton>(QStringLiteral("ButtonOptionsCategoryText")));
     TCustomizedFrame* text = step->getFrameSelected();
     ASSERT_TRUE(text && text->isText());
     QPlainTextEdit* memo = step->MemoText();
@@ -262,12 +176,12 @@ TEST_F(DesignAlbumRoadTest, ABookDesignedInTheWindowKeepsExactlyItsChangesInTheB
     EXPECT_EQ(text->TextBloc()->Text(), QStringLiteral("Summer"));
     step->popupEditFrameSelected(step->pageControlFromPage(text->Page()), text);
     settle();
-    QPointer<QPlainTextEdit> popupMemo = named<QPlainTextEdit>(QStringLiteral("MemoEditText"));
+    QPointer<QPlainTextEdit> popupMemo = present<QPlainTextEdit>(QStringLiteral("MemoEditText"));
     ASSERT_TRUE(testsupport::waitFor([&]() { return popupMemo && popupMemo->isVisible(); }, 5000));
     popupMemo->moveCursor(QTextCursor::End);
     QTest::keyClicks(popupMemo, QStringLiteral(" 2026"));
     EXPECT_EQ(text->TextBloc()->Text(), QStringLiteral("Summer 2026"));
-    QWidget* textPopup = named(QStringLiteral("GroupBoxPopUpEditText"));
+    QWidget* textPopup = present(QStringLiteral("GroupBoxPopUpEditText"));
     click(textPopup->findChild<QPushButton*>(QStringLiteral("ButtonFontBold")));
     EXPECT_TRUE(text->TextBloc()->FontStyle().testFlag(qdrPages::fsBold));
     click(textPopup->findChild<QPushButton*>(QStringLiteral("ButtonOK")));
@@ -277,7 +191,7 @@ TEST_F(DesignAlbumRoadTest, ABookDesignedInTheWindowKeepsExactlyItsChangesInTheB
     const int framesBefore = text->Page()->GetFrames().size();
     step->openClipartPopup();
     settle();
-    QPointer<TQDRguiClipart> gallery = named(QStringLiteral("GroupBoxPopUpChangeClipart"))->findChild<TQDRguiClipart*>();
+    QPointer<TQDRguiClipart> gallery = present(QStringLiteral("GroupBoxPopUpChangeClipart"))->findChild<TQDRguiClipart*>();
     ASSERT_NE(gallery, nullptr);
     ASSERT_TRUE(testsupport::waitFor([&]() { return gallery->isVisible() && gallery->onThumbListCount() > 0; }, 10000))
         << "the demo shop offers no clipart " << step->getClipartImageList().size() << " star "
@@ -302,16 +216,16 @@ TEST_F(DesignAlbumRoadTest, ABookDesignedInTheWindowKeepsExactlyItsChangesInTheB
 
     // A border on the swapped picture.
     step->setFrameSelected(other);
-    click(named<QPushButton>(QStringLiteral("ButtonOptionsCategoryBorder")));
+    click(present<QPushButton>(QStringLiteral("ButtonOptionsCategoryBorder")));
     step->SpinBoxBorderThickness()->setValue(15);
     ASSERT_NE(other->FrameBorder(), nullptr);
 
     // A background for every page.
-    click(named<QPushButton>(QStringLiteral("ButtonOptionsCategoryBackground")));
+    click(present<QPushButton>(QStringLiteral("ButtonOptionsCategoryBackground")));
     step->CheckBoxBackgroundAll()->setChecked(true);
     const std::vector<TBgAlbumData*> backgrounds = step->getBgAlbumDataList();
     ASSERT_FALSE(backgrounds.empty());
-    auto* bgGallery = named(QStringLiteral("LayoutPresentationBackground"))->findChild<TQDRguiAlbumBackground*>();
+    auto* bgGallery = present(QStringLiteral("LayoutPresentationBackground"))->findChild<TQDRguiAlbumBackground*>();
     ASSERT_TRUE(testsupport::waitFor([&]() { return bgGallery->isVisible() && bgGallery->onThumbListCount() > 0; }, 5000));
     const int last = bgGallery->onThumbListCount() - 1;
     QTest::mouseClick(bgGallery, Qt::LeftButton, {}, bgGallery->thumbRect(last).center().toPoint());
@@ -332,13 +246,13 @@ TEST_F(DesignAlbumRoadTest, ABookDesignedInTheWindowKeepsExactlyItsChangesInTheB
     // A double page added and removed again.
     const int pages = fBook->GetPagesList()->Count();
     const QStringList designed = describe(fBook);
-    auto* add = named<QPushButton>(QStringLiteral("ButtonPageAdd"));
+    auto* add = present<QPushButton>(QStringLiteral("ButtonPageAdd"));
     ASSERT_TRUE(add->isEnabled());
     click(add);
     settle();
     EXPECT_EQ(fBook->GetPagesList()->Count(), pages + 2);
-    click(named<QPushButton>(QStringLiteral("ButtonPageRemove")));
-    answer(true);
+    click(present<QPushButton>(QStringLiteral("ButtonPageRemove")));
+    answerQuestion(true);
     EXPECT_EQ(fBook->GetPagesList()->Count(), pages);
     EXPECT_EQ(describe(fBook), designed);
 

@@ -5,7 +5,7 @@
 // account, the home screen with the shop's product families as tiles; a
 // restart that goes straight on from the cache; an offline start with the
 // shop stopped; a wrong password.
-#include "ConnecDemoShopSupport.h"
+#include "RoadSupport.h"
 
 #include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
 #include "shell/browser/FakeBrowserEngine.h"
@@ -18,13 +18,13 @@
 #include <QJsonObject>
 #include <QLabel>
 
-class FirstStartEndToEndTest : public ConnecShopWindowTest {
+class FirstStartEndToEndTest : public RoadTest {
 protected:
     void SetUp() override
     {
-        ConnecShopWindowTest::SetUp();
-        StepsScreensRegister();
+        RoadTest::SetUp();
         ASSERT_TRUE(TCtrlConnec::AddDemoShopServer(fShop->BaseUrl()));
+        // Every browser the window opens, kept to look at what it loaded.
         setBrowserEngineFactory([this]() -> IBrowserEnginePtr {
             auto engine = std::make_shared<TFakeBrowserEngine>();
             engine->autoLoad = true;
@@ -33,20 +33,10 @@ protected:
         });
     }
 
-    void TearDown() override
-    {
-        ConnecShopWindowTest::TearDown();
-        setBrowserEngineFactory({});
-    }
-
-    void prepareWindow(TMainNavi& window) override { installPrivacyPolicyPopup(window); }
-
     int shopCalls(const QString& operation) const
     {
         int count = 0;
-        const QJsonArray calls =
-            QJsonDocument::fromJson(fShop->Control(QStringLiteral("log"))).object()[QStringLiteral("calls")].toArray();
-        for (const QJsonValue& call : calls)
+        for (const QJsonValue& call : calls())
             count += call.toObject()[QStringLiteral("op")].toString() == operation;
         return count;
     }

@@ -6,7 +6,7 @@
 // product (the prints of every size together), its pictures uploaded at the
 // sizes they are rendered at, and its lab order file "order.xml" agreeing
 // with the order (formats, quantities, pages).
-#include "RoadDemoShopSupport.h"
+#include "RoadSupport.h"
 
 #include "design/card/CtrlDesignCard.h"
 #include "design/designbase/CtrlDesignBase.h"
@@ -68,21 +68,9 @@ int frameCountToSend(TProduct* product)
 
 } // namespace
 
-class FourRoadsEndToEndTest : public CustomerRoadTest {
+class FourRoadsEndToEndTest : public RoadTest {
 protected:
     // ---- the roads ----------------------------------------------------------
-
-    std::vector<TKDguiVarSizeListViewPrintCtrlImg*> printTiles()
-    {
-        std::vector<TKDguiVarSizeListViewPrintCtrlImg*> shown;
-        for (auto* control : fWindow->findChildren<TKDguiVarSizeListViewPrintCtrlImg*>())
-            if (control->isVisible() && control->PrintItem() && control->PrintItem()->IsMainItem())
-                shown.push_back(control);
-        std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) {
-            return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
-        });
-        return shown;
-    }
 
     // The print steps up to the picture selection: format group, finish
     // (when there are several), size, the size's description, no dates.
@@ -90,16 +78,16 @@ protected:
     {
         startFamily("ButtonHomePrints", "buttonprint");
         ASSERT_TRUE(isOn("TCtrlProductChoicePrintGroup"));
-        clickNamed(group);
+        click(group);
         ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->WorkflowStep() != step("TCtrlProductChoicePrintGroup"); },
                                          10000));
         if (fWindow->WorkflowStep() == step("TCtrlProductChoicePrintSurface"))
-            clickNamed("ButtonPrintChoice1");
+            click("ButtonPrintChoice1");
         ASSERT_TRUE(isOn("TCtrlProductSizePrint"));
-        clickNamed(size);
+        click(size);
         ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront"));
         orderFromDescription();
-        clickNamed("ButtonPrintFrontWithout");
+        click("ButtonPrintFrontWithout");
         ASSERT_TRUE(isOn("TCtrlSelectImagePrint"));
     }
 
@@ -126,7 +114,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(choosePrintFormat("ButtonPrintChoice1", "ButtonPrintSize_010x15.G10"));
         const QStringList files = demoPictures(QStringLiteral("print"), 3);
         chooseFiles(files);
-        clickNamed("btnSelectImagePrintAddPhotos");
+        click("btnSelectImagePrintAddPhotos");
         ASSERT_TRUE(testsupport::waitFor([&]() { return printTiles().size() == 3; }, 30000)) << printTiles().size();
         closeHintIfShown();
         ASSERT_NO_FATAL_FAILURE(printsToCart(3));
@@ -151,7 +139,7 @@ protected:
         ASSERT_TRUE(isOn("TCtrlSelectImageCommon"));
         closeHintIfShown();
         chooseFiles(files);
-        clickNamed("btnSelectImageCommonAddPhoto");
+        click("btnSelectImageCommonAddPhoto");
         ASSERT_TRUE(testsupport::waitFor([&]() { return product->ImgsAvailableList()->Count() == files.size(); }, 60000))
             << product->ImgsAvailableList()->Count() << " pictures chosen, message: " << shownMessage().toStdString();
     }
@@ -162,7 +150,7 @@ protected:
         auto design = std::dynamic_pointer_cast<TCtrlDesignBase>(fWindow->ActiveStep());
         ASSERT_NE(design, nullptr);
         design->setFrameSelected(nullptr);
-        clickNamed("ButtonOptionsCategoryText");
+        click("ButtonOptionsCategoryText");
         QPlainTextEdit* memo = design->MemoText();
         ASSERT_TRUE(testsupport::waitFor([&]() { return memo && memo->isVisible(); }, 10000));
         TCustomizedFrame* frame = design->getFrameSelected();
@@ -191,28 +179,23 @@ protected:
     {
         startFamily("ButtonHomePhotoBooks", "buttonalbum");
         ASSERT_TRUE(isOn("TCtrlProductSizeAlbum"));
-        clickNamed("ButtonAlbumSize_701");
+        click("ButtonAlbumSize_701");
         orderFromDescription();
         ASSERT_TRUE(isOn("TCtrlAlbumTheme"));
-        clickNamed("ButtonAlbumTheme_1");
+        click("ButtonAlbumTheme_1");
         ASSERT_TRUE(isOn("TCtrlAlbumFramesPerPage"));
-        clickNamed("ButtonAlbumFramesPerPageMulti");
+        click("ButtonAlbumFramesPerPageMulti");
         TAlbumProduct* book = WorkflowDataAlbum(fWindow.get())->getCurrentAlbumProduct();
         ASSERT_NE(book, nullptr);
         QStringList files = demoPictures(QStringLiteral("book"), 20);
         files += demoPictures(QStringLiteral("bookportrait"), 5, QSize(1000, 1500));
         ASSERT_NO_FATAL_FAILURE(addPhotos(files, book));
         // The help says the book can be made now: its button goes on.
-        QPushButton* create = nullptr;
-        ASSERT_TRUE(testsupport::waitFor(
-            [&]() {
-                create = fWindow->findChild<QPushButton*>(QStringLiteral("ButtonPopupHelpInfoOk"));
-                return create && create->isVisible();
-            },
-            30000));
+        QPushButton* create = helpButton();
+        ASSERT_NE(create, nullptr);
         click(create);
         ASSERT_TRUE(isOn("TCtrlAlbumPagesCount"));
-        clickNamed("breadcrumbBtnNext");
+        click("breadcrumbBtnNext");
 
         ASSERT_TRUE(isOn("TCtrlOverviewAlbum"));
         auto overview = std::dynamic_pointer_cast<TCtrlOverviewAlbum>(fWindow->ActiveStep());
@@ -222,9 +205,9 @@ protected:
         click(overview->OverviewList()->Items()[1]->Control());
         ASSERT_TRUE(isOn("TCtrlDesignAlbum"));
         ASSERT_NO_FATAL_FAILURE(writeText(text));
-        clickNamed("ButtonCompleteProduct");
+        click("ButtonCompleteProduct");
         ASSERT_TRUE(isOn("TCtrlOverviewAlbum"));
-        clickNamed("ButtonComplete");
+        click("ButtonComplete");
         ASSERT_TRUE(isOn("TCtrlShoppingCart"));
         EXPECT_EQ(texts(book), QStringList{text});
     }
@@ -236,7 +219,7 @@ protected:
     {
         startFamily("ButtonHomeCalendars", "buttoncalendar");
         ASSERT_TRUE(isOn("TCtrlTileChoiceCalendarTypes"));
-        clickNamed("ButtonCalendarTypesMonth");
+        click("ButtonCalendarTypesMonth");
         ASSERT_TRUE(isOn("TCtrlProductSizeCalendar"));
         auto* tile = named<TProductCalendarSizeButton>(QStringLiteral("ButtonCalendarSize1"));
         ASSERT_NE(tile, nullptr);
@@ -258,7 +241,7 @@ protected:
                 months->setCurrentIndex(m);
         }
         ASSERT_NE(years->currentData().toInt() * 12 + months->currentData().toInt(), proposed);
-        clickNamed("ButtonStartDateContinue");
+        click("ButtonStartDateContinue");
         ASSERT_TRUE(testsupport::waitFor([&]() { return calendar->DateStart() != proposed; }, 10000));
         // As many pictures as the title asks for: one for every photo frame.
         const int frames = calendar->GetNbCustomizableFrames();
@@ -271,20 +254,11 @@ protected:
         click(next);
         ASSERT_TRUE(isOn("TCtrlOverviewCalendar"));
         closeHintIfShown();
-        clickNamed("ButtonAutofill");
+        click("ButtonAutofill");
         ASSERT_TRUE(testsupport::waitFor([&]() { return filledFrames(calendar) == frames; }, 20000))
             << filledFrames(calendar) << " of " << frames;
-        clickNamed("ButtonComplete");
+        click("ButtonComplete");
         ASSERT_TRUE(isOn("TCtrlShoppingCart"));
-    }
-
-    static int filledFrames(TProduct* product)
-    {
-        int n = 0;
-        for (TCustomizedPageBase* page : *product->GetPagesList())
-            for (TCustomizedFrame* frame : *page->FramesList())
-                n += TWorkflowDataProductBase::frameFillable(frame) && !TWorkflowDataProductBase::frameEmpty(frame);
-        return n;
     }
 
     // The folded card of theme 7, its design, its pictures, a text, and the
@@ -292,16 +266,7 @@ protected:
     void cardRoad(const QString& text)
     {
         startFamily("ButtonHomeCards", "buttoncard");
-        ASSERT_TRUE(isOn("TCtrlProductChoiceCardGroups"));
-        clickNamed("ButtonCardTheme7");
-        ASSERT_TRUE(isOn("TCtrlProductSizeCard"));
-        clickNamed("ButtonCardSize_201");
-        ASSERT_TRUE(isOn("TCtrlCardBackground"));
-        auto* design = named<TCardBackgroundButton>(QStringLiteral("ButtonCardBackground301"));
-        ASSERT_NE(design, nullptr);
-        ASSERT_TRUE(testsupport::waitFor([&]() { return design->PreviewPainted(); }, 30000));
-        click(design);
-        orderFromDescription();
+        ASSERT_NO_FATAL_FAILURE(chooseCardDesign("ButtonCardTheme7", "ButtonCardSize_201", "ButtonCardBackground301"));
         ASSERT_TRUE(isOn("TCtrlSelectImageCommon"));
         TTemplateProduct* card = WorkflowDataCard(fWindow.get())->getCurrentCardProduct();
         ASSERT_NE(card, nullptr);
@@ -314,11 +279,11 @@ protected:
         ASSERT_TRUE(testsupport::waitFor([&]() { return next->isEnabled(); }, 10000));
         click(next);
         ASSERT_TRUE(isOn("TCtrlDesignCard"));
-        clickNamed("ButtonAutofill");
+        click("ButtonAutofill");
         ASSERT_TRUE(testsupport::waitFor([&]() { return filledFrames(card) == card->GetNbCustomizableFrames(); }, 20000))
             << filledFrames(card) << " of " << card->GetNbCustomizableFrames();
         ASSERT_NO_FATAL_FAILURE(writeText(text));
-        clickNamed("ButtonCompleteProduct");
+        click("ButtonCompleteProduct");
         ASSERT_TRUE(isOn("TCtrlShoppingCart"));
         EXPECT_EQ(texts(card), QStringList{text});
     }

@@ -10,7 +10,7 @@
 // receipt (read back from its PDF) shows each sub-order's number, its lines
 // and the total.
 #include "BarcodeTestSupport.h"
-#include "RoadWindowSupport.h"
+#include "RoadSupport.h"
 
 #include "checkout/receipt/Receipt.h"
 #include "order/directprint/DirectPrinter.h"
@@ -106,11 +106,11 @@ QSize imageSize(const QString& path)
 
 } // namespace
 
-class KioskRoadEndToEndTest : public RoadWindowTest {
+class KioskRoadEndToEndTest : public RoadTest {
 protected:
     void SetUp() override
     {
-        RoadWindowTest::SetUp();
+        RoadTest::SetUp();
         // The shop's 13 x 18 glossy is made by the kiosk's own printer.
         ASSERT_NO_FATAL_FAILURE(restartShopWithFixture([](const QString& file, QJsonObject& object) {
             if (file == QStringLiteral("prints.json")) {
@@ -156,7 +156,7 @@ protected:
 
     void TearDown() override
     {
-        RoadWindowTest::TearDown();
+        RoadTest::TearDown();
         TReceipt::SetPdfFolder(QString());
         TCtrlImgSend::SetDirectPrinterFactory(nullptr);
         TWorkflowDataProductPrintImpl::PrinterNamesProvider = fPrinterNames;
@@ -177,16 +177,10 @@ TEST_F(KioskRoadEndToEndTest, LabPrintsDirectPrintsAndADesignerPrintGoToTheReady
     click("ButtonPopUpCondKioskUseAgree");
     ASSERT_TRUE(isOn("TCtrlTileChoiceSourceMedia"));
     click("ButtonSourceMediaDemoImages");
-    ASSERT_TRUE(isOn("TCtrlProductChoicePrintGroup"));
-    ASSERT_TRUE(testsupport::waitFor([&]() { return visibleChoices() == 4; }, 10000));
-    click("ButtonPrintChoice1");
-    ASSERT_TRUE(isOn("TCtrlProductChoicePrintSurface"));
-    ASSERT_TRUE(testsupport::waitFor([&]() { return visibleChoices() == 2; }, 10000));
-    click("ButtonPrintChoice1");
-    ASSERT_TRUE(isOn("TCtrlProductSizePrint"));
+    ASSERT_NO_FATAL_FAILURE(firstGroupGlossy());
     click("ButtonPrintSize_010x15.G10");
     ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront"));
-    ASSERT_NO_FATAL_FAILURE(orderDescribedFormat());
+    ASSERT_NO_FATAL_FAILURE(orderFromDescription());
     click("ButtonPrintFrontWithout");
     ASSERT_NO_FATAL_FAILURE(tapPictures(3, 3));
     ASSERT_NO_FATAL_FAILURE(printsToCart());
@@ -205,7 +199,7 @@ TEST_F(KioskRoadEndToEndTest, LabPrintsDirectPrintsAndADesignerPrintGoToTheReady
     click("ButtonPrintChoice2");
     ASSERT_TRUE(isOn("TCtrlProductSizePrint"));
     click("ButtonPrintSize_013x18.G13");
-    ASSERT_NO_FATAL_FAILURE(orderDescribedFormat());
+    ASSERT_NO_FATAL_FAILURE(orderFromDescription());
     ASSERT_NO_FATAL_FAILURE(tapPictures(3, 2));
     ASSERT_NO_FATAL_FAILURE(printsToCart());
 
@@ -238,7 +232,7 @@ TEST_F(KioskRoadEndToEndTest, LabPrintsDirectPrintsAndADesignerPrintGoToTheReady
     code->setFocus();
     QTest::keyClicks(code, fWindow->PasswordForDirectPrintOrBurn());
     click("ButtonPopupPwdImpBorneOk");
-    auto* error = named<QLabel>(QStringLiteral("LabelPopupPwdImpBorneError"));
+    auto* error = present<QLabel>(QStringLiteral("LabelPopupPwdImpBorneError"));
     ASSERT_TRUE(testsupport::waitFor([&]() { return !code->isVisible(); }, 30000))
         << "code " << code->text().toStdString() << ": " << (error ? error->text().toStdString() : "");
     EXPECT_EQ(orderSentText(), QStringLiteral("Your order has been sent"))

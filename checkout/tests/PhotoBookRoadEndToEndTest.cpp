@@ -6,7 +6,7 @@
 // (front and back: steps of two), and the book overview with the book built
 // and its double pages in the strip. Also a second book started while one is
 // being made.
-#include "ConnecDemoShopSupport.h"
+#include "RoadSupport.h"
 
 #include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
 #include "interfaces/records/AlbumPhotographe2.h"
@@ -39,163 +39,20 @@
 #include <QPushButton>
 #include <QSlider>
 
-// The drop example: a picture that does not count as one of the customer's.
-class TDropExample : public TOrderImageFile {
-public:
-    using TOrderImageFile::TOrderImageFile;
-    bool GetIsImageValid() override { return false; }
-    bool GetIsImageValidOrBroken() override { return false; }
-};
-
-class PhotoBookRoadEndToEndTest : public ConnecShopWindowTest {
+class PhotoBookRoadEndToEndTest : public RoadTest {
 protected:
-    void SetUp() override
-    {
-        ConnecShopWindowTest::SetUp();
-        StepsWorkflowDataRegister();
-        StepsScreensRegister();
-        // The book overview the road ends in.
-        DesignScreensRegister();
-        // The program's own pictures (a built book's empty frames hold the
-        // drop example until a picture fills them): a grey stand-in here.
-        const QString drop = fPictures.filePath(QStringLiteral("drop.png"));
-        QImage grey(40, 40, QImage::Format_RGB32);
-        grey.fill(Qt::gray);
-        ASSERT_TRUE(grey.save(drop));
-        setBrowserEngineFactory([]() -> IBrowserEnginePtr {
-            auto engine = std::make_shared<TFakeBrowserEngine>();
-            engine->autoLoad = true;
-            return engine;
-        });
-    }
-
-    void TearDown() override
-    {
-        TDraggedFileSystemFiles::SetFileChooser(nullptr);
-        ConnecShopWindowTest::TearDown();
-        setBrowserEngineFactory({});
-    }
-
-    void prepareWindow(TMainNavi& window) override { installPrivacyPolicyPopup(window); }
-
-    // The application's picture sources (the data source, the picture file
-    // system, the files of the open dialog) and the program's own pictures.
-    void windowOptions(TMainNaviOptions& options) override
-    {
-        const QString drop = fPictures.filePath(QStringLiteral("drop.png"));
-        options.resImageFactory = [drop](IMainFrame*, const QString& name, const QString&) -> TOrderImagePtr {
-            return std::make_unique<TDropExample>(QStringLiteral("res:/") + name, drop);
-        };
-        options.workflowDataSourceFactory = [](IMainFrame* frame) -> IWorkflowDataSourcePtr {
-            return std::make_shared<TWorkflowDataSource>(frame);
-        };
-        options.folderRootFactory = [this](IMainFrame* frame, TThreadTaskQueueBase* copyQueue) -> IKDfsRootPtr {
-            return TKDfsFolderRoot::Create(frame, fSettings->CalcImagesCachePath(), nullptr, copyQueue);
-        };
-        options.draggedFilesFactory = makeDraggedFilesSet;
-    }
-
-    static TWorkflowStep step(const char* name) { return TWorkflowStepClasses::Step(QLatin1String(name)); }
-
-    bool isOn(const char* name)
-    {
-        const bool on = testsupport::waitFor([&]() { return fWindow->WorkflowStep() == step(name); }, 20000);
-        if (!on)
-            ADD_FAILURE() << "on " << (fWindow->WorkflowStep() ? fWindow->WorkflowStep()->className() : "no step")
-                          << ", message: " << shownMessage().toStdString();
-        return on;
-    }
-
-    void click(QWidget* widget)
-    {
-        ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(testsupport::waitFor([&]() { return widget->isVisible(); }, 10000)) << qPrintable(widget->objectName());
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    }
-
-    template <class T = QWidget>
-    T* named(const QString& name)
-    {
-        T* found = nullptr;
-        testsupport::waitFor([&]() { return (found = fWindow->findChild<T*>(name)) != nullptr; }, 10000);
-        return found;
-    }
-
-    // The message box's button of that text.
-    void answer(const QString& text)
-    {
-        QPushButton* found = nullptr;
-        ASSERT_TRUE(testsupport::waitFor(
-            [&]() {
-                for (const char* name : {"ButtonPopUpMsgBox1", "ButtonPopUpMsgBox2"})
-                    if (auto* b = fWindow->findChild<QPushButton*>(QLatin1String(name)); b && b->isVisible() && b->text() == text)
-                        found = b;
-                return found != nullptr;
-            },
-            10000))
-            << "no button " << text.toStdString() << " for " << shownMessage().toStdString();
-        QTest::mouseClick(found, Qt::LeftButton);
-        runGui();
-    }
-
     // Logged in, on the home screen, then the Photo Books tile.
     void startPhotoBooks()
     {
-        start();
-        loginWith(Login, Password);
-        ASSERT_TRUE(waitConnected());
-        ASSERT_TRUE(testsupport::waitFor([&]() { return !shownMessage().isEmpty(); }, 60000));
-        closeMessage();
-        auto* agree = named<QPushButton>(QStringLiteral("btnPopUpWebBrowserAccept"));
-        ASSERT_TRUE(testsupport::waitFor([&]() { return agree && agree->isVisible(); }, 60000));
-        QTest::mouseClick(agree, Qt::LeftButton);
-        auto* books = fWindow->findChild<THomeButton*>(QStringLiteral("ButtonHomePhotoBooks"));
-        ASSERT_TRUE(testsupport::waitFor(
-            [&]() { return books && books->isVisible() && books->getVisibilityMode() == pvm_visible; }, 60000));
-        click(books);
+        ASSERT_NO_FATAL_FAILURE(loginToHome());
+        ASSERT_NO_FATAL_FAILURE(homeTile("ButtonHomePhotoBooks"));
     }
 
     // The square book, ordered from its description.
     void chooseSquareBook()
     {
-        click(named(QStringLiteral("ButtonAlbumSize_701")));
-        auto* order = named<QPushButton>(QStringLiteral("ButtonPopupProductInfoOrder"));
-        click(order);
-        ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 10000));
-    }
-
-    // The help a picture count brings (too few, enough): closed when shown.
-    void closeHelpIfShown()
-    {
-        testsupport::waitFor([&]() { return !fWindow->GuiQueue()->hasTasks(); }, 5000);
-        if (auto* ok = fWindow->findChild<QPushButton*>(QStringLiteral("ButtonPopupHelpInfoOk")); ok && ok->isVisible())
-            QTest::mouseClick(ok, Qt::LeftButton);
-        testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 5000);
-    }
-
-    // count camera pictures in the demo folder.
-    QStringList demoFiles(int count)
-    {
-        const QString folder = fWindow->Config()->CalcDemoImagePath();
-        QDir().mkpath(folder);
-        QStringList files;
-        for (int i = 1; i <= count; ++i) {
-            const bool portrait = i % 4 == 0;
-            QImage picture(portrait ? 800 : 1200, portrait ? 1200 : 800, QImage::Format_RGB32);
-            picture.fill(QColor::fromHsv((i * 29) % 360, 160, 210));
-            const QString path = QDir(folder).filePath(QStringLiteral("demo%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
-            EXPECT_TRUE(picture.save(path, "JPG"));
-            files << path;
-        }
-        return files;
-    }
-
-    QString altInfo()
-    {
-        QString text;
-        if (auto screen = fWindow->ActiveStep())
-            screen->OnGetTopBarAltInfo(text);
-        return text;
+        click("ButtonAlbumSize_701");
+        orderFromDescription();
     }
 
     // count demo pictures, as the picture selection takes them into the book.
@@ -213,13 +70,11 @@ protected:
         }
         fWindow->orderChanged();
     }
-
-    QTemporaryDir fPictures;
 };
 
 TEST_F(PhotoBookRoadEndToEndTest, SizeThemeMultiplePhotosPicturesPageCountThenTheBuiltBook)
 {
-    startPhotoBooks();
+    ASSERT_NO_FATAL_FAILURE(startPhotoBooks());
     ASSERT_TRUE(isOn("TCtrlProductSizeAlbum")) << "the type step has no place on this road";
 
     // The square book varies from 24 to 60 pages, printed front and back.
@@ -228,7 +83,7 @@ TEST_F(PhotoBookRoadEndToEndTest, SizeThemeMultiplePhotosPicturesPageCountThenTh
     EXPECT_EQ(square->getDescription(), QStringLiteral("From 24 to 60 pages\nPages front and back printed"));
     EXPECT_TRUE(square->getPriceTxt().startsWith(QStringLiteral("From "))) << square->getPriceTxt().toStdString();
     EXPECT_EQ(square->SubText(), QStringLiteral("Square photo book 20 x 20, hard cover"));
-    chooseSquareBook();
+    ASSERT_NO_FATAL_FAILURE(chooseSquareBook());
 
     ASSERT_TRUE(isOn("TCtrlAlbumTheme"));
     TPrintOrder* order = fWindow->GetOrder();
@@ -255,9 +110,9 @@ TEST_F(PhotoBookRoadEndToEndTest, SizeThemeMultiplePhotosPicturesPageCountThenTh
     ASSERT_TRUE(isOn("TCtrlSelectImageCommon"));
     EXPECT_EQ(album->GetNbFramesPerPage(), TAlbumProduct::afpp_multi);
     EXPECT_TRUE(fWindow->getWorkflowStepVisible(step("TCtrlAlbumPagesCount"))) << "the book's page count varies";
-    closeHelpIfShown();
+    closeHintIfShown();
     // "Add Photos": 25 pictures of the demo folder, each one of the book's.
-    const QStringList files = demoFiles(25);
+    const QStringList files = demoPictures(QStringLiteral("demo"), 25, QSize(1200, 800), 4);
     TDraggedFileSystemFiles::SetFileChooser([&](const QString&, const QString&) { return files; });
     click(named(QStringLiteral("btnSelectImageCommonAddPhoto")));
     ASSERT_TRUE(testsupport::waitFor([&]() { return altInfo() == QStringLiteral("25 Selected"); }, 30000))
@@ -266,13 +121,8 @@ TEST_F(PhotoBookRoadEndToEndTest, SizeThemeMultiplePhotosPicturesPageCountThenTh
     // Once the whole set is in the list the help says the book can be made
     // now (the step beneath waits, Next on): its button goes on to the page
     // count.
-    QPushButton* create = nullptr;
-    ASSERT_TRUE(testsupport::waitFor(
-        [&]() {
-            create = fWindow->findChild<QPushButton*>(QStringLiteral("ButtonPopupHelpInfoOk"));
-            return create && create->isVisible();
-        },
-        30000));
+    QPushButton* create = helpButton();
+    ASSERT_NE(create, nullptr);
     auto* next = named<QPushButton>(QStringLiteral("btnSelectImageCommonPlaceOrder"));
     ASSERT_NE(next, nullptr);
     EXPECT_FALSE(next->testAttribute(Qt::WA_ForceDisabled)) << "Next is on with the pictures chosen";
@@ -295,7 +145,7 @@ TEST_F(PhotoBookRoadEndToEndTest, SizeThemeMultiplePhotosPicturesPageCountThenTh
     EXPECT_EQ(slider->value(), 30);
     EXPECT_EQ(named<QLabel>(QStringLiteral("LabelAlbumPagesPagesValue"))->text(), QStringLiteral("30"));
     EXPECT_TRUE(price->text().contains(QStringLiteral("5.40"))) << "6 extra pages at 0.90: " << price->text().toStdString();
-    EXPECT_FALSE(named(QStringLiteral("LayoutAlbumPagesRowWarn"))->isVisible()) << "25 pictures fit in 30 pages";
+    EXPECT_FALSE(present(QStringLiteral("LayoutAlbumPagesRowWarn"))->isVisible()) << "25 pictures fit in 30 pages";
     fWindow->goWorkflowNext(false);
 
     ASSERT_TRUE(isOn("TCtrlOverviewAlbum"));
@@ -323,9 +173,9 @@ TEST_F(PhotoBookRoadEndToEndTest, SizeThemeMultiplePhotosPicturesPageCountThenTh
 
 TEST_F(PhotoBookRoadEndToEndTest, ASecondBookAsksFirstAndYesReplacesTheBookKeepingItsPictures)
 {
-    startPhotoBooks();
+    ASSERT_NO_FATAL_FAILURE(startPhotoBooks());
     ASSERT_TRUE(isOn("TCtrlProductSizeAlbum"));
-    chooseSquareBook();
+    ASSERT_NO_FATAL_FAILURE(chooseSquareBook());
     ASSERT_TRUE(isOn("TCtrlAlbumTheme"));
     auto album = WorkflowDataAlbum(fWindow.get());
     TAlbumProduct* first = album->getCurrentAlbumProduct();

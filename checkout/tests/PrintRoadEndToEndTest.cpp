@@ -6,7 +6,7 @@
 // chosen format in the order. Also the alternative road of a catalogue with
 // several format groups (group, surface, size, border), and a size with a
 // single finish, whose step is passed and stays hidden.
-#include "ConnecDemoShopSupport.h"
+#include "RoadSupport.h"
 
 #include "order/core/PrintOrder.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
@@ -33,28 +33,8 @@
 
 #include <functional>
 
-class PrintRoadEndToEndTest : public ConnecShopWindowTest {
+class PrintRoadEndToEndTest : public RoadTest {
 protected:
-    void SetUp() override
-    {
-        ConnecShopWindowTest::SetUp();
-        StepsWorkflowDataRegister();
-        StepsScreensRegister();
-        setBrowserEngineFactory([]() -> IBrowserEnginePtr {
-            auto engine = std::make_shared<TFakeBrowserEngine>();
-            engine->autoLoad = true;
-            return engine;
-        });
-    }
-
-    void TearDown() override
-    {
-        ConnecShopWindowTest::TearDown();
-        setBrowserEngineFactory({});
-    }
-
-    void prepareWindow(TMainNavi& window) override { installPrivacyPolicyPopup(window); }
-
     // The demo shop again, on a copy of its fixture whose print catalogue
     // has one format group, and the matte 10 x 15 under the glossy one's
     // prefix: one size with two finishes.
@@ -80,75 +60,18 @@ protected:
     // The demo shop again, on a copy of its fixture with its print catalogue changed by edit.
     void restartShopWithPrints(const std::function<void(QJsonObject&)>& edit)
     {
-        const QString fixture = fFixture.filePath(QStringLiteral("fixture"));
-        QDir().mkpath(fixture);
-        const QDir source(testsupport::sourcePath(QStringLiteral("tools/demoshop/fixture")));
-        for (const QString& name : source.entryList({QStringLiteral("*.json")}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(source.filePath(name), fixture + QLatin1Char('/') + name));
-        QFile file(fixture + QStringLiteral("/prints.json"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QJsonObject prints = QJsonDocument::fromJson(file.readAll()).object();
-        file.close();
-        edit(prints);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QJsonDocument(prints).toJson());
-        file.close();
-        TDemoShopProcess::TOptions options;
-        options.extraArgs << QStringLiteral("--fixture") << fixture;
-        fShop = std::make_unique<TDemoShopProcess>(options);
-        ASSERT_TRUE(fShop->Error().isEmpty()) << fShop->Error().toStdString();
-        fSettings->SetServerUrl(fShop->BaseUrl());
+        restartShopWithFixture([&](const QString& file, QJsonObject& object) {
+            if (file == QStringLiteral("prints.json"))
+                edit(object);
+        });
     }
 
-    // The format's description shown after the border step: "Add to order".
-    void orderDescribedFormat()
-    {
-        click(named(QStringLiteral("ButtonPopupProductInfoOrder")));
-        ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 10000));
-    }
-
-    static TWorkflowStep step(const char* name) { return TWorkflowStepClasses::Step(QLatin1String(name)); }
-
-    bool isOn(const char* name)
-    {
-        const bool on = testsupport::waitFor([&]() { return fWindow->WorkflowStep() == step(name); }, 20000);
-        if (!on)
-            ADD_FAILURE() << "on " << (fWindow->WorkflowStep() ? fWindow->WorkflowStep()->className() : "no step")
-                          << ", message: " << shownMessage().toStdString();
-        return on;
-    }
-
-    // Logged in, on the home screen, then the Prints tile.
+    // Logged in, on the home screen, then the Prints tile (the shop's
+    // privacy policy changed since the customer accepted it).
     void startPrints()
     {
-        start();
-        loginWith(Login, Password);
-        ASSERT_TRUE(waitConnected());
-        ASSERT_TRUE(testsupport::waitFor([&]() { return !shownMessage().isEmpty(); }, 60000));
-        closeMessage();
-        // The shop's privacy policy changed since the customer accepted it.
-        auto* agree = named<QPushButton>(QStringLiteral("btnPopUpWebBrowserAccept"));
-        ASSERT_TRUE(testsupport::waitFor([&]() { return agree && agree->isVisible(); }, 60000));
-        QTest::mouseClick(agree, Qt::LeftButton);
-        auto* prints = fWindow->findChild<THomeButton*>(QStringLiteral("ButtonHomePrints"));
-        ASSERT_TRUE(testsupport::waitFor(
-            [&]() { return prints && prints->isVisible() && prints->getVisibilityMode() == pvm_visible; }, 60000));
-        click(prints);
-    }
-
-    void click(QWidget* widget)
-    {
-        ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(testsupport::waitFor([&]() { return widget->isVisible(); }, 10000)) << qPrintable(widget->objectName());
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    }
-
-    template <class T = QWidget>
-    T* named(const QString& name)
-    {
-        T* found = nullptr;
-        testsupport::waitFor([&]() { return (found = fWindow->findChild<T*>(name)) != nullptr; }, 10000);
-        return found;
+        ASSERT_NO_FATAL_FAILURE(loginToHome());
+        ASSERT_NO_FATAL_FAILURE(homeTile("ButtonHomePrints"));
     }
 
     std::vector<TProductSizeButton*> sizeTiles()
@@ -159,28 +82,17 @@ protected:
                 tiles.push_back(tile);
         return tiles;
     }
-
-    QStringList choiceTexts()
-    {
-        QStringList texts;
-        for (auto* tile : fWindow->findChildren<TProductChoicePrintButton*>())
-            if (tile->isVisible())
-                texts << tile->text();
-        return texts;
-    }
-
-    QTemporaryDir fFixture;
 };
 
 TEST_F(PrintRoadEndToEndTest, SizeFinishBorderDateImprintThenPictureSelectionWithTheProduct)
 {
-    restartShopWithOneFormatGroup();
-    startPrints();
+    ASSERT_NO_FATAL_FAILURE(restartShopWithOneFormatGroup());
+    ASSERT_NO_FATAL_FAILURE(startPrints());
     ASSERT_TRUE(isOn("TCtrlProductSizePrint"));
     EXPECT_FALSE(fWindow->isAltPrintWorkflow());
 
     // Five sizes, three per page, in the catalogue's order, each "From" its lowest price.
-    auto* counter = named<QLabel>(QStringLiteral("TextPaging"));
+    auto* counter = present<QLabel>(QStringLiteral("TextPaging"));
     ASSERT_TRUE(testsupport::waitFor([&]() { return counter && counter->isVisible(); }, 10000));
     EXPECT_EQ(counter->text(), QStringLiteral("Page 1 / 2"));
     const auto& list = std::dynamic_pointer_cast<TCtrlPagingTileChoiceBase>(fWindow->ActiveStep())->ButtonList();
@@ -190,27 +102,27 @@ TEST_F(PrintRoadEndToEndTest, SizeFinishBorderDateImprintThenPictureSelectionWit
         EXPECT_TRUE(tile->getPriceTxt().startsWith(QStringLiteral("From "))) << tile->getPriceTxt().toStdString();
     }
     EXPECT_EQ(keys, QStringList({"010x15.G10", "013x18.G13", "015x20.G15", "020x30.G20", "010x15.K10"}));
-    auto* glossy = named<TProductSizeButton>(QStringLiteral("ButtonPrintSize_010x15.G10"));
+    auto* glossy = present<TProductSizeButton>(QStringLiteral("ButtonPrintSize_010x15.G10"));
     EXPECT_TRUE(glossy->getPriceTxt().contains(QStringLiteral("0.15"))) << glossy->getPriceTxt().toStdString();
-    EXPECT_TRUE(named(QStringLiteral("SvgImageIphone5"))->isVisible());
+    EXPECT_TRUE(present(QStringLiteral("SvgImageIphone5"))->isVisible());
 
-    click(named(QStringLiteral("ButtonPagingNext")));
+    click(present(QStringLiteral("ButtonPagingNext")));
     EXPECT_EQ(counter->text(), QStringLiteral("Page 2 / 2"));
-    click(named(QStringLiteral("ButtonPagingMore")));
+    click(present(QStringLiteral("ButtonPagingMore")));
     EXPECT_EQ(counter->text(), QStringLiteral("Page 1 / 2")) << "more sizes on the last page goes back to the first";
 
     // 10 x 15 comes glossy and matte: the finish step.
     click(glossy);
     ASSERT_TRUE(isOn("TCtrlProductChoicePrintFinish"));
     ASSERT_TRUE(testsupport::waitFor([&]() { return choiceTexts().size() == 2; }, 10000));
-    click(named(QStringLiteral("ButtonPrintChoice2")));
+    click(present(QStringLiteral("ButtonPrintChoice2")));
 
     // No bordered 10 x 15: the border step passes by itself to the date imprint.
     ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront"));
     EXPECT_FALSE(fWindow->getWorkflowStepVisible(step("TCtrlProductChoicePrintBorder")));
     // The format's description comes over the date imprint step.
-    orderDescribedFormat();
-    click(named(QStringLiteral("ButtonPrintFrontWithDate")));
+    ASSERT_NO_FATAL_FAILURE(orderFromDescription());
+    click(present(QStringLiteral("ButtonPrintFrontWithDate")));
 
     ASSERT_TRUE(isOn("TCtrlSelectImagePrint"));
     TPrintOrder* order = fWindow->GetOrder();
@@ -222,35 +134,30 @@ TEST_F(PrintRoadEndToEndTest, SizeFinishBorderDateImprintThenPictureSelectionWit
 
 TEST_F(PrintRoadEndToEndTest, ASizeWithOneFinishPassesTheFinishStepAndBackSkipsIt)
 {
-    restartShopWithOneFormatGroup();
-    startPrints();
+    ASSERT_NO_FATAL_FAILURE(restartShopWithOneFormatGroup());
+    ASSERT_NO_FATAL_FAILURE(startPrints());
     ASSERT_TRUE(isOn("TCtrlProductSizePrint"));
-    click(named(QStringLiteral("ButtonPrintSize_013x18.G13")));
+    click(present(QStringLiteral("ButtonPrintSize_013x18.G13")));
     ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront"));
     EXPECT_FALSE(fWindow->getWorkflowStepVisible(step("TCtrlProductChoicePrintFinish")));
     EXPECT_EQ(WorkflowDataPrint(fWindow.get())->getFinish(), 21);
-    orderDescribedFormat();
+    ASSERT_NO_FATAL_FAILURE(orderFromDescription());
     fWindow->goWorkflowPrevious(false);
     ASSERT_TRUE(isOn("TCtrlProductSizePrint")) << "back skips the steps that chose by themselves";
 }
 
 TEST_F(PrintRoadEndToEndTest, SeveralFormatGroupsTakeTheAlternativeRoad)
 {
-    startPrints();
+    ASSERT_NO_FATAL_FAILURE(startPrints());
     ASSERT_TRUE(isOn("TCtrlProductChoicePrintGroup"));
     EXPECT_TRUE(fWindow->isAltPrintWorkflow());
-    ASSERT_TRUE(testsupport::waitFor([&]() { return choiceTexts().size() == 4; }, 10000));
-    click(named(QStringLiteral("ButtonPrintChoice1")));
-    ASSERT_TRUE(isOn("TCtrlProductChoicePrintSurface"));
-    ASSERT_TRUE(testsupport::waitFor([&]() { return choiceTexts().size() == 2; }, 10000));
-    click(named(QStringLiteral("ButtonPrintChoice1")));
-    ASSERT_TRUE(isOn("TCtrlProductSizePrint"));
+    ASSERT_NO_FATAL_FAILURE(firstGroupGlossy());
     EXPECT_EQ(WorkflowDataPrint(fWindow.get())->getGroup(), 11);
     EXPECT_EQ(WorkflowDataPrint(fWindow.get())->getFinish(), 21);
-    click(named(QStringLiteral("ButtonPrintSize_010x15.G10")));
+    click(present(QStringLiteral("ButtonPrintSize_010x15.G10")));
     ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront")) << "the size goes to the border, which passes by itself";
-    orderDescribedFormat();
-    click(named(QStringLiteral("ButtonPrintFrontWithout")));
+    ASSERT_NO_FATAL_FAILURE(orderFromDescription());
+    click(present(QStringLiteral("ButtonPrintFrontWithout")));
     ASSERT_TRUE(isOn("TCtrlSelectImagePrint"));
     ASSERT_EQ(fWindow->GetOrder()->TirageProducts().Count(), 1);
     EXPECT_EQ(fWindow->GetOrder()->TirageProducts().First()->Tirage()->Id(), 101);
@@ -270,12 +177,12 @@ TEST_F(PrintRoadEndToEndTest, BorderChoiceOrdersItsExactFormatOnceAndDescribesOn
         }
         prints[QStringLiteral("prints")] = list;
     });
-    startPrints();
+    ASSERT_NO_FATAL_FAILURE(startPrints());
     ASSERT_TRUE(isOn("TCtrlProductChoicePrintGroup"));
     ASSERT_TRUE(testsupport::waitFor([&]() { return choiceTexts().size() == 4; }, 10000));
-    click(named(QStringLiteral("ButtonPrintChoice4")));
+    click(present(QStringLiteral("ButtonPrintChoice4")));
     ASSERT_TRUE(isOn("TCtrlProductSizePrint")) << "20 x 30 comes in one finish only";
-    click(named(QStringLiteral("ButtonPrintSize_020x30.G20")));
+    click(present(QStringLiteral("ButtonPrintSize_020x30.G20")));
     ASSERT_TRUE(isOn("TCtrlProductChoicePrintBorder"));
 
     TPrintOrder* order = fWindow->GetOrder();
@@ -307,7 +214,7 @@ TEST_F(PrintRoadEndToEndTest, BorderChoiceOrdersItsExactFormatOnceAndDescribesOn
             fWindow->goWorkflowPrevious(false);
             ASSERT_TRUE(isOn("TCtrlProductChoicePrintBorder"));
         }
-        click(named(QString::fromLatin1(choice.tile)));
+        click(present(QString::fromLatin1(choice.tile)));
         ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront"));
         TTirageProduct* current = WorkflowDataPrint(fWindow.get())->getCurrentPrintProduct();
         ASSERT_NE(current, nullptr);
@@ -325,7 +232,7 @@ TEST_F(PrintRoadEndToEndTest, BorderChoiceOrdersItsExactFormatOnceAndDescribesOn
         }
         ASSERT_TRUE(testsupport::waitFor([&]() { return !popupShown().isEmpty(); }, 10000));
         EXPECT_EQ(popupShown(), choice.description);
-        click(named(QString::fromLatin1(choice.cancel ? "ButtonPopupProductInfoCancel" : "ButtonPopupProductInfoOrder")));
+        click(present(QString::fromLatin1(choice.cancel ? "ButtonPopupProductInfoCancel" : "ButtonPopupProductInfoOrder")));
         if (choice.cancel) {
             ASSERT_TRUE(isOn("TCtrlProductChoicePrintBorder")) << "cancelling the description comes back one step";
             EXPECT_EQ(WorkflowDataPrint(fWindow.get())->getCurrentPrintProduct(), nullptr);

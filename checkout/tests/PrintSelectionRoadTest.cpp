@@ -4,7 +4,7 @@
 // "Select None", three taps that give "3 print(s)" and enable Next, the crop
 // check with each picture once, then the cart step with one print product
 // holding the three prints.
-#include "RoadDemoShopSupport.h"
+#include "RoadSupport.h"
 
 #include "checkout/CheckoutScreens.h"
 #include "checkout/cart/CtrlShoppingCart.h"
@@ -31,76 +31,18 @@
 #include <QPainter>
 #include <QPushButton>
 
-class PrintSelectionRoadTest : public CustomerRoadTest {
-protected:
-    QStringList choiceTexts()
-    {
-        QStringList texts;
-        for (auto* tile : fWindow->findChildren<TProductChoicePrintButton*>())
-            if (tile->isVisible())
-                texts << tile->text();
-        return texts;
-    }
-
-    // Camera pictures in the demo folder, one a day.
-    QStringList demoPictures(int count)
-    {
-        const QString folder = fWindow->Config()->CalcDemoImagePath();
-        QDir().mkpath(folder);
-        QStringList files;
-        for (int i = 0; i < count; ++i) {
-            QImage img(1800, 1200, QImage::Format_RGB32);
-            img.fill(QColor::fromHsv(40 * i, 120, 220));
-            QPainter painter(&img);
-            painter.fillRect(600, 400, 600, 400, Qt::darkBlue);
-            painter.end();
-            const QString path = QDir(folder).filePath(QStringLiteral("demo%1.jpg").arg(i + 1));
-            img.save(path, "JPG");
-            files << path;
-        }
-        return files;
-    }
-
-    std::vector<TKDguiVarSizeListViewPrintCtrlImg*> tiles()
-    {
-        std::vector<TKDguiVarSizeListViewPrintCtrlImg*> shown;
-        for (auto* control : fWindow->findChildren<TKDguiVarSizeListViewPrintCtrlImg*>())
-            if (control->isVisible() && control->PrintItem() && control->PrintItem()->IsMainItem())
-                shown.push_back(control);
-        std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) {
-            return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
-        });
-        return shown;
-    }
-};
+class PrintSelectionRoadTest : public RoadTest {};
 
 TEST_F(PrintSelectionRoadTest, ThreeTapsPrintThreePicturesThenCropCheckThenCart)
 {
-    start();
-    loginWith(Login, Password);
-    ASSERT_TRUE(waitConnected());
-    ASSERT_TRUE(testsupport::waitFor([&]() { return !shownMessage().isEmpty(); }, 60000));
-    closeMessage();
-    auto* agree = named<QPushButton>(QStringLiteral("btnPopUpWebBrowserAccept"));
-    ASSERT_TRUE(testsupport::waitFor([&]() { return agree && agree->isVisible(); }, 60000));
-    QTest::mouseClick(agree, Qt::LeftButton);
-    auto* prints = fWindow->findChild<THomeButton*>(QStringLiteral("ButtonHomePrints"));
-    ASSERT_TRUE(testsupport::waitFor(
-        [&]() { return prints && prints->isVisible() && prints->getVisibilityMode() == pvm_visible; }, 60000));
-    click(prints);
+    ASSERT_NO_FATAL_FAILURE(loginToHome());
+    ASSERT_NO_FATAL_FAILURE(homeTile("ButtonHomePrints"));
 
     // Format group, finish, size; the border passes by itself.
-    ASSERT_TRUE(isOn("TCtrlProductChoicePrintGroup"));
-    ASSERT_TRUE(testsupport::waitFor([&]() { return choiceTexts().size() == 4; }, 10000));
-    click(named(QStringLiteral("ButtonPrintChoice1")));
-    ASSERT_TRUE(isOn("TCtrlProductChoicePrintSurface"));
-    ASSERT_TRUE(testsupport::waitFor([&]() { return choiceTexts().size() == 2; }, 10000));
-    click(named(QStringLiteral("ButtonPrintChoice1")));
-    ASSERT_TRUE(isOn("TCtrlProductSizePrint"));
-    click(named(QStringLiteral("ButtonPrintSize_010x15.G10")));
+    ASSERT_NO_FATAL_FAILURE(firstGroupGlossy());
+    click("ButtonPrintSize_010x15.G10");
     ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront"));
-    click(named(QStringLiteral("ButtonPopupProductInfoOrder")));
-    ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(orderFromDescription());
     click(named(QStringLiteral("ButtonPrintFrontWithout")));
 
     ASSERT_TRUE(isOn("TCtrlSelectImagePrint"));
@@ -110,13 +52,13 @@ TEST_F(PrintSelectionRoadTest, ThreeTapsPrintThreePicturesThenCropCheckThenCart)
     EXPECT_EQ(altInfo(), QString());
 
     // "Add Photos": the demo folder's pictures, each printed once.
-    const QStringList files = demoPictures(3);
+    const QStringList files = demoPictures(QStringLiteral("demo"), 3);
     TDraggedFileSystemFiles::SetFileChooser([&](const QString&, const QString&) { return files; });
     click(named(QStringLiteral("btnSelectImagePrintAddPhotos")));
     auto selection = std::dynamic_pointer_cast<TCtrlSelectImagePrint>(fWindow->ActiveStep());
     ASSERT_NE(selection, nullptr);
-    ASSERT_TRUE(testsupport::waitFor([&]() { return tiles().size() == 3; }, 20000))
-        << tiles().size() << " tiles, " << selection->List()->PictureFolders().size() << " pictures, "
+    ASSERT_TRUE(testsupport::waitFor([&]() { return printTiles().size() == 3; }, 20000))
+        << printTiles().size() << " tiles, " << selection->List()->PictureFolders().size() << " pictures, "
         << altInfo().toStdString() << ", message: " << shownMessage().toStdString();
     ASSERT_TRUE(testsupport::waitFor([&]() { return altInfo() == QStringLiteral("3 print(s)"); }, 10000))
         << altInfo().toStdString();
@@ -133,8 +75,8 @@ TEST_F(PrintSelectionRoadTest, ThreeTapsPrintThreePicturesThenCropCheckThenCart)
 
     // Three taps, three prints.
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(testsupport::waitFor([&]() { return tiles().size() == 3; }, 10000));
-        TKDguiVarSizeListViewPrintCtrlImg* tile = tiles()[size_t(i)];
+        ASSERT_TRUE(testsupport::waitFor([&]() { return printTiles().size() == 3; }, 10000));
+        TKDguiVarSizeListViewPrintCtrlImg* tile = printTiles()[size_t(i)];
         // Away from the corners, where the buttons are.
         click(tile, QPoint(tile->width() / 2, tile->height() / 2));
         ASSERT_TRUE(testsupport::waitFor(
@@ -145,7 +87,7 @@ TEST_F(PrintSelectionRoadTest, ThreeTapsPrintThreePicturesThenCropCheckThenCart)
     auto* count = named<QLabel>(QStringLiteral("TextSelectImagePrintCount"));
     EXPECT_EQ(count->text(), QStringLiteral("3 print(s)"));
     // A second tap on the current picture adds nothing.
-    click(tiles()[2], QPoint(tiles()[2]->width() / 2, tiles()[2]->height() / 2));
+    click(printTiles()[2], QPoint(printTiles()[2]->width() / 2, printTiles()[2]->height() / 2));
     QTest::qWait(50);
     EXPECT_EQ(altInfo(), QStringLiteral("3 print(s)"));
 

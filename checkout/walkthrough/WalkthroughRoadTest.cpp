@@ -3,17 +3,26 @@
 // 13 x 18 prints of the same three, the cart, the recap with the terms,
 // and "Your order has been sent". With QUINDRA_WALKTHROUGH_DIR set, the
 // window is saved as a PNG at every step into that folder
-// (tools/walkthrough.sh runs it so under Xvfb and keeps the pictures).
-#include "RoadWindowSupport.h"
+// (tools/walkthrough.sh runs it so under Xvfb and keeps the pictures). The
+// window wears the application's look, as the customer sees it.
+#include "RoadSupport.h"
+
+#include "resources/AppLook.h"
 
 #include <QProcessEnvironment>
 
-class WalkthroughRoadTest : public RoadWindowTest {
+class WalkthroughRoadTest : public RoadTest {
 protected:
+    static void SetUpTestSuite()
+    {
+        RoadTest::SetUpTestSuite();
+        installAppLook(*qApp);
+    }
+
     void SetUp() override
     {
-        fAppPictures = true;
-        RoadWindowTest::SetUp();
+        fProgramPictures = TProgramPictures::Application;
+        RoadTest::SetUp();
     }
 
     // The window as it looks now, once what is queued for it has run.
@@ -74,7 +83,7 @@ TEST_F(WalkthroughRoadTest, PrintsOfThreePicturesInTwoSizesFromLoginToOrderSent)
     click("ButtonPrintSize_010x15.G10");
     ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront"));
     shot("print-description");
-    ASSERT_NO_FATAL_FAILURE(orderDescribedFormat());
+    ASSERT_NO_FATAL_FAILURE(orderFromDescription());
     shot("print-date");
     click("ButtonPrintFrontWithout");
     const QStringList pictures = demoPictures(QStringLiteral("walk"), 3);
@@ -98,7 +107,7 @@ TEST_F(WalkthroughRoadTest, PrintsOfThreePicturesInTwoSizesFromLoginToOrderSent)
     ASSERT_TRUE(isOn("TCtrlProductSizePrint"));
     click("ButtonPrintSize_013x18.G13");
     ASSERT_TRUE(isOn("TCtrlProductChoicePrintFront"));
-    ASSERT_NO_FATAL_FAILURE(orderDescribedFormat());
+    ASSERT_NO_FATAL_FAILURE(orderFromDescription());
     click("ButtonPrintFrontWithout");
     ASSERT_NO_FATAL_FAILURE(printPictures(pictures));
     settle();
