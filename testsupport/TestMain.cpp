@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 // The folders named after the organization, with the test mode of the
@@ -28,6 +30,25 @@ QStringList organizationFolders()
 }
 
 } // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// A test program may add leak suppressions of its own (the web engine's
+// program does) by defining this function; the common ones come first.
+extern "C" __attribute__((weak)) const char* quindraTestLeakSuppressions();
+
+// Qt's gesture manager owns the recognizer a scroller registers for its
+// gesture but forgets it when the scroller gives it up (its widget goes, or
+// the gesture is ungrabbed) before the recognizer made any gesture, which in
+// a headless test is always: only that allocation is left out of the check.
+extern "C" const char* __lsan_default_suppressions()
+{
+    // Asked for at exit, after static objects are gone: a plain buffer.
+    static char all[4096];
+    std::snprintf(all, sizeof all, "%s%s", "leak:QScroller::grabGesture\n",
+                  quindraTestLeakSuppressions != nullptr ? quindraTestLeakSuppressions() : "");
+    return all;
+}
+#endif
 
 int main(int argc, char** argv)
 {

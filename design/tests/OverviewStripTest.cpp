@@ -337,6 +337,30 @@ TEST_F(OverviewStripTest, HundredPageBookScrolledEndToEndKeepsFewControls)
     expectControlsFollowTheView(list, box);
 }
 
+// The strip goes with its scroll box: while the box is being destroyed (the
+// strip, inside its viewport, goes from ~QWidget) the strip no longer takes
+// it for a scroll area.
+TEST_F(OverviewStripTest, AScrollBoxBeingDestroyedIsNoBoxForItsStrip)
+{
+    book(8, 40);
+    TQDRguiOverviewAlbumList* list = albumStrip();
+    QScrollArea* box = list->ScrollBox();
+    ASSERT_NE(box, nullptr);
+    // A widget in the viewport ahead of the strip goes first, while the strip
+    // is still there and the box is half destroyed.
+    auto* probe = new QWidget(box->viewport());
+    probe->lower();
+    bool asked = false;
+    QScrollArea* seen = box;
+    QObject::connect(probe, &QObject::destroyed, [&] {
+        asked = true;
+        seen = list->ScrollBox();
+    });
+    delete box;
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(seen, nullptr);
+}
+
 // A page dragged from the top of a 100-page book: the strip scrolls by
 // itself while the page is held at its lower edge, the page keeps its
 // control out of view for as long as the drag runs, and a drop on a double

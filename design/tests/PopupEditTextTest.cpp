@@ -45,6 +45,8 @@ public:
     void ButtonFrameDeleteClick(const std::shared_ptr<IMainPopupController>& popup) override
     {
         calls << QStringLiteral("delete");
+        // Kept weakly: the popup holds this step, and a strong hold back
+        // would keep both alive for ever.
         deletePopup = popup;
     }
     void setTextSettingButtonPressing(QPushButton* button, bool pressed) override
@@ -54,7 +56,7 @@ public:
 
     QStringList calls;
     QMap<QString, bool> pressedState;
-    std::shared_ptr<IMainPopupController> deletePopup;
+    std::weak_ptr<IMainPopupController> deletePopup;
 
 private:
     IMainFrame* fMain;
@@ -133,7 +135,7 @@ TEST_F(PopupEditTextTest, RemoveAsksTheStepWithThePopupToClose)
     auto popup = openPopup(QStringLiteral("Summer"), QStringLiteral("Sans"));
     QTest::mouseClick(popup->button(QStringLiteral("ButtonRemoveText")), Qt::LeftButton);
     EXPECT_EQ(step->calls, QStringList({QStringLiteral("delete")}));
-    EXPECT_EQ(step->deletePopup, popup->AsPopup());
+    EXPECT_EQ(step->deletePopup.lock(), popup->AsPopup());
     EXPECT_TRUE(popup->IsOpened());
     popup->Close();
 }

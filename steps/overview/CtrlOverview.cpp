@@ -257,7 +257,9 @@ void TCtrlOverviewBase::removeAllConfirm(const std::function<void()>& remove)
 
 bool TCtrlOverviewBase::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == fTrackBarThumbSize && event->type() == QEvent::MouseButtonDblClick) {
+    // The event type first: the slider's own destruction sends it events
+    // while it is a slider no more, and reading the guard then is undefined.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == fTrackBarThumbSize) {
         fTrackBarThumbSize->setValue(100);
         return true;
     }

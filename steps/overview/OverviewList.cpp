@@ -389,8 +389,8 @@ TQDRguiOverviewBaseList::~TQDRguiOverviewBaseList()
 {
     updateTaskCancel();
     fDragAutoScrollTimer.stop();
-    if (fScrollBox)
-        fScrollBox->viewport()->removeEventFilter(this);
+    if (QScrollArea* box = ScrollBox())
+        box->viewport()->removeEventFilter(this);
     fItemRects.clear();
     fOrder.clear();
     fItems.clear();
@@ -496,9 +496,9 @@ int TQDRguiOverviewBaseList::ControlsAttached() const
 
 QRect TQDRguiOverviewBaseList::controlArea() const
 {
-    if (!fScrollBox)
+    if (!ScrollBox())
         return rect();
-    QWidget* view = fScrollBox->viewport();
+    QWidget* view = ScrollBox()->viewport();
     const QRect visible(mapFrom(view, QPoint(0, 0)), view->size());
     // A margin of a quarter of the view (at least 100 pixels) on each side
     // along the scrolling axis: a short scroll finds its pages drawn.
@@ -545,7 +545,7 @@ void TQDRguiOverviewBaseList::moveEvent(QMoveEvent* event)
 
 bool TQDRguiOverviewBaseList::eventFilter(QObject* watched, QEvent* event)
 {
-    if (fScrollBox && watched == fScrollBox->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    if (ScrollBox() && watched == ScrollBox()->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         guarded("TQDRguiOverviewBaseList.ViewResize", [this] { updateVisibleControls(); });
     return QWidget::eventFilter(watched, event);
 }
@@ -558,8 +558,8 @@ float TQDRguiOverviewBaseList::GetThumbnailsFactor()
 
 void TQDRguiOverviewBaseList::setScrollBox(QScrollArea* box, bool horizontal)
 {
-    if (fScrollBox)
-        fScrollBox->viewport()->removeEventFilter(this);
+    if (QScrollArea* old = ScrollBox())
+        old->viewport()->removeEventFilter(this);
     fScrollBox = box;
     fScrollHorizontal = horizontal;
     if (box)
@@ -574,9 +574,9 @@ void TQDRguiOverviewBaseList::relayout()
     const double m = kMargin;
     const double title = fShowDesc ? kTitleHeight : 0;
     QSizeF maxSize = fMaxItemSize * factor;
-    if (fScrollHorizontal && fScrollBox) {
+    if (fScrollHorizontal && ScrollBox()) {
         // One line as high as the box.
-        const double h = std::max(40, fScrollBox->viewport()->height() - 4);
+        const double h = std::max(40, ScrollBox()->viewport()->height() - 4);
         maxSize = QSizeF(maxSize.width() * h / std::max(1.0, maxSize.height()), h);
     }
     const QSizeF room(std::max(30.0, maxSize.width() - 2 * m), std::max(30.0, maxSize.height() - 2 * m - title));
@@ -598,7 +598,7 @@ void TQDRguiOverviewBaseList::relayout()
         for (auto& [item, r] : fItemRects)
             r.moveTop((h - r.height()) / 2);
         setMinimumSize(x, h);
-        resize(std::max(x, fScrollBox ? fScrollBox->viewport()->width() : x), h);
+        resize(std::max(x, ScrollBox() ? ScrollBox()->viewport()->width() : x), h);
     } else {
         // Lines that wrap at the width, each centred.
         const int width = std::max(1, this->width());
@@ -648,10 +648,10 @@ QRect TQDRguiOverviewBaseList::itemRect(TQDRguiOverviewBaseItem* item) const
 void TQDRguiOverviewBaseList::ensureItemVisible(TQDRguiOverviewBaseItem* item, int xmargin, int ymargin)
 {
     const QRect r = itemRect(item);
-    if (!fScrollBox || r.isEmpty())
+    if (!ScrollBox() || r.isEmpty())
         return;
     // The box scrolls in the list's coordinates.
-    fScrollBox->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + xmargin, r.height() / 2 + ymargin);
+    ScrollBox()->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + xmargin, r.height() / 2 + ymargin);
 }
 
 TQDRguiOverviewBaseItem* TQDRguiOverviewBaseList::itemAt(const QPointF& pos) const
@@ -701,8 +701,8 @@ bool TQDRguiOverviewBaseList::dragVertOk()
 {
     if (!fDragEnabled)
         return false;
-    if (fScrollBox && !fScrollHorizontal) {
-        if (scrollsByTouch(fScrollBox))
+    if (ScrollBox() && !fScrollHorizontal) {
+        if (scrollsByTouch(ScrollBox()))
             return false;
         const TKDUseMode mode = fMainFrame ? fMainFrame->KDUseMode() : TKDUseMode::Std;
         if (mode == TKDUseMode::TouchScreen || mode == TKDUseMode::FullTouchScreen)
@@ -715,7 +715,7 @@ bool TQDRguiOverviewBaseList::dragHorzOk()
 {
     if (!fDragEnabled)
         return false;
-    return !(fScrollBox && fScrollHorizontal && scrollsByTouch(fScrollBox));
+    return !(ScrollBox() && fScrollHorizontal && scrollsByTouch(ScrollBox()));
 }
 
 bool TQDRguiOverviewBaseList::dragLongTap()
@@ -742,11 +742,11 @@ void TQDRguiOverviewBaseList::setItemInDrag(TQDRguiOverviewBaseItemCtrl* ctrl)
             throw EappBase(QStringLiteral("TQDRguiOverviewBaseList.setItemInDrag: control without item"));
         ctrl->Item()->fIsItemInDrag = true;
     }
-    if (fScrollBox && QScroller::hasScroller(fScrollBox->viewport())) {
+    if (ScrollBox() && QScroller::hasScroller(ScrollBox()->viewport())) {
         // The finger drags the page, not the strip.
         if (ctrl)
-            QScroller::scroller(fScrollBox->viewport())->stop();
-        fScrollBox->viewport()->setProperty("scrollLocked", ctrl != nullptr);
+            QScroller::scroller(ScrollBox()->viewport())->stop();
+        ScrollBox()->viewport()->setProperty("scrollLocked", ctrl != nullptr);
     }
     for (TQDRguiOverviewBaseItem* item : fOrder)
         if (item->fCtrl)
@@ -923,12 +923,12 @@ void TQDRguiOverviewBaseList::indicatorHide()
 void TQDRguiOverviewBaseList::dragAutoScrollStart(const QPointF& pos)
 {
     // Only a vertical scroll box scrolls by itself while a page is held near its edges.
-    if (!fScrollBox || fScrollHorizontal) {
+    if (!ScrollBox() || fScrollHorizontal) {
         dragAutoScrollStop();
         return;
     }
-    const QPoint inView = mapTo(fScrollBox->viewport(), pos.toPoint());
-    const int visible = fScrollBox->viewport()->height();
+    const QPoint inView = mapTo(ScrollBox()->viewport(), pos.toPoint());
+    const int visible = ScrollBox()->viewport()->height();
     const int zone = std::min(visible / 10, 50);
     if (inView.y() < zone)
         fDragAutoScrollOffset = -kAutoScrollStep;
@@ -950,11 +950,11 @@ void TQDRguiOverviewBaseList::dragAutoScrollStop()
 
 void TQDRguiOverviewBaseList::onDragAutoScroll()
 {
-    if (!fScrollBox || fDragAutoScrollOffset == 0) {
+    if (!ScrollBox() || fDragAutoScrollOffset == 0) {
         dragAutoScrollStop();
         return;
     }
-    QScrollBar* bar = fScrollBox->verticalScrollBar();
+    QScrollBar* bar = ScrollBox()->verticalScrollBar();
     bar->setValue(bar->value() + fDragAutoScrollOffset);
 }
 

@@ -220,7 +220,9 @@ public:
     IOverviewListItemNotif* fItemNotif = nullptr;
     // The scroll box that holds the list, and whether it scrolls horizontally.
     void setScrollBox(QScrollArea* box, bool horizontal);
-    QScrollArea* ScrollBox() const { return fScrollBox; }
+    // None while the box is being destroyed: the list, a child of its
+    // viewport, goes in ~QWidget, when the box is a scroll area no more.
+    QScrollArea* ScrollBox() const { return qobject_cast<QScrollArea*>(fScrollBox.data()); }
     // The largest item, before the thumbnail factor.
     QSizeF fMaxItemSize{200, 200};
     float GetThumbnailsFactor();
@@ -300,7 +302,8 @@ protected:
     std::map<QString, std::unique_ptr<TQDRguiOverviewBaseItem>> fItems;
     std::vector<TQDRguiOverviewBaseItem*> fOrder;
     std::map<TQDRguiOverviewBaseItem*, QRect> fItemRects;
-    QPointer<QScrollArea> fScrollBox;
+    // Held as a widget, cast on each read (ScrollBox()).
+    QPointer<QWidget> fScrollBox;
     bool fScrollHorizontal = false;
     QRectF fDragTargetRect;
     TQDRguiOverviewDragOp fDragOp = godo_Replace;

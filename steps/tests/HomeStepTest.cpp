@@ -549,6 +549,6 @@ TEST_F(HomeStepTest, ALanguageChangeTranslatesEveryTextOfTheHomeScreen)
     QStringList before = english;
     back.sort();
     before.sort();
-    EXPECT_EQ(back.join(QLatin1Char('|')), before.join(QLatin1Char('|')));
+    EXPECT_EQ(back.join(QLatin1Char('|')).toStdString(), before.join(QLatin1Char('|')).toStdString());
     TLanguageLoader::LangDicoDestroy();
 }

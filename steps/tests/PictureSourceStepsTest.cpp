@@ -511,9 +511,9 @@ TEST_F(PictureSourceStepsTest, TheBluetoothStatusLineFollowsTheReception)
     screen->OnRecvFileStart(nullptr, QStringLiteral("a.jpg"));
     EXPECT_EQ(status->text(), QStringLiteral("Bluetooth reception started..."));
     // One tick turns it black; further progress neither restarts the blink
-    // nor touches the line.
-    QTest::qWait(260);
-    EXPECT_EQ(screen->statusColour(), black);
+    // nor touches the line. The tick is waited for: on a slow machine a fixed
+    // wait can take in a second tick that turns it orange again.
+    ASSERT_TRUE(testsupport::waitFor([&] { return screen->statusColour() == black; }));
     status->setText(QStringLiteral("Bluetooth reception started..."));
     screen->OnRecvFileProgress(nullptr, QStringLiteral("a.jpg"), 10, 100);
     EXPECT_EQ(screen->statusColour(), black) << "the blink went on, it did not start again";

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -23,6 +24,20 @@ double maxRight(TKDguiVarSizeListViewBase& view)
         right = std::max(right, child->FinalViewRect(vrt_Item).right());
     return right;
 }
+
+// Calls a function for every event its watched objects get.
+class TEventSpy : public QObject {
+public:
+    explicit TEventSpy(std::function<void(QObject*, QEvent*)> seen) : fSeen(std::move(seen)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        fSeen(watched, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*, QEvent*)> fSeen;
+};
 
 } // namespace
 
@@ -343,6 +358,38 @@ TEST(VarSizeListView, ViewDestroyedWhileAFeedThreadRaisesEvents)
         EXPECT_TRUE(cancelled);
         EXPECT_TRUE(root->IsDetached());
     }
+}
+
+TEST(VarSizeListView, AScrollAreaBeingDestroyedReadsAsNoBox)
+{
+    // Deleting a shown scroll area closes its window from inside ~QWidget,
+    // which hides the view and so reaches the view's event filters while the
+    // area is no longer a scroll area: they must not get it as one.
+    auto main = std::make_shared<TWidgetsFakeMainFrame>();
+    auto* box = new QScrollArea;
+    auto* view = new TTestListView(main);
+    view->attachToScrollArea(box, false);
+    box->resize(400, 300);
+    box->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    ASSERT_EQ(view->parentScrollBox(), box);
+    EXPECT_EQ(view->parentScrollBoxScrolling(), false);
+
+    bool hidden = false;
+    QScrollArea* seenOnHide = box;
+    bool scrollingOnHide = true;
+    TEventSpy spy([&](QObject*, QEvent* event) {
+        if (event->type() == QEvent::Hide && !hidden) {
+            hidden = true;
+            seenOnHide = view->parentScrollBox();
+            scrollingOnHide = view->parentScrollBoxScrolling();
+        }
+    });
+    view->installEventFilter(&spy);
+    delete box;
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(seenOnHide, nullptr);
+    EXPECT_FALSE(scrollingOnHide);
 }
 
 TEST(VarSizeListView, RootDetachFromATaskGivesTheOldTreeAndCancelsOnceTheViewIsGone)

@@ -464,10 +464,14 @@ QScrollArea* TKDguiVarSizeListViewBase::parentScrollBox()
                 break;
             }
         }
-        fScrollHorz = fScrollObj && fScrollObj->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
-                      fScrollObj->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        auto* box = qobject_cast<QScrollArea*>(fScrollObj.data());
+        fScrollHorz = box && box->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+                      box->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
     }
-    return fScrollObj;
+    // A box being destroyed is no scroll area any more (its window closes from
+    // inside ~QWidget, which reaches the items' event filters) while the
+    // guard is cleared only in ~QObject: it reads as no box.
+    return qobject_cast<QScrollArea*>(fScrollObj.data());
 }
 
 bool TKDguiVarSizeListViewBase::parentScrollBoxHorz()

@@ -230,7 +230,8 @@ private:
     bool fPtPaintTopInit = false;
     bool fScrollDetected = false;
     bool fScrollHorz = false;
-    QPointer<QScrollArea> fScrollObj;
+    // The scroll area found above the view; held as a widget, cast on each read.
+    QPointer<QWidget> fScrollObj;
     int fLayoutFailures = 0;
     std::shared_ptr<IMainObserver> fObserver;
     bool fObserverRegistered = false;

@@ -12,9 +12,9 @@ extern "C" const char* __asan_default_options()
 
 // What QtWebEngine's Chromium and fontconfig keep until the process ends is
 // reported as leaked at exit; only those two libraries' own allocations are
-// left out of the leak check.
+// left out of the leak check (the test main adds them to the common list).
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __lsan_default_suppressions()
+extern "C" const char* quindraTestLeakSuppressions()
 {
     return "leak:libQt6WebEngineCore.so\n"
            "leak:libfontconfig.so\n";
