@@ -178,6 +178,7 @@ void BM_VarSizePaintVisible(benchmark::State& state)
     for (auto _ : state) {
         bar->setValue(position(random));
         list.view->repaint();
+        QCoreApplication::sendPostedEvents();
     }
     state.counters["controls"] = list.view->ControlsCreated();
     state.counters["peakMiB"] = peakRssMiB();
@@ -208,6 +209,7 @@ void BM_QListViewIconPaintVisible(benchmark::State& state)
     for (auto _ : state) {
         bar->setValue(position(random));
         view.viewport()->repaint();
+        QCoreApplication::sendPostedEvents();
     }
     state.counters["peakMiB"] = peakRssMiB();
 }
