@@ -13,6 +13,7 @@
 
 #include "widgets/styled/KDguiVarSizeExtCtrl.h"
 #include "widgets/styled/KDguiVarSizeListViewExtBase.h"
+#include "widgets/styled/StyledControl.h"
 #include "widgets/varsize/KDguiVarResizeCalcCtx.h"
 
 #include <QApplication>
@@ -39,9 +40,29 @@ double peakRssMiB()
     return usage.ru_maxrss / 1024.0;
 }
 
+// The placeholder picture both lists draw: one grey pixmap of the picture
+// area's size, built once, drawn unscaled (as the picture list draws the
+// bitmap the cache built at the size it shows).
+const QPixmap& placeholder(const QSize& size)
+{
+    static QPixmap pixmap;
+    if (pixmap.size() != size) {
+        pixmap = QPixmap(size);
+        pixmap.fill(Qt::gray);
+    }
+    return pixmap;
+}
+
 class TBenchCtrl : public TKDguiVarSizeListViewExtCtrlItem {
 public:
-    TBenchCtrl() { SetStyleLookup(QStringLiteral("designSelImgUsed")); }
+    TBenchCtrl()
+    {
+        SetStyleLookup(QStringLiteral("designSelImgUsed"));
+        if (auto* content = findPart<TStyledPaintPart>(QStringLiteral("content")))
+            content->SetPaintHandler([](QPainter& painter, const QRectF& rect) {
+                painter.drawPixmap(rect.topLeft(), placeholder(rect.size().toSize()));
+            });
+    }
 };
 
 class TBenchFolderCtrl : public TKDguiVarSizeListViewExtCtrlFolder {
@@ -178,26 +199,45 @@ void BM_VarSizePaintVisible(benchmark::State& state)
     for (auto _ : state) {
         bar->setValue(position(random));
         list.view->repaint();
+        QCoreApplication::sendPostedEvents();
     }
     state.counters["controls"] = list.view->ControlsCreated();
+    // Pictures shown at the last position, to compare with the QListView's.
+    const QRect visible = list.view->visibleLocalRect().toAlignedRect();
+    int shown = 0;
+    QSize picture;
+    for (auto* control : list.view->findChildren<TKDguiVarSizeListViewExtCtrlItem*>()) {
+        if (control->isVisible() && !control->IsParked() && control->geometry().intersects(visible)) {
+            ++shown;
+            if (auto* content = control->findPart<TStyledPaintPart>(QStringLiteral("content")))
+                picture = content->size();
+        }
+    }
+    state.counters["shown"] = shown;
+    state.counters["pictureW"] = picture.width();
     state.counters["peakMiB"] = peakRssMiB();
 }
 BENCHMARK(BM_VarSizePaintVisible)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The reference: a plain QListView in icon mode, one entry per picture with
-// its name and one shared thumbnail-sized icon, in a window of the same size.
+// its name and the same shared grey picture at the size the variable-size
+// list shows its pictures, in a viewport of the same size (no frame, the
+// vertical scroll bar always shown). Both passes are measured with the
+// events they leave behind served, as the event loop would after a scroll.
 void BM_QListViewIconPaintVisible(benchmark::State& state)
 {
-    QPixmap icon(192, 192);
-    icon.fill(Qt::gray);
+    constexpr int pictureSide = 188; // a 200 x 224 cell less its margins and name bar
+    const QIcon icon(placeholder(QSize(pictureSide, pictureSide)));
     QStandardItemModel model;
     const int count = int(state.range(0));
     for (int i = 0; i < count; ++i)
-        model.appendRow(new QStandardItem(QIcon(icon), QStringLiteral("IMG_%1.jpg").arg(i, 6, 10, QLatin1Char('0'))));
+        model.appendRow(new QStandardItem(icon, QStringLiteral("IMG_%1.jpg").arg(i, 6, 10, QLatin1Char('0'))));
     QListView view;
     view.setViewMode(QListView::IconMode);
     view.setResizeMode(QListView::Adjust);
-    view.setIconSize(QSize(192, 192));
+    view.setIconSize(QSize(pictureSide, pictureSide));
+    view.setFrameShape(QFrame::NoFrame);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view.setModel(&model);
     view.resize(1280, 800);
     view.show();
@@ -208,7 +248,14 @@ void BM_QListViewIconPaintVisible(benchmark::State& state)
     for (auto _ : state) {
         bar->setValue(position(random));
         view.viewport()->repaint();
+        QCoreApplication::sendPostedEvents();
     }
+    int shown = 0;
+    for (int row = 0; row < count; ++row)
+        if (view.visualRect(model.index(row, 0)).intersects(view.viewport()->rect()))
+            ++shown;
+    state.counters["shown"] = shown;
+    state.counters["pictureW"] = pictureSide;
     state.counters["peakMiB"] = peakRssMiB();
 }
 BENCHMARK(BM_QListViewIconPaintVisible)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,6 +5,7 @@
 #include "interfaces/main/MainFrame.h"
 #include "widgets/styled/KDguiVarSizeListViewExtBase.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScroller>
@@ -15,6 +16,9 @@ namespace {
 
 // A drag starts once the pointer moved this far on either axis.
 constexpr double dragThreshold = 10;
+
+// How far above and left of the view a control given back waits.
+constexpr int parkedMargin = 1000;
 
 } // namespace
 
@@ -94,7 +98,22 @@ void TKDguiVarSizeExtCtrlItemBase::onClickAction()
 
 void TKDguiVarSizeExtCtrlItemBase::Detach()
 {
-    hide();
+    // A control given back stays shown, out of the view's area where nothing
+    // of it is seen: hiding it and showing it again for the next element
+    // would lay its parts out and announce them again on every scroll. One
+    // that holds the focus is hidden, so that the focus moves on.
+    if (isHidden())
+        return;
+    if (isAncestorOf(QApplication::focusWidget()) || hasFocus()) {
+        hide();
+        return;
+    }
+    move(-width() - parkedMargin, -height() - parkedMargin);
+}
+
+bool TKDguiVarSizeExtCtrlItemBase::IsParked() const
+{
+    return isHidden() || geometry().bottom() < -parkedMargin;
 }
 
 void TKDguiVarSizeExtCtrlItemBase::MoveToRect(TKDguiVarSizeListViewExtBase& listView, const QRectF& rect)

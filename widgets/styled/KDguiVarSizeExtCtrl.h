@@ -40,7 +40,10 @@ public:
     virtual void onCurrentUpdated();
     virtual void onClickAction();
     virtual void onContentUpdated();
+    // Gives the control back: out of sight until it shows another element.
     virtual void Detach();
+    // Given back and out of sight.
+    bool IsParked() const;
     // After MoveToRect placed the control.
     virtual void onMoved() {}
 

@@ -161,6 +161,64 @@ TEST(VarSizeLayout, FoldersWithNothingChangedInsideAreKeptWithoutAWalk)
     EXPECT_EQ(info.item, middle);
 }
 
+// Three hundred days of twenty pictures: the layout after an append visits
+// the last line of the last day only, whatever the length of the list; a
+// picture added to a day in the middle moves the days after it, which are
+// walked again, and every picture is still found where it is drawn.
+TEST(VarSizeLayout, AnAppendWalksOnlyTheLastLineBeforeIt)
+{
+    TListInBox list(800, 600);
+    auto dayPath = [](int day) { return QStringLiteral("/day%1").arg(day, 3, 10, QLatin1Char('0')); };
+    for (int day = 1; day <= 300; ++day) {
+        addItems(*list.view, 20, dayPath(day));
+        list.view->folderByPath(dayPath(day).mid(1), vf_required)->SetExpanded(true);
+    }
+    list.view->layoutAll();
+    const int height = list.view->height();
+
+    struct Case {
+        int day;
+        int picture;
+        int newLines; // lines the list grows by
+    } cases[] = {
+        {300, 21, 1}, // a sixth line of one picture
+        {300, 22, 0}, // joins it
+        {150, 21, 1}, // in the middle: the days after it move down
+    };
+    int grown = 0;
+    for (const Case& c : cases) {
+        list.view->counts->itemVisits = 0;
+        list.view->folderVisits = 0;
+        list.view->itemSizeCalls = 0;
+        addItems(*list.view, 1, dayPath(c.day), c.picture);
+        list.view->layoutAll();
+        grown += c.newLines;
+        EXPECT_EQ(list.view->height(), height + grown * 202) << c.day << "/" << c.picture;
+        if (c.day == 300) {
+            EXPECT_LE(list.view->counts->itemVisits, 4 + 1) << "the last line and the new picture";
+            EXPECT_LE(list.view->folderVisits, 3) << "the root, the day before and the last day";
+            EXPECT_LE(list.view->itemSizeCalls, 2);
+        }
+    }
+    for (const QString& path : {QStringLiteral("day300/img22"), QStringLiteral("day150/img21"),
+                                QStringLiteral("day151/img1"), QStringLiteral("day299/img20"),
+                                QStringLiteral("day010/img7")}) {
+        IKDguiVarSizeItemPtr item = list.view->itemByPath(path, vf_required);
+        TKDguiVarThumbInfo info;
+        ASSERT_TRUE(list.view->getThumbInfoByMousePos(item->FinalViewRect(vrt_Item).center(), info)) << qPrintable(path);
+        EXPECT_EQ(info.item, item) << qPrintable(path);
+    }
+    IKDguiVarSizeItemPtr joined = list.view->itemByPath(QStringLiteral("day300/img22"), vf_required);
+    IKDguiVarSizeItemPtr sixthLine = list.view->itemByPath(QStringLiteral("day300/img21"), vf_required);
+    EXPECT_EQ(joined->FinalViewRect(vrt_Item).top(), sixthLine->FinalViewRect(vrt_Item).top());
+    // The same layout as one complete pass gives.
+    const QRectF before = joined->FinalViewRect(vrt_Item);
+    list.view->requestResize();
+    list.view->layoutAll();
+    EXPECT_EQ(joined->FinalViewRect(vrt_Item), before);
+    EXPECT_EQ(list.view->height(), height + grown * 202);
+}
+
 TEST(VarSizeLayout, FoldersGetAHeaderLineAndTheirChildrenFollow)
 {
     TListInBox list(800, 600);

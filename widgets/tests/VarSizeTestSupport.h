@@ -45,6 +45,8 @@ struct TPaintCounts {
     std::atomic<int> paintedOn{0};
     std::atomic<int> paintedOff{0};
     std::atomic<int> contentUpdates{0};
+    // Items the layout walked (each visit runs the pending content update).
+    std::atomic<int> itemVisits{0};
 };
 
 class TPaintCountItem : public TKDguiVarSizeItem {
@@ -55,6 +57,11 @@ public:
     }
     void onPaintedChanged(bool value) override { ++(value ? fCounts->paintedOn : fCounts->paintedOff); }
     void onContentUpdate() override { ++fCounts->contentUpdates; }
+    void onProcessSizeEvents() override
+    {
+        ++fCounts->itemVisits;
+        TKDguiVarSizeItem::onProcessSizeEvents();
+    }
 
 private:
     std::shared_ptr<TPaintCounts> fCounts;
@@ -71,6 +78,8 @@ public:
     std::shared_ptr<TPaintCounts> counts = std::make_shared<TPaintCounts>();
     int itemSizeCalls = 0;
     int itemPaints = 0;
+    // Folders the layout walked.
+    int folderVisits = 0;
     double headerHeight = 30;
     // Indent of a folder's children; the re-applied header may be told another.
     double indent = 0;
@@ -97,6 +106,11 @@ public:
     QSizeF onFolderCalcSizeExpandedEnd(TKDguiVarResizeCalcCtx&, TKDguiVarSizeFolderBase& folder) override
     {
         return QSizeF(-1, 0);
+    }
+    bool onFolderGetExpanded(TKDguiVarResizeCalcCtx& ctx, TKDguiVarSizeFolderBase& folder) override
+    {
+        ++folderVisits;
+        return TKDguiVarSizeListViewBase::onFolderGetExpanded(ctx, folder);
     }
     void onFolderApplySizeStart(TKDguiVarResizeCalcCtx& ctx, TKDguiVarSizeFolderBase& folder) override
     {

@@ -53,6 +53,8 @@ TKDguiVarResizeCalcCtx::TKDguiVarResizeCalcCtx(TKDguiVarSizeListViewBase& listVi
     }
     if (std::shared_ptr<IMainFrame> main = listView.mainFrame())
         fSpcd = main->QDRdesign();
+    // After a failed pass the kept lines are not trusted until a pass completes.
+    fKeepLinesAllowed = listView.LayoutFailures() == 0;
 }
 
 TKDguiVarResizeCalcCtx::~TKDguiVarResizeCalcCtx() = default;
@@ -133,10 +135,8 @@ bool TKDguiVarResizeCalcCtx::itemCalcSizeNext()
         element = fParent.Root();
     } else {
         TKDguiVarResizeLevel& level = fStackFolder.back();
-        if (!level.enumerated) {
-            level.children = level.folder->Enum();
-            level.enumerated = true;
-        }
+        if (!level.enumerated)
+            enumerateLevel(level);
         if (level.next >= level.children.size()) {
             IKDguiVarSizeFolderPtr folder = level.folder;
             fStackFolder.pop_back();
@@ -185,6 +185,41 @@ bool TKDguiVarResizeCalcCtx::itemCalcSizeNext()
     return false;
 }
 
+// Before the first change, the lines of a folder's unchanged children are
+// kept without a visit: the walk begins at the line of the last unchanged
+// child, so that appending to a long list costs the same at any length.
+void TKDguiVarResizeCalcCtx::enumerateLevel(TKDguiVarResizeLevel& level)
+{
+    TKDguiVarSizeFolderBase& folder = *level.folder;
+    const bool keepLines = fKeepLinesAllowed && !fbResizeStarted && !level.recalcAll && !fbScrollHorz;
+    int first = 0;
+    level.children = folder.EnumForLayout(keepLines, first);
+    level.enumerated = true;
+    if (first > 0 && !keepLinesBefore(folder, first, *level.children.front()))
+        level.children = folder.Enum();
+}
+
+bool TKDguiVarResizeCalcCtx::keepLinesBefore(TKDguiVarSizeFolderBase& folder, int kept,
+                                             TKDguiVarSizeItemBase& lineStart)
+{
+    const QRectF r = lineStart.SizeCalcRect(vrt_Item);
+    // The open line (the folder's header) must end above the kept lines,
+    // and nothing of this folder may have been placed yet in this pass.
+    if (!fCurLineItems.empty() && !(r.top() > fCurLineRect.top()))
+        return false;
+    if (folder.IsPlacementRunning() && folder.PlacementCursor() != 0)
+        return false;
+    // The header's line closes as it would before the first kept child.
+    itemLineFeed(true);
+    if (!folder.IsPlacementRunning())
+        folder.FinalViewYpositionPlaceStart();
+    folder.FinalViewYpositionPlaceKeep(kept);
+    // The next line starts where the line of lineStart started.
+    fLastYpos = r.top() - fSpaces.height();
+    fSpaceXtoApply = false;
+    return true;
+}
+
 void TKDguiVarResizeCalcCtx::folderKeepWhole(TKDguiVarSizeFolderBase& folder)
 {
     // The header has a line of its own; closing it enters the folder in its
@@ -193,12 +228,7 @@ void TKDguiVarResizeCalcCtx::folderKeepWhole(TKDguiVarSizeFolderBase& folder)
     itemLineFeed(true);
     // The folder's index stays whole: the placement cursor goes past its
     // last entry, which the footer's close then keeps.
-    const int indexed = folder.GetItemYposCount();
-    if (indexed > 0) {
-        TKDguiVarSizeItemBase* last = folder.GetItemYpos(indexed - 1);
-        folder.FinalViewYpositionPlaceRestart(last);
-        folder.FinalViewYpositionPlace(last, last->FinalViewYposition(), last->FinalViewYposition());
-    }
+    folder.FinalViewYpositionPlaceKeep(folder.GetItemYposCount());
     // The footer goes on where the folder's last line ended.
     fLastYpos = folder.SizeCalcRect(vrt_FolderEnd).top() - fSpaces.height();
     itemApplySize(folder, vrt_FolderEnd);

@@ -68,7 +68,7 @@ public:
 private:
     struct TKDguiVarResizeLevel {
         double marginLeft;
-        IKDguiVarSizeFolderPtr folder;
+        std::shared_ptr<TKDguiVarSizeFolderBase> folder;
         std::vector<IKDguiVarSizeItemBasePtr> children;
         size_t next;
         bool enumerated;
@@ -84,6 +84,8 @@ private:
     void folderCalcSize(TKDguiVarSizeFolderBase& folder, bool expanded);
     void folderCalcSizeEnd(TKDguiVarSizeFolderBase& folder);
     void folderKeepWhole(TKDguiVarSizeFolderBase& folder);
+    void enumerateLevel(TKDguiVarResizeLevel& level);
+    bool keepLinesBefore(TKDguiVarSizeFolderBase& folder, int kept, TKDguiVarSizeItemBase& lineStart);
     bool itemPlace(TKDguiVarSizeItemBase& element, QSizeF size, TKDguiVarResizeType type);
     void itemApplySize(TKDguiVarSizeItemBase& element, TKDguiVarResizeType type);
     void itemLineFeed(bool lineFull);
@@ -112,4 +114,5 @@ private:
     bool fbScrollHorz = false;
     TQDRdesign fSpcd = qdrd_noop;
     bool fRootDone = false;
+    bool fKeepLinesAllowed = true;
 };

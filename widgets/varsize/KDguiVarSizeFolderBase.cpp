@@ -98,6 +98,13 @@ void TKDguiVarSizeFolderBase::FinalViewYpositionPlaceStart()
     fChildYposIdx = 0;
 }
 
+void TKDguiVarSizeFolderBase::FinalViewYpositionPlaceKeep(int count)
+{
+    if (fChildYposIdx < 0 || count < fChildYposIdx || count > int(fChildYpos.size()))
+        raiseError(QStringLiteral("TKDguiVarSizeFolderBase.FinalViewYpositionPlaceKeep: unexpected call"));
+    fChildYposIdx = count;
+}
+
 void TKDguiVarSizeFolderBase::FinalViewYpositionPlaceEnd()
 {
     if (fChildYposIdx < 0)
@@ -185,21 +192,22 @@ void TKDguiVarSizeFolderBase::RecalcAllSize()
         parent = fParent.lock();
     }
     if (parent)
-        parent->childSizeToCalc();
+        parent->childSizeToCalc(this);
 }
 
-void TKDguiVarSizeFolderBase::childSizeToCalc()
+void TKDguiVarSizeFolderBase::childSizeToCalc(TKDguiVarSizeItemBase* child)
 {
     IKDguiVarSizeFolderPtr parent;
     {
         std::scoped_lock locker(Sect());
+        noteChangedChild(child);
         if (fOps & varOpBit(vo_notInit))
             return;
         fOps |= varOpBit(vo_SizeToCalc);
         parent = fParent.lock();
     }
     if (parent)
-        parent->childSizeToCalc();
+        parent->childSizeToCalc(this);
 }
 
 void TKDguiVarSizeFolderBase::keepSizeWalked()
@@ -373,6 +381,9 @@ IKDguiVarSizeItemBasePtr TKDguiVarSizeFolderBase::onCreateItem(int index, const 
     IKDguiVarSizeItemBasePtr element = onCreateItemObject(sharedFolder(), id);
     std::scoped_lock locker(Sect());
     fChild.insert(fChild.begin() + index, element);
+    // A new element changes the lines from its place on, even before it
+    // asks for its size.
+    noteChangedChild(element.get());
     return element;
 }
 
@@ -381,7 +392,52 @@ IKDguiVarSizeFolderPtr TKDguiVarSizeFolderBase::onCreateFolder(int index, const 
     IKDguiVarSizeFolderPtr folder = onCreateFolderObject(sharedFolder(), id);
     std::scoped_lock locker(Sect());
     fChild.insert(fChild.begin() + index, folder);
+    noteChangedChild(folder.get());
     return folder;
+}
+
+void TKDguiVarSizeFolderBase::noteChangedChild(TKDguiVarSizeItemBase* child)
+{
+    if (!child || child->fNotedInParent)
+        return;
+    child->fNotedInParent = true;
+    fChildChanged.push_back(child);
+}
+
+std::vector<IKDguiVarSizeItemBasePtr> TKDguiVarSizeFolderBase::EnumForLayout(bool keepLines, int& first)
+{
+    std::scoped_lock locker(Sect());
+    std::vector<TKDguiVarSizeItemBase*> changed;
+    changed.swap(fChildChanged);
+    for (TKDguiVarSizeItemBase* child : changed)
+        child->fNotedInParent = false;
+    first = keepLines ? keptLinesLocked(changed) : 0;
+    return std::vector<IKDguiVarSizeItemBasePtr>(fChild.begin() + first, fChild.end());
+}
+
+// The children before the first changed one keep their places; the line of
+// the last of them is walked again, since the elements after it may join it.
+// The kept children must be those the last pass placed, in the same order.
+int TKDguiVarSizeFolderBase::keptLinesLocked(const std::vector<TKDguiVarSizeItemBase*>& changed)
+{
+    int firstChanged = int(fChild.size());
+    for (TKDguiVarSizeItemBase* child : changed) {
+        int index = 0;
+        if (elementByID(child->GetID(), &index, vf_optional).get() != child)
+            return 0;
+        firstChanged = std::min(firstChanged, index);
+    }
+    const int lastKept = firstChanged - 1;
+    if (lastKept < 1 || lastKept >= int(fChildYpos.size()) || fChildYpos[size_t(lastKept)] != fChild[size_t(lastKept)].get())
+        return 0;
+    const double key = fChildYpos[size_t(lastKept)]->FinalViewYposition();
+    const auto lineStart =
+        std::lower_bound(fChildYpos.begin(), fChildYpos.begin() + lastKept, key,
+                         [](const TKDguiVarSizeItemBase* el, double pos) { return el->FinalViewYposition() < pos; });
+    const int first = int(lineStart - fChildYpos.begin());
+    if (first < 1 || fChildYpos[size_t(first)] != fChild[size_t(first)].get() || !fChild[size_t(first)]->IsSizeCalcRectSet())
+        return 0;
+    return first;
 }
 
 // ---------------------------------------------------------------------------

@@ -29,6 +29,10 @@ public:
     void FinalViewYpositionPlaceEnd();
     void FinalViewYpositionPlace(TKDguiVarSizeItemBase* element, double oldKey, double newKey);
     bool IsPlacementRunning() const { return fChildYposIdx >= 0; }
+    int PlacementCursor() const { return fChildYposIdx; }
+    // The running placement keeps the first count entries of the index as
+    // they are: they were placed before and have not moved.
+    void FinalViewYpositionPlaceKeep(int count);
 
     bool GetExpanded() const { return fExpanded.load(); }
     virtual void SetExpanded(bool value);
@@ -41,6 +45,10 @@ public:
     int GetItemYposCount() const { return int(fChildYpos.size()); }
     // A copy of the children taken under the lock, to iterate without it.
     std::vector<IKDguiVarSizeItemBasePtr> Enum() const;
+    // The layout's copy: takes the list of children that changed since the
+    // last walk and, with keepLines, leaves out the children on the lines
+    // before the first changed one (first receives how many were left out).
+    std::vector<IKDguiVarSizeItemBasePtr> EnumForLayout(bool keepLines, int& first);
     IKDguiVarSizeItemBasePtr lastElement() const;
 
     // index receives the found index, or the insertion index. Never creates.
@@ -68,7 +76,7 @@ public:
     bool FinalViewYpositionOk(double position) const override;
     bool elementByMousePos(const QPointF& position, TKDguiVarThumbInfo& info) override;
     void ContentUpdate(bool keepSize) override;
-    void childSizeToCalc() override;
+    void childSizeToCalc(TKDguiVarSizeItemBase* child) override;
     // Called by the layout when it walks a folder it keeps: what made the
     // folder wanted is handled by the walk of its children.
     void keepSizeWalked();
@@ -97,10 +105,17 @@ protected:
                       const QRectF& end, const char* operation) const;
     bool footerWellSet(const QRectF& header, const QRectF& footer, bool horz) const;
     int compareKeys(int index, double key) const;
+    // Under the lock: lists a child that asked for a new size, changed its
+    // content or was added, once until the next walk of the layout.
+    void noteChangedChild(TKDguiVarSizeItemBase* child);
+    int keptLinesLocked(const std::vector<TKDguiVarSizeItemBase*>& changed);
     TKDguiVarCompare comparer();
 
     std::vector<IKDguiVarSizeItemBasePtr> fChild;
     std::vector<TKDguiVarSizeItemBase*> fChildYpos;
+    // Children changed since the layout last walked this folder (the lock);
+    // not owned: a child lives as long as the folder.
+    std::vector<TKDguiVarSizeItemBase*> fChildChanged;
     std::atomic<bool> fExpanded{false};
     QRectF fResizeRectEnd;
     QRectF fFinalRectEnd;

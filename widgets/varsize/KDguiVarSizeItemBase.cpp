@@ -130,7 +130,7 @@ void TKDguiVarSizeItemBase::RecalcSize()
         parent = fParent.lock();
     }
     if (parent)
-        parent->childSizeToCalc();
+        parent->childSizeToCalc(this);
 }
 
 void TKDguiVarSizeItemBase::Invalidate()
@@ -160,7 +160,7 @@ void TKDguiVarSizeItemBase::ContentUpdate(bool keepSize)
     // The layout runs content updates as it walks; the folders above are
     // marked so that the walk does not keep them whole past this element.
     if (IKDguiVarSizeFolderPtr parent = GetParent())
-        parent->childSizeToCalc();
+        parent->childSizeToCalc(this);
 }
 
 void TKDguiVarSizeItemBase::Focus()

@@ -110,8 +110,9 @@ public:
     // Called by the layout: runs a pending content update.
     virtual void onProcessSizeEvents();
 
-    // A folder's part of the size request: something inside it changed.
-    virtual void childSizeToCalc() {}
+    // A folder's part of the size request: something inside it changed;
+    // child is the element below it that asked.
+    virtual void childSizeToCalc(TKDguiVarSizeItemBase* child) {}
 
 protected:
     bool opTest(TKDguiVarOp op) const;
@@ -140,6 +141,11 @@ protected:
     QString fQty;
     std::vector<std::shared_ptr<void>> fLstResource;
     std::atomic<bool> fbCurrent{false};
+
+private:
+    friend class TKDguiVarSizeFolderBase;
+    // Listed among the parent's changed children (the tree's lock).
+    bool fNotedInParent = false;
 };
 
 // A leaf of the tree: a picture, a page, a product.

@@ -117,6 +117,8 @@ public:
     bool LayoutInProgress() const { return fResizeCtx != nullptr; }
     // A layout pass is asked for and not started yet.
     bool LayoutWanted() const;
+    // Layout passes failed in a row (0 once a pass completed).
+    int LayoutFailures() const { return fLayoutFailures; }
 
     // Called by the layout pass.
     virtual void onViewHeightChangedTo(TKDguiVarResizeCalcCtx& ctx, bool force, double height);

@@ -93,8 +93,12 @@ void TKDguiVarSizeRoot::RecalcAllSize()
     fLink.call([](IKDguiVarSizeHost& host) { host.onCalcSizeToDo(); });
 }
 
-void TKDguiVarSizeRoot::childSizeToCalc()
+void TKDguiVarSizeRoot::childSizeToCalc(TKDguiVarSizeItemBase* child)
 {
+    {
+        std::scoped_lock locker(Sect());
+        noteChangedChild(child);
+    }
     opSet(vo_SizeToCalc);
     fLink.call([](IKDguiVarSizeHost& host) { host.onCalcSizeToDo(); });
 }

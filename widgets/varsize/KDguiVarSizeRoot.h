@@ -63,7 +63,7 @@ public:
     IKDguiVarSizeHost* ListView() override;
     void RecalcSize() override;
     void RecalcAllSize() override;
-    void childSizeToCalc() override;
+    void childSizeToCalc(TKDguiVarSizeItemBase* child) override;
     void Invalidate() override;
     void Focus() override;
     void Click() override;
