@@ -34,6 +34,7 @@
 // folder) and reused by later runs; they take about 2 GB. QUINDRA_BENCH_THREADS
 // sets the number of threads (default: every core).
 
+#include "bench/WarmAllocator.h"
 #include "foundation/exif/ExifReader.h"
 #include "foundation/exif/ExifWriter.h"
 #include "foundation/image/PictureFormats.h"
@@ -663,6 +664,11 @@ BENCHMARK(BM_BrowseCameraFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->
 
 int main(int argc, char** argv)
 {
+    // Freed memory stays in the process for every contender alike: glibc
+    // otherwise hands each thread's freed thumbnails back to the system, and
+    // the page-table flushes that costs every core weigh on whichever
+    // contender frees the most, not on its own work.
+    keepFreedMemoryWarm();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
