@@ -268,13 +268,15 @@ void BM_Vipsthumbnail(benchmark::State& state)
 // least work there is for a thumbnail of a camera picture. To compare with the
 // picture lists' path on equal terms, each is made into what a list shows:
 // fitted into the same 150 x 150 box by the same smooth scaling, and turned
-// upright by the orientation that the same one read of the file gives.
+// upright by the orientation that the same one read of the file gives, and
+// kept until the end of the round, as a list keeps its thumbnails.
 void BM_ExifThumbnails(benchmark::State& state)
 {
     const QStringList files = filesOf(state);
     std::atomic<int> made{0};
     for (auto _ : state) {
         made = 0;
+        std::vector<QImage> kept(size_t(files.size()));
         std::atomic<int> next{0};
         std::vector<std::thread> workers;
         for (int t = 0; t < gThreads; ++t)
@@ -294,10 +296,14 @@ void BM_ExifThumbnails(benchmark::State& state)
                         thumb = thumb.transformed(QTransform().rotate(90.0 * turns));
                     if (!thumb.isNull())
                         ++made;
+                    kept[size_t(i)] = std::move(thumb);
                 }
             });
         for (std::thread& w : workers)
             w.join();
+        state.PauseTiming();
+        kept.clear();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * made.load());
     state.counters["made"] = made.load();

@@ -252,7 +252,9 @@ private:
         d.ResolutionY = fResolutionY;
         d.Orientation = fOrientation;
         d.DateTimeOriginal = TExifReader::ParseDateTime(fDateTimeOriginal);
-        d.DateTime = TExifReader::ParseDateTime(fDateTimeDigitized);
+        // Cameras write the same text twice: it is converted once.
+        d.DateTime = fDateTimeDigitized == fDateTimeOriginal ? d.DateTimeOriginal
+                                                             : TExifReader::ParseDateTime(fDateTimeDigitized);
         if (!d.DateTime.isValid())
             d.DateTime = TExifReader::ParseDateTime(fDateTime);
         fOut.thumbnail.clear();

@@ -159,6 +159,7 @@ TEST(Exif, OneHeaderWalkGivesTheRecordTheStoredSizeAndWhereTheThumbnailLies)
 {
     TExifTags tags;
     tags.DateTimeOriginal = at(2019, 5, 6, 7, 8, 9);
+    tags.DateTimeDigitized = tags.DateTimeOriginal; // as cameras write them
     tags.Orientation = 6;
     tags.Resolution = 240;
     tags.Thumbnail = smallJpeg(40, 30);
@@ -173,6 +174,7 @@ TEST(Exif, OneHeaderWalkGivesTheRecordTheStoredSizeAndWhereTheThumbnailLies)
     EXPECT_EQ(header.data.ResolutionX, record.data.ResolutionX);
     EXPECT_EQ(header.data.DateTimeOriginal, record.data.DateTimeOriginal);
     EXPECT_EQ(header.data.DateTime, record.data.DateTime);
+    EXPECT_EQ(header.data.DateTime, tags.DateTimeOriginal);
     EXPECT_EQ(header.frameSize, QSize(400, 300)) << "the stored size, before any turn";
     ASSERT_GE(header.thumbnailOffset, 0);
     EXPECT_EQ(jpeg.mid(header.thumbnailOffset, header.thumbnailLength), tags.Thumbnail);
