@@ -15,9 +15,16 @@
 // from the picture file, and the list is told on the main thread. Pictures per
 // second from the choice until every thumbnail has reached the list, beside
 // vipsthumbnail on every core and beside the Exif thumbnails read by our own
-// Exif reader on one thread per core (only the pictures that carry one). The
-// same is run over the 500 pictures that carry an Exif thumbnail, where
-// reading the Exif thumbnails is the fastest way there is.
+// Exif reader on one thread per core (only the pictures that carry one),
+// made into the same output: fitted into the same box by the same scaling,
+// turned upright, and kept as the list keeps its thumbnails (the Exif
+// thumbnails only read and decoded are reported beside them for reference).
+// The same is run over the 500 pictures that carry an Exif thumbnail, where
+// reading the Exif thumbnails is the fastest way there is. Both sides read
+// the same files (the list through hard links to them), on as many threads
+// as there are cores, with freed memory kept in the process for both; the
+// list's time runs from the choice until its last thumbnail arrived, its main
+// thread waiting in an event loop as the application's does.
 //
 // A last part browses a folder of 3,000 of these camera pictures (the
 // 1,000 files linked three times each under other names) through the
@@ -94,6 +101,9 @@ double gVipsRate[2] = {0, 0};
 double gListRate[2] = {0, 0};
 double gExifRate[2] = {0, 0};
 double gVipsExifSetRate = 0;
+// Workers of the data source's bitmap queue (one per core), to tell when
+// QUINDRA_BENCH_THREADS gave the comparisons another number of threads.
+int gListWorkers = 0;
 
 // The pictures of one run: all of them, or only those without an Exif
 // thumbnail (the even ones), which must be decoded.
@@ -575,6 +585,7 @@ void runPictureList(benchmark::State& state, TBenchMainFrame& main)
         state.SkipWithError("some thumbnails did not reach the list");
     state.SetItemsProcessed(state.iterations() * expected);
     state.counters["workers"] = workers;
+    gListWorkers = workers;
     state.counters["pictures"] = expected;
 }
 
@@ -704,6 +715,9 @@ int main(int argc, char** argv)
                     "  quindra/fastest = %.2f\n",
                     listSets[set], gThreads, gListRate[set], vips[set], gExifRate[set],
                     set == 0 ? " (only the half that has one)" : "", fastest > 0 ? gListRate[set] / fastest : 0.0);
+        if (gListWorkers != gThreads)
+            std::printf("  (not on equal terms: the bitmap queue had %d workers, the comparisons %d threads)\n",
+                        gListWorkers, gThreads);
     }
     return 0;
 }
