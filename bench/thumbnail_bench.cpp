@@ -15,9 +15,16 @@
 // from the picture file, and the list is told on the main thread. Pictures per
 // second from the choice until every thumbnail has reached the list, beside
 // vipsthumbnail on every core and beside the Exif thumbnails read by our own
-// Exif reader on one thread per core (only the pictures that carry one). The
-// same is run over the 500 pictures that carry an Exif thumbnail, where
-// reading the Exif thumbnails is the fastest way there is.
+// Exif reader on one thread per core (only the pictures that carry one),
+// made into the same output: fitted into the same box by the same scaling,
+// turned upright, and kept as the list keeps its thumbnails (the Exif
+// thumbnails only read and decoded are reported beside them for reference).
+// The same is run over the 500 pictures that carry an Exif thumbnail, where
+// reading the Exif thumbnails is the fastest way there is. Both sides read
+// the same files (the list through hard links to them), on as many threads
+// as there are cores, with freed memory kept in the process for both; the
+// list's time runs from the choice until its last thumbnail arrived, its main
+// thread waiting in an event loop as the application's does.
 //
 // A last part browses a folder of 3,000 of these camera pictures (the
 // 1,000 files linked three times each under other names) through the
@@ -34,6 +41,8 @@
 // folder) and reused by later runs; they take about 2 GB. QUINDRA_BENCH_THREADS
 // sets the number of threads (default: every core).
 
+#include "bench/WarmAllocator.h"
+#include "foundation/exif/ExifReader.h"
 #include "foundation/exif/ExifWriter.h"
 #include "foundation/image/PictureFormats.h"
 #include "order/cache/OrderBitmapCache.h"
@@ -61,6 +70,9 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QTransform>
 
 #include <atomic>
 #include <chrono>
@@ -89,6 +101,9 @@ double gVipsRate[2] = {0, 0};
 double gListRate[2] = {0, 0};
 double gExifRate[2] = {0, 0};
 double gVipsExifSetRate = 0;
+// Workers of the data source's bitmap queue (one per core), to tell when
+// QUINDRA_BENCH_THREADS gave the comparisons another number of threads.
+int gListWorkers = 0;
 
 // The pictures of one run: all of them, or only those without an Exif
 // thumbnail (the even ones), which must be decoded.
@@ -260,8 +275,54 @@ void BM_Vipsthumbnail(benchmark::State& state)
 // ---------------------------------------------------------------- Exif thumbnails
 
 // The Exif thumbnails read by our own Exif reader, one thread per core: the
-// least work there is for a thumbnail of a camera picture.
+// least work there is for a thumbnail of a camera picture. To compare with the
+// picture lists' path on equal terms, each is made into what a list shows:
+// fitted into the same 150 x 150 box by the same smooth scaling, and turned
+// upright by the orientation that the same one read of the file gives, and
+// kept until the end of the round, as a list keeps its thumbnails.
 void BM_ExifThumbnails(benchmark::State& state)
+{
+    const QStringList files = filesOf(state);
+    std::atomic<int> made{0};
+    for (auto _ : state) {
+        made = 0;
+        std::vector<QImage> kept(size_t(files.size()));
+        std::atomic<int> next{0};
+        std::vector<std::thread> workers;
+        for (int t = 0; t < gThreads; ++t)
+            workers.emplace_back([&] {
+                for (int i = next++; i < files.size(); i = next++) {
+                    TExifReader::TResult exif;
+                    QImage thumb;
+                    if (!TExifReader::ReadFile(files[i], exif, true) || exif.thumbnail.isEmpty()
+                        || !thumb.loadFromData(exif.thumbnail, "JPEG"))
+                        continue;
+                    const QSize fitted = thumb.size().scaled(Box, Box, Qt::KeepAspectRatio);
+                    if (fitted != thumb.size())
+                        thumb = thumb.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                    const quint16 o = exif.data.Orientation;
+                    const int turns = o == 3 || o == 4 ? 2 : o == 5 || o == 6 ? 1 : o == 7 || o == 8 ? 3 : 0;
+                    if (turns != 0)
+                        thumb = thumb.transformed(QTransform().rotate(90.0 * turns));
+                    if (!thumb.isNull())
+                        ++made;
+                    kept[size_t(i)] = std::move(thumb);
+                }
+            });
+        for (std::thread& w : workers)
+            w.join();
+        state.PauseTiming();
+        kept.clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * made.load());
+    state.counters["made"] = made.load();
+    state.counters["threads"] = gThreads;
+}
+
+// The Exif thumbnails read and decoded only, as stored (160 x 120, not
+// turned): for reference beside the above.
+void BM_RawExifThumbnails(benchmark::State& state)
 {
     const QStringList files = filesOf(state);
     std::atomic<int> made{0};
@@ -308,17 +369,30 @@ QString setFolder(int set)
 }
 
 // The list's controls: told on the main thread through the cache's proxy.
+// The main thread waits in an event loop, as the application's does, and the
+// loop ends once every thumbnail has come.
 class TBenchListControl : public QObject, public IOrderBitmapNotif {
 public:
+    explicit TBenchListControl(int expected) : fExpected(expected) {}
     void OnOrderBitmapLoaded(const std::shared_ptr<IOrderBitmap>& bmp) override
     {
         if (bmp && bmp->IsBitmapLoaded())
             ++fLoaded;
         else
             ++fFailed;
+        checkDone();
     }
+    // Counted on any thread; the loop is told through the main thread's queue.
+    void checkDone()
+    {
+        if (fLoaded.load() + fFailed.load() >= fExpected && !fDone.exchange(true))
+            QMetaObject::invokeMethod(&fLoop, "quit", Qt::QueuedConnection);
+    }
+    const int fExpected;
     std::atomic<int> fLoaded{0};
     std::atomic<int> fFailed{0};
+    std::atomic<bool> fDone{false};
+    QEventLoop fLoop;
 };
 
 // A picture list fed by the data source: every picture fed is asked of the
@@ -339,8 +413,10 @@ public:
             std::scoped_lock locker(fLock);
             fHeld.push_back(bmp);
         }
-        if (bmp->IsBitmapLoaded(fBitmapQueue, &fControl, false))
+        if (bmp->IsBitmapLoaded(fBitmapQueue, &fControl, false)) {
             ++fControl.fLoaded;
+            fControl.checkDone();
+        }
         ++fFed;
         return {};
     }
@@ -468,7 +544,7 @@ void runPictureList(benchmark::State& state, TBenchMainFrame& main)
     for (auto _ : state) {
         auto cache = std::make_shared<TOrderBitmapCache>(&main, benchTaskServices());
         main.SetBitmapCache(cache);
-        TBenchListControl control;
+        TBenchListControl control(expected);
         QElapsedTimer clock;
         {
             auto source = std::make_shared<TWorkflowDataSource>(&main);
@@ -477,17 +553,22 @@ void runPictureList(benchmark::State& state, TBenchMainFrame& main)
             source->registerControlToFeed(target);
             auto disk = std::make_shared<TKDfsFolderDiskRoot>(&main, QStringLiteral("bench:"), folder, nullptr, -1);
             clock.start();
+            QTimer limit;
+            limit.setSingleShot(true);
+            QObject::connect(&limit, &QTimer::timeout, &control.fLoop, &QEventLoop::quit);
+            limit.start(120000);
             source->deviceBrowseAdd(disk);
-            while (control.fLoaded.load() + control.fFailed.load() < expected) {
-                if (clock.elapsed() > 120000) {
-                    std::fprintf(stderr, "fed %d, loaded %d, failed %d of %d\n", target->fFed.load(),
-                                 control.fLoaded.load(), control.fFailed.load(), expected);
-                    failed = true;
-                    break;
-                }
-                platform::sleepPumping(1);
+            // The workers' calls to the main thread are served as they come,
+            // not at the next turn of a polling wait.
+            if (!control.fDone.load())
+                control.fLoop.exec();
+            const qint64 elapsed = clock.nsecsElapsed();
+            if (control.fLoaded.load() + control.fFailed.load() < expected) {
+                std::fprintf(stderr, "fed %d, loaded %d, failed %d of %d\n", target->fFed.load(),
+                             control.fLoaded.load(), control.fFailed.load(), expected);
+                failed = true;
             }
-            seconds += clock.nsecsElapsed() / 1e9;
+            seconds = elapsed / 1e9;
             failed = failed || control.fFailed.load() > 0;
             source->unregisterControlToFeed(target);
             cache->controlDestroyed(&control);
@@ -496,12 +577,15 @@ void runPictureList(benchmark::State& state, TBenchMainFrame& main)
         }
         main.SetBitmapCache(nullptr);
         cache->ClearAll();
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        // From the choice until the last thumbnail reached the list; the
+        // tear-down after it is not the customer's wait.
+        state.SetIterationTime(seconds);
     }
     if (failed)
         state.SkipWithError("some thumbnails did not reach the list");
     state.SetItemsProcessed(state.iterations() * expected);
     state.counters["workers"] = workers;
+    gListWorkers = workers;
     state.counters["pictures"] = expected;
 }
 
@@ -591,11 +675,17 @@ BENCHMARK(BM_QuindraThumbnails)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_Vipsthumbnail)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 // Argument 0: every picture; 2: only the pictures with an Exif thumbnail.
 BENCHMARK(BM_ExifThumbnails)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RawExifThumbnails)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PictureListThumbnails)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_BrowseCameraFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)
 {
+    // Freed memory stays in the process for every contender alike: glibc
+    // otherwise hands each thread's freed thumbnails back to the system, and
+    // the page-table flushes that costs every core weigh on whichever
+    // contender frees the most, not on its own work.
+    keepFreedMemoryWarm();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
@@ -625,6 +715,9 @@ int main(int argc, char** argv)
                     "  quindra/fastest = %.2f\n",
                     listSets[set], gThreads, gListRate[set], vips[set], gExifRate[set],
                     set == 0 ? " (only the half that has one)" : "", fastest > 0 ? gListRate[set] / fastest : 0.0);
+        if (gListWorkers != gThreads)
+            std::printf("  (not on equal terms: the bitmap queue had %d workers, the comparisons %d threads)\n",
+                        gListWorkers, gThreads);
     }
     return 0;
 }

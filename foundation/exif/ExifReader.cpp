@@ -86,6 +86,11 @@ public:
     {
     }
 
+    // Finds where the thumbnail lies without reading it, and without letting
+    // a damaged thumbnail directory cost the record (as when no thumbnail is
+    // asked for).
+    void placeThumbnail() { fPlaceThumbnail = true; }
+
     bool parse()
     {
         char head[8];
@@ -108,6 +113,10 @@ public:
             return false;
         if (next != 0 && fWithThumbnail && !walkIfd(next, 2, nullptr, nullptr))
             return false;
+        if (next != 0 && !fWithThumbnail && fPlaceThumbnail && !walkIfd(next, 2, nullptr, nullptr)) {
+            fThumbOffset = 0;
+            fThumbLength = 0;
+        }
         finish();
         return true;
     }
@@ -243,21 +252,37 @@ private:
         d.ResolutionY = fResolutionY;
         d.Orientation = fOrientation;
         d.DateTimeOriginal = TExifReader::ParseDateTime(fDateTimeOriginal);
-        d.DateTime = TExifReader::ParseDateTime(fDateTimeDigitized);
+        // Cameras write the same text twice: it is converted once.
+        d.DateTime = fDateTimeDigitized == fDateTimeOriginal ? d.DateTimeOriginal
+                                                             : TExifReader::ParseDateTime(fDateTimeDigitized);
         if (!d.DateTime.isValid())
             d.DateTime = TExifReader::ParseDateTime(fDateTime);
         fOut.thumbnail.clear();
+        fOut.thumbnailOffset = -1;
+        fOut.thumbnailLength = 0;
         if (fWithThumbnail && fThumbLength >= 4 && fThumbLength <= MaxThumbnailLength) {
             QByteArray thumb(qsizetype(fThumbLength), Qt::Uninitialized);
             // A thumbnail that lies outside the block is simply not there.
-            if (fSrc.read(fThumbOffset, fThumbLength, thumb.data()) && TExifReader::IsJpeg(thumb))
+            if (fSrc.read(fThumbOffset, fThumbLength, thumb.data()) && TExifReader::IsJpeg(thumb)) {
                 fOut.thumbnail = thumb;
+                fOut.thumbnailOffset = qint64(fThumbOffset);
+                fOut.thumbnailLength = fThumbLength;
+            }
+        } else if (fPlaceThumbnail && fThumbLength >= 4 && fThumbLength <= MaxThumbnailLength) {
+            char head[3];
+            const bool inside = quint64(fThumbOffset) <= fSrc.size() && fThumbLength <= fSrc.size() - fThumbOffset;
+            if (inside && fSrc.read(fThumbOffset, 3, head)
+                && TExifReader::IsJpeg(QByteArray::fromRawData(head, 3))) {
+                fOut.thumbnailOffset = qint64(fThumbOffset);
+                fOut.thumbnailLength = fThumbLength;
+            }
         }
     }
 
     TByteSource& fSrc;
     TExifReader::TResult& fOut;
     bool fWithThumbnail;
+    bool fPlaceThumbnail = false;
     bool fBigEndian = false;
     std::vector<quint32> fVisited;
     float fResolutionX = 0;
@@ -344,8 +369,29 @@ QDateTime TExifReader::ParseDateTime(const QByteArray& text)
         --end;
     if (end != 19)
         return QDateTime();
-    const QString s = QString::fromLatin1(text.constData(), end);
-    return QDateTime::fromString(s, QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+    // Read by hand: a listing dates every picture, and the general date
+    // parser costs more than the rest of the Exif block together.
+    const char* p = text.constData();
+    const auto number = [p](int at, int digits) {
+        int value = 0;
+        for (int i = at; i < at + digits; ++i) {
+            if (p[i] < '0' || p[i] > '9')
+                return -1;
+            value = value * 10 + (p[i] - '0');
+        }
+        return value;
+    };
+    if (p[4] != ':' || p[7] != ':' || p[10] != ' ' || p[13] != ':' || p[16] != ':')
+        return QDateTime();
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
+        return QDateTime();
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time);
 }
 
 bool TExifReader::ParseTiff(const char* data, qsizetype size, TResult& out, bool withThumbnail)
@@ -374,6 +420,70 @@ QByteArray TExifReader::JpegExifBlock(QIODevice& device)
         return false;
     });
     return block;
+}
+
+bool TExifReader::ReadJpegHeader(QIODevice& device, TJpegHeader& out)
+{
+    TJpegHeader header;
+    bool exifSeen = false;
+    bool frameSeen = false;
+    bool damaged = false; // a segment ends past the end of the file
+    const qint64 scan = walkJpegHeader(device, [&](quint8 marker, qint64 at, quint32 length) {
+        if (marker == 0xE1 && !exifSeen && length >= 6 + 8) {
+            const QByteArray body = device.read(length);
+            if (body.size() != qsizetype(length)) {
+                damaged = true;
+                return false;
+            }
+            if (!body.startsWith(QByteArray("Exif\0\0", 6)))
+                return true; // an XMP or other APP1 segment
+            // Only the first Exif segment counts, as for ReadDevice: the
+            // record is read exactly as there, the thumbnail's place apart,
+            // so that a damaged thumbnail directory never costs the record.
+            exifSeen = true;
+            TResult record;
+            TMemorySource src(body.constData() + 6, body.size() - 6);
+            TTiffParser parser(src, record, false);
+            parser.placeThumbnail();
+            if (parser.parse()) {
+                header.hasExif = true;
+                header.data = record.data;
+                if (record.thumbnailOffset >= 0) {
+                    header.thumbnailOffset = at + 6 + record.thumbnailOffset;
+                    header.thumbnailLength = record.thumbnailLength;
+                }
+            }
+            return true;
+        }
+        // The frame header of the kinds of JPEG that the picture codec
+        // decodes (baseline, extended and progressive, Huffman or
+        // arithmetic coded, 8 bits, grey, colour or CMYK); any other leaves
+        // the size to the codec, which may refuse the file.
+        const bool decodableFrame = marker == 0xC0 || marker == 0xC1 || marker == 0xC2 || marker == 0xC9 || marker == 0xCA;
+        const bool otherFrame = (marker >= 0xC3 && marker <= 0xCF) && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (!frameSeen && (decodableFrame || otherFrame)) {
+            frameSeen = true;
+            char sof[6];
+            if (!decodableFrame || length < 6)
+                return true;
+            if (device.read(sof, 6) != 6) {
+                damaged = true;
+                return false;
+            }
+            const int height = be16(sof + 1);
+            const int width = be16(sof + 3);
+            const int components = quint8(sof[5]);
+            if (quint8(sof[0]) == 8 && width > 0 && height > 0 && (components == 1 || components == 3 || components == 4))
+                header.frameSize = QSize(width, height);
+        }
+        return true;
+    });
+    if (scan < 0 || damaged)
+        header.frameSize = QSize(); // damaged before the scan: the codec decides
+    if ((scan < 0 || damaged) && !header.hasExif)
+        return false;
+    out = std::move(header);
+    return true;
 }
 
 bool TExifReader::JpegIsComplete(const QByteArray& jpeg)

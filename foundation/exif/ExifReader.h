@@ -18,6 +18,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QSize>
 #include <QString>
 
 class TExifReader {
@@ -29,7 +30,32 @@ public:
     struct TResult {
         TSimplifiedExifData data;
         QByteArray thumbnail;
+        // Where the thumbnail lies in the block that was parsed (from the
+        // TIFF header on), when it was read; -1 otherwise.
+        qint64 thumbnailOffset = -1;
+        quint32 thumbnailLength = 0;
     };
+
+    // What one walk through a JPEG's header segments gives: the Exif record
+    // (when the file has a readable one), where the embedded thumbnail's
+    // bytes lie in the file, and the picture's stored size from its frame
+    // header. A listing needs all three of every picture: one walk reads
+    // the file once, never past the start of the scan.
+    struct TJpegHeader {
+        bool hasExif = false;
+        TSimplifiedExifData data;
+        // Offset in the file and length of the thumbnail's JPEG bytes; -1
+        // when there is none.
+        qint64 thumbnailOffset = -1;
+        quint32 thumbnailLength = 0;
+        // Invalid when the frame is of a kind the picture codec may refuse
+        // (lossless, 12 bits, ...) or the header is damaged before the scan:
+        // the codec must then be asked.
+        QSize frameSize;
+    };
+    // Walks the JPEG header of the device once; false when it is no JPEG, or
+    // when its header is damaged before the scan and holds no Exif record.
+    static bool ReadJpegHeader(QIODevice& device, TJpegHeader& out);
 
     // Reads the file; false when it has no readable Exif data.
     static bool ReadFile(const QString& path, TResult& out, bool withThumbnail = false);

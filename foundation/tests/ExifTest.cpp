@@ -133,3 +133,95 @@ TEST(Exif, DateTexts)
     EXPECT_FALSE(TExifReader::ParseDateTime("    :  :     :  :  ").isValid());
     EXPECT_FALSE(TExifReader::ParseDateTime("2001:02:03").isValid());
 }
+
+namespace {
+
+// The frame header (SOF) of a JPEG: its marker byte and the byte after it.
+qsizetype frameMarkerAt(const QByteArray& jpeg)
+{
+    for (qsizetype i = 2; i + 1 < jpeg.size(); ++i)
+        if (quint8(jpeg[i]) == 0xFF && (quint8(jpeg[i + 1]) == 0xC0 || quint8(jpeg[i + 1]) == 0xC2))
+            return i + 1;
+    return -1;
+}
+
+bool readHeader(const QByteArray& bytes, TExifReader::TJpegHeader& out)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return TExifReader::ReadJpegHeader(buffer, out);
+}
+
+} // namespace
+
+TEST(Exif, OneHeaderWalkGivesTheRecordTheStoredSizeAndWhereTheThumbnailLies)
+{
+    TExifTags tags;
+    tags.DateTimeOriginal = at(2019, 5, 6, 7, 8, 9);
+    tags.DateTimeDigitized = tags.DateTimeOriginal; // as cameras write them
+    tags.Orientation = 6;
+    tags.Resolution = 240;
+    tags.Thumbnail = smallJpeg(40, 30);
+    const QByteArray jpeg = TExifWriter::WithTags(smallJpeg(400, 300), tags);
+
+    TExifReader::TJpegHeader header;
+    ASSERT_TRUE(readHeader(jpeg, header));
+    TExifReader::TResult record;
+    ASSERT_TRUE(TExifReader::ReadBytes(jpeg, record, false));
+    EXPECT_TRUE(header.hasExif);
+    EXPECT_EQ(header.data.Orientation, record.data.Orientation);
+    EXPECT_EQ(header.data.ResolutionX, record.data.ResolutionX);
+    EXPECT_EQ(header.data.DateTimeOriginal, record.data.DateTimeOriginal);
+    EXPECT_EQ(header.data.DateTime, record.data.DateTime);
+    EXPECT_EQ(header.data.DateTime, tags.DateTimeOriginal);
+    EXPECT_EQ(header.frameSize, QSize(400, 300)) << "the stored size, before any turn";
+    ASSERT_GE(header.thumbnailOffset, 0);
+    EXPECT_EQ(jpeg.mid(header.thumbnailOffset, header.thumbnailLength), tags.Thumbnail);
+
+    // Without Exif: the size alone; not a JPEG: nothing.
+    ASSERT_TRUE(readHeader(smallJpeg(64, 48), header));
+    EXPECT_FALSE(header.hasExif);
+    EXPECT_EQ(header.thumbnailOffset, -1);
+    EXPECT_EQ(header.frameSize, QSize(64, 48));
+    EXPECT_FALSE(readHeader(seed("tiff-ii"), header));
+    EXPECT_FALSE(readHeader(QByteArray(), header));
+
+    // A damaged thumbnail directory costs the thumbnail, never the record
+    // (the record is read as ReadBytes reads it).
+    TExifReader::TJpegHeader seeded;
+    ASSERT_TRUE(TExifReader::ReadBytes(seed("jpeg-mm"), record, false));
+    ASSERT_TRUE(readHeader(seed("jpeg-mm"), seeded));
+    EXPECT_EQ(seeded.data.Orientation, record.data.Orientation);
+    EXPECT_EQ(readHeader(seed("jpeg-loop"), seeded) && seeded.hasExif, TExifReader::ReadBytes(seed("jpeg-loop"), record, false))
+        << "a record exactly where ReadBytes finds one";
+}
+
+TEST(Exif, FramesThePictureCodecMayRefuseLeaveTheSizeToIt)
+{
+    const QByteArray jpeg = smallJpeg(64, 48);
+    const qsizetype marker = frameMarkerAt(jpeg);
+    ASSERT_GT(marker, 0);
+    struct TCase {
+        const char* name;
+        qsizetype at;
+        char value;
+    };
+    const TCase cases[] = {
+        {"lossless", marker, char(0xC3)},
+        {"hierarchical", marker, char(0xC5)},
+        {"12 bits", marker + 3, char(12)}, // the precision byte after the length
+        {"no width", marker + 7, char(0)}, // width 0 (its high byte is 0 already)
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray odd = jpeg;
+        odd[c.at] = c.value;
+        TExifReader::TJpegHeader header;
+        readHeader(odd, header);
+        EXPECT_FALSE(header.frameSize.isValid());
+    }
+    // Cut inside the header: damaged before the scan.
+    TExifReader::TJpegHeader cut;
+    EXPECT_FALSE(readHeader(jpeg.left(frameMarkerAt(jpeg) + 4), cut));
+}

@@ -1,6 +1,7 @@
 #include "sources/disk/OrderImageFile.h"
 
 #include "foundation/core/AppException.h"
+#include "foundation/exif/ExifReader.h"
 #include "foundation/files/FileTools.h"
 #include "foundation/format/Format.h"
 #include "foundation/image/ImageTools.h"
@@ -55,14 +56,65 @@ QString TOrderImageFile::mediaLabelForError()
     return QString();
 }
 
+void TOrderImageFile::readHeader()
+{
+    if (fHeaderRead)
+        return;
+    checkFile();
+    fHeaderRead = true;
+    QFile file(fimgpath);
+    if (!file.open(QIODevice::ReadOnly))
+        return; // the codec and the Exif reader report it their own way
+    fFileSize = file.size();
+    if (fFileSize > TPictureDecoder::MaxFileSize() || !TExifReader::IsJpeg(file.peek(4)))
+        return;
+    // A listing measures and dates every picture, and its thumbnail is asked
+    // for next: one walk through the header serves all three.
+    TExifReader::TJpegHeader header;
+    try {
+        if (!TExifReader::ReadJpegHeader(file, header))
+            return;
+    } catch (const std::exception& e) {
+        errorTrace(QStringLiteral("TSimplifiedExifData.LoadFromGraphic(%s) failed"), {fimgpath}, &e);
+        return;
+    }
+    fStoredSize = header.frameSize;
+    fThumbOffset = header.thumbnailOffset;
+    fThumbLength = header.thumbnailLength;
+    if (!fExifDataInit) {
+        if (header.hasExif)
+            fExifData = header.data;
+        else
+            fExifData.reset();
+        fExifDataInit = true;
+    }
+}
+
+bool TOrderImageFile::embeddedThumbnail(QSize storedSize, QImage& out)
+{
+    if (fThumbOffset >= 0) {
+        checkFile();
+        switch (TPictureDecoder::EmbeddedAt(fimgpath, fFileSize, fThumbOffset, fThumbLength, storedSize, out)) {
+        case TPictureDecoder::TEmbedded::Found:
+            return true;
+        case TPictureDecoder::TEmbedded::Unfit:
+            return false;
+        case TPictureDecoder::TEmbedded::Unreadable:
+            break; // changed since the header was read
+        }
+    }
+    return TPictureDecoder::Embedded(fimgpath, storedSize, out);
+}
+
 QSizeF TOrderImageFile::GetImageSize()
 {
     if (fSize.width() >= 0)
         return fSize;
+    readHeader();
     checkFile();
-    if (TPictureDecoder::FileTooBig(fimgpath))
+    if (fFileSize >= 0 ? fFileSize > TPictureDecoder::MaxFileSize() : TPictureDecoder::FileTooBig(fimgpath))
         throw EImgNotSupported(FormatSafe(QStringLiteral("Image too big to be loaded: \"%s\""), {fimgpath}));
-    const QSize stored = TPictureDecoder::StoredSize(fimgpath);
+    const QSize stored = fStoredSize.isValid() ? fStoredSize : TPictureDecoder::StoredSize(fimgpath);
     if (stored.width() <= 0 || stored.height() <= 0)
         throw EImgNotSupported(QStringLiteral("Image not accessible or not supported"));
     const int angle = GetImageOrientationBase();
@@ -75,6 +127,8 @@ QSizeF TOrderImageFile::GetImageSize()
 
 const TSimplifiedExifData* TOrderImageFile::GetExifData()
 {
+    if (!fExifDataInit)
+        readHeader();
     if (!fExifDataInit) {
         checkFile();
         TSimplifiedExifData data;
@@ -125,6 +179,11 @@ void TOrderImageFile::ClearImageDataCache()
     fExifData.reset();
     fDateInit = false;
     fDateExif = false;
+    fHeaderRead = false;
+    fFileSize = -1;
+    fStoredSize = QSize();
+    fThumbOffset = -1;
+    fThumbLength = 0;
     TOrderImageBase::ClearImageDataCache();
 }
 
@@ -201,7 +260,7 @@ void TOrderImageFile::LoadBitmap(QImage& bmp, int bitmapWidthMax, int bitmapHeig
     } else {
         const QSize stored = angle == 90 || angle == 270 ? QSize(h, w) : QSize(w, h);
         QImage embedded;
-        if (!TPictureDecoder::Embedded(fimgpath, stored, embedded)) {
+        if (!embeddedThumbnail(stored, embedded)) {
             scaled(QStringLiteral("TOrderImageFile.LoadBitmap / LoadThumbnailFromFile failed"));
         } else if (embedded.width() > bitmapWidthMax && embedded.height() > bitmapHeightMax) {
             // Larger than the box both ways: shrinking the camera's own small

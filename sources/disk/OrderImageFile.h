@@ -65,6 +65,13 @@ private:
     // Turns (and for mirrored orientations flips) a bitmap decoded as stored
     // into the picture as displayed.
     void rotate(QImage& bmp, int angle);
+    // Reads the file's header once for the size, the Exif record and the
+    // place of the embedded thumbnail (a JPEG in one walk; other kinds keep
+    // their own readers).
+    void readHeader();
+    // The embedded thumbnail through the place the header gave, else read
+    // afresh; false when there is none fit for the picture.
+    bool embeddedThumbnail(QSize storedSize, QImage& out);
 
     QSizeF fSize{-1, -1};
     bool fExifDataInit = false;
@@ -72,4 +79,9 @@ private:
     QDateTime fDate;
     bool fDateInit = false;
     bool fDateExif = false;
+    bool fHeaderRead = false;
+    qint64 fFileSize = -1;   // as opened by readHeader; -1 when it could not be
+    QSize fStoredSize;       // from the JPEG frame header; invalid: ask the codec
+    qint64 fThumbOffset = -1;
+    quint32 fThumbLength = 0;
 };

@@ -154,13 +154,14 @@ TPictureDecoder::TStatus TPictureDecoder::Scaled(const QString& path, QSize box,
     return TStatus::Ok;
 }
 
-bool TPictureDecoder::Embedded(const QString& path, QSize storedSize, QImage& out)
+namespace {
+
+// The thumbnail's JPEG bytes decoded; false when they do not decode or when
+// the thumbnail's shape is not the picture's (bars around it).
+bool decodeEmbedded(const QByteArray& bytes, QSize storedSize, QImage& out)
 {
-    TExifReader::TResult exif;
-    if (FileTooBig(path) || !TExifReader::ReadFile(path, exif, true) || exif.thumbnail.isEmpty())
-        return false;
     QImage thumb;
-    if (!thumb.loadFromData(exif.thumbnail, "JPEG") || thumb.isNull())
+    if (!thumb.loadFromData(bytes, "JPEG") || thumb.isNull())
         return false;
     if (storedSize.isValid() && storedSize.height() > 0 && thumb.height() > 0) {
         const double picture = double(storedSize.width()) / storedSize.height();
@@ -170,4 +171,29 @@ bool TPictureDecoder::Embedded(const QString& path, QSize storedSize, QImage& ou
     }
     out = std::move(thumb);
     return true;
+}
+
+} // namespace
+
+bool TPictureDecoder::Embedded(const QString& path, QSize storedSize, QImage& out)
+{
+    TExifReader::TResult exif;
+    if (FileTooBig(path) || !TExifReader::ReadFile(path, exif, true) || exif.thumbnail.isEmpty())
+        return false;
+    return decodeEmbedded(exif.thumbnail, storedSize, out);
+}
+
+TPictureDecoder::TEmbedded TPictureDecoder::EmbeddedAt(const QString& path, qint64 fileSize, qint64 offset,
+                                                       quint32 length, QSize storedSize, QImage& out)
+{
+    if (offset < 0 || length < 4)
+        return TEmbedded::Unreadable;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != fileSize || fileSize > gMaxFileSize.load()
+        || offset > fileSize || qint64(length) > fileSize - offset || !file.seek(offset))
+        return TEmbedded::Unreadable;
+    QByteArray bytes(qsizetype(length), Qt::Uninitialized);
+    if (file.read(bytes.data(), length) != qint64(length) || !TExifReader::IsJpeg(bytes))
+        return TEmbedded::Unreadable;
+    return decodeEmbedded(bytes, storedSize, out) ? TEmbedded::Found : TEmbedded::Unfit;
 }

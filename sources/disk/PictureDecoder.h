@@ -49,4 +49,13 @@ public:
     // has none, or when its shape differs from the picture's stored shape by
     // more than 2 % (a 4:3 thumbnail with bars of a 16:9 picture).
     static bool Embedded(const QString& path, QSize storedSize, QImage& out);
+
+    // The same from the place in the file where a reading of its header
+    // found the thumbnail's bytes (TExifReader::ReadJpegHeader): only those
+    // bytes are read. Unreadable when the file cannot be opened, is no longer
+    // fileSize bytes long (it was replaced since), or holds no JPEG there:
+    // the caller then reads the file afresh.
+    enum class TEmbedded { Found, Unfit, Unreadable };
+    static TEmbedded EmbeddedAt(const QString& path, qint64 fileSize, qint64 offset, quint32 length,
+                                QSize storedSize, QImage& out);
 };

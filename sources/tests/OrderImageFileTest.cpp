@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -257,4 +258,75 @@ TEST_F(OrderImageFile, DataAfterThePictureIsNoDamage)
     }
     QImage bmp;
     EXPECT_THROW(picture(QStringLiteral("cut.jpg"))->LoadBitmap(bmp, 40, 30, obm_sizeMax), EImgNotSupported);
+}
+
+TEST_F(OrderImageFile, ListedThumbnailHasThePixelsOfAWholeReadOfTheExifBlock)
+{
+    // Measured first, as a listing does, then asked for its thumbnail: the
+    // same pixels as the embedded thumbnail read afresh, shrunk and turned.
+    for (quint16 orientation : {quint16(1), quint16(3), quint16(6), quint16(8)}) {
+        SCOPED_TRACE(orientation);
+        const QString name = QStringLiteral("t%1.jpg").arg(orientation);
+        TExifTags tags;
+        tags.Orientation = orientation;
+        tags.Thumbnail = jpegBytes(quarters(160, 120));
+        writeJpeg(path(name), quarters(1600, 1200), tags);
+        auto pic = picture(name);
+        const bool turned = orientation >= 5;
+        ASSERT_EQ(pic->GetImageSize(), turned ? QSizeF(1200, 1600) : QSizeF(1600, 1200));
+        QImage bmp;
+        pic->LoadBitmap(bmp, 150, 150, obm_sizeMax);
+
+        QImage expected;
+        ASSERT_TRUE(TPictureDecoder::Embedded(path(name), QSize(1600, 1200), expected));
+        expected = expected.scaled(150, 112, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const int turns = orientation == 3 ? 2 : orientation == 6 ? 1 : orientation == 8 ? 3 : 0;
+        if (turns != 0)
+            expected = expected.transformed(QTransform().rotate(90.0 * turns));
+        EXPECT_EQ(bmp.size(), expected.size());
+        EXPECT_EQ(bmp.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+TEST_F(OrderImageFile, ThumbnailOfAFileReplacedAfterListingComesFromTheNewFile)
+{
+    const QString name = QStringLiteral("swap.jpg");
+    TExifTags tags;
+    tags.Thumbnail = jpegBytes(filled(160, 120, Qt::blue));
+    writeJpeg(path(name), filled(1600, 1200, Qt::red), tags);
+    auto listed = picture(name);
+    ASSERT_EQ(listed->GetImageSize(), QSizeF(1600, 1200));
+    auto again = picture(name);
+    ASSERT_EQ(again->GetImageSize(), QSizeF(1600, 1200));
+
+    // Another picture of the same size under the same name, its thumbnail
+    // green and placed elsewhere in the file.
+    TExifTags other;
+    other.Software = QStringLiteral("A longer camera name moves the thumbnail");
+    other.Thumbnail = jpegBytes(filled(160, 120, Qt::green));
+    writeJpeg(path(name), filled(1600, 1200, Qt::yellow), other);
+    QImage bmp;
+    listed->LoadBitmap(bmp, 150, 150, obm_sizeMax);
+    EXPECT_EQ(quarterAt(bmp, 0, 0), QStringLiteral("green"));
+
+    // And one without a thumbnail: decoded from the picture itself.
+    writeJpeg(path(name), filled(1600, 1200, Qt::yellow));
+    again->LoadBitmap(bmp, 150, 150, obm_sizeMax);
+    EXPECT_EQ(quarterAt(bmp, 0, 0), QStringLiteral("yellow"));
+}
+
+TEST_F(OrderImageFile, JpegOfAKindTheCodecMayRefuseIsMeasuredByTheCodec)
+{
+    // A lossless frame: whatever the codec answers is the answer.
+    QByteArray jpeg = jpegBytes(quarters(400, 300));
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    jpeg[sof + 1] = char(0xC3);
+    writeFile(path(QStringLiteral("lossless.jpg")), jpeg);
+    const QSize codec = QImageReader(path(QStringLiteral("lossless.jpg"))).size();
+    auto pic = picture(QStringLiteral("lossless.jpg"));
+    if (codec.isValid())
+        EXPECT_EQ(pic->GetImageSize(), QSizeF(codec));
+    else
+        EXPECT_THROW(pic->GetImageSize(), EImgNotSupported);
 }
