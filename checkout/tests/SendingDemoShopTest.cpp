@@ -6,6 +6,7 @@
 #include "foundation/tools/AppTools.h"
 
 #include <QDirIterator>
+#include <QProgressBar>
 #include <zip.h>
 
 namespace {
@@ -173,4 +174,31 @@ TEST_F(SendingShopTest, KioskOfflineModeWritesOneOrderZipWithItsSubOrders)
     EXPECT_EQ(generic(zipNames(offline + "/Order" + date + "(1).txz")),
               (QStringList{"IMAGE/<picture>", "IMAGE/<picture>", "DATA/order.xml", "SubOrders/0001/IMAGE/<picture>",
                            "SubOrders/0001/DATA/order.xml"}));
+}
+
+TEST_F(SendingShopTest, ClosingTheWindowDuringASendEndsTheSendBeforeTheOrderGoes)
+{
+    ASSERT_NO_FATAL_FAILURE(connect());
+    // Large pictures, so that renders are still under way when the window goes.
+    TTirageProduct* product = fWindow->GetOrder()->TirageProductAdd(labFormat(), 1);
+    for (int i = 0; i < 12; ++i) {
+        const QString path = fPictures.filePath(QStringLiteral("large%1.jpg").arg(i));
+        QImage img(4000, 3000, QImage::Format_RGB32);
+        img.fill(QColor::fromHsv(i * 29 % 360, 180, 200));
+        ASSERT_TRUE(img.save(path, "JPG"));
+        product->ImageUsedAdd(new TOrderImageFile(QStringLiteral("disk:") + path, path));
+    }
+    fWindow->orderChanged();
+    fWindow->goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlImgSend")), false);
+    std::shared_ptr<TCtrlImgSend> step;
+    ASSERT_TRUE(testsupport::waitFor(
+        [&]() { return (step = std::dynamic_pointer_cast<TCtrlImgSend>(fWindow->ActiveStep())) != nullptr; }, 10000));
+    auto* bar = fWindow->findChild<QProgressBar*>(QStringLiteral("ProgressBarSendImg"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&]() { return bar->value() > 0 || !step->IsRunning(); }, 60000));
+    ASSERT_TRUE(step->IsRunning()) << "the send ended before the window could close during it";
+    // The customer quits while the order is still going out: the send stops
+    // and has ended once the window is gone, so nothing runs on a freed order.
+    closeWindow();
+    EXPECT_FALSE(step->IsRunning());
 }

@@ -260,6 +260,11 @@ void TMainNavi::FormDestroy() noexcept
         languageTasksCancel();
         setGuardShowHandler({});
         controllerClose();
+        // A send or any other call still running on the web-service queue
+        // works on the order and the screens: it is cancelled and ends here,
+        // while the window is whole, not after the order it uses is freed.
+        if (fWebSvcQueue)
+            fWebSvcQueue->CancelAll();
         // The reception thread ends before the workflow data it feeds.
         fBluetooth.reset();
         // The last automatic backup.
