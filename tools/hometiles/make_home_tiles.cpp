@@ -237,7 +237,7 @@ QImage designerPrints()
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     // A wall line and two frames hanging on it.
     p.fillRect(QRectF(0, 470, W, 90), QColor(0xC4, 0xB8, 0xA8));
-    frameAt(p, QStringLiteral("Infinite-Sea_by_Aury88.jpg"), QRectF(140, 60, 300, 390), QColor(0x2B, 0x2B, 0x2E));
+    frameAt(p, QStringLiteral("Bridge_by_Sander_Klootwijk.jpg"), QRectF(140, 60, 300, 390), QColor(0x2B, 0x2B, 0x2E));
     frameAt(p, QStringLiteral("greentock_by_Peter_Nerlich.jpg"), QRectF(480, 130, 200, 260), QColor(0xB8, 0x8A, 0x55));
     return image;
 }
