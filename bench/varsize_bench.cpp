@@ -466,6 +466,11 @@ void printSummary()
         std::printf("  append one picture: %.1f / %.1f / %.1f us at 10k / 50k / 100k, highest / lowest %.2f (goal <= 2)\n",
                     a10, a50, a100, high / low);
     }
+    const double layoutMs = median("BM_VarSizeLayout/50000");
+    const double layoutTicks = median("BM_VarSizeLayout/50000/ticks");
+    if (!std::isnan(layoutMs))
+        std::printf("  complete layout of 50,000: %.1f ms in %.0f ticks of a %d ms slice budget\n", layoutMs, layoutTicks,
+                    TKDguiVarResizeCalcCtx::SliceBudgetMs());
     const double paintList = median("BM_VarSizePaintVisible/50000");
     const double paintReference = median("BM_QListViewIconPaintVisible/50000");
     if (!std::isnan(paintList) && !std::isnan(paintReference))
