@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -103,6 +104,34 @@ TEST(StyledList, AScrollPlacesTheControlsBeforeThePaintWhichDrawsEachOnce)
         EXPECT_LE(list.view->ControlsCreated(), firstScreen + 4) << value;
     }
     EXPECT_EQ(list.view->ControlsAlive(), list.view->ControlsCreated());
+}
+
+// A translucent style background over white is drawn once (half grey), not
+// once by Qt and once more by the widget's own paint.
+TEST(StyledList, AStyleBackgroundIsDrawnOnce)
+{
+    struct Case {
+        const char* kind;
+        std::function<QWidget*(QWidget*)> make;
+    } cases[] = {
+        {"control", [](QWidget* parent) { return new TStyledControl(parent); }},
+        {"paint part", [](QWidget* parent) { return new TStyledPaintPart(parent); }},
+        {"list view", [](QWidget* parent) { return new TTestImgListView(nullptr, parent); }},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        window.setObjectName(QStringLiteral("window"));
+        window.setStyleSheet(QStringLiteral("#window { background: #ffffff; } #probe { background: rgba(0, 0, 0, 128); }"));
+        window.resize(120, 120);
+        QWidget* probe = c.make(&window);
+        probe->setObjectName(QStringLiteral("probe"));
+        probe->setGeometry(10, 10, 100, 100);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QColor colour = window.grab().toImage().pixelColor(60, 60);
+        EXPECT_NEAR(colour.red(), 127, 2) << c.kind;
+        EXPECT_EQ(colour.red(), colour.blue()) << c.kind;
+    }
 }
 
 // The file name spans the bar less 4 on each side, at every width.
