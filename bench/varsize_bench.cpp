@@ -24,6 +24,9 @@
 // pass and the peak memory at 50,000 pictures within 1.2x of the QListView.
 //
 //   build/bench/varsize_bench [--benchmark_filter=...] [--benchmark_repetitions=N]
+//       [--benchmark_enable_random_interleaving=true]
+// (on a loaded machine the passes in turn give the steadiest ratio; random
+// interleaving spreads the repetitions of the other benchmarks over the run)
 
 #include "widgets/styled/KDguiVarSizeExtCtrl.h"
 #include "widgets/styled/KDguiVarSizeListViewExtBase.h"
@@ -343,13 +346,27 @@ void BM_PaintSideBySide(benchmark::State& state)
     std::vector<double> listMs;
     std::vector<double> referenceMs;
     QElapsedTimer clock;
-    for (auto _ : state) {
+    auto listPass = [&] {
         clock.start();
         paintAt(list.box.verticalScrollBar(), listRandom, [&] { list.view->repaint(); });
         listMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+    };
+    auto referencePass = [&] {
         clock.start();
         paintAt(reference.view.verticalScrollBar(), referenceRandom, [&] { reference.view.viewport()->repaint(); });
         referenceMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+    };
+    // Each list goes first every other time: neither pays for what the other left.
+    bool listFirst = true;
+    for (auto _ : state) {
+        if (listFirst) {
+            listPass();
+            referencePass();
+        } else {
+            referencePass();
+            listPass();
+        }
+        listFirst = !listFirst;
     }
     auto middle = [](std::vector<double>& values) {
         std::sort(values.begin(), values.end());
