@@ -315,9 +315,14 @@ qint64 walkJpegHeader(QIODevice& device, Visit visit)
     if (device.read(soi, 2) != 2 || quint8(soi[0]) != 0xFF || quint8(soi[1]) != 0xD8)
         return -1;
     qint64 at = 2;
+    // Asked once: a file answers it from the system every time.
+    const qint64 size = device.size();
     for (int segments = 0; segments < MaxJpegSegments; ++segments) {
         char m[2];
-        if (at + 2 > device.size() || !device.seek(at) || device.read(m, 2) != 2 || quint8(m[0]) != 0xFF)
+        // Most segments are read through, which leaves the device where the
+        // next one starts: a file seeks only past the ones not read.
+        if (at + 2 > size || (device.pos() != at && !device.seek(at)) || device.read(m, 2) != 2
+            || quint8(m[0]) != 0xFF)
             return -1;
         quint8 marker = quint8(m[1]);
         at += 2;
@@ -484,6 +489,32 @@ bool TExifReader::ReadJpegHeader(QIODevice& device, TJpegHeader& out)
         return false;
     out = std::move(header);
     return true;
+}
+
+bool TExifReader::ReadJpegFileHeader(QIODevice& file, TJpegHeader& out)
+{
+    const qint64 size = file.size();
+    // The usual camera header (an Exif block with its thumbnail, tables,
+    // frame) fits the first piece; a larger Exif block the second. Every
+    // byte read is copied out of the system's cache: the first piece is no
+    // larger than it needs to be.
+    for (const qint64 piece : {qint64(16 * 1024), qint64(128 * 1024)}) {
+        if (file.pos() != 0 && !file.seek(0))
+            return false;
+        QBuffer head;
+        head.setData(file.read(qMin(piece, size)));
+        if (!IsJpeg(head.data().left(3)) || !head.open(QIODevice::ReadOnly))
+            return false;
+        TJpegHeader header;
+        const bool read = ReadJpegHeader(head, header);
+        if ((read && header.frameSize.isValid()) || head.size() >= size) {
+            if (read)
+                out = std::move(header);
+            return read;
+        }
+    }
+    // Longer still: walked in the file.
+    return ReadJpegHeader(file, out);
 }
 
 bool TExifReader::JpegIsComplete(const QByteArray& jpeg)

@@ -56,6 +56,11 @@ public:
     // Walks the JPEG header of the device once; false when it is no JPEG, or
     // when its header is damaged before the scan and holds no Exif record.
     static bool ReadJpegHeader(QIODevice& device, TJpegHeader& out);
+    // The same from an open file, with as few reads of it as can be: its head
+    // is read in one piece and walked in memory (a piece of 16 KB, then one of
+    // 128 KB); only a header longer than that is walked in the file. The
+    // thumbnail's place is given in the file as above.
+    static bool ReadJpegFileHeader(QIODevice& file, TJpegHeader& out);
 
     // Reads the file; false when it has no readable Exif data.
     static bool ReadFile(const QString& path, TResult& out, bool withThumbnail = false);

@@ -63,16 +63,17 @@ void TOrderImageFile::readHeader()
     checkFile();
     fHeaderRead = true;
     QFile file(fimgpath);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read in one piece (what is not a JPEG is told by its first bytes).
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return; // the codec and the Exif reader report it their own way
     fFileSize = file.size();
-    if (fFileSize > TPictureDecoder::MaxFileSize() || !TExifReader::IsJpeg(file.peek(4)))
+    if (fFileSize > TPictureDecoder::MaxFileSize())
         return;
     // A listing measures and dates every picture, and its thumbnail is asked
     // for next: one walk through the header serves all three.
     TExifReader::TJpegHeader header;
     try {
-        if (!TExifReader::ReadJpegHeader(file, header))
+        if (!TExifReader::ReadJpegFileHeader(file, header))
             return;
     } catch (const std::exception& e) {
         errorTrace(QStringLiteral("TSimplifiedExifData.LoadFromGraphic(%s) failed"), {fimgpath}, &e);
@@ -204,11 +205,16 @@ void TOrderImageFile::rotate(QImage& bmp, int angle)
         return;
     }
     // One transform for the whole turn: a full-size picture is copied once.
-    debugTrace(QStringLiteral("%s.LoadBitmap.rotate90: start %s"), {DebugLabel(), TAppTools::AppMemoryUsageStr()});
+    // The memory use is read for the trace only: it asks the system, which
+    // costs a thumbnail more than its turn.
+    const bool trace = debugTraceEnabled();
+    if (trace)
+        debugTrace(QStringLiteral("%s.LoadBitmap.rotate90: start %s"), {DebugLabel(), TAppTools::AppMemoryUsageStr()});
     bmp = bmp.transformed(QTransform().rotate(90.0 * turns));
     if (flip)
         bmp.mirror(true, false);
-    debugTrace(QStringLiteral("%s.LoadBitmap.rotate90: end %s"), {DebugLabel(), TAppTools::AppMemoryUsageStr()});
+    if (trace)
+        debugTrace(QStringLiteral("%s.LoadBitmap.rotate90: end %s"), {DebugLabel(), TAppTools::AppMemoryUsageStr()});
 }
 
 void TOrderImageFile::LoadBitmap(QImage& bmp, int bitmapWidthMax, int bitmapHeightMax, TOrderBitmapMode bitmapMode)

@@ -189,7 +189,8 @@ TPictureDecoder::TEmbedded TPictureDecoder::EmbeddedAt(const QString& path, qint
     if (offset < 0 || length < 4)
         return TEmbedded::Unreadable;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() != fileSize || fileSize > gMaxFileSize.load()
+    // Only the thumbnail's bytes are read, in one piece.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.size() != fileSize || fileSize > gMaxFileSize.load()
         || offset > fileSize || qint64(length) > fileSize - offset || !file.seek(offset))
         return TEmbedded::Unreadable;
     QByteArray bytes(qsizetype(length), Qt::Uninitialized);
