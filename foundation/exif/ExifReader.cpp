@@ -491,26 +491,38 @@ bool TExifReader::ReadJpegHeader(QIODevice& device, TJpegHeader& out)
     return true;
 }
 
+TExifReader::THeadWalk TExifReader::ReadJpegHeaderFromHead(const QByteArray& head, qint64 fileSize, TJpegHeader& out)
+{
+    if (!IsJpeg(head.left(3)))
+        return THeadWalk::Unreadable;
+    QBuffer buffer;
+    buffer.setData(head);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return THeadWalk::Unreadable;
+    TJpegHeader header;
+    const bool read = ReadJpegHeader(buffer, header);
+    // A walk that ran past the bytes read says nothing of the file yet.
+    if (!(read && header.frameSize.isValid()) && head.size() < fileSize)
+        return THeadWalk::Longer;
+    if (!read)
+        return THeadWalk::Unreadable;
+    out = std::move(header);
+    return THeadWalk::Read;
+}
+
 bool TExifReader::ReadJpegFileHeader(QIODevice& file, TJpegHeader& out)
 {
     const qint64 size = file.size();
-    // The usual camera header (an Exif block with its thumbnail, tables,
-    // frame) fits the first piece; a larger Exif block the second. Every
-    // byte read is copied out of the system's cache: the first piece is no
-    // larger than it needs to be.
-    for (const qint64 piece : {qint64(16 * 1024), qint64(128 * 1024)}) {
+    for (const qint64 piece : {JpegHeadPiece, qint64(128 * 1024)}) {
         if (file.pos() != 0 && !file.seek(0))
             return false;
-        QBuffer head;
-        head.setData(file.read(qMin(piece, size)));
-        if (!IsJpeg(head.data().left(3)) || !head.open(QIODevice::ReadOnly))
+        switch (ReadJpegHeaderFromHead(file.read(qMin(piece, size)), size, out)) {
+        case THeadWalk::Read:
+            return true;
+        case THeadWalk::Unreadable:
             return false;
-        TJpegHeader header;
-        const bool read = ReadJpegHeader(head, header);
-        if ((read && header.frameSize.isValid()) || head.size() >= size) {
-            if (read)
-                out = std::move(header);
-            return read;
+        case THeadWalk::Longer:
+            break;
         }
     }
     // Longer still: walked in the file.

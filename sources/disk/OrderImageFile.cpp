@@ -62,19 +62,32 @@ void TOrderImageFile::readHeader()
         return;
     checkFile();
     fHeaderRead = true;
-    QFile file(fimgpath);
-    // Read in one piece (what is not a JPEG is told by its first bytes).
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // A listing measures and dates every picture, and its thumbnail is asked
+    // for next: one walk through the header serves all three, and the
+    // header is read in one piece (what is not a JPEG is told by its first
+    // bytes).
+    qint64 size = -1;
+    const QByteArray head = TFileTools::ReadHead(fimgpath, TExifReader::JpegHeadPiece, size);
+    if (size < 0)
         return; // the codec and the Exif reader report it their own way
-    fFileSize = file.size();
+    fFileSize = size;
     if (fFileSize > TPictureDecoder::MaxFileSize())
         return;
-    // A listing measures and dates every picture, and its thumbnail is asked
-    // for next: one walk through the header serves all three.
     TExifReader::TJpegHeader header;
     try {
-        if (!TExifReader::ReadJpegFileHeader(file, header))
+        switch (TExifReader::ReadJpegHeaderFromHead(head, fFileSize, header)) {
+        case TExifReader::THeadWalk::Read:
+            break;
+        case TExifReader::THeadWalk::Unreadable:
             return;
+        case TExifReader::THeadWalk::Longer: {
+            QFile file(fimgpath);
+            if (!file.open(QIODevice::ReadOnly) || file.size() != fFileSize
+                || !TExifReader::ReadJpegFileHeader(file, header))
+                return;
+            break;
+        }
+        }
     } catch (const std::exception& e) {
         errorTrace(QStringLiteral("TSimplifiedExifData.LoadFromGraphic(%s) failed"), {fimgpath}, &e);
         return;
