@@ -62,18 +62,32 @@ void TOrderImageFile::readHeader()
         return;
     checkFile();
     fHeaderRead = true;
-    QFile file(fimgpath);
-    if (!file.open(QIODevice::ReadOnly))
-        return; // the codec and the Exif reader report it their own way
-    fFileSize = file.size();
-    if (fFileSize > TPictureDecoder::MaxFileSize() || !TExifReader::IsJpeg(file.peek(4)))
-        return;
     // A listing measures and dates every picture, and its thumbnail is asked
-    // for next: one walk through the header serves all three.
+    // for next: one walk through the header serves all three, and the
+    // header is read in one piece (what is not a JPEG is told by its first
+    // bytes).
+    qint64 size = -1;
+    const QByteArray head = TFileTools::ReadHead(fimgpath, TExifReader::JpegHeadPiece, size);
+    if (size < 0)
+        return; // the codec and the Exif reader report it their own way
+    fFileSize = size;
+    if (fFileSize > TPictureDecoder::MaxFileSize())
+        return;
     TExifReader::TJpegHeader header;
     try {
-        if (!TExifReader::ReadJpegHeader(file, header))
+        switch (TExifReader::ReadJpegHeaderFromHead(head, fFileSize, header)) {
+        case TExifReader::THeadWalk::Read:
+            break;
+        case TExifReader::THeadWalk::Unreadable:
             return;
+        case TExifReader::THeadWalk::Longer: {
+            QFile file(fimgpath);
+            if (!file.open(QIODevice::ReadOnly) || file.size() != fFileSize
+                || !TExifReader::ReadJpegFileHeader(file, header))
+                return;
+            break;
+        }
+        }
     } catch (const std::exception& e) {
         errorTrace(QStringLiteral("TSimplifiedExifData.LoadFromGraphic(%s) failed"), {fimgpath}, &e);
         return;
@@ -204,11 +218,16 @@ void TOrderImageFile::rotate(QImage& bmp, int angle)
         return;
     }
     // One transform for the whole turn: a full-size picture is copied once.
-    debugTrace(QStringLiteral("%s.LoadBitmap.rotate90: start %s"), {DebugLabel(), TAppTools::AppMemoryUsageStr()});
+    // The memory use is read for the trace only: it asks the system, which
+    // costs a thumbnail more than its turn.
+    const bool trace = debugTraceEnabled();
+    if (trace)
+        debugTrace(QStringLiteral("%s.LoadBitmap.rotate90: start %s"), {DebugLabel(), TAppTools::AppMemoryUsageStr()});
     bmp = bmp.transformed(QTransform().rotate(90.0 * turns));
     if (flip)
         bmp.mirror(true, false);
-    debugTrace(QStringLiteral("%s.LoadBitmap.rotate90: end %s"), {DebugLabel(), TAppTools::AppMemoryUsageStr()});
+    if (trace)
+        debugTrace(QStringLiteral("%s.LoadBitmap.rotate90: end %s"), {DebugLabel(), TAppTools::AppMemoryUsageStr()});
 }
 
 void TOrderImageFile::LoadBitmap(QImage& bmp, int bitmapWidthMax, int bitmapHeightMax, TOrderBitmapMode bitmapMode)
