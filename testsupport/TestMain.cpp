@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 
 namespace {
@@ -46,6 +47,46 @@ extern "C" const char* __lsan_default_suppressions()
     static char all[4096];
     std::snprintf(all, sizeof all, "%s%s", "leak:QScroller::grabGesture\n",
                   quindraTestLeakSuppressions != nullptr ? quindraTestLeakSuppressions() : "");
+    return all;
+}
+#endif
+
+#if defined(__SANITIZE_THREAD__)
+// A test program may add ThreadSanitizer suppressions of its own by defining
+// this function; the common ones come first.
+extern "C" __attribute__((weak)) const char* quindraTestTsanSuppressions();
+
+// Qt is not instrumented: what its own code does with memory is
+// never seen, and its locks are futexes that ThreadSanitizer cannot see
+// either. What it still sees are the C library calls Qt makes (memory
+// allocated, freed, copied or cleared, its condition variables), and those
+// then look unordered. Only calls made by Qt's libraries themselves are
+// ignored; every access of the program's own code, also to memory that Qt
+// handed over, stays checked.
+//
+// Asked for while the sanitizer starts, before its shadow memory exists: the
+// function must not be instrumented, nor call the C library.
+extern "C" __attribute__((no_sanitize_thread)) const char* __tsan_default_suppressions()
+{
+    static const char common[] =
+        // Qt's event queue allocates a posted event on the sending thread and
+        // frees it on the receiving one; Qt's worker pool (image scaling and
+        // conversion) allocates a job on the caller's thread and frees it on
+        // a worker, and at exit destroys each worker's wait condition after
+        // waiting for the worker through its own futex.
+        "called_from_lib:libQt6Core.so\n"
+        // The image code's own copies and fills of pixel buffers on the workers.
+        // (Never GLib: the event dispatcher wakes a thread through an eventfd
+        // that GLib writes and reads, the one hand-over of a posted event
+        // that the sanitizer sees; ignoring GLib's calls would lose it.)
+        "called_from_lib:libQt6Gui.so\n";
+    static char all[4096];
+    const char* own = quindraTestTsanSuppressions != nullptr ? quindraTestTsanSuppressions() : "";
+    std::size_t n = 0;
+    for (const char* part : {static_cast<const char*>(common), own})
+        for (const char* c = part; *c != '\0' && n + 1 < sizeof all; ++c)
+            all[n++] = *c;
+    all[n] = '\0';
     return all;
 }
 #endif
