@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -79,7 +81,11 @@ extern "C" __attribute__((no_sanitize_thread)) const char* __tsan_default_suppre
         // (Never GLib: the event dispatcher wakes a thread through an eventfd
         // that GLib writes and reads, the one hand-over of a posted event
         // that the sanitizer sees; ignoring GLib's calls would lose it.)
-        "called_from_lib:libQt6Gui.so\n";
+        "called_from_lib:libQt6Gui.so\n"
+        // The C library keeps the time zone's name in memory it frees and
+        // allocates again at each local-time conversion, under a lock of its
+        // own (a futex); Qt converts on every thread that writes a trace line.
+        "race:tzset_internal\n";
     static char all[4096];
     const char* own = quindraTestTsanSuppressions != nullptr ? quindraTestTsanSuppressions() : "";
     std::size_t n = 0;
@@ -93,6 +99,16 @@ extern "C" __attribute__((no_sanitize_thread)) const char* __tsan_default_suppre
 
 int main(int argc, char** argv)
 {
+#if defined(__SANITIZE_THREAD__)
+    // GLib's slice allocator, which Qt's event dispatcher uses on every
+    // thread it starts, hands its memory from one thread to the next under
+    // GLib's own futex locks. It reads its setting when GLib loads, before
+    // main: the program starts itself again with plain allocations instead.
+    if (qEnvironmentVariableIsEmpty("G_SLICE")) {
+        setenv("G_SLICE", "always-malloc", 1);
+        execv("/proc/self/exe", argv);
+    }
+#endif
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     ::testing::InitGoogleTest(&argc, argv);
