@@ -54,6 +54,13 @@ std::deque<TRequest*>& requests()
     return queue;
 }
 
+// The calls handed over without waiting.
+std::deque<std::function<void()>>& posted()
+{
+    static std::deque<std::function<void()>> queue;
+    return queue;
+}
+
 TMainThreadDispatcher* dispatcher(QCoreApplication* app)
 {
     // Created once, then owned by the main thread for the rest of the run.
@@ -92,11 +99,53 @@ void drainRequests()
     }
 }
 
+// One at a time, so that a call that raises leaves the later ones queued.
+void drainPosted()
+{
+    for (;;) {
+        std::function<void()> fn;
+        {
+            std::scoped_lock locker(requestLock());
+            if (posted().empty())
+                return;
+            fn = std::move(posted().front());
+            posted().pop_front();
+        }
+        fn();
+    }
+}
+
+bool postedWaiting()
+{
+    std::scoped_lock locker(requestLock());
+    return !posted().empty();
+}
+
 } // namespace
 
 void TMainThreadDispatcher::drain()
 {
     drainRequests();
+    try {
+        drainPosted();
+    } catch (...) {
+        // The calls after the one that raised still run, at the next turn.
+        if (postedWaiting())
+            QMetaObject::invokeMethod(this, "drain", Qt::QueuedConnection);
+        throw;
+    }
+}
+
+void postToMainThread(std::function<void()> fn)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || !fn)
+        return;
+    {
+        std::scoped_lock locker(requestLock());
+        posted().push_back(std::move(fn));
+    }
+    QMetaObject::invokeMethod(dispatcher(app), "drain", Qt::QueuedConnection);
 }
 
 void serveMainThreadCalls()

@@ -16,6 +16,13 @@ bool isMainThread() noexcept;
 // reaches the caller on its own thread. On the main thread fn runs directly.
 void mainThreadSynchronize(const std::function<void()>& fn);
 
+// Hands fn to the main thread and returns at once; the main thread runs it
+// from its event loop, calls handed over earlier first. On the main thread it
+// runs at the next turn of the loop too. The hand-over goes through a
+// standard lock, so thread checkers see it (Qt's event queue they cannot).
+// Without an application object nothing is run.
+void postToMainThread(std::function<void()> fn);
+
 // Sleeps ms milliseconds; on the main thread it keeps processing events
 // meanwhile, so main-thread calls of workers are served during the wait.
 void sleepPumping(int ms);

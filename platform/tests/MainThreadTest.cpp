@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 TEST(MainThread, WorkerCallRunsOnMainThreadAndWaits)
 {
@@ -61,4 +63,35 @@ TEST(MainThread, PumpingSleepServesWorkerCalls)
         platform::sleepPumping(20);
     EXPECT_TRUE(workerDone);
     worker.join();
+}
+
+// The worker hands calls over and goes on; the main thread runs them in the
+// order given and sees what the worker wrote before each (plain values, so
+// that a thread checker sees the hand-over).
+TEST(MainThread, PostedCallsRunOnTheMainThreadInOrderWithoutTheWorkerWaiting)
+{
+    std::vector<int> ran;
+    int values[3] = {0, 0, 0};
+    bool allOnMainWithTheirValue = true;
+    std::atomic<bool> workerGoesOn{false};
+    std::thread worker([&]() {
+        for (int i = 0; i < 3; ++i) {
+            values[i] = 10 * (i + 1);
+            platform::postToMainThread([&, i]() {
+                allOnMainWithTheirValue =
+                    allOnMainWithTheirValue && platform::isMainThread() && values[i] == 10 * (i + 1);
+                ran.push_back(i);
+            });
+        }
+        workerGoesOn = true;
+    });
+    // The main thread's loop does not turn meanwhile: the worker goes on alone.
+    for (int i = 0; i < 5000 && !workerGoesOn; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(workerGoesOn.load());
+    EXPECT_TRUE(ran.empty());
+    EXPECT_TRUE(testsupport::waitFor([&]() { return ran.size() == 3; }));
+    worker.join();
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(allOnMainWithTheirValue);
 }
