@@ -85,7 +85,11 @@ extern "C" __attribute__((no_sanitize_thread)) const char* __tsan_default_suppre
         // The C library keeps the time zone's name in memory it frees and
         // allocates again at each local-time conversion, under a lock of its
         // own (a futex); Qt converts on every thread that writes a trace line.
-        "race:tzset_internal\n";
+        "race:tzset_internal\n"
+        // The dynamic loader frees a finished thread's thread-local blocks
+        // when a new thread takes over its cached stack, under the C
+        // library's own stack-cache lock.
+        "race:_dl_deallocate_tls\n";
     static char all[4096];
     const char* own = quindraTestTsanSuppressions != nullptr ? quindraTestTsanSuppressions() : "";
     std::size_t n = 0;
