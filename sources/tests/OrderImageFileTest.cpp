@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -371,4 +374,30 @@ TEST_F(OrderImageFile, HeaderLongerThanTheFirstPieceReadIsMeasuredDatedAndThumbn
                        .transformed(QTransform().rotate(90.0));
         EXPECT_EQ(bmp.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
     }
+}
+
+// One picture measured, dated and drawn by several threads at once (a list's
+// thumbnail and a page's preview; the placeholder of every missing picture):
+// each gets the same answers.
+TEST_F(OrderImageFile, MeasuredDatedAndDrawnByFourThreadsAtOnce)
+{
+    const QDateTime taken(QDate(2019, 6, 1), QTime(12, 0, 0));
+    TExifTags tags;
+    tags.DateTimeOriginal = taken;
+    tags.Orientation = 6; // a quarter turn: stored 60 x 40, shown 40 x 60
+    writeJpeg(path(QStringLiteral("shared.jpg")), filled(60, 40, Qt::gray), tags);
+    auto shared = picture(QStringLiteral("shared.jpg"));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&]() {
+            QImage bmp;
+            shared->LoadBitmap(bmp, 30, 30, obm_sizeMax);
+            if (shared->GetImageSize() != QSizeF(40, 60) || shared->GetImageDate() != taken || !shared->hasExifDate()
+                || bmp.isNull())
+                ++wrong;
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
 }

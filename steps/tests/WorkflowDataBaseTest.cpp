@@ -1,11 +1,22 @@
 #include "StepsTestSupport.h"
 
 #include "foundation/core/AppException.h"
+#include "interfaces/records/QDRtemplateTervalo2.h"
+#include "order/cache/BitmapTaskServices.h"
+#include "order/cache/OrderBitmapCache.h"
 #include "order/pages/CustomizedFrame.h"
 #include "order/pages/CustomizedPage.h"
 #include "order/products/TemplateProduct.h"
+#include "service/tasks/ThreadTaskQueue.h"
+#include "service/tasks/ThreadTaskQueueWithoutThread.h"
+#include "testsupport/TestSupport.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 // A picture whose only traits are its size, date and path.
@@ -22,6 +33,22 @@ public:
 private:
     QDateTime fDate;
     bool fScrap;
+};
+
+// A picture whose bitmap is read only once the test lets it go: a drawing of
+// its page on a worker is held inside it meanwhile.
+class THeldImage : public TOrderImageFile {
+public:
+    using TOrderImageFile::TOrderImageFile;
+    void LoadBitmap(QImage& bmp, int width, int height, TOrderBitmapMode mode) override
+    {
+        inside = true;
+        while (!released)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        TOrderImageFile::LoadBitmap(bmp, width, height, mode);
+    }
+    std::atomic<bool> inside{false};
+    std::atomic<bool> released{false};
 };
 } // namespace
 
@@ -101,6 +128,48 @@ TEST_F(WorkflowDataBaseTest, AutofillPlacesByOrientationThenFillsTheRest)
 
     card->removeAllPhotos();
     EXPECT_EQ(imagesOf(first), (QList<TOrderImageBase*>{nullptr, nullptr, nullptr}));
+}
+
+// A page's preview drawn on a cache thread reads its frames' pictures: the
+// fill waits for that drawing to end before it puts a picture into a frame.
+TEST_F(WorkflowDataBaseTest, AutofillWaitsForADrawingOfThePageOnAnotherThread)
+{
+    TBitmapTaskServices services;
+    services.currentQueue = []() -> TThreadTaskQueueBase* { return TThreadTaskQueueWithoutThread::Current(); };
+    services.checkCancel = []() { TThreadTaskQueueWithoutThread::CheckCancel(); };
+    services.mainThreadSynchro = [](const TThreadProc& proc) { TThreadTaskQueueWithoutThread::MainThreadSynchro(proc); };
+    auto cache = std::make_shared<TOrderBitmapCache>(steps.get(), services);
+    steps->SetBitmapCache(cache);
+    TCustomizedPage* p = page({QSizeF(100, 100), QSizeF(100, 100)});
+    QDRtemplateTervalo2 paper;
+    paper.SetLargeurPapier(200);
+    paper.SetHauteurPapier(200);
+    p->SetTplTervalo(&paper);
+    auto* held = new THeldImage(QStringLiteral("disk:/held"), picture(QStringLiteral("held"), 60, 60, Qt::blue));
+    keep(held);
+    TOrderImageBase* heldUsed = product->ImageUsedAdd(held);
+    adopt(heldUsed);
+    p->FramesList()->GetItem(0)->SetImage(heldUsed);
+    TOrderImageBase* fill = photo(QStringLiteral("fill"), true);
+    {
+        TThreadTaskQueue queue(QCoreApplication::instance(), steps.get(), QStringLiteral("Bitmap Queue"));
+        const IOrderBitmapPtr preview = steps->BitmapCache(p, 200, 200, obm_sizeMax);
+        ASSERT_FALSE(preview->IsBitmapLoaded(&queue, IOrderBitmapNotifPtr(), false));
+        ASSERT_TRUE(testsupport::waitFor([&]() { return held->inside.load(); }, 20000));
+
+        std::thread releaser([&]() {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            held->released = true;
+        });
+        card->autofillUserFrames(true);
+        EXPECT_TRUE(held->released.load()) << "a frame changed while its page was being drawn";
+        releaser.join();
+        EXPECT_EQ(imagesOf(p), (QList<TOrderImageBase*>{heldUsed, fill}));
+        ASSERT_TRUE(testsupport::waitFor([&]() { return !queue.hasTaskInProgress() && !queue.hasTasks(); }));
+    }
+    steps->SetBitmapCache(nullptr);
+    cache->ClearAll();
+    p->SetTplTervalo(nullptr);
 }
 
 TEST_F(WorkflowDataBaseTest, AutofillWithoutAnyPictureRaisesOnlyWhenAsked)
