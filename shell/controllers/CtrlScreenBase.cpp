@@ -321,6 +321,15 @@ TCtrlStepBase::TCtrlStepBase(IMainFrame* mainFrame, QWidget* tabItem)
 {
 }
 
+void TCtrlStepBase::OnClose()
+{
+    TCtrlCommonBase::OnClose();
+    // A closed step waits for nothing more. Its tasks hold it themselves
+    // while they run; one its queue drops unrun (the window closing, a send
+    // stopped for the kiosk code) would leave it holding itself for ever.
+    waitHoldRelease();
+}
+
 // ---- TCtrlPopupBase --------------------------------------------------------
 
 TCtrlPopupBase::TCtrlPopupBase(IMainFrame* mainFrame, QObject* owner) : TCtrlCommonBase(mainFrame, owner) {}

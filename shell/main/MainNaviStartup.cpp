@@ -260,6 +260,10 @@ void TMainNavi::FormDestroy() noexcept
         languageTasksCancel();
         setGuardShowHandler({});
         controllerClose();
+        // A closed step lets its scroll box and tiles go later, out of the
+        // window; they call the window when they go (the bitmap cache), so
+        // they go now, while it is whole, as the event loop's end would.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // A send or any other call still running on the web-service queue
         // works on the order and the screens: it is cancelled and ends here,
         // while the window is whole, not after the order it uses is freed.

@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QFontMetrics>
@@ -243,6 +244,20 @@ TEST_F(HomeStepTest, ATileTapStartsItsFamilysWorkflowOnAFreshWorkflowData)
     tap("ButtonHomeDesignerPrints");
     EXPECT_NE(WorkflowDataCard(window.get()), cards);
     EXPECT_EQ(WorkflowDataCard(window.get())->getMode(), TTemplateProduct::DesignerPrint);
+}
+
+// The calendar kind tiles call the window when they go (its bitmap cache):
+// the closed step's scroll box and tiles go with the window, none waits for
+// an event loop that would find the window freed.
+TEST_F(HomeStepTest, ClosingTheWindowOnTheCalendarKindsFreesTheirTilesWithIt)
+{
+    openHome(allVisible());
+    tap("ButtonHomeCalendars");
+    ASSERT_EQ(window->WorkflowStep(), TWorkflowStepClasses::Step(QStringLiteral("TCtrlTileChoiceCalendarTypes")));
+    QPointer<QWidget> kind = w<QWidget>(QStringLiteral("ButtonCalendarTypesMonth"));
+    ASSERT_NE(kind, nullptr);
+    closeWindow();
+    EXPECT_TRUE(kind.isNull());
 }
 
 TEST_F(HomeStepTest, TheGridFollowsTheWindowSize)
