@@ -9,6 +9,7 @@
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "shell/navigation/WorkflowTable.h"
 #include "shell/popups/CtrlPopupLangText.h"
+#include "testsupport/TestSupport.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -18,6 +19,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -216,6 +220,38 @@ TEST_F(MainEventsTest, GuiWorkWaitingForAPopupLeavesThePopupUsable)
     EXPECT_EQ(fWindow->popupShownGet(0), nullptr);
     EXPECT_EQ(ran, 1);
     fWindow->TimerQueueTimer();
+    EXPECT_FALSE(layer->isVisible());
+}
+
+// Start-up is a chain of GUI tasks, each queuing the next, some of them from
+// the service's worker: the chain runs as soon as the event loop is free, not
+// one task per queue tick, and the waiting layer goes with the last task.
+TEST_F(MainEventsTest, GuiTasksQueuedOneByAnotherRunWithoutWaitingForTheTick)
+{
+    fWindow->show();
+    auto* tick = child<QTimer>(fWindow.get(), QStringLiteral("TimerQueue"));
+    tick->stop();
+    auto* layer = child<QWidget>(fWindow.get(), QStringLiteral("LayoutWaiting"));
+    QStringList ran;
+    std::thread worker;
+    std::atomic<bool> added{false};
+    fWindow->GuiQueueAddCall(
+        [&]() {
+            ran << QStringLiteral("connect");
+            worker = std::thread([&]() {
+                fWindow->GuiQueue()->AddCall([&]() {
+                    ran << QStringLiteral("catalogue");
+                    fWindow->GuiQueueAddCall([&]() { ran << QStringLiteral("home"); }, true);
+                });
+                added = true;
+            });
+        },
+        true);
+    ASSERT_TRUE(testsupport::waitFor([&]() { return ran.size() == 3; }, 10000));
+    worker.join();
+    EXPECT_TRUE(added);
+    EXPECT_EQ(ran, QStringList({QStringLiteral("connect"), QStringLiteral("catalogue"), QStringLiteral("home")}));
+    EXPECT_FALSE(tick->isActive()) << "the idle handler leaves a stopped tick stopped";
     EXPECT_FALSE(layer->isVisible());
 }
 
