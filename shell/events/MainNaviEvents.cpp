@@ -155,6 +155,12 @@ void TMainNavi::guiTasksPass()
         waitingIndicatorGuiTaskHide();
 }
 
+void TMainNavi::guiTasksWaitOver()
+{
+    if (fGuiTaskQueue && !fDestroyed && fGuiTaskQueue->hasTasks())
+        fGuiTaskQueue->IdlePassRequest();
+}
+
 void TMainNavi::TimerQueueTimer()
 {
     try {

@@ -561,6 +561,10 @@ public:
     void waitingIndicatorGuiTaskHide();
     // Runs the ready GUI tasks of one tick or idle pass.
     void guiTasksPass();
+    // What queued GUI tasks may wait for changed (the popups closed, a part
+    // of the catalogue came): those that asked to run again get an idle pass
+    // instead of waiting for the next tick.
+    void guiTasksWaitOver();
     // The language popup's notification: the language becomes the current
     // one; it is kept in the settings unless a kiosk customer chose it.
     void internalChangeLang(const QString& language, bool save);

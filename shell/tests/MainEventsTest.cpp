@@ -255,6 +255,49 @@ TEST_F(MainEventsTest, GuiTasksQueuedOneByAnotherRunWithoutWaitingForTheTick)
     EXPECT_FALSE(layer->isVisible());
 }
 
+// GUI work that asked to run again because it waits for the popups to close,
+// or for the catalogue, goes on as soon as what it waits for is there, not at
+// the next tick; until then nothing runs it again.
+TEST_F(MainEventsTest, GuiWorkWaitingForThePopupsOrTheCatalogueGoesOnWithoutTheTick)
+{
+    fWindow->show();
+    child<QTimer>(fWindow.get(), QStringLiteral("TimerQueue"))->stop();
+    fWindow->ShowInfo(QStringLiteral("Message from the shop"));
+    int tries = 0;
+    int ran = 0;
+    fWindow->GuiQueueAddCall(
+        [&]() {
+            ++tries;
+            fWindow->popupNoneCheck();
+            ++ran;
+        },
+        false);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(tries, 1);
+    EXPECT_EQ(ran, 0);
+    QTest::mouseClick(child<QPushButton>(fWindow.get(), QStringLiteral("ButtonPopUpMsgBox1")), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitFor([&]() { return ran == 1; }, 10000));
+    EXPECT_EQ(tries, 2);
+
+    fWindow->setProductVisibility(pvt_all, pvm_loading);
+    fWindow->GuiQueueAddCall(
+        [&]() {
+            ++tries;
+            if (fWindow->getProductVisibility(pvt_all) != pvm_visible)
+                throw ETaskNotReady(QStringLiteral("Waiting shop information"));
+            ++ran;
+        },
+        false);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(tries, 3);
+    EXPECT_EQ(ran, 1);
+    fWindow->setProductVisibility(pvt_all, pvm_visible);
+    ASSERT_TRUE(testsupport::waitFor([&]() { return ran == 2; }, 10000));
+    EXPECT_EQ(tries, 4);
+}
+
 TEST_F(MainEventsTest, AfterCloseWasAskedEveryTaskShouldStop)
 {
     EXPECT_FALSE(fWindow->TaskShouldStop());
