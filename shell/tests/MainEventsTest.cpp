@@ -479,6 +479,35 @@ TEST_F(MainEventsTest, ALanguageChangeRetranslatesTheOpenPopupAndReachesTheStepA
 
 // Two keys that share a translation: the window shows it without the
 // uniqueness mark, and each label still finds its own key in the next language.
+// A screen's widgets let go (hidden, without a parent) are deleted later; a
+// destructor among them may wait for a picture being drawn and meanwhile
+// serve the calls of other threads, the language's new texts among them:
+// the half-deleted widget is left alone, the window still gets its texts.
+TEST_F(MainEventsTest, NewTextsArrivingWhileAWidgetLetGoIsBeingDeletedLeaveItAlone)
+{
+    struct TWaitingInDestructor : QWidget {
+        using QWidget::QWidget;
+        ~TWaitingInDestructor() override { whileDeleted(); }
+        std::function<void()> whileDeleted;
+    };
+    auto* label = new QLabel(QStringLiteral("Hello"), fWindow.get());
+    auto* released = new QWidget;
+    new QLabel(QStringLiteral("Hello"), released);
+    auto* waiting = new TWaitingInDestructor(released);
+    TLangDicoMap dictionary;
+    dictionary.insert(QStringLiteral("Hello"), QStringLiteral("Bonjour"));
+    bool applied = false;
+    waiting->whileDeleted = [&]() {
+        TLanguageLoader::ApplyLanguage(fWindow->LanguageHost(), dictionary);
+        applied = true;
+    };
+    released->hide();
+    delete released;
+    EXPECT_TRUE(applied);
+    EXPECT_EQ(label->text(), QStringLiteral("Bonjour"));
+    TLanguageLoader::LangDicoDestroy();
+}
+
 TEST_F(MainEventsTest, ASharedTranslationIsShownWithoutItsMarkAndKeepsEachLabelsKey)
 {
     fWindow->show();
