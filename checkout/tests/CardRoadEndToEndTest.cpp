@@ -58,12 +58,13 @@ protected:
     }
 
     // A design is chosen once its preview shows, its layout loaded.
-    void chooseDesign(TCardBackgroundButton* tile)
+    // With questionFollows, the design replaces the card's own and asks first.
+    void chooseDesign(TCardBackgroundButton* tile, bool questionFollows = false)
     {
         ASSERT_NE(tile, nullptr);
         ASSERT_TRUE(testsupport::waitFor([&]() { return tile->PreviewPainted(); }, 30000));
         click(tile);
-        orderFromDescription();
+        orderFromDescription(questionFollows);
     }
 
     QStringList visibleThemes()
@@ -194,7 +195,7 @@ TEST_F(CardRoadEndToEndTest, ThemeFormatDesignPicturesAndTextThenTheCardInTheCar
     card->SetQuantity(2);
     fWindow->goWorkflowStep(step("TCtrlCardBackground"), false);
     ASSERT_TRUE(isOn("TCtrlCardBackground"));
-    chooseDesign(named<TCardBackgroundButton>(QStringLiteral("ButtonCardBackground301")));
+    chooseDesign(named<TCardBackgroundButton>(QStringLiteral("ButtonCardBackground301")), true);
     EXPECT_EQ(answer(QStringLiteral("Yes")), QStringLiteral("Do you want to delete the current card before creating the new one ?"));
     ASSERT_TRUE(isOn("TCtrlSelectImageCommon"));
     ASSERT_EQ(order->TemplatesProducts().Count(), 1);

@@ -43,7 +43,33 @@ protected:
             EXPECT_TRUE(testsupport::waitFor(
                 [&]() { return root->productInfoTask() && root->productInfoTask()->IsDone(); }, 60000));
         runGui();
+        answerShopPopups();
         return window;
+    }
+
+    // The shop's message, then its privacy policy question (the policy
+    // changed since the demo customer accepted it), answered as the customer
+    // does: the account popup then opens on a window without popups. Left
+    // waiting, the question comes the moment the account popup closes, and
+    // opening the account again closes it unanswered, which logs out.
+    void answerShopPopups()
+    {
+        EXPECT_TRUE(testsupport::waitFor([&]() { return !shownMessage().isEmpty(); }, 30000));
+        closeMessage();
+        QPushButton* agree = nullptr;
+        EXPECT_TRUE(testsupport::waitFor(
+            [&]() {
+                for (auto* button : fWindow->findChildren<QPushButton*>())
+                    if (button->isVisible() && button->text() == QStringLiteral("Agree") &&
+                        button->objectName().startsWith(QStringLiteral("ButtonPopUpMsgBox")))
+                        agree = button;
+                return agree != nullptr;
+            },
+            30000))
+            << "message: " << shownMessage().toStdString();
+        if (agree != nullptr)
+            QTest::mouseClick(agree, Qt::LeftButton);
+        EXPECT_TRUE(testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 10000));
     }
 
     std::shared_ptr<TCtrlPopupMyAccount> openPopup()

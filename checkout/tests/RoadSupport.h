@@ -27,6 +27,7 @@
 #include "steps/print/CtrlPrintCropCheck.h"
 #include "steps/print/CtrlProductChoicePrint.h"
 #include "steps/select/CtrlSelectImagePrint.h"
+#include "shell/popups/CtrlPopupMsgBox.h"
 #include "steps/workflow/StepsWorkflowData.h"
 #include "steps/workflow/WorkflowDataCard.h"
 #include "steps/workflow/WorkflowDataPrint.h"
@@ -354,11 +355,19 @@ protected:
         return ok && ok->isVisible() ? ok : nullptr;
     }
 
-    // The product information popup's "Add to order".
-    void orderFromDescription()
+    // The product information popup's "Add to order": the popup closes and
+    // none follows, or, with questionFollows, the question box it leads to
+    // takes its place (it may come at once, before any wait sees no popup).
+    void orderFromDescription(bool questionFollows = false)
     {
         click("ButtonPopupProductInfoOrder");
-        ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 10000));
+        if (!questionFollows) {
+            ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 10000));
+            return;
+        }
+        ASSERT_TRUE(testsupport::waitFor(
+            [&]() { return std::dynamic_pointer_cast<TCtrlPopupMsgBox>(fWindow->popupShownGet(0)) != nullptr; },
+            10000));
     }
 
     // count camera pictures of size in the demo folder, named stem01.jpg...,

@@ -8,6 +8,9 @@
 #include "platform/MainThread.h"
 #include "service/tasks/ThreadTaskBase.h"
 
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QObject>
 #include <QTimer>
 #include <QWidget>
 
@@ -61,6 +64,14 @@ TThreadTaskQueueWithoutThread::~TThreadTaskQueueWithoutThread()
 {
     debugTrace(QStringLiteral("%s.Destroy(1) called"), {DebugLabel()});
     delete fTimer;
+    {
+        // The idle pass requests still waiting go with their context.
+        std::scoped_lock locker(fIdleLock);
+        fIdlePassOn = false;
+        fIdlePass.reset();
+        delete fIdleContext;
+        fIdleContext = nullptr;
+    }
     fbusy = false;
     try {
         CancelAll(nullptr);
@@ -81,10 +92,13 @@ IThreadTaskPtr TThreadTaskQueueWithoutThread::AddCall(const TThreadProc& proc, T
 
 void TThreadTaskQueueWithoutThread::AddTask(const IThreadTaskForQueuePtr& task, bool highPriority)
 {
+    bool putBack = false;
     {
         std::scoped_lock locker(ftaskListSync);
         if (fCancelAllPending)
             throw ECancel();
+        // The task that asks to run again is still the running one here.
+        putBack = task && task == taskCurLocked();
         task->onSchedule(this);
         // Only what the main thread adds during a worker's main-thread call is
         // urgent; a task another thread adds meanwhile waits its turn.
@@ -98,6 +112,8 @@ void TThreadTaskQueueWithoutThread::AddTask(const IThreadTaskForQueuePtr& task, 
         fbusy = true;
     }
     onTaskAdded();
+    if (!putBack)
+        IdlePassRequest();
 }
 
 bool TThreadTaskQueueWithoutThread::hasHighPriorityTasks()
@@ -142,9 +158,35 @@ bool TThreadTaskQueueWithoutThread::hasTaskInProgress() const
 
 bool TThreadTaskQueueWithoutThread::onProcessTask()
 {
+    return processNextTask(nullptr);
+}
+
+bool TThreadTaskQueueWithoutThread::ProcessReadyTasks(int budgetMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    // Held until the pass ends, so that a task freed meanwhile cannot make a
+    // new one at its address look like a task this pass already ran.
+    std::vector<IThreadTaskForQueuePtr> ran;
+    while (processNextTask(&ran)) {
+        if (clock.elapsed() < budgetMs)
+            continue;
+        std::scoped_lock locker(ftaskListSync);
+        return fRunning.empty() && !ftaskList.empty() &&
+               std::find(ran.begin(), ran.end(), ftaskList.front()) == ran.end();
+    }
+    return false;
+}
+
+bool TThreadTaskQueueWithoutThread::processNextTask(std::vector<IThreadTaskForQueuePtr>* ranInPass)
+{
     IThreadTaskForQueuePtr task;
     {
         std::scoped_lock locker(ftaskListSync);
+        // A pass never starts a task while another one of this queue runs
+        // (a task serving events inside itself).
+        if (ranInPass != nullptr && !fRunning.empty())
+            return false;
         if (ftaskListHigh) {
             if (WorkerCount() == 1) {
                 errorTrace(QStringLiteral("%s.onProcessTask: unexpected priority tasks requested"), {DebugLabel()});
@@ -164,6 +206,11 @@ bool TThreadTaskQueueWithoutThread::onProcessTask()
             return false;
         }
         task = ftaskList.front();
+        if (ranInPass != nullptr) {
+            if (std::find(ranInPass->begin(), ranInPass->end(), task) != ranInPass->end())
+                return false;
+            ranInPass->push_back(task);
+        }
         ftaskList.pop_front();
         taskCurSetLocked(task);
         ftaskListInProgress.push_back({std::this_thread::get_id(), task});
@@ -512,19 +559,67 @@ void TThreadTaskQueueWithoutThread::SetProcessTimer(int intervalMs)
 {
     delete fTimer;
     fTimer = nullptr;
-    if (intervalMs <= 0)
+    if (intervalMs <= 0) {
+        SetIdlePass({});
         return;
+    }
     fTimer = new QTimer();
     fTimer->setObjectName(fthName);
-    QObject::connect(fTimer, &QTimer::timeout, fTimer, [this]() {
+    auto tick = [this]() {
         // A tick that comes while a task of this queue pumps events waits.
         if (fInTimer)
             return;
         fInTimer = true;
-        guarded("TThreadTaskQueueWithoutThread.TimerQueue", [this]() { onProcessTask(); });
+        guarded("TThreadTaskQueueWithoutThread.TimerQueue", [this]() {
+            // What the budget left goes on once the waiting events were served.
+            if (ProcessReadyTasks())
+                IdlePassRequest();
+        });
         fInTimer = false;
-    });
+    };
+    QObject::connect(fTimer, &QTimer::timeout, fTimer, tick);
+    SetIdlePass(tick);
     fTimer->start(intervalMs);
+}
+
+void TThreadTaskQueueWithoutThread::SetIdlePass(std::function<void()> pass)
+{
+    std::scoped_lock locker(fIdleLock);
+    if (!pass) {
+        fIdlePassOn = false;
+        fIdlePass.reset();
+        return;
+    }
+    if (fIdleContext == nullptr)
+        fIdleContext = new QObject();
+    fIdlePass = std::make_shared<const std::function<void()>>(std::move(pass));
+    fIdlePassOn = true;
+}
+
+void TThreadTaskQueueWithoutThread::IdlePassRequest()
+{
+    if (!fIdlePassOn)
+        return;
+    std::scoped_lock locker(fIdleLock);
+    if (!fIdlePass || fIdleContext == nullptr || fIdlePosted)
+        return;
+    fIdlePosted = true;
+    // The call goes with the context, which goes with the queue: when it
+    // runs, the queue is still there.
+    QMetaObject::invokeMethod(fIdleContext, [this]() { idlePassRun(); }, Qt::QueuedConnection);
+}
+
+void TThreadTaskQueueWithoutThread::idlePassRun()
+{
+    std::shared_ptr<const std::function<void()>> pass;
+    {
+        std::scoped_lock locker(fIdleLock);
+        // Requests made from here on post a pass of their own.
+        fIdlePosted = false;
+        pass = fIdlePass;
+    }
+    if (pass)
+        (*pass)();
 }
 
 void TThreadTaskQueueWithoutThread::SetCancelWaitSleep(TCancelWaitSleep sleep)

@@ -1,13 +1,15 @@
 #pragma once
 // A first-in, first-out task queue that runs one task at a time on the thread
-// of its owner: the owner calls onProcessTask, or lets the queue's own timer
-// call it (the "GUI Queue" runs this way on the main thread). Also the base of
-// the queues with a worker thread, and home of the class operations that any
-// task calls: the cancel check and the synchronous main-thread call.
+// of its owner: the owner calls onProcessTask or ProcessReadyTasks, or lets
+// the queue's own timer do it (the "GUI Queue" runs this way on the main
+// thread). Also the base of the queues with a worker thread, and home of the
+// class operations that any task calls: the cancel check and the synchronous
+// main-thread call.
 //
 // Threads: one re-entrant lock guards the waiting, urgent and in-progress lists
 // and the current task; it is never held while a task body, a main-thread call
-// or a sleep runs. The flags are atomics read without the lock.
+// or a sleep runs. The flags are atomics read without the lock. Tasks may be
+// added on any thread; the idle pass always runs on the owner's thread.
 
 #include "interfaces/tasks/ThreadTask.h"
 
@@ -25,6 +27,7 @@
 class IMainFrame;
 class IWebSvcInfo;
 class QCoreApplication;
+class QObject;
 class QTimer;
 class QWidget;
 
@@ -32,6 +35,13 @@ class TThreadTaskQueueWithoutThread : public TThreadTaskQueueBase {
 public:
     // Sleeps the given milliseconds while a cancel waits for a running task.
     using TCancelWaitSleep = std::function<void(int ms)>;
+
+    // How long one pass of ProcessReadyTasks may run tasks back to back
+    // before the owner's thread serves its events again: short enough that a
+    // click or a repaint waiting behind the pass is not felt as lag (about
+    // 50 ms is where a customer starts to notice), long enough that a chain
+    // of short tasks (a few milliseconds each) runs in one go.
+    static constexpr int kReadyTasksBudgetMs = 40;
 
     TThreadTaskQueueWithoutThread(QCoreApplication* application, IMainFrame* mainFrame, const QString& name);
     ~TThreadTaskQueueWithoutThread() override;
@@ -59,6 +69,22 @@ public:
     virtual void CancelAll(QWidget* control = nullptr);
     // Runs the next task; false when there was none.
     virtual bool onProcessTask();
+    // Runs the waiting tasks one after the other on the calling thread, none
+    // while a task of this queue runs there, until none is waiting, budgetMs
+    // have passed or the next task is one this pass already ran (it asked to
+    // run again: what it waits for comes later, and running it again at once
+    // would only spin). The first task always runs; a task entered during the
+    // pass runs in it when its turn comes within the budget. True when the
+    // budget ran out with tasks still waiting that this pass could have run.
+    bool ProcessReadyTasks(int budgetMs = kReadyTasksBudgetMs);
+    // The idle pass: pass runs on the thread that set it, after the events
+    // already waiting there, once for any number of requests made before it
+    // runs. Every task entered requests it, on whatever thread, except a task
+    // put back because it asked to run again (the owner's timer runs that one
+    // again). An empty pass switches it off; a request still waiting then
+    // runs nothing.
+    void SetIdlePass(std::function<void()> pass);
+    void IdlePassRequest();
     virtual IMainFrame* mainFrame();
     virtual bool IsInQueueThread() const;
     virtual IWebSvcInfo* webSvcInfo();
@@ -74,8 +100,9 @@ public:
     void busySet(bool value) { fbusy = value; }
     QString Name() const { return fthName; }
 
-    // Runs onProcessTask every intervalMs on the calling (main) thread, each
-    // tick through the handler guard; 0 stops the timer.
+    // Runs ProcessReadyTasks every intervalMs on the calling (main) thread,
+    // and in the idle pass, each time through the handler guard; 0 stops the
+    // timer and the idle pass.
     void SetProcessTimer(int intervalMs);
     // Replaces the sleep between the passes of a waiting cancel (tests).
     void SetCancelWaitSleep(TCancelWaitSleep sleep);
@@ -158,6 +185,9 @@ protected:
     QString fthName;
 
 private:
+    // onProcessTask's work; with ranInPass, the head is left waiting when the
+    // pass already ran it, and recorded otherwise.
+    bool processNextTask(std::vector<IThreadTaskForQueuePtr>* ranInPass);
     void taskListInProgressPop(const IThreadTaskForQueuePtr& task);
     void processTaskException(const IThreadTaskForQueuePtr& task, const std::exception& e);
     void processErrorNoThrow(const IThreadTaskForQueuePtr& task, const std::exception* e);
@@ -165,4 +195,15 @@ private:
     TCancelWaitSleep fCancelWaitSleep;
     QTimer* fTimer = nullptr;
     bool fInTimer = false;
+
+    void idlePassRun();
+
+    // Guards the idle pass and its context: the context, on the thread that
+    // set the pass, receives the posted calls and takes those still waiting
+    // with it when the queue goes.
+    std::mutex fIdleLock;
+    QObject* fIdleContext = nullptr;
+    std::shared_ptr<const std::function<void()>> fIdlePass;
+    std::atomic<bool> fIdlePassOn{false};
+    bool fIdlePosted = false;
 };

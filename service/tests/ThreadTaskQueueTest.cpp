@@ -579,6 +579,140 @@ TEST_F(ThreadTaskQueueTest, QueueWithoutThreadRunsOnItsTimerAndSurvivesFailures)
     EXPECT_THROW(queue.webSvcInfo(), EappBase);
 }
 
+// One pass runs what is ready back to back, in order, a task entered during
+// the pass included; a task that asks to run again goes behind the others and
+// ends the pass when it comes round, so nothing spins on it; the next pass
+// gives it one more run.
+TEST_F(ThreadTaskQueueTest, ReadyTasksPassRunsEveryReadyTaskAndARetriedOneOnlyOnce)
+{
+    TThreadTaskQueueWithoutThread queue(qApp, &fMain, QStringLiteral("GUI Queue"));
+    int waits = 0;
+    queue.AddCall([&]() {
+        fLog.add("a");
+        queue.AddCall([&]() { fLog.add("c"); });
+    });
+    queue.AddCall([&]() {
+        fLog.add("wait");
+        if (++waits < 3)
+            throw ETaskNotReady(QStringLiteral("not yet"));
+    });
+    queue.AddCall([&]() { fLog.add("b"); });
+
+    EXPECT_FALSE(queue.ProcessReadyTasks(60 * 1000)) << "stopped at the retried task, not on the budget";
+    EXPECT_EQ(fLog.runs(), QStringList({"a", "wait", "b", "c"}));
+    EXPECT_TRUE(queue.hasTasks());
+    EXPECT_FALSE(queue.ProcessReadyTasks(60 * 1000));
+    EXPECT_EQ(fLog.size(), 5) << "one run of the retried task per pass";
+    EXPECT_FALSE(queue.ProcessReadyTasks(60 * 1000));
+    EXPECT_EQ(fLog.runs(), QStringList({"a", "wait", "b", "c", "wait", "wait"}));
+    EXPECT_FALSE(queue.hasTasks());
+    EXPECT_FALSE(queue.Busy() && queue.ProcessReadyTasks(60 * 1000));
+    EXPECT_FALSE(queue.Busy());
+}
+
+// No task starts once the budget is spent (the first one always runs), and
+// the answer tells the owner that ready work is left.
+TEST_F(ThreadTaskQueueTest, ReadyTasksPassKeepsItsBudget)
+{
+    TThreadTaskQueueWithoutThread queue(qApp, &fMain, QStringLiteral("GUI Queue"));
+    for (int i = 0; i < 3; ++i)
+        queue.AddCall([&]() {
+            fLog.add("slow");
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        });
+    EXPECT_TRUE(queue.ProcessReadyTasks(20));
+    EXPECT_EQ(fLog.size(), 1);
+    EXPECT_TRUE(queue.ProcessReadyTasks(20));
+    EXPECT_EQ(fLog.size(), 2);
+    EXPECT_FALSE(queue.ProcessReadyTasks(20)) << "spent, but nothing left";
+    EXPECT_EQ(fLog.size(), 3);
+
+    queue.AddCall([&]() { fLog.add("quick"); });
+    queue.AddCall([&]() { fLog.add("quick"); });
+    EXPECT_TRUE(queue.ProcessReadyTasks(0));
+    EXPECT_EQ(fLog.size(), 4);
+    EXPECT_FALSE(queue.ProcessReadyTasks(0));
+    EXPECT_EQ(fLog.size(), 5);
+}
+
+// A task that serves events inside itself gets no pass nested in it: the
+// queue still runs one task at a time.
+TEST_F(ThreadTaskQueueTest, ReadyTasksPassStartsNothingWhileATaskRuns)
+{
+    TThreadTaskQueueWithoutThread queue(qApp, &fMain, QStringLiteral("GUI Queue"));
+    bool nestedRan = true;
+    queue.AddCall([&]() {
+        fLog.add("outer");
+        nestedRan = queue.ProcessReadyTasks(60 * 1000) || fLog.size() > 1;
+    });
+    queue.AddCall([&]() { fLog.add("next"); });
+    EXPECT_FALSE(queue.ProcessReadyTasks(60 * 1000));
+    EXPECT_FALSE(nestedRan);
+    EXPECT_EQ(fLog.runs(), QStringList({"outer", "next"}));
+}
+
+// Tasks entered on any thread ask for one idle pass on the owner's thread,
+// however many come before it runs; a task put back because it asked to run
+// again asks for none, so it waits for the timer instead of spinning.
+TEST_F(ThreadTaskQueueTest, EnteredTasksAskForOneIdlePassAndARetriedTaskForNone)
+{
+    TThreadTaskQueueWithoutThread queue(qApp, &fMain, QStringLiteral("GUI Queue"));
+    int passes = 0;
+    queue.SetIdlePass([&]() {
+        EXPECT_TRUE(platform::isMainThread());
+        ++passes;
+        queue.ProcessReadyTasks();
+    });
+    int waits = 0;
+    std::thread worker([&]() {
+        queue.AddCall([&]() { fLog.add("from a worker"); });
+        queue.AddCall([&]() {
+            fLog.add("wait");
+            if (++waits < 2)
+                throw ETaskRetry();
+        });
+    });
+    worker.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(fLog.runs(), QStringList({"from a worker", "wait"}));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(passes, 1) << "the retried task asked for no pass";
+    EXPECT_TRUE(queue.hasTasks());
+
+    queue.AddCall([&]() { fLog.add("new"); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(passes, 2);
+    EXPECT_EQ(fLog.runs(), QStringList({"from a worker", "wait", "wait", "new"}));
+
+    queue.SetIdlePass({});
+    queue.AddCall([&]() { fLog.add("after"); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(passes, 2) << "switched off";
+    EXPECT_TRUE(queue.onProcessTask());
+}
+
+// The queue's own timer is there for the retried tasks: what is entered runs
+// at once, long before a tick.
+TEST_F(ThreadTaskQueueTest, QueueWithoutThreadRunsNewTasksBeforeItsTimerTicks)
+{
+    TThreadTaskQueueWithoutThread queue(qApp, &fMain, QStringLiteral("GUI Queue"));
+    queue.SetProcessTimer(60 * 60 * 1000);
+    IThreadTaskPtr last;
+    queue.AddCall([&]() {
+        fLog.add("first");
+        last = queue.AddCall([&]() { fLog.add("second"); });
+    });
+    ASSERT_TRUE(waitFor([&]() { return last && last->IsDone(); }));
+    EXPECT_EQ(fLog.runs(), QStringList({"first", "second"}));
+    queue.SetProcessTimer(0);
+    queue.AddCall([&]() { fLog.add("no timer"); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fLog.size(), 2);
+    EXPECT_TRUE(queue.onProcessTask());
+}
+
 TEST(ThreadTask, DestroyingScheduledTaskNeverThrows)
 {
     TFakeMainFrame main;

@@ -130,8 +130,15 @@ void TMainLanguageHost::InternalChangeLang(const QString& code, bool kioskFlag)
 
 void TMainLanguageHost::RefreshScenes()
 {
+    QWidget* window = &fMain;
     for (QWidget* top : QApplication::topLevelWidgets())
-        RefreshTexts(top);
+        // A hidden window without a parent, other than the main window, is a
+        // widget let go and waiting for its deletion, which may be under way
+        // further down this very stack (a wait in a destructor serves the
+        // calls of other threads, this one among them): its children are no
+        // longer whole, and it shows nothing to translate.
+        if (top == window || top->isVisible() || top->parentWidget() != nullptr)
+            RefreshTexts(top);
 }
 
 void TMainLanguageHost::RefreshTexts(QWidget* root)

@@ -142,7 +142,25 @@ void TMainNavi::eventsClear() noexcept
     }
 }
 
-// At most one GUI task starts per tick, and none while another still runs.
+// The GUI tasks that are ready run back to back within the queue's time
+// budget, none while another still runs. What the budget left goes on in an
+// idle pass once the waiting events were served; a task that asked to run
+// again waits for the next tick or the next task queued. When none is left,
+// the waiting indicator goes at once instead of at the next tick.
+void TMainNavi::guiTasksPass()
+{
+    if (fGuiTaskQueue->ProcessReadyTasks())
+        fGuiTaskQueue->IdlePassRequest();
+    else if (!fGuiTaskQueue->hasTasks())
+        waitingIndicatorGuiTaskHide();
+}
+
+void TMainNavi::guiTasksWaitOver()
+{
+    if (fGuiTaskQueue && !fDestroyed && fGuiTaskQueue->hasTasks())
+        fGuiTaskQueue->IdlePassRequest();
+}
+
 void TMainNavi::TimerQueueTimer()
 {
     try {
@@ -161,7 +179,7 @@ void TMainNavi::TimerQueueTimer()
             if (fMaxBitmapSize <= 0)
                 MaxBitmapSizeSupported();
             if (!fGuiTaskQueue->hasTaskInProgress())
-                fGuiTaskQueue->onProcessTask();
+                guiTasksPass();
         }
     } catch (const std::exception& e) {
         fatalTrace(QStringLiteral("TMainNavi.TimerQueueTimer"), &e);
@@ -175,6 +193,8 @@ void TMainNavi::AppIdle()
         return;
     }
     waitingIndicatorGuiTaskShow();
+    // The tick waits while this pass runs; a timer that was off stays off.
+    const bool timerWasActive = fTimerQueue->isActive();
     fTimerQueue->stop();
     try {
         if (Is2DrenderingReady()) {
@@ -183,13 +203,13 @@ void TMainNavi::AppIdle()
             if (!fGuiTaskQueue->hasTaskInProgress()) {
                 if (fWebSvcQueue)
                     fWebSvcQueue->backgroundTryUnlock();
-                fGuiTaskQueue->onProcessTask();
+                guiTasksPass();
             }
         }
     } catch (const std::exception& e) {
         fatalTrace(QStringLiteral("TMainNavi.AppIdle"), &e);
     }
-    if (!fDestroyed)
+    if (!fDestroyed && timerWasActive)
         fTimerQueue->start();
 }
 

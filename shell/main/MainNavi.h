@@ -132,7 +132,8 @@ public:
     bool isClosing() const { return fCloseMode == TCloseMode::CloseAsked; }
     // Shows an exception that reached the event loop.
     void AppException(const std::exception& e) noexcept;
-    // One tick of the queue timer: runs the next task of the "GUI Queue".
+    // One tick of the queue timer: runs the ready tasks of the "GUI Queue"
+    // within the queue's time budget.
     void TimerQueueTimer();
     // Queues the first language popup.
     void startLangLoad();
@@ -537,6 +538,8 @@ public:
     void EventObserverUnregister(const std::shared_ptr<IMainObserver>& observer, TMainObservedEvent event) override;
     void EventObservedRaise(TMainObservedEvent event, const TMainEventParam& param = {}) override;
     void eventsClear() noexcept;
+    // The idle handler: the "GUI Queue"'s idle pass, once the events waiting
+    // when a task was queued were served.
     void AppIdle();
     void TimerDeviceWatchTimer();
     void resetUserIdleProc();
@@ -556,6 +559,12 @@ public:
     // Whether the topmost popup answers the customer and must stay usable.
     bool topPopupWaitsForTheCustomer() const;
     void waitingIndicatorGuiTaskHide();
+    // Runs the ready GUI tasks of one tick or idle pass.
+    void guiTasksPass();
+    // What queued GUI tasks may wait for changed (the popups closed, a part
+    // of the catalogue came): those that asked to run again get an idle pass
+    // instead of waiting for the next tick.
+    void guiTasksWaitOver();
     // The language popup's notification: the language becomes the current
     // one; it is kept in the settings unless a kiosk customer chose it.
     void internalChangeLang(const QString& language, bool save);

@@ -50,6 +50,9 @@ void TMainNavi::popupAfterChange()
     resetUserIdleProc();
     if (fBluetooth)
         fBluetooth->checkBluetoothService();
+    // GUI work queued behind the popups goes on now, not at the next tick.
+    if (fPopupLst.empty())
+        guiTasksWaitOver();
 }
 
 void TMainNavi::popupAdd(const IMainPopupControllerPtr& popup)

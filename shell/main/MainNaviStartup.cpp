@@ -158,6 +158,14 @@ void TMainNavi::FormCreate()
         fTimerQueue->setInterval(500);
         connect(fTimerQueue, &QTimer::timeout, this, [this]() { guarded("TMainNavi.TimerQueueTimer", [this]() { TimerQueueTimer(); }); });
         fTimerQueue->start();
+        // The idle handler: a task queued on any thread gets a pass as soon
+        // as the events already waiting were served, not at the next tick.
+        fGuiTaskQueue->SetIdlePass([this]() {
+            if (!fDestroyed && fGuiTaskQueue)
+                guarded("TMainNavi.AppIdle", [this]() { AppIdle(); });
+        });
+        if (fGuiTaskQueue->hasTasks())
+            fGuiTaskQueue->IdlePassRequest();
         step(QStringLiteral("queue timer"));
         connectEventTimers();
 
@@ -256,6 +264,8 @@ void TMainNavi::FormDestroy() noexcept
     try {
         if (fTimerQueue)
             fTimerQueue->stop();
+        if (fGuiTaskQueue)
+            fGuiTaskQueue->SetIdlePass({});
         disconnectEventTimers();
         languageTasksCancel();
         setGuardShowHandler({});

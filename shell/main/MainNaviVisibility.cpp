@@ -29,6 +29,9 @@ void TMainNavi::setProductVisibility(TProductVisibilityType family, TProductVisi
     EventObservedRaise(moe_productVisibility);
     if (family == pvt_common && mode == pvm_visible)
         onCommonInfoLoaded();
+    // GUI work waiting for the catalogue (an order backup to reload) goes on
+    // now, not at the next tick.
+    guiTasksWaitOver();
 }
 
 TProductVisibilityMode TMainNavi::getProductVisibility(TProductVisibilityType family)

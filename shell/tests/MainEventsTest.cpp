@@ -9,6 +9,7 @@
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
 #include "shell/navigation/WorkflowTable.h"
 #include "shell/popups/CtrlPopupLangText.h"
+#include "testsupport/TestSupport.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -18,6 +19,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -219,6 +223,81 @@ TEST_F(MainEventsTest, GuiWorkWaitingForAPopupLeavesThePopupUsable)
     EXPECT_FALSE(layer->isVisible());
 }
 
+// Start-up is a chain of GUI tasks, each queuing the next, some of them from
+// the service's worker: the chain runs as soon as the event loop is free, not
+// one task per queue tick, and the waiting layer goes with the last task.
+TEST_F(MainEventsTest, GuiTasksQueuedOneByAnotherRunWithoutWaitingForTheTick)
+{
+    fWindow->show();
+    auto* tick = child<QTimer>(fWindow.get(), QStringLiteral("TimerQueue"));
+    tick->stop();
+    auto* layer = child<QWidget>(fWindow.get(), QStringLiteral("LayoutWaiting"));
+    QStringList ran;
+    std::thread worker;
+    std::atomic<bool> added{false};
+    fWindow->GuiQueueAddCall(
+        [&]() {
+            ran << QStringLiteral("connect");
+            worker = std::thread([&]() {
+                fWindow->GuiQueue()->AddCall([&]() {
+                    ran << QStringLiteral("catalogue");
+                    fWindow->GuiQueueAddCall([&]() { ran << QStringLiteral("home"); }, true);
+                });
+                added = true;
+            });
+        },
+        true);
+    ASSERT_TRUE(testsupport::waitFor([&]() { return ran.size() == 3; }, 10000));
+    worker.join();
+    EXPECT_TRUE(added);
+    EXPECT_EQ(ran, QStringList({QStringLiteral("connect"), QStringLiteral("catalogue"), QStringLiteral("home")}));
+    EXPECT_FALSE(tick->isActive()) << "the idle handler leaves a stopped tick stopped";
+    EXPECT_FALSE(layer->isVisible());
+}
+
+// GUI work that asked to run again because it waits for the popups to close,
+// or for the catalogue, goes on as soon as what it waits for is there, not at
+// the next tick; until then nothing runs it again.
+TEST_F(MainEventsTest, GuiWorkWaitingForThePopupsOrTheCatalogueGoesOnWithoutTheTick)
+{
+    fWindow->show();
+    child<QTimer>(fWindow.get(), QStringLiteral("TimerQueue"))->stop();
+    fWindow->ShowInfo(QStringLiteral("Message from the shop"));
+    int tries = 0;
+    int ran = 0;
+    fWindow->GuiQueueAddCall(
+        [&]() {
+            ++tries;
+            fWindow->popupNoneCheck();
+            ++ran;
+        },
+        false);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(tries, 1);
+    EXPECT_EQ(ran, 0);
+    QTest::mouseClick(child<QPushButton>(fWindow.get(), QStringLiteral("ButtonPopUpMsgBox1")), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitFor([&]() { return ran == 1; }, 10000));
+    EXPECT_EQ(tries, 2);
+
+    fWindow->setProductVisibility(pvt_all, pvm_loading);
+    fWindow->GuiQueueAddCall(
+        [&]() {
+            ++tries;
+            if (fWindow->getProductVisibility(pvt_all) != pvm_visible)
+                throw ETaskNotReady(QStringLiteral("Waiting shop information"));
+            ++ran;
+        },
+        false);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(tries, 3);
+    EXPECT_EQ(ran, 1);
+    fWindow->setProductVisibility(pvt_all, pvm_visible);
+    ASSERT_TRUE(testsupport::waitFor([&]() { return ran == 2; }, 10000));
+    EXPECT_EQ(tries, 4);
+}
+
 TEST_F(MainEventsTest, AfterCloseWasAskedEveryTaskShouldStop)
 {
     EXPECT_FALSE(fWindow->TaskShouldStop());
@@ -400,6 +479,35 @@ TEST_F(MainEventsTest, ALanguageChangeRetranslatesTheOpenPopupAndReachesTheStepA
 
 // Two keys that share a translation: the window shows it without the
 // uniqueness mark, and each label still finds its own key in the next language.
+// A screen's widgets let go (hidden, without a parent) are deleted later; a
+// destructor among them may wait for a picture being drawn and meanwhile
+// serve the calls of other threads, the language's new texts among them:
+// the half-deleted widget is left alone, the window still gets its texts.
+TEST_F(MainEventsTest, NewTextsArrivingWhileAWidgetLetGoIsBeingDeletedLeaveItAlone)
+{
+    struct TWaitingInDestructor : QWidget {
+        using QWidget::QWidget;
+        ~TWaitingInDestructor() override { whileDeleted(); }
+        std::function<void()> whileDeleted;
+    };
+    auto* label = new QLabel(QStringLiteral("Hello"), fWindow.get());
+    auto* released = new QWidget;
+    new QLabel(QStringLiteral("Hello"), released);
+    auto* waiting = new TWaitingInDestructor(released);
+    TLangDicoMap dictionary;
+    dictionary.insert(QStringLiteral("Hello"), QStringLiteral("Bonjour"));
+    bool applied = false;
+    waiting->whileDeleted = [&]() {
+        TLanguageLoader::ApplyLanguage(fWindow->LanguageHost(), dictionary);
+        applied = true;
+    };
+    released->hide();
+    delete released;
+    EXPECT_TRUE(applied);
+    EXPECT_EQ(label->text(), QStringLiteral("Bonjour"));
+    TLanguageLoader::LangDicoDestroy();
+}
+
 TEST_F(MainEventsTest, ASharedTranslationIsShownWithoutItsMarkAndKeepsEachLabelsKey)
 {
     fWindow->show();
