@@ -252,8 +252,17 @@ TEST_F(HomeStepTest, ATileTapStartsItsFamilysWorkflowOnAFreshWorkflowData)
 TEST_F(HomeStepTest, ClosingTheWindowOnTheCalendarKindsFreesTheirTilesWithIt)
 {
     openHome(allVisible());
-    tap("ButtonHomeCalendars");
-    ASSERT_EQ(window->WorkflowStep(), TWorkflowStepClasses::Step(QStringLiteral("TCtrlTileChoiceCalendarTypes")));
+    // The step is opened by the queued move alone, without a turn of the
+    // event loop after it: this catalogue offers no calendar, so the kind
+    // tiles are let go (deleted later) and still wait for that turn when the
+    // window closes.
+    THomeButton* calendars = tile("ButtonHomeCalendars");
+    ASSERT_NE(calendars, nullptr);
+    QTest::mouseClick(calendars, Qt::LeftButton, {}, calendars->rect().center());
+    const TWorkflowStep kinds = TWorkflowStepClasses::Step(QStringLiteral("TCtrlTileChoiceCalendarTypes"));
+    for (int i = 0; i < 20 && window->WorkflowStep() != kinds; ++i)
+        window->GuiQueue()->onProcessTask();
+    ASSERT_EQ(window->WorkflowStep(), kinds);
     QPointer<QWidget> kind = w<QWidget>(QStringLiteral("ButtonCalendarTypesMonth"));
     ASSERT_NE(kind, nullptr);
     closeWindow();
