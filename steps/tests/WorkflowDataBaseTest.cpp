@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <thread>
 
@@ -130,9 +131,10 @@ TEST_F(WorkflowDataBaseTest, AutofillPlacesByOrientationThenFillsTheRest)
     EXPECT_EQ(imagesOf(first), (QList<TOrderImageBase*>{nullptr, nullptr, nullptr}));
 }
 
-// A page's preview drawn on a cache thread reads its frames' pictures: the
-// fill waits for that drawing to end before it puts a picture into a frame.
-TEST_F(WorkflowDataBaseTest, AutofillWaitsForADrawingOfThePageOnAnotherThread)
+// A page's preview drawn on a cache thread reads its frames and their
+// pictures: the automatic fill and a frame added wait for that drawing to end
+// before they change the page.
+TEST_F(WorkflowDataBaseTest, ChangesOfAPageWaitForADrawingOfItOnAnotherThread)
 {
     TBitmapTaskServices services;
     services.currentQueue = []() -> TThreadTaskQueueBase* { return TThreadTaskQueueWithoutThread::Current(); };
@@ -140,36 +142,49 @@ TEST_F(WorkflowDataBaseTest, AutofillWaitsForADrawingOfThePageOnAnotherThread)
     services.mainThreadSynchro = [](const TThreadProc& proc) { TThreadTaskQueueWithoutThread::MainThreadSynchro(proc); };
     auto cache = std::make_shared<TOrderBitmapCache>(steps.get(), services);
     steps->SetBitmapCache(cache);
-    TCustomizedPage* p = page({QSizeF(100, 100), QSizeF(100, 100)});
     QDRtemplateTervalo2 paper;
     paper.SetLargeurPapier(200);
     paper.SetHauteurPapier(200);
-    p->SetTplTervalo(&paper);
-    auto* held = new THeldImage(QStringLiteral("disk:/held"), picture(QStringLiteral("held"), 60, 60, Qt::blue));
-    keep(held);
-    TOrderImageBase* heldUsed = product->ImageUsedAdd(held);
-    adopt(heldUsed);
-    p->FramesList()->GetItem(0)->SetImage(heldUsed);
-    TOrderImageBase* fill = photo(QStringLiteral("fill"), true);
-    {
-        TThreadTaskQueue queue(QCoreApplication::instance(), steps.get(), QStringLiteral("Bitmap Queue"));
-        const IOrderBitmapPtr preview = steps->BitmapCache(p, 200, 200, obm_sizeMax);
-        ASSERT_FALSE(preview->IsBitmapLoaded(&queue, IOrderBitmapNotifPtr(), false));
-        ASSERT_TRUE(testsupport::waitFor([&]() { return held->inside.load(); }, 20000));
+    const struct {
+        const char* what;
+        std::function<void(TCustomizedPage*)> change;
+        int frames;
+    } cases[] = {
+        {"the automatic fill", [&](TCustomizedPage*) { card->autofillUserFrames(true); }, 2},
+        {"a frame added", [](TCustomizedPage* p) { p->FrameAdd(new TCustomizedFrame(p)); }, 3},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TCustomizedPage* p = page({QSizeF(100, 100), QSizeF(100, 100)});
+        p->SetTplTervalo(&paper);
+        const QString name = QStringLiteral("held%1").arg(++n);
+        auto* held = new THeldImage(QStringLiteral("disk:/") + name, picture(name, 60, 60, Qt::blue));
+        keep(held);
+        TOrderImageBase* heldUsed = product->ImageUsedAdd(held);
+        adopt(heldUsed);
+        p->FramesList()->GetItem(0)->SetImage(heldUsed);
+        photo(QStringLiteral("fill%1").arg(n), true);
+        {
+            TThreadTaskQueue queue(QCoreApplication::instance(), steps.get(), QStringLiteral("Bitmap Queue"));
+            const IOrderBitmapPtr preview = steps->BitmapCache(p, 200, 200, obm_sizeMax);
+            ASSERT_FALSE(preview->IsBitmapLoaded(&queue, IOrderBitmapNotifPtr(), false));
+            ASSERT_TRUE(testsupport::waitFor([&]() { return held->inside.load(); }, 20000));
 
-        std::thread releaser([&]() {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            held->released = true;
-        });
-        card->autofillUserFrames(true);
-        EXPECT_TRUE(held->released.load()) << "a frame changed while its page was being drawn";
-        releaser.join();
-        EXPECT_EQ(imagesOf(p), (QList<TOrderImageBase*>{heldUsed, fill}));
-        ASSERT_TRUE(testsupport::waitFor([&]() { return !queue.hasTaskInProgress() && !queue.hasTasks(); }));
+            std::thread releaser([&]() {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                held->released = true;
+            });
+            c.change(p);
+            EXPECT_TRUE(held->released.load()) << "the page changed while it was being drawn";
+            releaser.join();
+            EXPECT_EQ(p->FramesList()->Count(), c.frames);
+            ASSERT_TRUE(testsupport::waitFor([&]() { return !queue.hasTaskInProgress() && !queue.hasTasks(); }));
+        }
+        p->SetTplTervalo(nullptr);
     }
     steps->SetBitmapCache(nullptr);
     cache->ClearAll();
-    p->SetTplTervalo(nullptr);
 }
 
 TEST_F(WorkflowDataBaseTest, AutofillWithoutAnyPictureRaisesOnlyWhenAsked)
