@@ -78,7 +78,7 @@ void TQDRguiCustomizedPage::TRelay::OnOrderBitmapLoaded(const std::shared_ptr<IO
         return;
     }
     std::weak_ptr<TRelay> weak = weak_from_this();
-    platform::postToMainThread([weak]() {
+    platform::mainThreadPost([weak]() {
         if (auto relay = weak.lock())
             if (TQDRguiCustomizedPage* canvas = relay->Canvas())
                 canvas->update();
