@@ -250,7 +250,14 @@ void TThreadTaskQueueWithoutThread::processTaskException(const IThreadTaskForQue
             return;
         }
         task->onRetry();
-        AddTask(task, false);
+        try {
+            AddTask(task, false);
+        } catch (const ECancel& cancel) {
+            // The queue is cancelling all its tasks and takes none back: the
+            // task ends with the cancel and lets its data go, instead of
+            // staying out of every list with its data (which may hold it).
+            ProcessError(task, &cancel);
+        }
         return;
     }
     ProcessError(task, &e);

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -375,6 +377,47 @@ TEST_F(ThreadTaskQueueTest, AddDuringCancelAllIsRefusedAndAcceptedAfterwards)
     EXPECT_FALSE(queue->Busy());
     IThreadTaskPtr after = queue->AddCall([]() {});
     EXPECT_TRUE(waitFor([&]() { return after->IsDone(); }));
+}
+
+// A running task asks to run again while CancelAll is on its way: the queue
+// takes nothing back, so the task ends with the cancel and lets its data go
+// (a bitmap cache entry held by its own waiting task leaked this way).
+TEST_F(ThreadTaskQueueTest, RetryAskedWhileCancelAllRunsEndsTheTaskAndFreesItsData)
+{
+    auto queue = makeQueue();
+    auto data = std::make_shared<int>(1);
+    const std::weak_ptr<int> watch = data;
+    std::atomic<bool> started{false};
+    IThreadTaskPtr task = queue->AddCall(
+        [&]() {
+            started = true;
+            while (!queue->GetToCancelAllPending())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            throw ETaskRetry();
+        },
+        data);
+    data.reset();
+    ASSERT_TRUE(waitFor([&]() { return started.load(); }));
+    // A waiting task's data, freed on the main thread as CancelAll drops it,
+    // holds CancelAll up (at most two seconds) until the running task's retry
+    // has been handled, before the running task itself is asked to cancel.
+    struct THold {
+        std::function<void()> onFree;
+        ~THold() { onFree(); }
+    };
+    auto hold = std::make_shared<THold>();
+    hold->onFree = [&watch]() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!watch.expired() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    queue->AddCall([]() {}, hold);
+    hold.reset();
+    queue->CancelAll();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(task->IsDone());
+    EXPECT_FALSE(task->IsWaitingForExec());
+    EXPECT_FALSE(queue->Busy());
 }
 
 TEST_F(ThreadTaskQueueTest, WaitEndFromWorkerReturnsAtOnce)
