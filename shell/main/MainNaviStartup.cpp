@@ -270,6 +270,11 @@ void TMainNavi::FormDestroy() noexcept
         languageTasksCancel();
         setGuardShowHandler({});
         controllerClose();
+        // The widgets the screens let go wait for their deletion: they go now,
+        // while the window and the services their destructors reach are
+        // whole, not at some later turn of the event loop, after the window
+        // they point to.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // A send or any other call still running on the web-service queue
         // works on the order and the screens: it is cancelled and ends here,
         // while the window is whole, not after the order it uses is freed.
