@@ -22,9 +22,20 @@
 // The same is run over the 500 pictures that carry an Exif thumbnail, where
 // reading the Exif thumbnails is the fastest way there is. Both sides read
 // the same files (the list through hard links to them), on as many threads
-// as there are cores, with freed memory kept in the process for both; the
-// list's time runs from the choice until its last thumbnail arrived, its main
-// thread waiting in an event loop as the application's does.
+// as there are cores, started before the clock (the bitmap queue's workers
+// wait for the customer's choice in the same way), with freed memory kept in
+// the process for both; the list's time runs from the choice until its last
+// thumbnail arrived, its main thread waiting in an event loop as the
+// application's does. On the whole card only vipsthumbnail makes every
+// thumbnail, so it is the one measured against there; the Exif thumbnails of
+// the half that has one, and those together with vipsthumbnail for the rest,
+// are shown for reference.
+//
+// Over the 500 with an Exif thumbnail the list and the Exif thumbnails are
+// also run in alternating rounds, each going first every other round, so
+// that load from elsewhere on a shared machine falls on both alike; the
+// processor time per picture of each (every thread of the process) is
+// reported beside the pictures per second.
 //
 // A last part browses a folder of 3,000 of these camera pictures (the
 // 1,000 files linked three times each under other names) through the
@@ -38,7 +49,7 @@
 // Exif tags written by the project's own Exif writer (TExifWriter::WithTags).
 // The pictures are written once into the folder named by
 // QUINDRA_BENCH_PICTURES (default "bench-camera-pictures" in the working
-// folder) and reused by later runs; they take about 2 GB. QUINDRA_BENCH_THREADS
+// folder) and reused by later runs; they take about 3.6 GB. QUINDRA_BENCH_THREADS
 // sets the number of threads (default: every core).
 
 #include "bench/WarmAllocator.h"
@@ -67,6 +78,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
@@ -76,6 +88,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <cstdio>
 #include <thread>
@@ -101,6 +115,12 @@ double gVipsRate[2] = {0, 0};
 double gListRate[2] = {0, 0};
 double gExifRate[2] = {0, 0};
 double gVipsExifSetRate = 0;
+// Pictures per second of the list and of the Exif thumbnails measured in
+// alternating rounds over the 500 with an Exif thumbnail.
+double gSideBySideList = 0;
+double gSideBySideExif = 0;
+double gSideBySideListCpuUs = 0;
+double gSideBySideExifCpuUs = 0;
 // Workers of the data source's bitmap queue (one per core), to tell when
 // QUINDRA_BENCH_THREADS gave the comparisons another number of threads.
 int gListWorkers = 0;
@@ -208,29 +228,83 @@ bool makePictures()
     return marker.open(QIODevice::WriteOnly);
 }
 
+// Runs work(i) for every i below count on gThreads threads, each taking the
+// next index when it is free, as the bitmap queue's workers take the next
+// task. The threads are started and waiting before the clock starts, as the
+// bitmap queue's workers are when the customer chooses the card; the time
+// runs from their release until the last of them is done, in seconds.
+// Processor time of the whole process so far, every thread, in seconds.
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Processor time of the last round timed, in seconds.
+thread_local double tRoundCpu = 0;
+
+double runOnWaitingThreads(int count, const std::function<void(int)>& work)
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    int waiting = 0;
+    int finished = 0;
+    bool released = false;
+    std::atomic<int> next{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < gThreads; ++t)
+        workers.emplace_back([&] {
+            {
+                std::unique_lock locker(lock);
+                ++waiting;
+                changed.notify_all();
+                changed.wait(locker, [&] { return released; });
+            }
+            for (int i = next++; i < count; i = next++)
+                work(i);
+            std::scoped_lock locker(lock);
+            ++finished;
+            changed.notify_all();
+        });
+    QElapsedTimer clock;
+    {
+        std::unique_lock locker(lock);
+        changed.wait(locker, [&] { return waiting == gThreads; });
+        released = true;
+        clock.start();
+    }
+    const double cpu = processCpuSeconds();
+    changed.notify_all();
+    qint64 elapsed = 0;
+    {
+        std::unique_lock locker(lock);
+        changed.wait(locker, [&] { return finished == gThreads; });
+        elapsed = clock.nsecsElapsed();
+    }
+    tRoundCpu = processCpuSeconds() - cpu;
+    for (std::thread& w : workers)
+        w.join();
+    return elapsed / 1e9;
+}
+
 void BM_QuindraThumbnails(benchmark::State& state)
 {
     const QStringList files = filesOf(state);
     std::atomic<int> failures{0};
     for (auto _ : state) {
-        std::atomic<int> next{0};
-        std::vector<std::thread> workers;
-        for (int t = 0; t < gThreads; ++t)
-            workers.emplace_back([&] {
-                for (int i = next++; i < files.size(); i = next++) {
-                    try {
-                        TOrderImageFile picture(QStringLiteral("bench:/") + QString::number(i), files[i]);
-                        QImage bmp;
-                        picture.LoadBitmap(bmp, Box, Box, obm_sizeMax);
-                        if (bmp.isNull())
-                            ++failures;
-                    } catch (...) {
-                        ++failures;
-                    }
-                }
-            });
-        for (std::thread& w : workers)
-            w.join();
+        state.SetIterationTime(runOnWaitingThreads(int(files.size()), [&](int i) {
+            try {
+                TOrderImageFile picture(QStringLiteral("bench:/") + QString::number(i), files[i]);
+                QImage bmp;
+                picture.LoadBitmap(bmp, Box, Box, obm_sizeMax);
+                if (bmp.isNull())
+                    ++failures;
+            } catch (...) {
+                ++failures;
+            }
+        }));
     }
     if (failures > 0)
         state.SkipWithError("some thumbnails failed");
@@ -280,43 +354,43 @@ void BM_Vipsthumbnail(benchmark::State& state)
 // fitted into the same 150 x 150 box by the same smooth scaling, and turned
 // upright by the orientation that the same one read of the file gives, and
 // kept until the end of the round, as a list keeps its thumbnails.
+// One round of it over the files: the seconds it took; made counts the
+// thumbnails.
+double exifRound(const QStringList& files, int& made)
+{
+    std::atomic<int> count{0};
+    std::vector<QImage> kept(size_t(files.size()));
+    const double seconds = runOnWaitingThreads(int(files.size()), [&](int i) {
+        TExifReader::TResult exif;
+        QImage thumb;
+        if (!TExifReader::ReadFile(files[i], exif, true) || exif.thumbnail.isEmpty()
+            || !thumb.loadFromData(exif.thumbnail, "JPEG"))
+            return;
+        const QSize fitted = thumb.size().scaled(Box, Box, Qt::KeepAspectRatio);
+        if (fitted != thumb.size())
+            thumb = thumb.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const quint16 o = exif.data.Orientation;
+        const int turns = o == 3 || o == 4 ? 2 : o == 5 || o == 6 ? 1 : o == 7 || o == 8 ? 3 : 0;
+        if (turns != 0)
+            thumb = thumb.transformed(QTransform().rotate(90.0 * turns));
+        if (!thumb.isNull())
+            ++count;
+        kept[size_t(i)] = std::move(thumb);
+    });
+    // As the list's thumbnails, they go after the round, off the clock.
+    kept.clear();
+    made = count.load();
+    return seconds;
+}
+
 void BM_ExifThumbnails(benchmark::State& state)
 {
     const QStringList files = filesOf(state);
-    std::atomic<int> made{0};
-    for (auto _ : state) {
-        made = 0;
-        std::vector<QImage> kept(size_t(files.size()));
-        std::atomic<int> next{0};
-        std::vector<std::thread> workers;
-        for (int t = 0; t < gThreads; ++t)
-            workers.emplace_back([&] {
-                for (int i = next++; i < files.size(); i = next++) {
-                    TExifReader::TResult exif;
-                    QImage thumb;
-                    if (!TExifReader::ReadFile(files[i], exif, true) || exif.thumbnail.isEmpty()
-                        || !thumb.loadFromData(exif.thumbnail, "JPEG"))
-                        continue;
-                    const QSize fitted = thumb.size().scaled(Box, Box, Qt::KeepAspectRatio);
-                    if (fitted != thumb.size())
-                        thumb = thumb.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                    const quint16 o = exif.data.Orientation;
-                    const int turns = o == 3 || o == 4 ? 2 : o == 5 || o == 6 ? 1 : o == 7 || o == 8 ? 3 : 0;
-                    if (turns != 0)
-                        thumb = thumb.transformed(QTransform().rotate(90.0 * turns));
-                    if (!thumb.isNull())
-                        ++made;
-                    kept[size_t(i)] = std::move(thumb);
-                }
-            });
-        for (std::thread& w : workers)
-            w.join();
-        state.PauseTiming();
-        kept.clear();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * made.load());
-    state.counters["made"] = made.load();
+    int made = 0;
+    for (auto _ : state)
+        state.SetIterationTime(exifRound(files, made));
+    state.SetItemsProcessed(state.iterations() * made);
+    state.counters["made"] = made;
     state.counters["threads"] = gThreads;
 }
 
@@ -328,18 +402,11 @@ void BM_RawExifThumbnails(benchmark::State& state)
     std::atomic<int> made{0};
     for (auto _ : state) {
         made = 0;
-        std::atomic<int> next{0};
-        std::vector<std::thread> workers;
-        for (int t = 0; t < gThreads; ++t)
-            workers.emplace_back([&] {
-                for (int i = next++; i < files.size(); i = next++) {
-                    QImage thumb;
-                    if (TPictureDecoder::Embedded(files[i], QSize(Width, Height), thumb) && !thumb.isNull())
-                        ++made;
-                }
-            });
-        for (std::thread& w : workers)
-            w.join();
+        state.SetIterationTime(runOnWaitingThreads(int(files.size()), [&](int i) {
+            QImage thumb;
+            if (TPictureDecoder::Embedded(files[i], QSize(Width, Height), thumb) && !thumb.isNull())
+                ++made;
+        }));
     }
     state.SetItemsProcessed(state.iterations() * made.load());
     state.counters["made"] = made.load();
@@ -440,7 +507,6 @@ TBitmapTaskServices benchTaskServices()
 }
 
 class TBenchMainFrame;
-void runPictureList(benchmark::State& state, TBenchMainFrame& main);
 
 // ---------------------------------------------------------------- browsing a folder
 
@@ -486,10 +552,27 @@ void resetPeakRss()
 }
 
 // A main frame with the picture formats of this build; the rest is neutral.
+// What the picture lists' path asks of it for every picture is answered as
+// the main window answers it: the cache straight away, nothing recorded.
 class TBenchMainFrame : public TFakeMainFrame {
 public:
     QStringList imageSupportedOnlyExtList() override { return TPictureFormats::SupportedExtList(); }
     QStringList imageSupportedAndMrkExtList() override { return TPictureFormats::SupportedAndMrkExtList(); }
+    std::shared_ptr<IOrderBitmap> BitmapCache(TImageSource* source, int width, int height,
+                                              TOrderBitmapMode mode) override
+    {
+        return fCache ? fCache->Access(source, width, height, mode) : nullptr;
+    }
+    void OnBitmapCacheSizeChanged() override {}
+    bool GetDebugMode() override { return false; }
+    void SetBenchCache(const std::shared_ptr<TOrderBitmapCache>& cache)
+    {
+        fCache = cache;
+        SetBitmapCache(cache);
+    }
+
+private:
+    std::shared_ptr<TOrderBitmapCache> fCache;
 };
 
 // A picture list as the selection screens have it: each picture fed is
@@ -529,7 +612,60 @@ public:
     std::atomic<double> fListedMs{0};
 };
 
-void runPictureList(benchmark::State& state, TBenchMainFrame& main)
+// What one round of the picture lists' path gave.
+struct TListRound {
+    double seconds = 0;
+    double cpu = 0;
+    int workers = 0;
+    bool complete = false;
+};
+
+// One round of the picture lists' path over a set of pictures (0: all, 2:
+// those with an Exif thumbnail): from the choice of the card until the last
+// thumbnail reached the list. The queues and the cache are made before the
+// clock starts (the application has them when the customer chooses), and
+// their tear-down after it is not the customer's wait.
+TListRound listRound(TBenchMainFrame& main, const QString& folder, int expected)
+{
+    TListRound round;
+    auto cache = std::make_shared<TOrderBitmapCache>(&main, benchTaskServices());
+    main.SetBenchCache(cache);
+    TBenchListControl control(expected);
+    QElapsedTimer clock;
+    {
+        auto source = std::make_shared<TWorkflowDataSource>(&main);
+        round.workers = source->getBitmapTaskQueue()->WorkerCount();
+        auto target = std::make_shared<TBenchListTarget>(main, source->getBitmapTaskQueue(), control);
+        source->registerControlToFeed(target);
+        auto disk = std::make_shared<TKDfsFolderDiskRoot>(&main, QStringLiteral("bench:"), folder, nullptr, -1);
+        clock.start();
+        const double cpu = processCpuSeconds();
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &control.fLoop, &QEventLoop::quit);
+        limit.start(120000);
+        source->deviceBrowseAdd(disk);
+        // The workers' news reaches the main thread as it comes, not at the
+        // next turn of a polling wait.
+        if (!control.fDone.load())
+            control.fLoop.exec();
+        round.seconds = clock.nsecsElapsed() / 1e9;
+        round.cpu = processCpuSeconds() - cpu;
+        round.complete = control.fLoaded.load() + control.fFailed.load() >= expected && control.fFailed.load() == 0;
+        if (!round.complete)
+            std::fprintf(stderr, "fed %d, loaded %d, failed %d of %d\n", target->fFed.load(), control.fLoaded.load(),
+                         control.fFailed.load(), expected);
+        source->unregisterControlToFeed(target);
+        cache->controlDestroyed(&control);
+        target->fHeld.clear();
+        source->Shutdown();
+    }
+    main.SetBenchCache(nullptr);
+    cache->ClearAll();
+    return round;
+}
+
+void BM_PictureListThumbnails(benchmark::State& state)
 {
     const int set = int(state.range(0));
     const QString folder = setFolder(set);
@@ -538,48 +674,14 @@ void runPictureList(benchmark::State& state, TBenchMainFrame& main)
         state.SkipWithError("cannot link the pictures");
         return;
     }
+    TBenchMainFrame main;
     bool failed = false;
     int workers = 0;
-    double seconds = 0;
     for (auto _ : state) {
-        auto cache = std::make_shared<TOrderBitmapCache>(&main, benchTaskServices());
-        main.SetBitmapCache(cache);
-        TBenchListControl control(expected);
-        QElapsedTimer clock;
-        {
-            auto source = std::make_shared<TWorkflowDataSource>(&main);
-            workers = source->getBitmapTaskQueue()->WorkerCount();
-            auto target = std::make_shared<TBenchListTarget>(main, source->getBitmapTaskQueue(), control);
-            source->registerControlToFeed(target);
-            auto disk = std::make_shared<TKDfsFolderDiskRoot>(&main, QStringLiteral("bench:"), folder, nullptr, -1);
-            clock.start();
-            QTimer limit;
-            limit.setSingleShot(true);
-            QObject::connect(&limit, &QTimer::timeout, &control.fLoop, &QEventLoop::quit);
-            limit.start(120000);
-            source->deviceBrowseAdd(disk);
-            // The workers' calls to the main thread are served as they come,
-            // not at the next turn of a polling wait.
-            if (!control.fDone.load())
-                control.fLoop.exec();
-            const qint64 elapsed = clock.nsecsElapsed();
-            if (control.fLoaded.load() + control.fFailed.load() < expected) {
-                std::fprintf(stderr, "fed %d, loaded %d, failed %d of %d\n", target->fFed.load(),
-                             control.fLoaded.load(), control.fFailed.load(), expected);
-                failed = true;
-            }
-            seconds = elapsed / 1e9;
-            failed = failed || control.fFailed.load() > 0;
-            source->unregisterControlToFeed(target);
-            cache->controlDestroyed(&control);
-            target->fHeld.clear();
-            source->Shutdown();
-        }
-        main.SetBitmapCache(nullptr);
-        cache->ClearAll();
-        // From the choice until the last thumbnail reached the list; the
-        // tear-down after it is not the customer's wait.
-        state.SetIterationTime(seconds);
+        const TListRound round = listRound(main, folder, expected);
+        failed = failed || !round.complete;
+        workers = round.workers;
+        state.SetIterationTime(round.seconds);
     }
     if (failed)
         state.SkipWithError("some thumbnails did not reach the list");
@@ -589,10 +691,58 @@ void runPictureList(benchmark::State& state, TBenchMainFrame& main)
     state.counters["pictures"] = expected;
 }
 
-void BM_PictureListThumbnails(benchmark::State& state)
+// The picture lists' path and the Exif thumbnails read on every core, over
+// the 500 pictures that carry one, in alternating rounds (each going first
+// every other time): a machine that other work loads now and then loads both
+// alike. Pictures per second of both and their ratio.
+void BM_ExifSetSideBySide(benchmark::State& state)
 {
+    const QString folder = setFolder(2);
+    if (folder.isEmpty()) {
+        state.SkipWithError("cannot link the pictures");
+        return;
+    }
+    QStringList files;
+    for (int i = 1; i < gFiles.size(); i += 2)
+        files.append(gFiles[i]);
+    const int expected = PictureCount / 2;
     TBenchMainFrame main;
-    runPictureList(state, main);
+    double listSeconds = 0, exifSeconds = 0, listCpu = 0, exifCpu = 0;
+    int made = 0;
+    bool failed = false;
+    bool listFirst = false;
+    for (auto _ : state) {
+        double exif = 0;
+        TListRound list;
+        if (listFirst)
+            list = listRound(main, folder, expected);
+        exif = exifRound(files, made);
+        exifCpu += tRoundCpu;
+        if (!listFirst)
+            list = listRound(main, folder, expected);
+        listFirst = !listFirst;
+        failed = failed || !list.complete || made != expected;
+        gListWorkers = list.workers;
+        listSeconds += list.seconds;
+        listCpu += list.cpu;
+        exifSeconds += exif;
+        state.SetIterationTime(list.seconds + exif);
+    }
+    if (failed) {
+        state.SkipWithError("some thumbnails were not made");
+        return;
+    }
+    const double rounds = double(state.iterations());
+    gSideBySideList = listSeconds > 0 ? rounds * expected / listSeconds : 0;
+    gSideBySideExif = exifSeconds > 0 ? rounds * expected / exifSeconds : 0;
+    state.counters["list_per_s"] = gSideBySideList;
+    state.counters["exif_per_s"] = gSideBySideExif;
+    state.counters["list/exif"] = gSideBySideExif > 0 ? gSideBySideList / gSideBySideExif : 0;
+    // Processor time per picture, every thread of the process counted.
+    gSideBySideListCpuUs = listCpu / (rounds * expected) * 1e6;
+    gSideBySideExifCpuUs = exifCpu / (rounds * expected) * 1e6;
+    state.counters["list_cpu_us"] = gSideBySideListCpuUs;
+    state.counters["exif_cpu_us"] = gSideBySideExifCpuUs;
 }
 
 void BM_BrowseCameraFolder(benchmark::State& state)
@@ -670,13 +820,18 @@ public:
 
 } // namespace
 
-// Argument 0: every picture; 1: only the pictures without an Exif thumbnail.
-BENCHMARK(BM_QuindraThumbnails)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Argument 0: every picture; 1: only the pictures without an Exif thumbnail;
+// 2: only those with one. The runs compared come one after the other; the
+// fast ones (the pictures with an Exif thumbnail) take 20 rounds, so that a
+// moment of load from elsewhere on the machine weighs on no one run alone.
+BENCHMARK(BM_QuindraThumbnails)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_Vipsthumbnail)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-// Argument 0: every picture; 2: only the pictures with an Exif thumbnail.
-BENCHMARK(BM_ExifThumbnails)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_RawExifThumbnails)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_PictureListThumbnails)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_PictureListThumbnails)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ExifThumbnails)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_RawExifThumbnails)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_ExifThumbnails)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_PictureListThumbnails)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_ExifSetSideBySide)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 BENCHMARK(BM_BrowseCameraFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)
@@ -704,17 +859,41 @@ int main(int argc, char** argv)
             std::printf("\n150 x 150 thumbnails of 12 MP camera JPEGs (%s), %d threads:\n"
                         "  quindra %.1f pictures/s, vipsthumbnail %.1f pictures/s, quindra/vipsthumbnail = %.2f\n",
                         sets[set], gThreads, gOursRate[set], gVipsRate[set], gOursRate[set] / gVipsRate[set]);
-    const char* const listSets[2] = {"all 1,000, half with an Exif thumbnail", "the 500 with an Exif thumbnail"};
-    const double vips[2] = {gVipsRate[0], gVipsExifSetRate};
-    for (int set = 0; set < 2; ++set) {
-        if (gListRate[set] <= 0)
-            continue;
-        const double fastest = std::max(vips[set], gExifRate[set]);
-        std::printf("\nPicture list thumbnails through the data source and the bitmap cache (%s), %d threads:\n"
-                    "  quindra %.1f pictures/s, vipsthumbnail %.1f pictures/s, Exif thumbnails read %.1f pictures/s%s,\n"
+    // Only a contender that makes every thumbnail of the set is measured
+    // against: on the whole card that is vipsthumbnail (the Exif thumbnails
+    // are there for half of it only, and shown for reference).
+    const double vipsAll = gVipsRate[0];
+    const double exifAndVips = gExifRate[1] > 0 && gVipsRate[1] > 0
+                                   ? PictureCount / (PictureCount / 2 / gExifRate[1] + PictureCount / 2 / gVipsRate[1])
+                                   : 0.0;
+    if (gListRate[0] > 0) {
+        std::printf("\nPicture list thumbnails through the data source and the bitmap cache (all 1,000, half with an Exif "
+                    "thumbnail):\n"
+                    "  quindra %.1f pictures/s, vipsthumbnail %.1f pictures/s, quindra/fastest = %.2f\n"
+                    "  (for reference: the Exif thumbnails of the half that has one read at %.1f pictures/s; those read\n"
+                    "  and vipsthumbnail for the rest make the card at %.1f pictures/s, quindra/that = %.2f)\n",
+                    gListRate[0], vipsAll, vipsAll > 0 ? gListRate[0] / vipsAll : 0.0, gExifRate[0], exifAndVips,
+                    exifAndVips > 0 ? gListRate[0] / exifAndVips : 0.0);
+    }
+    if (gListRate[1] > 0) {
+        const double fastest = std::max(gVipsExifSetRate, gExifRate[1]);
+        std::printf("\nPicture list thumbnails through the data source and the bitmap cache (the 500 with an Exif "
+                    "thumbnail):\n"
+                    "  quindra %.1f pictures/s, vipsthumbnail %.1f pictures/s, Exif thumbnails read %.1f pictures/s,\n"
                     "  quindra/fastest = %.2f\n",
-                    listSets[set], gThreads, gListRate[set], vips[set], gExifRate[set],
-                    set == 0 ? " (only the half that has one)" : "", fastest > 0 ? gListRate[set] / fastest : 0.0);
+                    gListRate[1], gVipsExifSetRate, gExifRate[1], fastest > 0 ? gListRate[1] / fastest : 0.0);
+    }
+    if (gSideBySideList > 0 && gSideBySideExif > 0)
+        std::printf("\nThe same 500 in alternating rounds: quindra %.1f pictures/s, Exif thumbnails read %.1f pictures/s,\n"
+                    "  quindra/Exif thumbnails = %.2f; processor time per picture: quindra %.0f us, Exif thumbnails %.0f us\n",
+                    gSideBySideList, gSideBySideExif, gSideBySideList / gSideBySideExif, gSideBySideListCpuUs,
+                    gSideBySideExifCpuUs);
+    if (gListRate[0] > 0 || gListRate[1] > 0 || gSideBySideList > 0) {
+        std::printf("\nOn equal terms: the same files (the list reads them through hard links), the same %d x %d box and\n"
+                    "  upright thumbnails, %d threads for every contender (vipsthumbnail: %d single-threaded processes)\n"
+                    "  and %d bitmap-queue workers, threads and workers started before the clock, freed memory kept in\n"
+                    "  the process for all, and the thumbnails made in the process kept until the end of a round.\n",
+                    Box, Box, gThreads, gThreads, gListWorkers);
         if (gListWorkers != gThreads)
             std::printf("  (not on equal terms: the bitmap queue had %d workers, the comparisons %d threads)\n",
                         gListWorkers, gThreads);

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <condition_variable>
@@ -92,11 +93,54 @@ void drainRequests()
     }
 }
 
+// Calls posted to the main thread. Never freed: calls still waiting when the
+// process ends are not run, and nothing of them is destroyed after the
+// application object is gone.
+std::deque<std::function<void()>>& posted()
+{
+    static auto* queue = new std::deque<std::function<void()>>();
+    return *queue;
+}
+
+// A look at the posted calls is due (asked of the event loop, or on the
+// dispatcher's timer); under requestLock.
+bool gPostedDrainAsked = false;
+
+// The time between two looks at the posted calls while they keep coming.
+constexpr int PostedBatchMs = 2;
+
 } // namespace
 
 void TMainThreadDispatcher::drain()
 {
     drainRequests();
+}
+
+void TMainThreadDispatcher::drainPosted()
+{
+    std::deque<std::function<void()>> batch;
+    {
+        std::scoped_lock locker(requestLock());
+        batch.swap(posted());
+        // Nothing came since the last look: the next call posted asks for a
+        // turn of the event loop of its own.
+        if (batch.empty()) {
+            gPostedDrainAsked = false;
+            return;
+        }
+    }
+    for (std::function<void()>& fn : batch) {
+        try {
+            fn();
+        } catch (...) {
+        }
+        // Whatever the call held goes here, on the main thread.
+        fn = nullptr;
+    }
+    // More calls are likely to follow (workers telling their results one
+    // after the other): they wait for the next look, a moment later, rather
+    // than waking the main thread one by one.
+    QTimer::singleShot(PostedBatchMs, this, &TMainThreadDispatcher::drainPosted);
 }
 
 void serveMainThreadCalls()
@@ -134,6 +178,29 @@ void mainThreadSynchronize(const std::function<void()>& fn)
     }
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void mainThreadPost(std::function<void()> fn)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr)
+        throw std::logic_error("mainThreadPost: no application object");
+    TMainThreadDispatcher* target = dispatcher(app);
+    bool ask = false;
+    {
+        std::scoped_lock locker(requestLock());
+        posted().push_back(std::move(fn));
+        ask = !gPostedDrainAsked;
+        gPostedDrainAsked = true;
+    }
+    // The first call after a quiet time is run at the next turn of the
+    // event loop; those that follow it at the looks after that.
+    if (ask && !QMetaObject::invokeMethod(target, &TMainThreadDispatcher::drainPosted, Qt::QueuedConnection)) {
+        std::scoped_lock locker(requestLock());
+        posted().clear();
+        gPostedDrainAsked = false;
+        throw std::runtime_error("mainThreadPost: the main thread did not take the call");
+    }
 }
 
 void sleepPumping(int ms)

@@ -1,5 +1,5 @@
 #pragma once
-// The synchronous main-thread call and the main-thread check, in place of the
+// The synchronous main-thread call, the posted one and the main-thread check, in place of the
 // platform thread class's Synchronize. Workers use it to hand work to the GUI
 // thread and wait; the main thread uses the pumping sleep wherever it waits for
 // a worker, so that a worker blocked in a main-thread call can still finish.
@@ -15,6 +15,15 @@ bool isMainThread() noexcept;
 // Runs fn on the main thread and returns when it has run. An exception of fn
 // reaches the caller on its own thread. On the main thread fn runs directly.
 void mainThreadSynchronize(const std::function<void()>& fn);
+
+// Runs fn on the main thread later and returns at once: for a worker that
+// only tells the screens, and has nothing to wait for. Calls posted from one
+// thread run in the order they were posted. The first call after a quiet
+// time runs at the next turn of the event loop; calls that keep coming are
+// run together every 2 ms meanwhile, so that a pool of workers does not wake
+// the main thread once per call. On the main thread itself fn is queued the
+// same way. fn must not throw (an exception it lets out is dropped).
+void mainThreadPost(std::function<void()> fn);
 
 // Sleeps ms milliseconds; on the main thread it keeps processing events
 // meanwhile, so main-thread calls of workers are served during the wait.

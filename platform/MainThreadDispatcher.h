@@ -1,5 +1,5 @@
 #pragma once
-// The main-thread end of the synchronous main-thread call: a small object
+// The main-thread end of the synchronous and the posted main-thread calls: a small object
 // living on the main thread that runs the calls posted to it. Requests travel
 // through a queue guarded by a standard mutex, so that every hand-over between
 // the worker and the main thread is visible to thread checkers (Qt's own
@@ -17,6 +17,8 @@ public:
 public Q_SLOTS:
     // Runs every waiting request; called through the main thread's event loop.
     void drain();
+    // Runs every posted call.
+    void drainPosted();
 };
 
 } // namespace platform

@@ -6,7 +6,10 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -50,8 +53,66 @@ extern "C" const char* __lsan_default_suppressions()
 }
 #endif
 
+#if defined(__SANITIZE_THREAD__)
+// A test program may add ThreadSanitizer suppressions of its own by defining
+// this function; the common ones come first.
+extern "C" __attribute__((weak)) const char* quindraTestTsanSuppressions();
+
+// Qt is not instrumented: what its own code does with memory is
+// never seen, and its locks are futexes that ThreadSanitizer cannot see
+// either. What it still sees are the C library calls Qt makes (memory
+// allocated, freed, copied or cleared, its condition variables), and those
+// then look unordered. Only calls made by Qt's libraries themselves are
+// ignored; every access of the program's own code, also to memory that Qt
+// handed over, stays checked.
+//
+// Asked for while the sanitizer starts, before its shadow memory exists: the
+// function must not be instrumented, nor call the C library.
+extern "C" __attribute__((no_sanitize_thread)) const char* __tsan_default_suppressions()
+{
+    static const char common[] =
+        // Qt's event queue allocates a posted event on the sending thread and
+        // frees it on the receiving one; Qt's worker pool (image scaling and
+        // conversion) allocates a job on the caller's thread and frees it on
+        // a worker, and at exit destroys each worker's wait condition after
+        // waiting for the worker through its own futex.
+        "called_from_lib:libQt6Core.so\n"
+        // The image code's own copies and fills of pixel buffers on the workers.
+        // (Never GLib: the event dispatcher wakes a thread through an eventfd
+        // that GLib writes and reads, the one hand-over of a posted event
+        // that the sanitizer sees; ignoring GLib's calls would lose it.)
+        "called_from_lib:libQt6Gui.so\n"
+        // The C library keeps the time zone's name in memory it frees and
+        // allocates again at each local-time conversion, under a lock of its
+        // own (a futex); Qt converts on every thread that writes a trace line.
+        "race:tzset_internal\n"
+        // The dynamic loader frees a finished thread's thread-local blocks
+        // when a new thread takes over its cached stack, under the C
+        // library's own stack-cache lock.
+        "race:_dl_deallocate_tls\n";
+    static char all[4096];
+    const char* own = quindraTestTsanSuppressions != nullptr ? quindraTestTsanSuppressions() : "";
+    std::size_t n = 0;
+    for (const char* part : {static_cast<const char*>(common), own})
+        for (const char* c = part; *c != '\0' && n + 1 < sizeof all; ++c)
+            all[n++] = *c;
+    all[n] = '\0';
+    return all;
+}
+#endif
+
 int main(int argc, char** argv)
 {
+#if defined(__SANITIZE_THREAD__)
+    // GLib's slice allocator, which Qt's event dispatcher uses on every
+    // thread it starts, hands its memory from one thread to the next under
+    // GLib's own futex locks. It reads its setting when GLib loads, before
+    // main: the program starts itself again with plain allocations instead.
+    if (qEnvironmentVariableIsEmpty("G_SLICE")) {
+        setenv("G_SLICE", "always-malloc", 1);
+        execv("/proc/self/exe", argv);
+    }
+#endif
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     ::testing::InitGoogleTest(&argc, argv);

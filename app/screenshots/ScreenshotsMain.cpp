@@ -3,6 +3,7 @@
 // 414x896, so that the look can be checked without a display.
 // Usage: quindra_screenshots OUTDIR (tools/screenshots.sh sets up the rest).
 #include "checkout/connection/CtrlConnec.h"
+#include "ShotStage.h"
 #include "checkout/connection/CtrlPopupWebBrowserPrivacyPolicy.h"
 #include "foundation/lang/LangTexts.h"
 #include "foundation/settings/Config.h"
@@ -133,13 +134,7 @@ void settle()
 bool save(QWidget* window, const QDir& dir, const QString& name)
 {
     settle();
-    const QString path = dir.filePath(name + QStringLiteral(".png"));
-    if (!window->grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    QTextStream(stdout) << path << '\n';
-    return true;
+    return shots::grabTo(*window, dir, name);
 }
 
 // Shows the connection step's face named by tabName (the login form or the

@@ -36,7 +36,7 @@ void settle(TMainNavi& window, TSampleDataSource& source)
     runQueue(window);
 }
 
-bool saveShot(TMainNavi& window, const QDir& dir, const QString& name)
+bool grabTo(QWidget& window, const QDir& dir, const QString& name)
 {
     const QString path = dir.filePath(name + QStringLiteral(".png"));
     if (!window.grab().save(path)) {
@@ -45,6 +45,11 @@ bool saveShot(TMainNavi& window, const QDir& dir, const QString& name)
     }
     QTextStream(stdout) << path << '\n';
     return true;
+}
+
+bool saveShot(TMainNavi& window, const QDir& dir, const QString& name)
+{
+    return grabTo(window, dir, name);
 }
 
 bool stagePictures(TMainNavi& window, TShotPictures& pictures)

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class QWidget;
 class TMainNavi;
 class TAlbumProduct;
 class TWorkflowDataProductAlbumImpl;
@@ -23,6 +24,10 @@ void runQueue(TMainNavi& window);
 // Paints, lets the bitmap queue build and the GUI queue tell the controls,
 // and again, until nothing is left to build.
 void settle(TMainNavi& window, TSampleDataSource& source);
+
+// The widget as it is now into dir/name.png; its path on the standard output,
+// or false after saying that it could not be written.
+bool grabTo(QWidget& window, const QDir& dir, const QString& name);
 
 // The window into dir/name.png; its path on the standard output.
 bool saveShot(TMainNavi& window, const QDir& dir, const QString& name);

@@ -3,6 +3,7 @@
 // the cart, the customer details, the order recap (its sub-steps on the
 // narrow window) and the terms of service, from the recap and read only.
 #include "PictureStage.h"
+#include "ShotStage.h"
 
 #include "checkout/recap/CtrlOrderRecap.h"
 #include "interfaces/records/AlbumPhotographe2.h"
@@ -63,13 +64,7 @@ bool saveShot(TMainNavi& window, const QDir& dir, const QString& name)
         QThread::msleep(10);
     }
     settle(window);
-    const QString path = dir.filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    QTextStream(stdout) << path << '\n';
-    return true;
+    return shots::grabTo(window, dir, name);
 }
 
 void go(TMainNavi& window, const char* step)

@@ -3,6 +3,7 @@
 // album of the demo user, logged in against the demo shop's stand-in and put
 // into a print order, drawn from their downloaded files.
 #include "PictureStage.h"
+#include "ShotStage.h"
 #include "order/catalog/CatalogLists.h"
 #include "order/core/PrintOrder.h"
 #include "order/products/TirageProduct.h"
@@ -61,13 +62,7 @@ bool saveShot(TMainNavi& window, const QDir& dir, const QString& name)
 {
     window.popupResize();
     settle(window);
-    const QString path = dir.filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    QTextStream(stdout) << path << '\n';
-    return true;
+    return shots::grabTo(window, dir, name);
 }
 
 // The demo user logged in as the popup would leave it, through the stand-in's

@@ -3,6 +3,7 @@
 // in crop mode "<prefix>image-editor-crop", and the mobile design's panels
 // "mobile-image-editor-tools" and "mobile-image-editor-sizes".
 #include "PictureStage.h"
+#include "ShotStage.h"
 
 #include "design/editor/CtrlImageEditor.h"
 #include "design/editor/ImageEditorOrderPrints.h"
@@ -23,13 +24,7 @@ bool saveEditorShot(QWidget* window, const QDir& dir, const QString& name)
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    const QString path = dir.filePath(name + QStringLiteral(".png"));
-    if (!window->grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    QTextStream(stdout) << path << '\n';
-    return true;
+    return shots::grabTo(*window, dir, name);
 }
 
 } // namespace

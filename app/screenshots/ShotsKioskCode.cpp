@@ -1,6 +1,7 @@
 // Screenshot of the kiosk code's entry while a wrong code's delay runs: the
 // entry and OK closed, the wait said.
 #include "shell/controllers/CtrlScreenBase.h"
+#include "ShotStage.h"
 #include "shell/kiosk/CodeAttempts.h"
 #include "shell/main/MainNavi.h"
 #include "shell/popups/CtrlPopupHiddenBck.h"
@@ -25,9 +26,7 @@ bool shootKioskCode(TMainNavi& window, const QDir& outDir, const QString& prefix
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         window.popupResize();
-        const QString path = outDir.filePath(prefix + QStringLiteral("kiosk-code-wait.png"));
-        ok = window.grab().save(path);
-        QTextStream(stdout) << path << '\n';
+        ok = shots::grabTo(window, outDir, prefix + QStringLiteral("kiosk-code-wait"));
         window.popupCloseAll();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kiosk code: %s\n", e.what());

@@ -2,6 +2,7 @@
 // Russian), to see that translated texts fit their controls: the window is
 // switched as the language popup does it, shot, and set back to English.
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
+#include "ShotStage.h"
 #include "shell/main/MainNavi.h"
 #include "shell/navigation/WorkflowTable.h"
 #include "shell/popups/CtrlPopupLangText.h"
@@ -53,13 +54,7 @@ bool saveLanguageShot(TMainNavi& window, const QDir& dir, const QString& name)
     window.waitingIndicatorUpdate();
     window.grab();
     settleLanguage(window);
-    const QString path = dir.filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    QTextStream(stdout) << path << '\n';
-    return true;
+    return shots::grabTo(window, dir, name);
 }
 
 } // namespace

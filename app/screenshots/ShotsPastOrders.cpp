@@ -1,6 +1,7 @@
 // Screenshots of the past orders: the popup listing the demo shop's orders
 // of the connected customer, one of them archived on this computer.
 #include "checkout/archive/PrintOrderZipper.h"
+#include "ShotStage.h"
 #include "checkout/pastorders/CtrlMyOrders.h"
 #include "foundation/settings/ConfigInfo.h"
 #include "shell/main/MainNavi.h"
@@ -28,9 +29,7 @@ bool shootPastOrders(TMainNavi& window, const QDir& outDir, const QString& prefi
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         window.popupResize();
-        const QString path = outDir.filePath(prefix + QStringLiteral("past-orders.png"));
-        ok = window.grab().save(path);
-        QTextStream(stdout) << path << '\n';
+        ok = shots::grabTo(window, outDir, prefix + QStringLiteral("past-orders"));
         window.popupCloseAll();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "past orders: %s\n", e.what());

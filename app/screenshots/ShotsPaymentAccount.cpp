@@ -3,6 +3,7 @@
 // page (the scripted engine shows a rendition of the demo shop's page), the
 // account popup on the main address and while a delivery address is added.
 #include "checkout/account/CtrlPopupMyAccount.h"
+#include "ShotStage.h"
 #include "checkout/payment/CtrlPopupWebBrowserPayment.h"
 #include "foundation/lang/LangTexts.h"
 #include "shell/browser/FakeBrowserEngine.h"
@@ -40,10 +41,7 @@ bool saveShot(TMainNavi& window, const QDir& outDir, const QString& name)
 {
     window.popupResize();
     settle();
-    const QString path = outDir.filePath(name + QStringLiteral(".png"));
-    const bool ok = window.grab().save(path);
-    QTextStream(stdout) << path << '\n';
-    return ok;
+    return shots::grabTo(window, outDir, name);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the book sizes with their preview books, the themes, the photos-per-page
 // choices and the page count of a book holding 25 sample photographs.
 #include "PictureStage.h"
+#include "ShotStage.h"
 
 #include "order/core/PrintOrder.h"
 #include "order/products/AlbumProduct.h"
@@ -46,13 +47,7 @@ void settleBook(TMainNavi& window, int ms = 1500)
 
 bool saveBook(TMainNavi& window, const QDir& dir, const QString& name)
 {
-    const QString path = dir.filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    QTextStream(stdout) << path << '\n';
-    return true;
+    return shots::grabTo(window, dir, name);
 }
 
 bool showBookStep(TMainNavi& window, const char* ctrlClass, const QDir& dir, const QString& name)

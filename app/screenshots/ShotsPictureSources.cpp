@@ -3,6 +3,7 @@
 // camera card, disc, phone by cable, Bluetooth for a known and an unknown
 // phone, the latter with a reception under way).
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
+#include "ShotStage.h"
 #include "shell/main/MainNavi.h"
 #include "shell/navigation/WorkflowTable.h"
 #include "steps/media/CtrlMediaGuidance.h"
@@ -31,13 +32,7 @@ void settleSources(TMainNavi& window)
 
 bool saveSources(TMainNavi& window, const QDir& dir, const QString& name)
 {
-    const QString path = dir.filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    QTextStream(stdout) << path << '\n';
-    return true;
+    return shots::grabTo(window, dir, name);
 }
 
 bool openStep(TMainNavi& window, const char* ctrlClass)

@@ -2,6 +2,7 @@
 // pages), the format group and surface (finish) choices, the border, the date imprint
 // examples and the view change, with the demo shop's catalogue.
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
+#include "ShotStage.h"
 #include "shell/main/MainNavi.h"
 #include "shell/navigation/WorkflowTable.h"
 #include "steps/workflow/StepsWorkflowData.h"
@@ -31,13 +32,7 @@ void settleRoad(TMainNavi& window)
 
 bool saveRoad(TMainNavi& window, const QDir& dir, const QString& name)
 {
-    const QString path = dir.filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    QTextStream(stdout) << path << '\n';
-    return true;
+    return shots::grabTo(window, dir, name);
 }
 
 bool showStep(TMainNavi& window, const char* ctrlClass, const QDir& dir, const QString& name)

@@ -4,6 +4,7 @@
 // their own forms (a real send ends too fast to be caught, and a desktop
 // shop has no authorization code); the order-sent popup is the real one.
 #include "checkout/sending/CtrlImgSend.h"
+#include "ShotStage.h"
 #include "checkout/sending/CtrlPopupOrderSent.h"
 #include "checkout/sending/CtrlPopupWaitForCode.h"
 #include "service/tasks/ThreadTaskQueueWithoutThread.h"
@@ -24,10 +25,7 @@ bool grabTo(TMainNavi& window, const QDir& outDir, const QString& name)
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    const QString path = outDir.filePath(name + QStringLiteral(".png"));
-    const bool ok = window.grab().save(path);
-    QTextStream(stdout) << path << '\n';
-    return ok;
+    return shots::grabTo(window, outDir, name);
 }
 
 } // namespace

@@ -500,8 +500,9 @@ bool TCtrlPopupMyAccount::checkFields(bool customerOnly)
 // the billing box comes last.
 void TCtrlPopupMyAccount::addrCtrlPlace()
 {
+    // The layout's items go; the widgets stay and are placed again.
     for (int i = fGrid->count() - 1; i >= 0; --i)
-        fGrid->takeAt(i);
+        delete fGrid->takeAt(i);
     int row = 0;
     int tab = 0;
     QWidget* previous = nullptr;

@@ -28,6 +28,7 @@
 #include "order/prints/ImageTirageData.h"
 #include "order/prints/ImageTirageGroupData.h"
 #include "order/registration/OrderRegistration.h"
+#include "platform/MainThread.h"
 #include "platform/gui/StyleLookup.h"
 #include "service/catalog/ShopInfo.h"
 #include "service/net/NetTransfer.h"
@@ -302,7 +303,7 @@ void TCtrlImgSend::onScreen(std::function<void(TCtrlImgSend&)> work)
     if (isMainThread())
         run();
     else
-        QMetaObject::invokeMethod(QCoreApplication::instance(), run, Qt::QueuedConnection);
+        platform::mainThreadPost(std::move(run));
 }
 
 // ---- progress (any thread; the screen follows without the worker waiting) --

@@ -8,10 +8,11 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+
+#include "testsupport/ChildProcess.h"
 
 inline QString testOutDir()
 {
@@ -25,11 +26,11 @@ inline QString runTool(const QString& program, const QStringList& args)
 {
     if (QStandardPaths::findExecutable(program).isEmpty())
         return QStringLiteral("<%1 missing: install zbar-tools and poppler-utils>").arg(program);
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(60000))
+    int exitCode = -1;
+    const QByteArray out = testsupport::runToEnd(program, args, 60000, &exitCode);
+    if (exitCode < 0)
         return QStringLiteral("<failed>");
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return QString::fromUtf8(out);
 }
 
 // The texts zbarimg reads in a picture file, one per symbol found.

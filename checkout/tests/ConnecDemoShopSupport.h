@@ -7,7 +7,9 @@
 
 #include "NetHttpDemoShop.h"
 #include "checkout/connection/CtrlConnec.h"
+#include "foundation/lang/LanguageLoader.h"
 #include "service/soap/WebSvcProxyFactory.h"
+#include "shell/events/MainLanguageHost.h"
 #include "shell/navigation/WorkflowTable.h"
 #include "testsupport/TestSupport.h"
 
@@ -76,6 +78,13 @@ protected:
             testsupport::waitFor([&]() { return !step->isWaiting(); }, 30000);
         if (std::shared_ptr<TShopInfo> root = fWindow->GetWebSvcShopInfo())
             testsupport::waitFor([&]() { return root->productInfoTask() && root->productInfoTask()->IsDone(); }, 60000);
+        // A language the test loaded (chosen, or an order's): the shipped
+        // English dictionary words some texts otherwise than their keys, and
+        // the program's next tests expect the built-in texts.
+        if (!TLanguageLoader::LangDicoReverse().isEmpty()) {
+            TLanguageLoader::ApplyLanguage(fWindow->LanguageHost(), TLangDicoMap());
+            TLanguageLoader::LangDicoDestroy();
+        }
         fWindow->ForceClose();
         fWindow.reset();
     }

@@ -64,6 +64,14 @@ protected:
         tab->resize(800, 600);
     }
 
+    // As the window does with its step.
+    void TearDown() override
+    {
+        if (step)
+            step->OnClose();
+        step.reset();
+    }
+
     void open()
     {
         step = ctrlCreate<TCtrlConnec>(&frame, tab.get());
@@ -234,6 +242,23 @@ TEST_F(CtrlConnecTest, LoginFormConnectsOnlyWithEveryFieldFilled)
     EXPECT_EQ(frame.password, QStringLiteral("s3cret"));
     EXPECT_EQ(frame.otherUrl, QStringLiteral("https://shop.example/"));
     EXPECT_EQ(get<QLabel>("lblConnecStatus")->text(), QStringLiteral("Connecting..."));
+}
+
+// The connection waits for its task; the window closes and its queue drops
+// the task unrun (this frame never runs it): the closed step is freed.
+TEST_F(CtrlConnecTest, StepClosedWhileItsConnectionWaitsIsFreed)
+{
+    frame.login = QStringLiteral("anna");
+    open();
+    get<QLineEdit>("EditConnecServer")->setText(QStringLiteral("https://shop.example/"));
+    typeInto("EditPassword", QStringLiteral("s3cret"));
+    clickNext();
+    ASSERT_EQ(frame.calls, 1);
+    ASSERT_TRUE(step->isWaiting());
+    const std::weak_ptr<TCtrlConnec> closed = step;
+    step->OnClose();
+    step.reset();
+    EXPECT_TRUE(closed.expired());
 }
 
 TEST_F(CtrlConnecTest, ServerControlsShowOnlyInDebugMode)

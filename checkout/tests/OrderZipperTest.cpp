@@ -15,11 +15,11 @@
 #include "order/fakes/OrderFakeMainFrame.h"
 #include "order/products/TirageProduct.h"
 #include "sources/folders/SourceFolders.h"
+#include "testsupport/ChildProcess.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -235,11 +235,10 @@ TEST_F(OrderZipperTest, UnzipListsThePicturesAndTheOrderFileLast)
     add(product, pic(QStringLiteral("a/DSC 7.jpg"), Qt::green));
     add(product, pic(QStringLiteral("b/beach.jpg"), Qt::yellow));
     const QString archive = save();
-    QProcess process;
-    process.start(unzip, {QStringLiteral("-l"), archive});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitCode(), 0);
-    const QString listing = QString::fromUtf8(process.readAllStandardOutput());
+    int exitCode = -1;
+    const QString listing =
+        QString::fromUtf8(testsupport::runToEnd(unzip, {QStringLiteral("-l"), archive}, 30000, &exitCode));
+    EXPECT_EQ(exitCode, 0);
     const qsizetype dsc = listing.indexOf(QStringLiteral("DSC 7.jpg"));
     const qsizetype beach = listing.indexOf(QStringLiteral("beach.jpg"));
     const qsizetype kdo = listing.indexOf(QStringLiteral("order.kdo"));

@@ -39,6 +39,8 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <memory>
+
 class PhotoBookRoadEndToEndTest : public RoadTest {
 protected:
     // Logged in, on the home screen, then the Photo Books tile.
@@ -66,7 +68,11 @@ protected:
             picture.fill(QColor::fromHsv((i * 29) % 360, 160, 210));
             const QString name = QStringLiteral("demo%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
             ASSERT_TRUE(picture.save(QDir(folder).filePath(name)));
-            book->ImageUsedAdd(new TImageDemo(QStringLiteral("demo:/") + name, QDir(folder).filePath(name)));
+            // The order keeps a picture it takes; one it has already (an
+            // earlier book's) stays the caller's.
+            auto demo = std::make_unique<TImageDemo>(QStringLiteral("demo:/") + name, QDir(folder).filePath(name));
+            if (book->ImageUsedAdd(demo.get()) == demo.get())
+                demo.release();
         }
         fWindow->orderChanged();
     }

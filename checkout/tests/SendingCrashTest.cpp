@@ -8,8 +8,8 @@
 
 #include "FakeRoot.h"
 #include "order/backup/PictureRoots.h"
+#include "testsupport/ChildProcess.h"
 
-#include <QProcess>
 #include <csignal>
 #include <sys/types.h>
 
@@ -78,15 +78,14 @@ protected:
 
     void startChild()
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(ChildDirEnv), fDir.path());
-        env.insert(QString::fromLatin1(ChildShopEnv), fShop->BaseUrl());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        fChild.setProcessEnvironment(env);
-        fChild.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        fChild.setStandardOutputFile(fDir.filePath(QStringLiteral("child.log")), QIODevice::Append);
-        fChild.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SendingCrashChild.Run")});
-        ASSERT_TRUE(fChild.waitForStarted(10000));
+        testsupport::TChildProcess::TOptions options;
+        options.environment = {{QString::fromLatin1(ChildDirEnv), fDir.path()},
+                               {QString::fromLatin1(ChildShopEnv), fShop->BaseUrl()},
+                               {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
+        options.outputFile = fDir.filePath(QStringLiteral("child.log"));
+        ASSERT_TRUE(fChild.Start(QCoreApplication::applicationFilePath(),
+                                 {QStringLiteral("--gtest_filter=SendingCrashChild.Run")}, options))
+            << fChild.Error().toStdString();
     }
 
     QJsonArray calls() const
@@ -106,8 +105,8 @@ protected:
     }
     void killChild()
     {
-        ASSERT_EQ(::kill(static_cast<pid_t>(fChild.processId()), SIGKILL), 0);
-        ASSERT_TRUE(fChild.waitForFinished(10000));
+        ASSERT_TRUE(fChild.Kill(SIGKILL));
+        ASSERT_TRUE(fChild.WaitForFinished(10000));
     }
     // Pictures the shop took whole (the connection test's file left out).
     int picturePuts() const
@@ -154,15 +153,15 @@ protected:
                     if (!line.startsWith("DEBUG") && !line.startsWith("INFO") && !line.trimmed().isEmpty())
                         std::fprintf(stderr, "child: %s\n", line.constData());
         }
-        if (fChild.state() != QProcess::NotRunning) {
-            fChild.kill();
-            fChild.waitForFinished(5000);
+        if (fChild.Running()) {
+            fChild.Kill(SIGKILL);
+            fChild.WaitForFinished(5000);
         }
     }
 
     std::unique_ptr<TDemoShopProcess> fShop;
     QTemporaryDir fDir;
-    QProcess fChild;
+    testsupport::TChildProcess fChild;
 };
 
 } // namespace
@@ -211,7 +210,7 @@ TEST_F(SendingCrashTest, KilledDuringTheUploadsThenSentAgainNothingTwice)
     EXPECT_TRUE(QFile::exists(fDir.filePath(QStringLiteral("cache/OrderBackup.kdo"))))
         << QDir(fDir.filePath(QStringLiteral("cache"))).entryList().join(QLatin1Char(' ')).toStdString();
     startChild();
-    ASSERT_TRUE(fChild.waitForFinished(110000));
+    ASSERT_TRUE(fChild.WaitForFinished(110000));
     EXPECT_TRUE(QFile::exists(fDir.filePath(QStringLiteral("pics/sent"))));
     expectEachOnce();
 }
@@ -233,7 +232,7 @@ TEST_F(SendingCrashTest, KilledRightAfterARegistrationThenSentAgainRegisteredOnc
     EXPECT_EQ(count(QStringLiteral("PasserCommande")), 1);
     fShop->Control(QStringLiteral("faults/clear"), "{}");
     startChild();
-    ASSERT_TRUE(fChild.waitForFinished(110000));
+    ASSERT_TRUE(fChild.WaitForFinished(110000));
     EXPECT_TRUE(QFile::exists(fDir.filePath(QStringLiteral("pics/sent"))));
     expectEachOnce();
 }

@@ -10,6 +10,7 @@
 #include "interfaces/main/MainFrame.h"
 #include "order/pages/CustomizedFrame.h"
 #include "order/pages/CustomizedPageBase.h"
+#include "platform/MainThread.h"
 #include "platform/gui/GlyphIcon.h"
 
 #include <QCoreApplication>
@@ -77,14 +78,11 @@ void TQDRguiCustomizedPage::TRelay::OnOrderBitmapLoaded(const std::shared_ptr<IO
         return;
     }
     std::weak_ptr<TRelay> weak = weak_from_this();
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [weak]() {
-            if (auto relay = weak.lock())
-                if (TQDRguiCustomizedPage* canvas = relay->Canvas())
-                    canvas->update();
-        },
-        Qt::QueuedConnection);
+    platform::mainThreadPost([weak]() {
+        if (auto relay = weak.lock())
+            if (TQDRguiCustomizedPage* canvas = relay->Canvas())
+                canvas->update();
+    });
 }
 
 void TQDRguiCustomizedPage::TRelay::OnCustomizedFrameDraw(TCustomizedFrame* frame, IMainFrame*, bool,

@@ -315,9 +315,14 @@ qint64 walkJpegHeader(QIODevice& device, Visit visit)
     if (device.read(soi, 2) != 2 || quint8(soi[0]) != 0xFF || quint8(soi[1]) != 0xD8)
         return -1;
     qint64 at = 2;
+    // Asked once: a file answers it from the system every time.
+    const qint64 size = device.size();
     for (int segments = 0; segments < MaxJpegSegments; ++segments) {
         char m[2];
-        if (at + 2 > device.size() || !device.seek(at) || device.read(m, 2) != 2 || quint8(m[0]) != 0xFF)
+        // Most segments are read through, which leaves the device where the
+        // next one starts: a file seeks only past the ones not read.
+        if (at + 2 > size || (device.pos() != at && !device.seek(at)) || device.read(m, 2) != 2
+            || quint8(m[0]) != 0xFF)
             return -1;
         quint8 marker = quint8(m[1]);
         at += 2;
@@ -484,6 +489,44 @@ bool TExifReader::ReadJpegHeader(QIODevice& device, TJpegHeader& out)
         return false;
     out = std::move(header);
     return true;
+}
+
+TExifReader::THeadWalk TExifReader::ReadJpegHeaderFromHead(const QByteArray& head, qint64 fileSize, TJpegHeader& out)
+{
+    if (!IsJpeg(head.left(3)))
+        return THeadWalk::Unreadable;
+    QBuffer buffer;
+    buffer.setData(head);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return THeadWalk::Unreadable;
+    TJpegHeader header;
+    const bool read = ReadJpegHeader(buffer, header);
+    // A walk that ran past the bytes read says nothing of the file yet.
+    if (!(read && header.frameSize.isValid()) && head.size() < fileSize)
+        return THeadWalk::Longer;
+    if (!read)
+        return THeadWalk::Unreadable;
+    out = std::move(header);
+    return THeadWalk::Read;
+}
+
+bool TExifReader::ReadJpegFileHeader(QIODevice& file, TJpegHeader& out)
+{
+    const qint64 size = file.size();
+    for (const qint64 piece : {JpegHeadPiece, qint64(128 * 1024)}) {
+        if (file.pos() != 0 && !file.seek(0))
+            return false;
+        switch (ReadJpegHeaderFromHead(file.read(qMin(piece, size)), size, out)) {
+        case THeadWalk::Read:
+            return true;
+        case THeadWalk::Unreadable:
+            return false;
+        case THeadWalk::Longer:
+            break;
+        }
+    }
+    // Longer still: walked in the file.
+    return ReadJpegHeader(file, out);
 }
 
 bool TExifReader::JpegIsComplete(const QByteArray& jpeg)

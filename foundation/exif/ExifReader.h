@@ -56,6 +56,19 @@ public:
     // Walks the JPEG header of the device once; false when it is no JPEG, or
     // when its header is damaged before the scan and holds no Exif record.
     static bool ReadJpegHeader(QIODevice& device, TJpegHeader& out);
+    // The same from an open file, with as few reads of it as can be: its head
+    // is read in one piece and walked in memory (a piece of JpegHeadPiece
+    // bytes, then one of 128 KB); only a header longer than that is walked in
+    // the file. The thumbnail's place is given in the file as above.
+    static bool ReadJpegFileHeader(QIODevice& file, TJpegHeader& out);
+    // The same from the first bytes of a file of fileSize bytes (the usual
+    // camera header, an Exif block with its thumbnail, tables and frame,
+    // fits JpegHeadPiece bytes; every byte read is copied out of the
+    // system's cache, so the piece is no larger): Longer when the header
+    // goes on past them and the rest of the file must be read.
+    static constexpr qint64 JpegHeadPiece = 16 * 1024;
+    enum class THeadWalk { Read, Unreadable, Longer };
+    static THeadWalk ReadJpegHeaderFromHead(const QByteArray& head, qint64 fileSize, TJpegHeader& out);
 
     // Reads the file; false when it has no readable Exif data.
     static bool ReadFile(const QString& path, TResult& out, bool withThumbnail = false);

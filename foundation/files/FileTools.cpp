@@ -494,6 +494,63 @@ qint64 TFileTools::FileSize(const QString& filename)
     return StreamOpenForRead(filename)->size();
 }
 
+namespace {
+
+// Reads length bytes at offset of the open file; false when it ends before.
+bool preadAll(int fd, char* data, qint64 offset, qint64 length)
+{
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, data + done, size_t(length - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray TFileTools::ReadHead(const QString& filename, qint64 maxLength, qint64& fileSize)
+{
+    fileSize = -1;
+    const int fd = ::open(QFile::encodeName(filename).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        bytes.resize(qsizetype(std::min<qint64>(std::max<qint64>(maxLength, 0), info.st_size)));
+        if (preadAll(fd, bytes.data(), 0, bytes.size()))
+            fileSize = info.st_size;
+        else
+            bytes.clear();
+    }
+    ::close(fd);
+    return bytes;
+}
+
+QByteArray TFileTools::ReadRange(const QString& filename, qint64 offset, qint64 length, qint64 expectedSize)
+{
+    if (offset < 0 || length <= 0)
+        return {};
+    const int fd = ::open(QFile::encodeName(filename).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (expectedSize < 0 || info.st_size == expectedSize)
+        && offset <= info.st_size && length <= info.st_size - offset) {
+        bytes.resize(qsizetype(length));
+        if (!preadAll(fd, bytes.data(), offset, length))
+            bytes.clear();
+    }
+    ::close(fd);
+    return bytes;
+}
+
 // ---------------------------------------------------------------------------
 // Recursive delete and copy
 

@@ -122,6 +122,14 @@ public:
 
     // The file's size in bytes, read by opening it for reading.
     static qint64 FileSize(const QString& filename);
+    // length bytes of the file from offset on, in one read and without the
+    // machinery of a QFile (for the many small reads of a listing and its
+    // thumbnails); empty when the file cannot be read, is not expectedSize
+    // bytes long (unless expectedSize is -1) or ends before them.
+    static QByteArray ReadRange(const QString& filename, qint64 offset, qint64 length, qint64 expectedSize = -1);
+    // The first bytes of the file, at most maxLength, in one read, and its
+    // size in fileSize; fileSize is -1 when the file cannot be read.
+    static QByteArray ReadHead(const QString& filename, qint64 maxLength, qint64& fileSize);
 
     // Deletes one file (a symbolic link itself, never its target).
     static void DeleteFileRequired(const QString& fpath);

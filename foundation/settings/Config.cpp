@@ -190,7 +190,11 @@ void TConfig::setDefaults()
     fServerOffline = false;
     fKDuseMode = TKDUseMode::Std;
     fLogin.clear();
-    fPassword->value.clear();
+    {
+        std::scoped_lock locker(fSecretsLock);
+        fPassword->value.clear();
+        fBluetoothDevicePwd->value.clear();
+    }
     fAutoLogin = true;
     fLanguage = QStringLiteral("?") + TLangTools::DeviceLanguage().toLower();
     fDebugMode = false;
@@ -205,7 +209,6 @@ void TConfig::setDefaults()
     fBluetoothMode = TBluetoothMode::BluetoothAuto;
     fBluetoothPath.clear();
     fBluetoothDeviceId.clear();
-    fBluetoothDevicePwd->value.clear();
     fKioskOffLinePath.clear();
     fZoomFactor = 100;
     fThumbnailsFactor = 100;
@@ -259,8 +262,11 @@ void TConfig::Load()
     }
     fLoading = true;
     fLoadFailed = false;
-    fPassword->foundInFile = false;
-    fBluetoothDevicePwd->foundInFile = false;
+    {
+        std::scoped_lock locker(fSecretsLock);
+        fPassword->foundInFile = false;
+        fBluetoothDevicePwd->foundInFile = false;
+    }
     try {
         configStorageLoad(*this, fFilePath);
     } catch (...) {
@@ -271,8 +277,11 @@ void TConfig::Load()
     fLoading = false;
     fDirty = false;
     for (Secret* secret : {fPassword.get(), fBluetoothDevicePwd.get()}) {
-        if (!secret->foundInFile)
-            continue;
+        {
+            std::scoped_lock locker(fSecretsLock);
+            if (!secret->foundInFile)
+                continue;
+        }
         // A password in clear in the file: rewrite the file without it at the
         // next save and hand the value to the credential store.
         infoTrace(QStringLiteral("TConfig.Load: the setting %s was found in clear in the settings "
@@ -290,8 +299,13 @@ void TConfig::Save()
         // The file may have been written by a save that could not reach the
         // credential store: its passwords are still owed to the store (unless
         // the store already said it does not answer).
-        if ((fPassword->pendingWrite && !fPassword->warned)
-            || (fBluetoothDevicePwd->pendingWrite && !fBluetoothDevicePwd->warned))
+        bool owed = false;
+        {
+            std::scoped_lock locker(fSecretsLock);
+            owed = (fPassword->pendingWrite && !fPassword->warned)
+                || (fBluetoothDevicePwd->pendingWrite && !fBluetoothDevicePwd->warned);
+        }
+        if (owed)
             flushSecrets();
         return;
     }
@@ -302,8 +316,11 @@ void TConfig::Save()
     // The file holds the login and the shop code: for the user's eyes only.
     QFile::setPermissions(fFilePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     fDirty = false;
-    fPassword->foundInFile = false;
-    fBluetoothDevicePwd->foundInFile = false;
+    {
+        std::scoped_lock locker(fSecretsLock);
+        fPassword->foundInFile = false;
+        fBluetoothDevicePwd->foundInFile = false;
+    }
     flushSecrets();
 }
 
@@ -350,47 +367,54 @@ void TConfig::CredentialStoreReady()
 
 QString TConfig::readSecret(Secret& secret)
 {
-    if (secret.asked || !fStore || !canUseStore())
-        return secret.value;
-    secret.asked = true;
-    if (secret.pendingWrite || !secret.value.isEmpty()) {
+    bool ask = false;
+    {
+        std::scoped_lock locker(fSecretsLock);
+        if (secret.asked || !fStore || !canUseStore())
+            return secret.value;
+        secret.asked = true;
         // What this run set or the file held wins over the store.
-        secret.pendingWrite = true;
+        ask = !secret.pendingWrite && secret.value.isEmpty();
+        if (!ask)
+            secret.pendingWrite = true;
+    }
+    if (!ask) {
         if (!fDirty)
             flushSecrets();
+        std::scoped_lock locker(fSecretsLock);
         return secret.value;
     }
     QString value, error;
-    switch (fStore->Read(secret.key, value, error)) {
-    case ICredentialStore::Result::Ok:
-        secret.value = value;
-        break;
-    case ICredentialStore::Result::NotFound:
-        break;
-    case ICredentialStore::Result::Unavailable:
+    const ICredentialStore::Result result = fStore->Read(secret.key, value, error);
+    if (result == ICredentialStore::Result::Unavailable)
         warnStoreUnavailable(secret, error);
-        break;
-    }
+    std::scoped_lock locker(fSecretsLock);
+    // A value set while the store answered wins.
+    if (result == ICredentialStore::Result::Ok && !secret.pendingWrite)
+        secret.value = value;
     return secret.value;
 }
 
 void TConfig::setSecret(Secret& secret, const QString& value)
 {
-    if (fLoading) {
-        // An old settings file may hold the value in clear: take it (the file
-        // is rewritten without it) unless it is empty.
-        if (value.isEmpty())
+    {
+        std::scoped_lock locker(fSecretsLock);
+        if (fLoading) {
+            // An old settings file may hold the value in clear: take it (the
+            // file is rewritten without it) unless it is empty.
+            if (value.isEmpty())
+                return;
+            secret.value = value;
+            secret.foundInFile = true;
+            secret.pendingWrite = true;
+            return;
+        }
+        if (secret.value == value && (secret.asked || value.isEmpty()))
             return;
         secret.value = value;
-        secret.foundInFile = true;
+        secret.asked = true;
         secret.pendingWrite = true;
-        return;
     }
-    if (secret.value == value && (secret.asked || value.isEmpty()))
-        return;
-    secret.value = value;
-    secret.asked = true;
-    secret.pendingWrite = true;
     markChanged();
 }
 
@@ -404,30 +428,46 @@ void TConfig::flushSecrets()
         // so the passwords go there next. The file no longer shows a change,
         // so nothing else would hand them over and the next start would ask
         // for the password again.
-        if (QCoreApplication::instance() && (fPassword->pendingWrite || fBluetoothDevicePwd->pendingWrite))
-            QMetaObject::invokeMethod(this, [this]() { flushSecrets(); }, Qt::QueuedConnection);
+        bool owed = false;
+        {
+            std::scoped_lock locker(fSecretsLock);
+            owed = fPassword->pendingWrite || fBluetoothDevicePwd->pendingWrite;
+        }
+        if (QCoreApplication::instance() && owed)
+            QMetaObject::invokeMethod(this, "flushSecrets", Qt::QueuedConnection);
         return;
     }
     for (Secret* secret : {fPassword.get(), fBluetoothDevicePwd.get()}) {
-        if (!secret->pendingWrite)
-            continue;
+        QString value;
+        {
+            std::scoped_lock locker(fSecretsLock);
+            if (!secret->pendingWrite)
+                continue;
+            value = secret->value;
+        }
         QString error;
-        const auto result = secret->value.isEmpty() ? fStore->Remove(secret->key, error)
-                                                    : fStore->Write(secret->key, secret->value, error);
+        const auto result = value.isEmpty() ? fStore->Remove(secret->key, error)
+                                            : fStore->Write(secret->key, value, error);
         if (result == ICredentialStore::Result::Unavailable) {
             warnStoreUnavailable(*secret, error);
             continue;
         }
-        secret->pendingWrite = false;
+        std::scoped_lock locker(fSecretsLock);
+        // A value set while the store wrote is still owed to it.
+        if (secret->value == value)
+            secret->pendingWrite = false;
         secret->asked = true;
     }
 }
 
 void TConfig::warnStoreUnavailable(Secret& secret, const QString& error)
 {
-    if (secret.warned)
-        return;
-    secret.warned = true;
+    {
+        std::scoped_lock locker(fSecretsLock);
+        if (secret.warned)
+            return;
+        secret.warned = true;
+    }
     warnTrace(QStringLiteral("TConfig: no credential store answers (%s); the setting %s is kept in "
                              "memory only for this run"),
               {error, secret.key});

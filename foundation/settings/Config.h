@@ -23,7 +23,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace QuindraConfig {
 Q_NAMESPACE
@@ -338,7 +340,8 @@ private:
     void markChanged() { fDirty = true; }
     void setSecret(Secret& secret, const QString& value);
     QString readSecret(Secret& secret);
-    void flushSecrets();
+    // Invokable: a save on a worker hands the passwords to the main thread.
+    Q_INVOKABLE void flushSecrets();
     void warnStoreUnavailable(Secret& secret, const QString& error);
     void keepBrokenFile();
     QString folderIn(const QString& base, const QString& name, bool create);
@@ -397,7 +400,9 @@ private:
     // Further state.
     QString fFilePath;
     TConfigFolders fFolders;
-    bool fDirty = true;
+    // Changed and saved by the main thread and by the web-service thread
+    // (the connection saves the settings there).
+    std::atomic<bool> fDirty{true};
     bool fLoading = false;
     bool fLoadFailed = false;
     QString fIOerrorMsg;
@@ -407,6 +412,10 @@ private:
     int fHardCrashStatus = 0;
     std::shared_ptr<ICredentialStore> fStore;
     bool fStoreReady = false;
+    // The passwords are set and read on any thread, and handed to the store
+    // on the main thread: their fields are kept under the lock, never held
+    // while the store is asked (it may wait for its answer in an event loop).
+    std::mutex fSecretsLock;
     std::unique_ptr<Secret> fPassword;
     std::unique_ptr<Secret> fBluetoothDevicePwd;
 };

@@ -197,6 +197,78 @@ TEST(Exif, OneHeaderWalkGivesTheRecordTheStoredSizeAndWhereTheThumbnailLies)
         << "a record exactly where ReadBytes finds one";
 }
 
+namespace {
+
+// The JPEG with segments of padding (APP2, as colour profiles are stored)
+// after its Exif block, making its header that much longer.
+QByteArray withPadding(const QByteArray& jpeg, int segments, int segmentLength)
+{
+    qsizetype at = 2;
+    while (at + 4 <= jpeg.size() && quint8(jpeg[at]) == 0xFF && (quint8(jpeg[at + 1]) & 0xF0) == 0xE0)
+        at += 2 + ((quint8(jpeg[at + 2]) << 8) | quint8(jpeg[at + 3]));
+    QByteArray padding;
+    for (int i = 0; i < segments; ++i) {
+        padding += char(0xFF);
+        padding += char(0xE2);
+        padding += char((segmentLength >> 8) & 0xFF);
+        padding += char(segmentLength & 0xFF);
+        padding += QByteArray(segmentLength - 2, 'p');
+    }
+    return jpeg.left(at) + padding + jpeg.mid(at);
+}
+
+} // namespace
+
+TEST(Exif, FileHeaderReadInOnePieceGivesWhatTheWalkGivesWhateverItsLength)
+{
+    TExifTags tags;
+    tags.DateTimeOriginal = at(2018, 3, 4, 5, 6, 7);
+    tags.Orientation = 8;
+    tags.Thumbnail = smallJpeg(160, 120);
+    const QByteArray camera = TExifWriter::WithTags(smallJpeg(400, 300), tags);
+    struct TCase {
+        const char* name;
+        QByteArray bytes;
+    };
+    const TCase cases[] = {
+        {"header in the first piece", camera},
+        {"header in the second piece", withPadding(camera, 1, 40000)},
+        {"header longer than both pieces", withPadding(camera, 3, 60000)},
+        {"no Exif block", smallJpeg(64, 48)},
+        {"file shorter than the first piece", TExifWriter::WithTags(smallJpeg(8, 6), tags)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TExifReader::TJpegHeader walked;
+        ASSERT_TRUE(readHeader(c.bytes, walked));
+        QBuffer file;
+        file.setData(c.bytes);
+        file.open(QIODevice::ReadOnly);
+        TExifReader::TJpegHeader read;
+        ASSERT_TRUE(TExifReader::ReadJpegFileHeader(file, read));
+        EXPECT_EQ(read.hasExif, walked.hasExif);
+        EXPECT_EQ(read.data.Orientation, walked.data.Orientation);
+        EXPECT_EQ(read.data.DateTimeOriginal, walked.data.DateTimeOriginal);
+        EXPECT_EQ(read.frameSize, walked.frameSize);
+        EXPECT_TRUE(read.frameSize.isValid());
+        EXPECT_EQ(read.thumbnailOffset, walked.thumbnailOffset);
+        EXPECT_EQ(read.thumbnailLength, walked.thumbnailLength);
+        if (walked.thumbnailOffset >= 0) {
+            EXPECT_EQ(c.bytes.mid(read.thumbnailOffset, read.thumbnailLength), tags.Thumbnail);
+        }
+    }
+    // What is no JPEG, or a JPEG cut inside its header, gives what the walk gives.
+    for (const QByteArray& odd : {seed("tiff-ii"), QByteArray(), camera.left(frameMarkerAt(camera) + 4)}) {
+        TExifReader::TJpegHeader walked, read;
+        const bool walkedOk = readHeader(odd, walked);
+        QBuffer file;
+        file.setData(odd);
+        file.open(QIODevice::ReadOnly);
+        EXPECT_EQ(TExifReader::ReadJpegFileHeader(file, read), walkedOk);
+        EXPECT_EQ(read.frameSize, walked.frameSize);
+    }
+}
+
 TEST(Exif, FramesThePictureCodecMayRefuseLeaveTheSizeToIt)
 {
     const QByteArray jpeg = smallJpeg(64, 48);

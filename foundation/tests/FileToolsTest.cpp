@@ -440,3 +440,43 @@ TEST_F(FileToolsTemp, StreamsWriteReadAndAppend)
     EXPECT_EQ(readFile(file), QByteArray("whole"));
     EXPECT_THROW(TFileTools::StreamSaveToFile(QByteArray("x"), path("missing/file")), EFileError);
 }
+
+TEST_F(FileToolsTemp, RangesAndHeadsAreReadWholeOrNotAtAll)
+{
+    QByteArray data(40000, Qt::Uninitialized);
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char(i * 7);
+    writeFile(path("picture.jpg"), data);
+    ASSERT_TRUE(QDir(fDir.path()).mkdir("folder"));
+    struct TCase {
+        const char* name;
+        QString file;
+        qint64 offset;
+        qint64 length;
+        qint64 expectedSize;
+        QByteArray result;
+    };
+    const TCase cases[] = {
+        {"a range inside", path("picture.jpg"), 1000, 5000, 40000, data.mid(1000, 5000)},
+        {"any size", path("picture.jpg"), 39990, 10, -1, data.right(10)},
+        {"past the end", path("picture.jpg"), 39990, 11, -1, {}},
+        {"another size than expected", path("picture.jpg"), 0, 10, 39999, {}},
+        {"no length", path("picture.jpg"), 0, 0, -1, {}},
+        {"no such file", path("missing.jpg"), 0, 10, -1, {}},
+        {"a folder", path("folder"), 0, 10, -1, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TFileTools::ReadRange(c.file, c.offset, c.length, c.expectedSize), c.result);
+    }
+
+    qint64 size = 0;
+    EXPECT_EQ(TFileTools::ReadHead(path("picture.jpg"), 16384, size), data.left(16384));
+    EXPECT_EQ(size, 40000);
+    EXPECT_EQ(TFileTools::ReadHead(path("picture.jpg"), 100000, size), data) << "a file shorter than the piece, whole";
+    EXPECT_EQ(size, 40000);
+    EXPECT_TRUE(TFileTools::ReadHead(path("missing.jpg"), 16384, size).isEmpty());
+    EXPECT_EQ(size, -1);
+    EXPECT_TRUE(TFileTools::ReadHead(path("folder"), 16384, size).isEmpty());
+    EXPECT_EQ(size, -1);
+}

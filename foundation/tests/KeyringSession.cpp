@@ -1,9 +1,9 @@
 #include "KeyringSession.h"
 
+#include "testsupport/ChildProcess.h"
 #include "testsupport/SourceTree.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QStandardPaths>
 
 namespace keyringsession {
@@ -22,21 +22,20 @@ bool runChild(const QString& mode, const QString& testName, QString& output)
 {
     const QString script =
         testsupport::sourcePath(QStringLiteral("foundation/tests/keyring-session.sh"));
-    QProcess child;
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QStringLiteral("dbus-run-session"),
-                {QStringLiteral("--"), QStringLiteral("/bin/sh"), script, mode,
-                 QCoreApplication::applicationFilePath(),
-                 QStringLiteral("--gtest_filter=") + testName});
-    if (!child.waitForFinished(120000)) {
-        child.kill();
-        child.waitForFinished();
-        output = QString::fromLocal8Bit(child.readAll()) + QStringLiteral("\n(timed out)");
-        return false;
-    }
-    output = QString::fromLocal8Bit(child.readAll());
-    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
-        && output.contains(QStringLiteral("[  PASSED  ] 1 test"));
+    QList<QPair<QString, QString>> environment;
+#if defined(__SANITIZE_THREAD__)
+    // The child's GLib threads are not ours to check (see the file).
+    environment.append({QStringLiteral("TSAN_OPTIONS"),
+                        qEnvironmentVariable("TSAN_OPTIONS") + QStringLiteral(" suppressions=")
+                            + testsupport::sourcePath(QStringLiteral("foundation/tests/keyring-child.tsan.supp"))});
+#endif
+    int exitCode = -1;
+    output = QString::fromLocal8Bit(testsupport::runToEnd(
+        QStringLiteral("dbus-run-session"),
+        {QStringLiteral("--"), QStringLiteral("/bin/sh"), script, mode, QCoreApplication::applicationFilePath(),
+         QStringLiteral("--gtest_filter=") + testName},
+        120000, &exitCode, true, environment));
+    return exitCode == 0 && output.contains(QStringLiteral("[  PASSED  ] 1 test"));
 }
 
 } // namespace keyringsession

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -147,6 +148,31 @@ TEST_F(SettingsFixture, PasswordSavedFromABackgroundTaskReachesTheStore)
         EXPECT_EQ(next->Login(), QStringLiteral("alice"));
         EXPECT_EQ(next->Password(), QStringLiteral("pw-from-worker"));
     }
+}
+
+// The worker sets and saves while the main thread hands the passwords to the
+// store and reads them: the last one set is the one the store keeps.
+TEST_F(SettingsFixture, PasswordsSavedByAWorkerWhileTheMainThreadHandsThemOver)
+{
+    auto config = makeConfig();
+    config->CredentialStoreReady();
+    config->SetLogin(QStringLiteral("alice"));
+    std::atomic<bool> done{false};
+    std::thread worker([&]() {
+        for (int i = 0; i < 40; ++i) {
+            config->SetPassword(QStringLiteral("pw-%1").arg(i));
+            config->Save();
+        }
+        done = true;
+    });
+    while (!done) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(config->Password().startsWith(QLatin1String("pw-")) || config->Password().isEmpty());
+    }
+    worker.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store->values.value(QStringLiteral("Password")), QStringLiteral("pw-39"));
+    EXPECT_EQ(config->Password(), QStringLiteral("pw-39"));
 }
 
 TEST_F(SettingsFixture, WithoutCredentialStorePasswordStaysInMemoryWithWarning)

@@ -28,12 +28,7 @@ std::size_t TOrderBitmapCacheIdHash::operator()(const TOrderBitmapCacheId& id) c
 
 // --- Proxy -----------------------------------------------------------------
 
-TOrderBitmapCacheNotifProxy::TOrderBitmapCacheNotifProxy(QObject* component,
-                                                         std::shared_ptr<const TBitmapTaskServices> services)
-    : fComponent(component)
-    , fServices(std::move(services))
-{
-}
+TOrderBitmapCacheNotifProxy::TOrderBitmapCacheNotifProxy(QObject* component) : fComponent(component) {}
 
 void TOrderBitmapCacheNotifProxy::OnOrderBitmapLoaded(const std::shared_ptr<IOrderBitmap>& bmp)
 {
@@ -42,22 +37,43 @@ void TOrderBitmapCacheNotifProxy::OnOrderBitmapLoaded(const std::shared_ptr<IOrd
         if (fComponent.isNull())
             return;
     }
-    bitmapMainThreadSynchro(*fServices, [this, &bmp]() {
-        QObject* component;
-        {
-            TLock lock(orderBitmapCacheLock());
-            component = fComponent.data();
+    if (platform::isMainThread()) {
+        tellComponent(bmp);
+        return;
+    }
+    // A worker only tells the control: it goes on with the next build at
+    // once instead of waiting for the main thread, and the main thread tells
+    // every control whose bitmap came meanwhile in one turn of its loop.
+    platform::mainThreadPost([self = shared_from_this(), bmp]() {
+        try {
+            self->tellComponent(bmp);
+        } catch (const ECancel& e) {
+            debugTrace(QStringLiteral("TOrderCachedBitmap.onBitmapBuilt / notifs"), &e);
+        } catch (const std::exception& e) {
+            errorTrace(QStringLiteral("TOrderCachedBitmap.onBitmapBuilt / notifs"), &e);
+        } catch (...) {
+            errorTrace(QStringLiteral("TOrderCachedBitmap.onBitmapBuilt / notifs: unknown exception"));
         }
-        // Read again on the main thread, where controls are destroyed.
-        if (!component)
-            return;
-        auto* notif = dynamic_cast<IOrderBitmapNotif*>(component);
-        if (!notif)
-            throw EappBase(QStringLiteral("TOrderBitmapCacheNotifProxy.OnOrderBitmapLoaded: invalid component"));
+    });
+}
+
+void TOrderBitmapCacheNotifProxy::tellComponent(const std::shared_ptr<IOrderBitmap>& bmp)
+{
+    QObject* component;
+    {
+        TLock lock(orderBitmapCacheLock());
+        component = fComponent.data();
+    }
+    // Read again on the main thread, where controls are destroyed.
+    if (!component)
+        return;
+    auto* notif = dynamic_cast<IOrderBitmapNotif*>(component);
+    if (!notif)
+        throw EappBase(QStringLiteral("TOrderBitmapCacheNotifProxy.OnOrderBitmapLoaded: invalid component"));
+    if (debugTraceEnabled())
         debugTrace(QStringLiteral("TOrderBitmapCacheNotifProxy.OnOrderBitmapLoaded: comp=%s(%p)"),
                    {component->objectName(), static_cast<const void*>(component)});
-        notif->OnOrderBitmapLoaded(bmp);
-    });
+    notif->OnOrderBitmapLoaded(bmp);
 }
 
 void TOrderBitmapCacheNotifProxy::onControlDestroyed()
@@ -159,18 +175,20 @@ void TOrderBitmapCache::CleanUp(bool force)
     std::size_t n = fItemsLru.size();
     while (n > 0 && !fItemsLru.empty() && (force || toCleanUpLocked())) {
         --n;
-        IOrderBitmapForCachePtr item = std::move(fItemsLru.front());
-        fItemsLru.pop_front();
-        auto slot = fItems.find(item->CacheKey());
-        if (item->IsUsed()) {
-            // Held by a control, a build or drawing code: it survives, at the tail.
-            fItemsLru.push_back(item);
-            if (slot != fItems.end())
-                slot->second.lru = std::prev(fItemsLru.end());
+        const auto head = fItemsLru.begin();
+        // Held by a control, a build or drawing code beyond the list and the
+        // table: it survives, at the tail. The node moves whole, so the
+        // table's place of it holds. (IsUsed's count, read here without
+        // taking the lock again: every Access makes this walk while the
+        // cache is over its limits, and a screen that holds hundreds of
+        // entries must not keep the builds waiting meanwhile.)
+        if (head->use_count() > 2) {
+            fItemsLru.splice(fItemsLru.end(), fItemsLru, head);
             continue;
         }
-        if (slot != fItems.end())
-            fItems.erase(slot);
+        IOrderBitmapForCachePtr item = std::move(*head);
+        fItemsLru.erase(head);
+        fItems.erase(item->CacheKey());
         lock.unlock();
         item->CacheDetach(ttwm_nowait);
         item.reset();
@@ -348,7 +366,7 @@ IOrderBitmapNotifPtr TOrderBitmapCache::notifProxyFor(QObject* component)
     TLock lock(orderBitmapCacheLock());
     std::shared_ptr<TOrderBitmapCacheNotifProxy>& proxy = fCtrlNotifLst[component];
     if (!proxy)
-        proxy = std::make_shared<TOrderBitmapCacheNotifProxy>(component, fServices);
+        proxy = std::make_shared<TOrderBitmapCacheNotifProxy>(component);
     return proxy;
 }
 

@@ -32,18 +32,22 @@
 class IMainFrame;
 
 // Stands for a control in the entries' waiting lists: the control is told
-// on the main thread, and only while it lives.
-class TOrderBitmapCacheNotifProxy : public IOrderBitmapNotif {
+// on the main thread, and only while it lives. A build on a worker posts the
+// news to the main thread and goes on without waiting for it.
+class TOrderBitmapCacheNotifProxy : public IOrderBitmapNotif,
+                                    public std::enable_shared_from_this<TOrderBitmapCacheNotifProxy> {
 public:
-    TOrderBitmapCacheNotifProxy(QObject* component, std::shared_ptr<const TBitmapTaskServices> services);
+    explicit TOrderBitmapCacheNotifProxy(QObject* component);
 
     void OnOrderBitmapLoaded(const std::shared_ptr<IOrderBitmap>& bmp) override;
     // The control is gone: later notifications find nothing to call.
     void onControlDestroyed();
 
 private:
+    // Main thread: calls the control, when it still lives.
+    void tellComponent(const std::shared_ptr<IOrderBitmap>& bmp);
+
     QPointer<QObject> fComponent;
-    std::shared_ptr<const TBitmapTaskServices> fServices;
 };
 
 class TOrderBitmapCache : public TImageCache, public IMainBitmapCache {

@@ -323,11 +323,8 @@ void TOrderBitmapCacheItem::onBitmapBuild()
     QImage surface;
     std::unique_ptr<TQDRbitmap> bitmap;
     try {
-        {
-            TLock lock(orderBitmapCacheLock());
-            if (fCacheDetached)
-                throw ECancel();
-        }
+        // Listed as running above: a source that goes from here on waits
+        // for this build, and a detach meanwhile is seen when it ends.
         fImageSource->onBitmapLoadErrorClear(fMain);
         fImageSource->onAsyncBitmapBuild(fMain, fBitmapWidthMax, fBitmapHeightMax, fBitmapMode, surface, bitmap);
         if (TThreadTaskQueueBase* queue = bitmapCurrentQueue(*fServices); queue && queue->hasHighPriorityTasks())

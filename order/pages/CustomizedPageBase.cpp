@@ -5,6 +5,7 @@
 #include "foundation/lang/LangTexts.h"
 
 #include "interfaces/main/MainFrame.h"
+#include "order/cache/OrderBitmapCacheItem.h"
 #include "order/images/OrderImageBase.h"
 #include "order/pages/CustomizedFrame.h"
 #include "order/products/Product.h"
@@ -39,6 +40,12 @@ QList<TCustomizedFrame*> TCustomizedPageBase::GetFrames() const
     return list;
 }
 
+void TCustomizedPageBase::framesChanging()
+{
+    CacheInvalidate(nullptr);
+    orderBitmapWaitBuildsOf(this);
+}
+
 void TCustomizedPageBase::SetFrames(const QList<TCustomizedFrame*>& frames)
 {
     const QList<TCustomizedFrame*> old = framesExtract();
@@ -60,6 +67,7 @@ void TCustomizedPageBase::FrameAdd(TCustomizedFrame* frame)
 {
     if (!frame)
         return;
+    framesChanging();
     frame->SetPage(this);
     fCustomizedFrameList->Add(frame);
 }
@@ -67,6 +75,7 @@ void TCustomizedPageBase::FrameAdd(TCustomizedFrame* frame)
 QList<TCustomizedFrame*> TCustomizedPageBase::framesExtract()
 {
     QList<TCustomizedFrame*> frames = GetFrames();
+    framesChanging();
     fCustomizedFrameList->Clear();
     return frames;
 }

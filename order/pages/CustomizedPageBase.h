@@ -83,6 +83,9 @@ public:
     QString DebugLabel() override;
 
 protected:
+    // A drawing of the page on a cache thread walks its frames: it is
+    // dropped and waited for before the list changes.
+    void framesChanging();
     // Takes every frame out of the list without freeing it, in order.
     QList<TCustomizedFrame*> framesExtract();
 

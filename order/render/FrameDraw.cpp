@@ -105,7 +105,11 @@ void TCustomizedFrame::draw(IMainFrame* main, QPainter& canvas, const QRectF& lo
     info.frameRectCalc = frameRect;
     info.srcAsDstOrigin = true;
     const QTransform matrix = TPrintOrderEffects::MatrixCalc(info);
-    setLocMatrix(matrix);
+    // The canvas's hit tests follow its own drawing, on the main thread; a
+    // preview drawn on a cache thread (at its own size, maybe on two threads
+    // at once) leaves the frame's matrix alone.
+    if (platform::isMainThread())
+        setLocMatrix(matrix);
     const QTransform saved = canvas.transform();
     canvas.setTransform(matrix, true);
     try {

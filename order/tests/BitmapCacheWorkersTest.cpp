@@ -2,7 +2,7 @@
 // it: a page of thumbnails is built side by side in the order the list asked
 // for it, one picture asked twice at once is built once, the pictures
 // scrolled away lose their waiting builds, and every result reaches the list
-// on the main thread.
+// on the main thread, without a worker waiting for the main thread to take it.
 
 #include "BitmapCacheFixture.h"
 
@@ -156,6 +156,50 @@ TEST_F(BitmapCacheWorkers, PicturesScrolledAwayLoseTheirWaitingBuildsAndTheNewPa
         EXPECT_TRUE(cache->Access(sources[i].get(), 150, 150, obm_sizeMax)->IsBitmapLoaded()) << "picture " << i;
     }
     cache->controlDestroyed(&control);
+}
+
+TEST_F(BitmapCacheWorkers, WorkersBuildOnWhileTheMainThreadIsBusyAndTheListIsToldAfterwards)
+{
+    TThreadTaskQueue queue(QCoreApplication::instance(), &main, QStringLiteral("Bitmap Queue"), 2);
+    TFakeBitmapControl control;
+    pass(control, &queue, 0, 12);
+    // The main thread does not turn its event loop meanwhile: a worker that
+    // waited for it to tell the list would hold up every build after it.
+    const auto built = [&]() {
+        return std::all_of(sources.begin(), sources.end(), [&](const std::unique_ptr<TFakeBitmapSource>& source) {
+            return cache->Access(source.get(), 150, 150, obm_sizeMax)->IsBitmapLoaded();
+        });
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!built() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(built());
+    EXPECT_EQ(control.CallCount(), 0) << "told on the main thread only";
+
+    ASSERT_TRUE(testsupport::waitFor([&]() { return control.CallCount() == 12; }));
+    for (const auto& call : control.Calls())
+        EXPECT_TRUE(call.onMainThread);
+    for (const auto& source : sources)
+        EXPECT_EQ(source->builds.load(), 1);
+    cache->controlDestroyed(&control);
+}
+
+TEST_F(BitmapCacheWorkers, NewsForAControlDestroyedBeforeItArrivesIsDropped)
+{
+    TThreadTaskQueue queue(QCoreApplication::instance(), &main, QStringLiteral("Bitmap Queue"), 2);
+    TFakeBitmapControl control;
+    pass(control, &queue, 0, 4);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!cache->Access(sources[3].get(), 150, 150, obm_sizeMax)->IsBitmapLoaded()
+           && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(cache->Access(sources[3].get(), 150, 150, obm_sizeMax)->IsBitmapLoaded());
+    // The four results are on their way to the main thread, which has not
+    // turned its loop yet; the control goes first.
+    cache->controlDestroyed(&control);
+    ASSERT_TRUE(testsupport::waitFor([&]() { return idle(queue); }));
+    platform::sleepPumping(50);
+    EXPECT_EQ(control.CallCount(), 0);
 }
 
 TEST_F(BitmapCacheWorkers, PictureAskedOffTheMainThreadWhileAWorkerWaitsForTheMainThreadIsStillTold)

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -29,14 +30,16 @@ public:
     }
     ~TTestImage() override { --sLive; }
 
-    static inline int sLive = 0;
+    // Pictures are made, read and dropped on worker threads too (the
+    // sending renders them in parallel): the counts are atomic.
+    static inline std::atomic<int> sLive{0};
     QString fPath;
     QSizeF fSize;
     std::optional<TSimplifiedExifData> fExif;
     bool fValid = true;
 
     // Counts the id questions, so that tests can tell a lookup from a scan.
-    static inline qint64 sIdCalls = 0;
+    static inline std::atomic<qint64> sIdCalls{0};
     QString GetImageID() override
     {
         ++sIdCalls;

@@ -197,6 +197,30 @@ TEST(PageRender, PagePreviewBuildsItsFramesWithinTheTask)
     EXPECT_EQ(img.pixelColor(5, 195), QColor(Qt::white));
 }
 
+// The canvas places its hit tests by the matrix its own drawing leaves in
+// each frame; a preview of the page drawn meanwhile on a worker, at another
+// size, leaves it alone.
+TEST(PageRender, PreviewDrawnOnAWorkerLeavesTheFramesMatrixOfTheCanvas)
+{
+    TDesignFixture fx;
+    fx.render(200, 100);
+    const QTransform canvasMatrix = fx.green->getLocMatrix();
+    std::unique_ptr<TQDRbitmap> bitmap;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        TBitmapBuildTaskScope scope(&fx.queue, {});
+        QImage surface;
+        fx.page->onAsyncBitmapBuild(&fx.main, 50, 25, obm_sizeMax, surface, bitmap);
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->Width(), 50);
+    EXPECT_EQ(fx.green->getLocMatrix(), canvasMatrix);
+}
+
 namespace {
 
 // A 30 x 30 clipart whose 10-pixel bands are coloured by piece: corners

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 TEST(MainThread, WorkerCallRunsOnMainThreadAndWaits)
 {
@@ -61,4 +62,37 @@ TEST(MainThread, PumpingSleepServesWorkerCalls)
         platform::sleepPumping(20);
     EXPECT_TRUE(workerDone);
     worker.join();
+}
+
+TEST(MainThread, PostedCallsRunOnTheMainThreadInOrderWhileTheWorkerGoesOn)
+{
+    static constexpr int Count = 200;
+    std::vector<int> ran;
+    std::atomic<bool> offMain{false};
+    // The worker posts everything and ends without the main thread having
+    // run the event loop once: it never waited for it.
+    std::thread worker([&]() {
+        for (int i = 0; i < Count; ++i)
+            platform::mainThreadPost([&ran, &offMain, i]() {
+                if (!platform::isMainThread())
+                    offMain = true;
+                ran.push_back(i);
+                // A call posted from a posted call runs too, after it.
+                if (i == Count - 1)
+                    platform::mainThreadPost([&ran]() { ran.push_back(Count); });
+            });
+    });
+    worker.join();
+    EXPECT_TRUE(ran.empty());
+    EXPECT_TRUE(testsupport::waitFor([&]() { return int(ran.size()) == Count + 1; }));
+    EXPECT_FALSE(offMain);
+    for (int i = 0; i <= Count && i < int(ran.size()); ++i)
+        ASSERT_EQ(ran[size_t(i)], i);
+
+    // After a quiet time, one call alone still runs at the next turn.
+    platform::sleepPumping(20);
+    bool late = false;
+    std::thread again([&]() { platform::mainThreadPost([&late]() { late = true; }); });
+    again.join();
+    EXPECT_TRUE(testsupport::waitFor([&]() { return late; }));
 }

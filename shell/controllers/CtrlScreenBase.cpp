@@ -148,6 +148,30 @@ void TCtrlCommonBase::status(const QString& text)
     onMainThreadChecked([&]() { OnStatusText(text); });
 }
 
+namespace {
+
+// Runs an end of wait on the main thread for a worker. A worker whose task is
+// cancelled meanwhile is refused the main-thread call before it runs (the
+// cancel reaches the task as ECancel); the wait must end all the same, or the
+// screen would stay locked: then only its count goes down, from the main
+// thread's loop, and the cancel goes on to the task.
+void endWaitFromWorker(const std::shared_ptr<TCtrlCommonBase>& screen, const std::function<void()>& body)
+{
+    bool ran = false;
+    try {
+        TThreadTaskQueueWithoutThread::MainThreadSynchro([&ran, &body]() {
+            ran = true;
+            body();
+        });
+    } catch (...) {
+        if (!ran)
+            platform::mainThreadPost([screen]() { screen->waitEnd(); });
+        throw;
+    }
+}
+
+} // namespace
+
 void TCtrlCommonBase::waitStart()
 {
     mainThreadCheck();
@@ -173,7 +197,7 @@ void TCtrlCommonBase::waitEnd()
     if (isMainThread())
         body();
     else
-        TThreadTaskQueueWithoutThread::MainThreadSynchro(body);
+        endWaitFromWorker(std::static_pointer_cast<TCtrlCommonBase>(shared_from_this()), body);
 }
 
 // The message box takes the keyboard while it is open and leaves none when
@@ -205,7 +229,7 @@ void TCtrlCommonBase::waitEndError(const QString& errorText, QWidget* focusContr
     if (isMainThread())
         body();
     else
-        TThreadTaskQueueWithoutThread::MainThreadSynchro(body);
+        endWaitFromWorker(std::static_pointer_cast<TCtrlCommonBase>(shared_from_this()), body);
 }
 
 void TCtrlCommonBase::waitEndEx(const std::exception& e, QWidget* focusControl)
@@ -226,7 +250,7 @@ void TCtrlCommonBase::waitEndEx(const std::exception& e, QWidget* focusControl)
     if (isMainThread())
         body();
     else
-        TThreadTaskQueueWithoutThread::MainThreadSynchro(body);
+        endWaitFromWorker(std::static_pointer_cast<TCtrlCommonBase>(shared_from_this()), body);
 }
 
 QString appDateFormat()
@@ -319,6 +343,15 @@ QString TCtrlCommonBase::AppMemoryUsageStrReleaseFast() const
 TCtrlStepBase::TCtrlStepBase(IMainFrame* mainFrame, QWidget* tabItem)
     : TCtrlCommonBase(mainFrame, tabItem), fStepTabItem(tabItem)
 {
+}
+
+void TCtrlStepBase::OnClose()
+{
+    TCtrlCommonBase::OnClose();
+    // A closed step waits for nothing more. Its tasks hold it themselves
+    // while they run; one its queue drops unrun (the window closing, a send
+    // stopped for the kiosk code) would leave it holding itself for ever.
+    waitHoldRelease();
 }
 
 // ---- TCtrlPopupBase --------------------------------------------------------

@@ -171,6 +171,7 @@ public:
     void OnStepExit() override {}
     void OnStepPrepareExit() override {}
     bool OnLangChanged() override { return false; }
+    void OnClose() override;
 
     QWidget* StepTabItem() const { return fStepTabItem; }
 

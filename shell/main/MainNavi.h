@@ -726,7 +726,9 @@ private:
     quint32 fRootFolderTick = 0;
     bool fDebugInfoToUpdate = false;
     bool fWaitingGuiTasks = false;
-    bool fWaitingGuiTasksGuiLock = false;
+    // Set by any thread that queues a GUI task which locks the window; read
+    // and cleared by the main thread.
+    std::atomic<bool> fWaitingGuiTasksGuiLock{false};
     bool fLanguageToCheck = false;
     IThreadTaskPtr fLanguageCheckTask;
     IThreadTaskPtr fLanguageChangedTask;

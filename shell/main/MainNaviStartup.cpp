@@ -270,10 +270,9 @@ void TMainNavi::FormDestroy() noexcept
         languageTasksCancel();
         setGuardShowHandler({});
         controllerClose();
-        // The widgets the screens let go wait for their deletion: they go now,
-        // while the window and the services their destructors reach are
-        // whole, not at some later turn of the event loop, after the window
-        // they point to.
+        // A closed step lets its scroll box and tiles go later, out of the
+        // window; they call the window when they go (the bitmap cache), so
+        // they go now, while it is whole, as the event loop's end would.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // A send or any other call still running on the web-service queue
         // works on the order and the screens: it is cancelled and ends here,

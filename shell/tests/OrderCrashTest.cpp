@@ -3,10 +3,10 @@
 // with a one-second backup delay and is killed with SIGKILL; started again
 // on the same files, it reloads the backup, and the order comes back whole.
 #include "OrderWindowFixture.h"
+#include "testsupport/ChildProcess.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QProcess>
 #include <QTest>
 #include <QThread>
 
@@ -53,20 +53,19 @@ protected:
     // Starts the child in a mode; it works in fDir.
     void startChild(const QString& mode)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(ChildModeEnv), mode);
-        env.insert(QString::fromLatin1(ChildDirEnv), fDir.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        fChild.setProcessEnvironment(env);
-        fChild.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        fChild.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OrderCrashChild.Run")});
-        ASSERT_TRUE(fChild.waitForStarted(10000));
+        testsupport::TChildProcess::TOptions options;
+        options.environment = {{QString::fromLatin1(ChildModeEnv), mode},
+                               {QString::fromLatin1(ChildDirEnv), fDir.path()},
+                               {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
+        ASSERT_TRUE(fChild.Start(QCoreApplication::applicationFilePath(),
+                                 {QStringLiteral("--gtest_filter=OrderCrashChild.Run")}, options))
+            << fChild.Error().toStdString();
     }
     bool waitForFile(const QString& name)
     {
         QDeadlineTimer deadline(30000);
         while (!QFile::exists(fDir.filePath(name))) {
-            if (deadline.hasExpired() || fChild.state() == QProcess::NotRunning)
+            if (deadline.hasExpired() || !fChild.Running())
                 return false;
             QThread::msleep(5);
         }
@@ -74,21 +73,21 @@ protected:
     }
     void killChild()
     {
-        ASSERT_EQ(::kill(static_cast<pid_t>(fChild.processId()), SIGKILL), 0);
-        ASSERT_TRUE(fChild.waitForFinished(10000));
-        EXPECT_EQ(fChild.exitStatus(), QProcess::CrashExit);
+        ASSERT_TRUE(fChild.Kill(SIGKILL));
+        ASSERT_TRUE(fChild.WaitForFinished(10000));
+        EXPECT_TRUE(fChild.Crashed());
     }
     // Starts the application again on the same files: the order it reloads.
     QString restartAndReport()
     {
         startChild(QStringLiteral("report"));
-        EXPECT_TRUE(fChild.waitForFinished(60000));
-        EXPECT_EQ(fChild.exitCode(), 0);
+        EXPECT_TRUE(fChild.WaitForFinished(60000));
+        EXPECT_EQ(fChild.ExitCode(), 0);
         return QString::fromUtf8(fileBytes(fDir.filePath(QStringLiteral("report"))));
     }
 
     QTemporaryDir fDir;
-    QProcess fChild;
+    testsupport::TChildProcess fChild;
 };
 
 } // namespace

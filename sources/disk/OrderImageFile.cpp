@@ -58,26 +58,47 @@ QString TOrderImageFile::mediaLabelForError()
 
 void TOrderImageFile::readHeader()
 {
+    {
+        std::scoped_lock locker(fInfoLock);
+        if (fHeaderRead)
+            return;
+    }
+    checkFile();
+    // A listing measures and dates every picture, and its thumbnail is asked
+    // for next: one walk through the header serves all three, and the
+    // header is read in one piece (what is not a JPEG is told by its first
+    // bytes). The file is read outside the lock; what it gave is kept under it.
+    qint64 size = -1;
+    TExifReader::TJpegHeader header;
+    const auto readJpeg = [this, &size, &header]() {
+        const QByteArray head = TFileTools::ReadHead(fimgpath, TExifReader::JpegHeadPiece, size);
+        if (size < 0 || size > TPictureDecoder::MaxFileSize())
+            return false; // the codec and the Exif reader report it their own way
+        try {
+            switch (TExifReader::ReadJpegHeaderFromHead(head, size, header)) {
+            case TExifReader::THeadWalk::Read:
+                return true;
+            case TExifReader::THeadWalk::Unreadable:
+                return false;
+            case TExifReader::THeadWalk::Longer: {
+                QFile file(fimgpath);
+                return file.open(QIODevice::ReadOnly) && file.size() == size
+                       && TExifReader::ReadJpegFileHeader(file, header);
+            }
+            }
+        } catch (const std::exception& e) {
+            errorTrace(QStringLiteral("TSimplifiedExifData.LoadFromGraphic(%s) failed"), {fimgpath}, &e);
+        }
+        return false;
+    };
+    const bool jpeg = readJpeg();
+    std::scoped_lock locker(fInfoLock);
     if (fHeaderRead)
         return;
-    checkFile();
     fHeaderRead = true;
-    QFile file(fimgpath);
-    if (!file.open(QIODevice::ReadOnly))
-        return; // the codec and the Exif reader report it their own way
-    fFileSize = file.size();
-    if (fFileSize > TPictureDecoder::MaxFileSize() || !TExifReader::IsJpeg(file.peek(4)))
+    fFileSize = size;
+    if (!jpeg)
         return;
-    // A listing measures and dates every picture, and its thumbnail is asked
-    // for next: one walk through the header serves all three.
-    TExifReader::TJpegHeader header;
-    try {
-        if (!TExifReader::ReadJpegHeader(file, header))
-            return;
-    } catch (const std::exception& e) {
-        errorTrace(QStringLiteral("TSimplifiedExifData.LoadFromGraphic(%s) failed"), {fimgpath}, &e);
-        return;
-    }
     fStoredSize = header.frameSize;
     fThumbOffset = header.thumbnailOffset;
     fThumbLength = header.thumbnailLength;
@@ -92,9 +113,17 @@ void TOrderImageFile::readHeader()
 
 bool TOrderImageFile::embeddedThumbnail(QSize storedSize, QImage& out)
 {
-    if (fThumbOffset >= 0) {
+    qint64 fileSize, thumbOffset;
+    quint32 thumbLength;
+    {
+        std::scoped_lock locker(fInfoLock);
+        fileSize = fFileSize;
+        thumbOffset = fThumbOffset;
+        thumbLength = fThumbLength;
+    }
+    if (thumbOffset >= 0) {
         checkFile();
-        switch (TPictureDecoder::EmbeddedAt(fimgpath, fFileSize, fThumbOffset, fThumbLength, storedSize, out)) {
+        switch (TPictureDecoder::EmbeddedAt(fimgpath, fileSize, thumbOffset, thumbLength, storedSize, out)) {
         case TPictureDecoder::TEmbedded::Found:
             return true;
         case TPictureDecoder::TEmbedded::Unfit:
@@ -108,54 +137,87 @@ bool TOrderImageFile::embeddedThumbnail(QSize storedSize, QImage& out)
 
 QSizeF TOrderImageFile::GetImageSize()
 {
-    if (fSize.width() >= 0)
-        return fSize;
+    {
+        std::scoped_lock locker(fInfoLock);
+        if (fSize.width() >= 0)
+            return fSize;
+    }
     readHeader();
     checkFile();
-    if (fFileSize >= 0 ? fFileSize > TPictureDecoder::MaxFileSize() : TPictureDecoder::FileTooBig(fimgpath))
+    qint64 fileSize;
+    QSize stored;
+    {
+        std::scoped_lock locker(fInfoLock);
+        fileSize = fFileSize;
+        stored = fStoredSize;
+    }
+    if (fileSize >= 0 ? fileSize > TPictureDecoder::MaxFileSize() : TPictureDecoder::FileTooBig(fimgpath))
         throw EImgNotSupported(FormatSafe(QStringLiteral("Image too big to be loaded: \"%s\""), {fimgpath}));
-    const QSize stored = fStoredSize.isValid() ? fStoredSize : TPictureDecoder::StoredSize(fimgpath);
+    if (!stored.isValid())
+        stored = TPictureDecoder::StoredSize(fimgpath);
     if (stored.width() <= 0 || stored.height() <= 0)
         throw EImgNotSupported(QStringLiteral("Image not accessible or not supported"));
     const int angle = GetImageOrientationBase();
-    if (angle == 90 || angle == 270)
-        fSize = QSizeF(stored.height(), stored.width());
-    else
-        fSize = QSizeF(stored.width(), stored.height());
+    const QSizeF size = angle == 90 || angle == 270 ? QSizeF(stored.height(), stored.width())
+                                                    : QSizeF(stored.width(), stored.height());
+    std::scoped_lock locker(fInfoLock);
+    fSize = size;
     return fSize;
 }
 
 const TSimplifiedExifData* TOrderImageFile::GetExifData()
 {
-    if (!fExifDataInit)
+    bool init;
+    {
+        std::scoped_lock locker(fInfoLock);
+        init = fExifDataInit;
+    }
+    if (!init)
         readHeader();
-    if (!fExifDataInit) {
+    {
+        std::scoped_lock locker(fInfoLock);
+        init = fExifDataInit;
+    }
+    if (!init) {
         checkFile();
         TSimplifiedExifData data;
-        if (data.LoadFromGraphic(fimgpath))
-            fExifData = data;
-        else
-            fExifData.reset();
-        fExifDataInit = true;
+        const bool loaded = data.LoadFromGraphic(fimgpath);
+        std::scoped_lock locker(fInfoLock);
+        if (!fExifDataInit) {
+            if (loaded)
+                fExifData = data;
+            else
+                fExifData.reset();
+            fExifDataInit = true;
+        }
     }
+    // Set once, then left alone until the cache is cleared.
+    std::scoped_lock locker(fInfoLock);
     return fExifData ? &*fExifData : nullptr;
 }
 
 QDateTime TOrderImageFile::GetImageDate()
 {
-    if (fDateInit)
-        return fDate;
-    fDateExif = false;
+    {
+        std::scoped_lock locker(fInfoLock);
+        if (fDateInit)
+            return fDate;
+    }
+    bool fromExif = false;
+    QDateTime date;
     const TSimplifiedExifData* exif = GetExifData();
     if (exif && exif->DateTimeOriginal.isValid()) {
-        fDate = exif->DateTimeOriginal;
-        fDateExif = true;
+        date = exif->DateTimeOriginal;
+        fromExif = true;
     } else if (exif && exif->DateTime.isValid()) {
-        fDate = exif->DateTime;
+        date = exif->DateTime;
     } else {
         checkFile();
-        fDate = QFileInfo(fimgpath).lastModified();
+        date = QFileInfo(fimgpath).lastModified();
     }
+    std::scoped_lock locker(fInfoLock);
+    fDate = date;
+    fDateExif = fromExif;
     fDateInit = true;
     return fDate;
 }
@@ -163,6 +225,7 @@ QDateTime TOrderImageFile::GetImageDate()
 bool TOrderImageFile::hasExifDate()
 {
     GetImageDate();
+    std::scoped_lock locker(fInfoLock);
     return fDateExif;
 }
 
@@ -174,6 +237,7 @@ void TOrderImageFile::SortAndDesignInfoPreLoad()
 
 void TOrderImageFile::ClearImageDataCache()
 {
+    std::unique_lock locker(fInfoLock);
     fSize = QSizeF(-1, -1);
     fExifDataInit = false;
     fExifData.reset();
@@ -184,6 +248,7 @@ void TOrderImageFile::ClearImageDataCache()
     fStoredSize = QSize();
     fThumbOffset = -1;
     fThumbLength = 0;
+    locker.unlock();
     TOrderImageBase::ClearImageDataCache();
 }
 
@@ -204,11 +269,16 @@ void TOrderImageFile::rotate(QImage& bmp, int angle)
         return;
     }
     // One transform for the whole turn: a full-size picture is copied once.
-    debugTrace(QStringLiteral("%s.LoadBitmap.rotate90: start %s"), {DebugLabel(), TAppTools::AppMemoryUsageStr()});
+    // The memory use is read for the trace only: it asks the system, which
+    // costs a thumbnail more than its turn.
+    const bool trace = debugTraceEnabled();
+    if (trace)
+        debugTrace(QStringLiteral("%s.LoadBitmap.rotate90: start %s"), {DebugLabel(), TAppTools::AppMemoryUsageStr()});
     bmp = bmp.transformed(QTransform().rotate(90.0 * turns));
     if (flip)
         bmp.mirror(true, false);
-    debugTrace(QStringLiteral("%s.LoadBitmap.rotate90: end %s"), {DebugLabel(), TAppTools::AppMemoryUsageStr()});
+    if (trace)
+        debugTrace(QStringLiteral("%s.LoadBitmap.rotate90: end %s"), {DebugLabel(), TAppTools::AppMemoryUsageStr()});
 }
 
 void TOrderImageFile::LoadBitmap(QImage& bmp, int bitmapWidthMax, int bitmapHeightMax, TOrderBitmapMode bitmapMode)

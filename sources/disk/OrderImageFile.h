@@ -17,6 +17,7 @@
 #include <QSizeF>
 #include <QString>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 // What an order archive offers to the pictures it packs.
@@ -73,6 +74,12 @@ private:
     // afresh; false when there is none fit for the picture.
     bool embeddedThumbnail(QSize storedSize, QImage& out);
 
+    // What is read of the file once, then kept: one picture is measured and
+    // drawn by several threads at once (a list's thumbnail and a page's
+    // preview, the placeholder of every missing picture). The fields are
+    // read and set under the lock; the file is read without it (a download
+    // may stand behind checkFile), and two threads may read it alike.
+    mutable std::mutex fInfoLock;
     QSizeF fSize{-1, -1};
     bool fExifDataInit = false;
     std::optional<TSimplifiedExifData> fExifData;

@@ -1,6 +1,7 @@
 #include "sources/disk/PictureDecoder.h"
 
 #include "foundation/exif/ExifReader.h"
+#include "foundation/files/FileTools.h"
 #include "foundation/image/ImageTools.h"
 
 #include <QFile>
@@ -186,14 +187,12 @@ bool TPictureDecoder::Embedded(const QString& path, QSize storedSize, QImage& ou
 TPictureDecoder::TEmbedded TPictureDecoder::EmbeddedAt(const QString& path, qint64 fileSize, qint64 offset,
                                                        quint32 length, QSize storedSize, QImage& out)
 {
-    if (offset < 0 || length < 4)
+    if (offset < 0 || length < 4 || fileSize > gMaxFileSize.load())
         return TEmbedded::Unreadable;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() != fileSize || fileSize > gMaxFileSize.load()
-        || offset > fileSize || qint64(length) > fileSize - offset || !file.seek(offset))
-        return TEmbedded::Unreadable;
-    QByteArray bytes(qsizetype(length), Qt::Uninitialized);
-    if (file.read(bytes.data(), length) != qint64(length) || !TExifReader::IsJpeg(bytes))
+    // Only the thumbnail's bytes are read, in one piece: every picture of a
+    // page is read so at once on every core.
+    const QByteArray bytes = TFileTools::ReadRange(path, offset, length, fileSize);
+    if (bytes.size() != qsizetype(length) || !TExifReader::IsJpeg(bytes))
         return TEmbedded::Unreadable;
     return decodeEmbedded(bytes, storedSize, out) ? TEmbedded::Found : TEmbedded::Unfit;
 }

@@ -365,10 +365,18 @@ public:
     }
     void ImageFeedEnd() override { add(QStringLiteral("end")); }
 
+    // A list of its own, never one sharing the recorded list's buffer: Qt
+    // checks whether a list is shared with a load that orders nothing, so the
+    // feed's next append could move the entries while the caller still reads
+    // them through a plain copy, unseen by any lock.
     QStringList calls()
     {
         std::scoped_lock locker(fLock);
-        return fCalls;
+        QStringList copy;
+        copy.reserve(fCalls.size());
+        for (const QString& call : fCalls)
+            copy.append(call);
+        return copy;
     }
     int count(const QString& call) { return int(calls().count(call)); }
     QStringList pictures()

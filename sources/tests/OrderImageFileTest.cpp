@@ -16,6 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 class OrderImageFile : public ::testing::Test {
@@ -329,4 +334,70 @@ TEST_F(OrderImageFile, JpegOfAKindTheCodecMayRefuseIsMeasuredByTheCodec)
         EXPECT_EQ(pic->GetImageSize(), QSizeF(codec));
     else
         EXPECT_THROW(pic->GetImageSize(), EImgNotSupported);
+}
+
+TEST_F(OrderImageFile, HeaderLongerThanTheFirstPieceReadIsMeasuredDatedAndThumbnailedAlike)
+{
+    // A colour profile of 40 KB and one of 200 KB (APP2 segments) after the
+    // Exif block: the header is read in a second piece, then in the file.
+    for (const int profile : {40000, 200000}) {
+        SCOPED_TRACE(profile);
+        TExifTags tags;
+        tags.Orientation = 6;
+        tags.DateTimeOriginal = QDateTime(QDate(2023, 4, 5), QTime(6, 7, 8));
+        tags.Thumbnail = jpegBytes(quarters(160, 120));
+        const QByteArray camera = TExifWriter::WithTags(jpegBytes(quarters(1600, 1200)), tags);
+        qsizetype at = 2;
+        while (quint8(camera[at]) == 0xFF && (quint8(camera[at + 1]) & 0xF0) == 0xE0)
+            at += 2 + ((quint8(camera[at + 2]) << 8) | quint8(camera[at + 3]));
+        QByteArray padding;
+        for (int left = profile; left > 0; left -= 60000) {
+            const int length = std::min(left, 60000) + 2;
+            padding += char(0xFF);
+            padding += char(0xE2);
+            padding += char(length >> 8);
+            padding += char(length & 0xFF);
+            padding += QByteArray(length - 2, 'p');
+        }
+        const QString name = QStringLiteral("profile%1.jpg").arg(profile);
+        writeFile(path(name), camera.left(at) + padding + camera.mid(at));
+        auto pic = picture(name);
+        EXPECT_EQ(pic->GetImageSize(), QSizeF(1200, 1600));
+        EXPECT_EQ(pic->GetImageDate(), tags.DateTimeOriginal);
+        QImage bmp;
+        pic->LoadBitmap(bmp, 150, 150, obm_sizeMax);
+        EXPECT_EQ(bmp.size(), QSize(112, 150));
+        // The embedded thumbnail, shrunk and turned.
+        QImage expected;
+        ASSERT_TRUE(TPictureDecoder::Embedded(path(name), QSize(1600, 1200), expected));
+        expected = expected.scaled(150, 112, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .transformed(QTransform().rotate(90.0));
+        EXPECT_EQ(bmp.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+// One picture measured, dated and drawn by several threads at once (a list's
+// thumbnail and a page's preview; the placeholder of every missing picture):
+// each gets the same answers.
+TEST_F(OrderImageFile, MeasuredDatedAndDrawnByFourThreadsAtOnce)
+{
+    const QDateTime taken(QDate(2019, 6, 1), QTime(12, 0, 0));
+    TExifTags tags;
+    tags.DateTimeOriginal = taken;
+    tags.Orientation = 6; // a quarter turn: stored 60 x 40, shown 40 x 60
+    writeJpeg(path(QStringLiteral("shared.jpg")), filled(60, 40, Qt::gray), tags);
+    auto shared = picture(QStringLiteral("shared.jpg"));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&]() {
+            QImage bmp;
+            shared->LoadBitmap(bmp, 30, 30, obm_sizeMax);
+            if (shared->GetImageSize() != QSizeF(40, 60) || shared->GetImageDate() != taken || !shared->hasExifDate()
+                || bmp.isNull())
+                ++wrong;
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
 }

@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QFontMetrics>
@@ -243,6 +244,29 @@ TEST_F(HomeStepTest, ATileTapStartsItsFamilysWorkflowOnAFreshWorkflowData)
     tap("ButtonHomeDesignerPrints");
     EXPECT_NE(WorkflowDataCard(window.get()), cards);
     EXPECT_EQ(WorkflowDataCard(window.get())->getMode(), TTemplateProduct::DesignerPrint);
+}
+
+// The calendar kind tiles call the window when they go (its bitmap cache):
+// the closed step's scroll box and tiles go with the window, none waits for
+// an event loop that would find the window freed.
+TEST_F(HomeStepTest, ClosingTheWindowOnTheCalendarKindsFreesTheirTilesWithIt)
+{
+    openHome(allVisible());
+    // The step is opened by the queued move alone, without a turn of the
+    // event loop after it: this catalogue offers no calendar, so the kind
+    // tiles are let go (deleted later) and still wait for that turn when the
+    // window closes.
+    THomeButton* calendars = tile("ButtonHomeCalendars");
+    ASSERT_NE(calendars, nullptr);
+    QTest::mouseClick(calendars, Qt::LeftButton, {}, calendars->rect().center());
+    const TWorkflowStep kinds = TWorkflowStepClasses::Step(QStringLiteral("TCtrlTileChoiceCalendarTypes"));
+    for (int i = 0; i < 20 && window->WorkflowStep() != kinds; ++i)
+        window->GuiQueue()->onProcessTask();
+    ASSERT_EQ(window->WorkflowStep(), kinds);
+    QPointer<QWidget> kind = w<QWidget>(QStringLiteral("ButtonCalendarTypesMonth"));
+    ASSERT_NE(kind, nullptr);
+    closeWindow();
+    EXPECT_TRUE(kind.isNull());
 }
 
 TEST_F(HomeStepTest, TheGridFollowsTheWindowSize)

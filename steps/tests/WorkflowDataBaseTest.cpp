@@ -1,11 +1,23 @@
 #include "StepsTestSupport.h"
 
 #include "foundation/core/AppException.h"
+#include "interfaces/records/QDRtemplateTervalo2.h"
+#include "order/cache/BitmapTaskServices.h"
+#include "order/cache/OrderBitmapCache.h"
 #include "order/pages/CustomizedFrame.h"
 #include "order/pages/CustomizedPage.h"
 #include "order/products/TemplateProduct.h"
+#include "service/tasks/ThreadTaskQueue.h"
+#include "service/tasks/ThreadTaskQueueWithoutThread.h"
+#include "testsupport/TestSupport.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <chrono>
+#include <thread>
 
 namespace {
 // A picture whose only traits are its size, date and path.
@@ -22,6 +34,22 @@ public:
 private:
     QDateTime fDate;
     bool fScrap;
+};
+
+// A picture whose bitmap is read only once the test lets it go: a drawing of
+// its page on a worker is held inside it meanwhile.
+class THeldImage : public TOrderImageFile {
+public:
+    using TOrderImageFile::TOrderImageFile;
+    void LoadBitmap(QImage& bmp, int width, int height, TOrderBitmapMode mode) override
+    {
+        inside = true;
+        while (!released)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        TOrderImageFile::LoadBitmap(bmp, width, height, mode);
+    }
+    std::atomic<bool> inside{false};
+    std::atomic<bool> released{false};
 };
 } // namespace
 
@@ -101,6 +129,62 @@ TEST_F(WorkflowDataBaseTest, AutofillPlacesByOrientationThenFillsTheRest)
 
     card->removeAllPhotos();
     EXPECT_EQ(imagesOf(first), (QList<TOrderImageBase*>{nullptr, nullptr, nullptr}));
+}
+
+// A page's preview drawn on a cache thread reads its frames and their
+// pictures: the automatic fill and a frame added wait for that drawing to end
+// before they change the page.
+TEST_F(WorkflowDataBaseTest, ChangesOfAPageWaitForADrawingOfItOnAnotherThread)
+{
+    TBitmapTaskServices services;
+    services.currentQueue = []() -> TThreadTaskQueueBase* { return TThreadTaskQueueWithoutThread::Current(); };
+    services.checkCancel = []() { TThreadTaskQueueWithoutThread::CheckCancel(); };
+    services.mainThreadSynchro = [](const TThreadProc& proc) { TThreadTaskQueueWithoutThread::MainThreadSynchro(proc); };
+    auto cache = std::make_shared<TOrderBitmapCache>(steps.get(), services);
+    steps->SetBitmapCache(cache);
+    QDRtemplateTervalo2 paper;
+    paper.SetLargeurPapier(200);
+    paper.SetHauteurPapier(200);
+    const struct {
+        const char* what;
+        std::function<void(TCustomizedPage*)> change;
+        int frames;
+    } cases[] = {
+        {"the automatic fill", [&](TCustomizedPage*) { card->autofillUserFrames(true); }, 2},
+        {"a frame added", [](TCustomizedPage* p) { p->FrameAdd(new TCustomizedFrame(p)); }, 3},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TCustomizedPage* p = page({QSizeF(100, 100), QSizeF(100, 100)});
+        p->SetTplTervalo(&paper);
+        const QString name = QStringLiteral("held%1").arg(++n);
+        auto* held = new THeldImage(QStringLiteral("disk:/") + name, picture(name, 60, 60, Qt::blue));
+        keep(held);
+        TOrderImageBase* heldUsed = product->ImageUsedAdd(held);
+        adopt(heldUsed);
+        p->FramesList()->GetItem(0)->SetImage(heldUsed);
+        photo(QStringLiteral("fill%1").arg(n), true);
+        {
+            TThreadTaskQueue queue(QCoreApplication::instance(), steps.get(), QStringLiteral("Bitmap Queue"));
+            const IOrderBitmapPtr preview = steps->BitmapCache(p, 200, 200, obm_sizeMax);
+            ASSERT_FALSE(preview->IsBitmapLoaded(&queue, IOrderBitmapNotifPtr(), false));
+            ASSERT_TRUE(testsupport::waitFor([&]() { return held->inside.load(); }, 20000));
+
+            std::thread releaser([&]() {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                held->released = true;
+            });
+            c.change(p);
+            EXPECT_TRUE(held->released.load()) << "the page changed while it was being drawn";
+            releaser.join();
+            EXPECT_EQ(p->FramesList()->Count(), c.frames);
+            ASSERT_TRUE(testsupport::waitFor([&]() { return !queue.hasTaskInProgress() && !queue.hasTasks(); }));
+        }
+        p->SetTplTervalo(nullptr);
+    }
+    steps->SetBitmapCache(nullptr);
+    cache->ClearAll();
 }
 
 TEST_F(WorkflowDataBaseTest, AutofillWithoutAnyPictureRaisesOnlyWhenAsked)

@@ -5,9 +5,11 @@
 // single-page year planner with its twelve months, each on a soft backdrop
 // with a shadow. Run once when the pictures should change:
 //
-//   g++ -std=c++20 -fPIC -O2 tools/calendartiles/make_calendar_type_tiles.cpp \
+//   g++ -std=c++20 -fPIC -O2 -I. tools/calendartiles/make_calendar_type_tiles.cpp \
 //       $(pkg-config --cflags --libs Qt6Gui) -o /tmp/make_calendar_type_tiles
 //   QT_QPA_PLATFORM=offscreen /tmp/make_calendar_type_tiles steps/calendar/res
+#include "tools/tiledrawing/TileDrawing.h"
+
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -23,55 +25,16 @@ namespace {
 
 constexpr int W = 800;
 constexpr int H = 650;
-const QString Photos = QStringLiteral("/usr/share/backgrounds/");
-
-QImage photo(const QString& name, QSizeF size)
-{
-    QImage image(Photos + name);
-    if (image.isNull()) {
-        std::fprintf(stderr, "missing %s\n", qPrintable(name));
-        image = QImage(64, 64, QImage::Format_RGB32);
-        image.fill(QColor(0x9A, 0xB4, 0xC8));
-    }
-    // Cover: fill the size, cut the overflow evenly.
-    const QSize target = size.toSize();
-    QImage scaled = image.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return scaled.copy((scaled.width() - target.width()) / 2, (scaled.height() - target.height()) / 2, target.width(),
-                       target.height());
-}
+using tiledrawing::photo;
 
 QImage backdrop(QColor top, QColor bottom)
 {
-    QImage image(W, H, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, 0, H);
-    g.setColorAt(0, top);
-    g.setColorAt(1, bottom);
-    p.fillRect(image.rect(), g);
-    QRadialGradient light(QPointF(W * 0.3, H * 0.2), W * 0.8);
-    light.setColorAt(0, QColor(255, 255, 255, 70));
-    light.setColorAt(1, QColor(255, 255, 255, 0));
-    p.fillRect(image.rect(), light);
-    return image;
+    return tiledrawing::backdrop(QSize(W, H), top, bottom);
 }
 
-// A blurred shadow of a rectangle, by shrinking and enlarging its mask.
 void shadow(QPainter& target, const QRectF& rect, QPointF offset, int blur, int alpha)
 {
-    QImage mask(W, H, QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
-    {
-        QPainter p(&mask);
-        p.fillRect(rect.translated(offset), Qt::black);
-    }
-    const int factor = std::max(2, blur);
-    QImage small = mask.scaled(W / factor, H / factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QImage soft = small.scaled(W, H, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QPainter tint(&soft);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tint.fillRect(soft.rect(), QColor(20, 20, 30, alpha));
-    tint.end();
-    target.drawImage(0, 0, soft);
+    tiledrawing::shadow(target, QSize(W, H), [&](QPainter& p) { p.fillRect(rect, Qt::black); }, offset, blur, alpha);
 }
 
 // The days of a month: 30 days starting on the given weekday, Sundays red.
@@ -153,24 +116,9 @@ QImage calendarYear()
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
-        return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    QDir().mkpath(out.path());
-    const std::pair<const char*, std::function<QImage()>> tiles[] = {
+    const tiledrawing::TTile tiles[] = {
         {"calendarmonth.jpg", calendarMonth},
         {"calendaryear.jpg", calendarYear},
     };
-    for (const auto& [name, draw] : tiles) {
-        const QString path = out.filePath(QString::fromLatin1(name));
-        if (!draw().save(path, "JPG", 82)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
-        }
-        std::printf("%s\n", qPrintable(path));
-    }
-    return 0;
+    return tiledrawing::writeTiles(argc, argv, tiles);
 }

@@ -4,9 +4,11 @@
 // cards with their envelope and two framed designer prints, each on a soft
 // backdrop with shadows. Run once when the pictures should change:
 //
-//   g++ -std=c++20 -fPIC -O2 tools/hometiles/make_home_tiles.cpp \
+//   g++ -std=c++20 -fPIC -O2 -I. tools/hometiles/make_home_tiles.cpp \
 //       $(pkg-config --cflags --libs Qt6Gui) -o /tmp/make_home_tiles
 //   QT_QPA_PLATFORM=offscreen /tmp/make_home_tiles steps/home/res
+#include "tools/tiledrawing/TileDrawing.h"
+
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -24,59 +26,16 @@ namespace {
 
 constexpr int W = 800;
 constexpr int H = 560;
-const QString Photos = QStringLiteral("/usr/share/backgrounds/");
-
-QImage photo(const QString& name, QSizeF size)
-{
-    QImage image(Photos + name);
-    if (image.isNull()) {
-        std::fprintf(stderr, "missing %s\n", qPrintable(name));
-        image = QImage(64, 64, QImage::Format_RGB32);
-        image.fill(QColor(0x9A, 0xB4, 0xC8));
-    }
-    // Cover: fill the size, cut the overflow evenly.
-    const QSize target = size.toSize();
-    QImage scaled = image.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return scaled.copy((scaled.width() - target.width()) / 2, (scaled.height() - target.height()) / 2, target.width(),
-                       target.height());
-}
+using tiledrawing::photo;
 
 QImage backdrop(QColor top, QColor bottom)
 {
-    QImage image(W, H, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, 0, H);
-    g.setColorAt(0, top);
-    g.setColorAt(1, bottom);
-    p.fillRect(image.rect(), g);
-    // A soft light from the upper left.
-    QRadialGradient light(QPointF(W * 0.3, H * 0.2), W * 0.8);
-    light.setColorAt(0, QColor(255, 255, 255, 70));
-    light.setColorAt(1, QColor(255, 255, 255, 0));
-    p.fillRect(image.rect(), light);
-    return image;
+    return tiledrawing::backdrop(QSize(W, H), top, bottom);
 }
 
-// A blurred shadow of what shape draws, by shrinking and enlarging its mask.
 void shadow(QPainter& target, const std::function<void(QPainter&)>& shape, QPointF offset, int blur, int alpha)
 {
-    QImage mask(W, H, QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
-    {
-        QPainter p(&mask);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(offset);
-        shape(p);
-    }
-    const int factor = std::max(2, blur);
-    QImage small = mask.scaled(W / factor, H / factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    small = small.scaled(W / (factor / 2 + 1), H / (factor / 2 + 1), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QImage soft = small.scaled(W, H, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QPainter tint(&soft);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tint.fillRect(soft.rect(), QColor(20, 20, 30, alpha));
-    tint.end();
-    target.drawImage(0, 0, soft);
+    tiledrawing::shadow(target, QSize(W, H), shape, offset, blur, alpha);
 }
 
 // A print with a white border, rotated about its centre.
@@ -278,7 +237,7 @@ QImage designerPrints()
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     // A wall line and two frames hanging on it.
     p.fillRect(QRectF(0, 470, W, 90), QColor(0xC4, 0xB8, 0xA8));
-    frameAt(p, QStringLiteral("Infinite-Sea_by_Aury88.jpg"), QRectF(140, 60, 300, 390), QColor(0x2B, 0x2B, 0x2E));
+    frameAt(p, QStringLiteral("Bridge_by_Sander_Klootwijk.jpg"), QRectF(140, 60, 300, 390), QColor(0x2B, 0x2B, 0x2E));
     frameAt(p, QStringLiteral("greentock_by_Peter_Nerlich.jpg"), QRectF(480, 130, 200, 260), QColor(0xB8, 0x8A, 0x55));
     return image;
 }
@@ -287,25 +246,10 @@ QImage designerPrints()
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
-        return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    QDir().mkpath(out.path());
-    const std::pair<const char*, std::function<QImage()>> tiles[] = {
+    const tiledrawing::TTile tiles[] = {
         {"home_prints.jpg", prints},       {"home_photobooks.jpg", photobooks},
         {"home_calendars.jpg", calendars}, {"home_cards.jpg", cards},
         {"home_designer_prints.jpg", designerPrints},
     };
-    for (const auto& [name, draw] : tiles) {
-        const QString path = out.filePath(QString::fromLatin1(name));
-        if (!draw().save(path, "JPG", 82)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
-        }
-        std::printf("%s\n", qPrintable(path));
-    }
-    return 0;
+    return tiledrawing::writeTiles(argc, argv, tiles);
 }

@@ -326,6 +326,14 @@ void TKDguiVarSizeListViewExtBase::onFolderPaintExpandedEnd(TKDguiVarSizeFolderB
         ext->onFolderPaintExpandedEnd(*this);
 }
 
+// A scroll moves the view: the controls go to the elements now visible
+// before the paint, which then draws each of them once.
+void TKDguiVarSizeListViewExtBase::moveEvent(QMoveEvent* event)
+{
+    TKDguiVarSizeListViewBase::moveEvent(event);
+    guarded("TKDguiVarSizeListViewExtBase.Move", [this] { placeVisibleNow(); });
+}
+
 void TKDguiVarSizeListViewExtBase::onCtrlStartDrag(TKDguiVarSizeListViewExtCtrlItem& control)
 {
     if (!onItemStartDrag() || !mainFrame())

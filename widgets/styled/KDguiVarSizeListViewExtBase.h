@@ -122,6 +122,7 @@ protected:
                                     const QRectF& visible) override;
     void onFolderPaintExpandedEnd(TKDguiVarSizeFolderBase& folder, QPainter& painter, const QRectF& visible) override;
     void onItemPaint(TKDguiVarSizeItem& item, QPainter& painter, const QRectF& visible) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     std::vector<TKDguiVarSizeListViewExtCtrlItem*> fListItemReserve;

@@ -4,7 +4,6 @@
 #include <QLayout>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOption>
 
 #include <mutex>
 
@@ -61,18 +60,21 @@ void TStyledPaintPart::SetPaintHandler(TPaintHandler handler)
     update();
 }
 
-void TStyledPaintPart::paintEvent(QPaintEvent* event)
+// The style's background is drawn by Qt before the paint event (the
+// widgets are styled backgrounds): drawing it here again would draw a
+// translucent background or a rounded border twice, for every picture shown.
+void TStyledPaintPart::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
+    if (!fHandler)
+        return;
     QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-    if (fHandler)
-        fHandler(painter, QRectF(rect()));
+    fHandler(painter, QRectF(rect()));
 }
 
 // ---------------------------------------------------------------------------
 
+// A styled background: Qt draws the style's background and border before
+// the paint event, once.
 TStyledControl::TStyledControl(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_StyledBackground);
@@ -165,14 +167,6 @@ void TStyledControl::resizeEvent(QResizeEvent* event)
         fStyleRoot->setGeometry(rect());
 }
 
-void TStyledControl::paintEvent(QPaintEvent* event)
-{
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-}
-
 // ---------------------------------------------------------------------------
 // The built-in styles of the list views: geometry here, colours in the style sheet.
 
@@ -192,6 +186,36 @@ QLabel* label(const QString& name, QWidget* parent)
     return text;
 }
 
+// The file name bar of a picture: its label spans the bar less 4 on each
+// side, placed without a layout, so that a control shown for another picture
+// takes the new name without measuring it (a layout would ask the text's size
+// and lay the control out again, for the same geometry).
+class TTitleBar : public QFrame {
+public:
+    using QFrame::QFrame;
+    void SetLabel(QLabel* label)
+    {
+        fLabel = label;
+        placeLabel();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QFrame::resizeEvent(event);
+        placeLabel();
+    }
+
+private:
+    void placeLabel()
+    {
+        if (fLabel)
+            fLabel->setGeometry(rect().adjusted(4, 0, -4, 0));
+    }
+
+    QLabel* fLabel = nullptr;
+};
+
 // A picture: the content with the file name bar under it and a quantity
 // badge; margins of 4 around.
 void buildPictureItem(QWidget* root, int margin)
@@ -202,14 +226,12 @@ void buildPictureItem(QWidget* root, int margin)
     auto* content = new TStyledPaintPart(root);
     content->setObjectName(QStringLiteral("content"));
     layout->addWidget(content, 1);
-    auto* titleBar = new QFrame(root);
+    auto* titleBar = new TTitleBar(root);
     titleBar->setObjectName(QStringLiteral("titlebar"));
     titleBar->setFixedHeight(22);
-    auto* barLayout = new QHBoxLayout(titleBar);
-    barLayout->setContentsMargins(4, 0, 4, 0);
     QLabel* title = label(QStringLiteral("title"), titleBar);
     title->setAlignment(Qt::AlignCenter);
-    barLayout->addWidget(title);
+    titleBar->SetLabel(title);
     layout->addWidget(titleBar);
     auto* qtyBar = new QFrame(content);
     qtyBar->setObjectName(QStringLiteral("qtybar"));

@@ -83,7 +83,6 @@ protected:
     virtual void ApplyStyle() {}
     virtual void FreeStyle() {}
     void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void repolish();

@@ -7,8 +7,13 @@
 
 #include "foundation/core/AppException.h"
 
+#include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +31,131 @@ TTestImgCtrl* controlOf(const std::shared_ptr<TTestImgItem>& item)
     return static_cast<TTestImgCtrl*>(item->ControlOrNull());
 }
 
+// Counts, per picture control that exists already (a new one is laid out
+// and painted as it is first shown), the paint events it gets, and the
+// layout requests that reach a part of it that has a layout of its own.
+struct TControlEvents : QObject {
+    std::set<QObject*> existing;
+    std::map<QObject*, int> paints;
+    int partLayouts = 0;
+    explicit TControlEvents(QWidget* view)
+    {
+        for (QObject* control : view->findChildren<TKDguiVarSizeListViewExtCtrlItem*>())
+            existing.insert(control);
+        qApp->installEventFilter(this);
+    }
+    ~TControlEvents() override { qApp->removeEventFilter(this); }
+    QObject* controlOf(QWidget* widget) const
+    {
+        for (QWidget* up = widget; up; up = up->parentWidget())
+            if (existing.count(up))
+                return up;
+        return nullptr;
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return false;
+        if (event->type() == QEvent::Paint && existing.count(widget))
+            ++paints[widget];
+        if (event->type() == QEvent::LayoutRequest && widget->layout() && controlOf(widget))
+            ++partLayouts;
+        return false;
+    }
+};
+
 } // namespace
+
+// A scroll moves the list view: the controls go to the pictures now in
+// sight as it moves, so that the paint that follows draws each of them once
+// and leaves nothing to paint again; after a jump of more than a screen the
+// controls given back serve the new screen.
+TEST(StyledList, AScrollPlacesTheControlsBeforeThePaintWhichDrawsEachOnce)
+{
+    TPictureListInBox list(800, 600);
+    for (int i = 1; i <= 1000; ++i)
+        list.addPicture(QStringLiteral("/p%1").arg(i, 4, 10, QLatin1Char('0')), QSize(400, 300), Qt::darkCyan);
+    list.view->setShowFileNames(true);
+    list.settle();
+    const int firstScreen = list.view->ControlsCreated();
+    QScrollBar* bar = list.box.verticalScrollBar();
+    for (int value : {bar->maximum() / 2, bar->maximum(), bar->maximum() / 3}) {
+        TControlEvents events(list.view);
+        bar->setValue(value);
+        // Placed before any paint.
+        TKDguiVarThumbInfo info;
+        const QRectF visible = list.view->visibleLocalRect();
+        for (double y = visible.center().y(); !info.item && y < visible.bottom(); y += 5)
+            list.view->getThumbInfoByMousePos(QPointF(visible.center().x(), y), info);
+        ASSERT_TRUE(info.item) << value;
+        auto shown = std::static_pointer_cast<TTestImgItem>(info.item);
+        ASSERT_TRUE(controlOf(shown)) << value;
+        EXPECT_EQ(QRectF(controlOf(shown)->geometry()), shown->FinalViewRect(vrt_Item)) << value;
+        EXPECT_EQ(controlOf(shown)->findPart<QLabel>(QStringLiteral("title"))->text(), shown->GetTitle());
+        list.view->repaint();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(events.paints.empty()) << value;
+        for (const auto& [control, paints] : events.paints)
+            EXPECT_EQ(paints, 1) << value;
+        // A new name on a control shown for another picture lays none of its parts out.
+        EXPECT_EQ(events.partLayouts, 0) << value;
+        // One screenful of controls, and one more line at most for a screen cut across two lines.
+        EXPECT_LE(list.view->ControlsCreated(), firstScreen + 4) << value;
+    }
+    EXPECT_EQ(list.view->ControlsAlive(), list.view->ControlsCreated());
+}
+
+// A translucent style background over white is drawn once (half grey), not
+// once by Qt and once more by the widget's own paint.
+TEST(StyledList, AStyleBackgroundIsDrawnOnce)
+{
+    struct Case {
+        const char* kind;
+        std::function<QWidget*(QWidget*)> make;
+    } cases[] = {
+        {"control", [](QWidget* parent) { return new TStyledControl(parent); }},
+        {"paint part", [](QWidget* parent) { return new TStyledPaintPart(parent); }},
+        {"list view", [](QWidget* parent) { return new TTestImgListView(nullptr, parent); }},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        window.setObjectName(QStringLiteral("window"));
+        window.setStyleSheet(QStringLiteral("#window { background: #ffffff; } #probe { background: rgba(0, 0, 0, 128); }"));
+        window.resize(120, 120);
+        QWidget* probe = c.make(&window);
+        probe->setObjectName(QStringLiteral("probe"));
+        probe->setGeometry(10, 10, 100, 100);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QColor colour = window.grab().toImage().pixelColor(60, 60);
+        EXPECT_NEAR(colour.red(), 127, 2) << c.kind;
+        EXPECT_EQ(colour.red(), colour.blue()) << c.kind;
+    }
+}
+
+// The file name spans the bar less 4 on each side, at every width.
+TEST(PictureCtrl, TheFileNameSpansItsBar)
+{
+    TPictureListInBox list(800, 600);
+    std::shared_ptr<TTestImgItem> item = list.addPicture(QStringLiteral("/a_rather_long_name_for_a_picture.jpg"),
+                                                         QSize(400, 300), Qt::blue);
+    list.view->setShowFileNames(true);
+    list.settle();
+    for (int width : {800, 300}) {
+        list.box.resize(width + list.box.width() - list.box.viewport()->width(), list.box.height());
+        QCoreApplication::processEvents();
+        list.settle();
+        TTestImgCtrl* control = controlOf(item);
+        ASSERT_TRUE(control);
+        auto* bar = control->findPart<QFrame>(QStringLiteral("titlebar"));
+        auto* title = control->findPart<QLabel>(QStringLiteral("title"));
+        ASSERT_TRUE(bar && title);
+        EXPECT_EQ(title->geometry(), bar->rect().adjusted(4, 0, -4, 0)) << width;
+        EXPECT_EQ(bar->width(), control->Content()->width()) << width;
+        EXPECT_EQ(title->text(), QStringLiteral("a_rather_long_name_for_a_picture.jpg"));
+    }
+}
 
 TEST(StyledList, ControlsAreRecycledAndStayAboutOneScreenful)
 {

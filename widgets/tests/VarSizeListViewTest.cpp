@@ -418,6 +418,84 @@ TEST(VarSizeListView, ViewDestroyedWhileAFeedThreadRaisesEvents)
     }
 }
 
+// The layout and the paint read and clear the elements' flags and write
+// their rectangles without the tree's lock while a feed thread asks for new
+// sizes, content updates, selection, focus and repaints of the same elements
+// and adds pictures: every request is served and every picture ends up placed
+// where it is hit.
+TEST(VarSizeListView, AFeedThreadRaisesEventsWhileTheMainThreadLaysOutAndPaints)
+{
+    TListInBox list(800, 600);
+    for (int day = 1; day <= 10; ++day) {
+        addItems(*list.view, 200, QStringLiteral("/day%1").arg(day));
+        list.view->folderByPath(QStringLiteral("day%1").arg(day), vf_required)->SetExpanded(true);
+    }
+    list.view->layoutAll();
+    std::vector<IKDguiVarSizeItemPtr> items;
+    for (int day = 1; day <= 10; ++day)
+        for (int i = 1; i <= 200; i += 7)
+            items.push_back(list.view->itemByPath(QStringLiteral("day%1/img%2").arg(day).arg(i), vf_required));
+    constexpr int rounds = 300;
+    std::atomic<bool> fed{false};
+    std::thread feed([&] {
+        for (int round = 0; round < rounds; ++round) {
+            for (size_t k = 0; k < items.size(); ++k) {
+                const IKDguiVarSizeItemPtr& item = items[k];
+                switch ((k + size_t(round)) % 5) {
+                case 0:
+                    item->RecalcSize();
+                    break;
+                case 1:
+                    item->ContentUpdate(true);
+                    break;
+                case 2:
+                    item->SetSelected(round % 2 == 0);
+                    break;
+                case 3:
+                    item->Invalidate();
+                    break;
+                default:
+                    item->SetCurrent(round % 2 == 1);
+                    break;
+                }
+            }
+            addItems(*list.view, 1, QStringLiteral("/day10"), 201 + round);
+            if (round % 10 == 0)
+                std::this_thread::yield();
+        }
+        fed = true;
+    });
+    QScrollBar* bar = list.box.verticalScrollBar();
+    for (int pass = 0; pass < 40 || !fed; ++pass) {
+        if (pass % 4 == 0)
+            list.view->requestResize();
+        list.view->layoutAll();
+        bar->setValue(bar->maximum() * (pass % 10) / 10);
+        list.view->repaint();
+        QCoreApplication::processEvents();
+    }
+    feed.join();
+    list.view->layoutAll();
+
+    IKDguiVarSizeFolderPtr last = list.view->folderByPath(QStringLiteral("day10"), vf_required);
+    EXPECT_EQ(last->GetCount(), 200 + rounds);
+    for (const IKDguiVarSizeItemBasePtr& day : list.view->Root()->Enum()) {
+        for (const IKDguiVarSizeItemBasePtr& element : day->asFolder()->Enum()) {
+            ASSERT_TRUE(element->IsFinalViewRectValid()) << qPrintable(element->GetPath());
+            EXPECT_FALSE(element->ChildOrSelfSizeToCalc()) << qPrintable(element->GetPath());
+            TKDguiVarThumbInfo info;
+            ASSERT_TRUE(list.view->getThumbInfoByMousePos(element->FinalViewRect(vrt_Item).center(), info))
+                << qPrintable(element->GetPath());
+            EXPECT_EQ(info.item, element) << qPrintable(element->GetPath());
+        }
+    }
+    // Every content update asked was run by a walk of the layout.
+    list.view->counts->contentUpdates = 0;
+    items.front()->ContentUpdate(true);
+    list.view->layoutAll();
+    EXPECT_EQ(list.view->counts->contentUpdates, 1);
+}
+
 TEST(VarSizeListView, AScrollAreaBeingDestroyedReadsAsNoBox)
 {
     // Deleting a shown scroll area closes its window from inside ~QWidget,

@@ -219,8 +219,7 @@ void TKDguiVarSizeFolderBase::keepSizeWalked()
 
 bool TKDguiVarSizeFolderBase::ChildOrSelfSizeToCalc() const
 {
-    std::scoped_lock locker(Sect());
-    return (fOps & (varOpBit(vo_SizeToCalc) | varOpBit(vo_AllSizeToCalc))) != 0;
+    return (fOps.load() & (varOpBit(vo_SizeToCalc) | varOpBit(vo_AllSizeToCalc))) != 0;
 }
 
 void TKDguiVarSizeFolderBase::ContentUpdate(bool keepSize)
@@ -498,24 +497,23 @@ QRectF TKDguiVarSizeFolderBase::rectOfType(TKDguiVarResizeType type, bool calcul
 
 QRectF TKDguiVarSizeFolderBase::SizeCalcRect(TKDguiVarResizeType type) const
 {
-    return rectOfType(type, fResizeRectCalc, fDrawnExpanded, fResizeRect, fResizeRectEnd,
+    return rectOfType(type, IsSizeCalcRectSet(), fDrawnExpanded, fResizeRect, fResizeRectEnd,
                       "TKDguiVarSizeFolderBase.SizeCalcRect");
 }
 
 void TKDguiVarSizeFolderBase::SetSizeCalcRect(TKDguiVarResizeType type, const QRectF& rect, bool horzList)
 {
-    std::scoped_lock locker(Sect());
     switch (type) {
     case vrt_Item:
         fResizeRect = rect;
-        fResizeRectCalc = true;
+        markRectSet(fResizeRectCalc);
         fbHorzList = horzList;
         fDrawnExpanded = false;
         fResizeRectEnd = QRectF();
         return;
     case vrt_FolderStart:
         fResizeRect = rect;
-        fResizeRectCalc = true;
+        markRectSet(fResizeRectCalc);
         fbHorzList = horzList;
         fDrawnExpanded = true;
         fResizeRectEnd = QRectF();
@@ -532,7 +530,7 @@ void TKDguiVarSizeFolderBase::SetSizeCalcRect(TKDguiVarResizeType type, const QR
 
 QRectF TKDguiVarSizeFolderBase::FinalViewRect(TKDguiVarResizeType type) const
 {
-    return rectOfType(type, fFinalRectCalc, fFinalDrawnExpanded, fFinalRect, fFinalRectEnd,
+    return rectOfType(type, IsFinalViewRectValid(), fFinalDrawnExpanded, fFinalRect, fFinalRectEnd,
                       "TKDguiVarSizeFolderBase.FinalViewRect");
 }
 
@@ -541,27 +539,21 @@ void TKDguiVarSizeFolderBase::SetFinalViewRect(TKDguiVarResizeType type, const Q
     const double oldKey = fFinalRectTop;
     switch (type) {
     case vrt_Item:
-        {
-            std::scoped_lock locker(Sect());
-            fFinalRect = rect;
-            fFinalRectCalc = true;
-            fFinalRectTop = calcPositionKey();
-            fFinalDrawnExpanded = false;
-            fFinalRectEnd = QRectF();
-        }
+        fFinalRect = rect;
+        markRectSet(fFinalRectCalc);
+        fFinalRectTop = calcPositionKey();
+        fFinalDrawnExpanded = false;
+        fFinalRectEnd = QRectF();
         placeInParent(oldKey);
         FinalViewYpositionPlaceStart();
         FinalViewYpositionPlaceEnd();
         return;
     case vrt_FolderStart:
-        {
-            std::scoped_lock locker(Sect());
-            fFinalRect = rect;
-            fFinalRectTop = calcPositionKey();
-            fFinalDrawnExpanded = true;
-            // Until its footer is placed, the folder is neither painted nor hit.
-            fFinalRectCalc = !varRectIsZero(fFinalRectEnd) && footerWellSet(fFinalRect, fFinalRectEnd, fbHorzList);
-        }
+        fFinalRect = rect;
+        fFinalRectTop = calcPositionKey();
+        fFinalDrawnExpanded = true;
+        // Until its footer is placed, the folder is neither painted nor hit.
+        fFinalRectCalc.store(!varRectIsZero(fFinalRectEnd) && footerWellSet(fFinalRect, fFinalRectEnd, fbHorzList));
         placeInParent(oldKey);
         FinalViewYpositionPlaceStart();
         return;
@@ -569,11 +561,8 @@ void TKDguiVarSizeFolderBase::SetFinalViewRect(TKDguiVarResizeType type, const Q
         if (!fFinalDrawnExpanded)
             raiseError(
                 QStringLiteral("TKDguiVarSizeFolderBase.SetFinalViewRect: unexpected call (folderEnd without folderStart)"));
-        {
-            std::scoped_lock locker(Sect());
-            fFinalRectEnd = rect;
-            fFinalRectCalc = true;
-        }
+        fFinalRectEnd = rect;
+        markRectSet(fFinalRectCalc);
         FinalViewYpositionPlaceEnd();
         return;
     }
@@ -587,11 +576,8 @@ void TKDguiVarSizeFolderBase::ValidateFinalViewRect(TKDguiVarResizeType type)
         if (fFinalDrawnExpanded)
             raiseError(QStringLiteral("TKDguiVarSizeFolderBase.ValidateFinalViewRect: unexpected call"));
         placeInParent(fFinalRectTop);
-        {
-            std::scoped_lock locker(Sect());
-            fFinalRectEnd = QRectF();
-            fFinalDrawnExpanded = false;
-        }
+        fFinalRectEnd = QRectF();
+        fFinalDrawnExpanded = false;
         return;
     case vrt_FolderStart:
         if (!fFinalDrawnExpanded)
@@ -613,14 +599,13 @@ void TKDguiVarSizeFolderBase::SizeCalcDone(TKDguiVarResizeType type)
 {
     if (type == vrt_FolderEnd)
         return;
-    std::scoped_lock locker(Sect());
-    fOps &= TKDguiVarOps(~(varOpBit(vo_SizeToCalc) | varOpBit(vo_AllSizeToCalc)));
-    fOwnSizeToCalc = false;
+    opsClear(varOpBit(vo_SizeToCalc) | varOpBit(vo_AllSizeToCalc));
+    fOwnSizeToCalc.store(false);
 }
 
 bool TKDguiVarSizeFolderBase::IsViewRectVisible(const QRectF& viewRect, TKDguiVarResizeType type) const
 {
-    if (!fFinalRectCalc)
+    if (!IsFinalViewRectValid())
         return false;
     const QRectF r = FinalViewRect(type);
     if (type == vrt_Item && varRectEmpty(r))
@@ -638,7 +623,7 @@ bool TKDguiVarSizeFolderBase::FinalViewYpositionOk(double position) const
 
 bool TKDguiVarSizeFolderBase::elementByMousePos(const QPointF& position, TKDguiVarThumbInfo& info)
 {
-    if (!fFinalRectCalc)
+    if (!IsFinalViewRectValid())
         return false;
     const QRectF extent = FinalViewRect(vrt_Item);
     if (!varRectContains(extent, position))
@@ -681,7 +666,7 @@ void TKDguiVarSizeFolderBase::focusUp(const IKDguiVarSizeItemBasePtr& element, c
     {
         std::scoped_lock locker(Sect());
         parent = fParent.lock();
-        valid = rectValid && fResizeRectCalc;
+        valid = rectValid && IsSizeCalcRectSet();
     }
     if (parent)
         parent->focusUp(element, rect, valid);
@@ -695,7 +680,7 @@ void TKDguiVarSizeFolderBase::onItemBitmapLoaded(const IKDguiVarSizeItemBasePtr&
     {
         std::scoped_lock locker(Sect());
         parent = fParent.lock();
-        valid = rectValid && fResizeRectCalc;
+        valid = rectValid && IsSizeCalcRectSet();
     }
     if (parent)
         parent->onItemBitmapLoaded(element, rect, valid);
@@ -709,7 +694,7 @@ void TKDguiVarSizeFolderBase::onItemSelectedChanged(const IKDguiVarSizeItemBaseP
     {
         std::scoped_lock locker(Sect());
         parent = fParent.lock();
-        valid = rectValid && fResizeRectCalc;
+        valid = rectValid && IsSizeCalcRectSet();
     }
     if (parent)
         parent->onItemSelectedChanged(item, rect, value, valid);
@@ -723,7 +708,7 @@ void TKDguiVarSizeFolderBase::onItemCurrentChanged(const IKDguiVarSizeItemBasePt
     {
         std::scoped_lock locker(Sect());
         parent = fParent.lock();
-        valid = rectValid && fResizeRectCalc;
+        valid = rectValid && IsSizeCalcRectSet();
     }
     if (parent)
         parent->onItemCurrentChanged(element, rect, value, valid);

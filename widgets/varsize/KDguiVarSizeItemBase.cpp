@@ -2,6 +2,7 @@
 
 #include "foundation/core/AppException.h"
 #include "foundation/files/FileTools.h"
+#include "platform/MainThread.h"
 #include "widgets/varsize/KDguiVarSizeFolderBase.h"
 
 #include <algorithm>
@@ -33,20 +34,17 @@ void TKDguiVarSizeItemBase::raiseError(const QString& text)
 
 bool TKDguiVarSizeItemBase::opTest(TKDguiVarOp op) const
 {
-    std::scoped_lock locker(*fSect);
-    return (fOps & varOpBit(op)) != 0;
+    return (fOps.load() & varOpBit(op)) != 0;
 }
 
 void TKDguiVarSizeItemBase::opSet(TKDguiVarOp op)
 {
-    std::scoped_lock locker(*fSect);
-    fOps |= varOpBit(op);
+    fOps.fetch_or(varOpBit(op));
 }
 
 void TKDguiVarSizeItemBase::opClear(TKDguiVarOp op)
 {
-    std::scoped_lock locker(*fSect);
-    fOps &= TKDguiVarOps(~varOpBit(op));
+    opsClear(varOpBit(op));
 }
 
 void* TKDguiVarSizeItemBase::GetData() const
@@ -86,16 +84,18 @@ void TKDguiVarSizeItemBase::SetTitle(const QString& title)
 QString TKDguiVarSizeItemBase::GetQty() const
 {
     std::scoped_lock locker(*fSect);
-    return fQty;
+    return fRare ? fRare->qty : QString();
 }
 
 void TKDguiVarSizeItemBase::SetQty(const QString& qty)
 {
     {
         std::scoped_lock locker(*fSect);
-        if (fQty == qty)
+        if ((fRare ? fRare->qty : QString()) == qty)
             return;
-        fQty = qty;
+        if (!fRare)
+            fRare = std::make_unique<TRareFields>();
+        fRare->qty = qty;
     }
     onQtyChanged();
 }
@@ -108,14 +108,12 @@ QString TKDguiVarSizeItemBase::GetPath() const
 
 IKDguiVarSizeFolderPtr TKDguiVarSizeItemBase::GetParent() const
 {
-    std::scoped_lock locker(*fSect);
     return fParent.lock();
 }
 
-QRectF TKDguiVarSizeItemBase::finalRectLocked() const
+QRectF TKDguiVarSizeItemBase::finalRectForEvent() const
 {
-    std::scoped_lock locker(*fSect);
-    return fFinalRect;
+    return platform::isMainThread() ? fFinalRect : QRectF();
 }
 
 void TKDguiVarSizeItemBase::RecalcSize()
@@ -142,7 +140,7 @@ void TKDguiVarSizeItemBase::Invalidate()
         if (!rectsUsable())
             return;
         parent = fParent.lock();
-        rect = fFinalRect;
+        rect = finalRectForEvent();
     }
     if (parent)
         parent->invalidateUp(rect);
@@ -171,7 +169,7 @@ void TKDguiVarSizeItemBase::Focus()
     {
         std::scoped_lock locker(*fSect);
         parent = fParent.lock();
-        rect = fFinalRect;
+        rect = finalRectForEvent();
         valid = rectsUsable();
     }
     if (parent)
@@ -186,7 +184,7 @@ void TKDguiVarSizeItemBase::Click()
 
 bool TKDguiVarSizeItemBase::IsViewRectVisible(const QRectF& viewRect, TKDguiVarResizeType type) const
 {
-    if (!fFinalRectCalc)
+    if (!IsFinalViewRectValid())
         return false;
     return varRectIntersects(FinalViewRect(type), viewRect);
 }
@@ -203,22 +201,17 @@ bool TKDguiVarSizeItemBase::GetPainted() const
 
 void TKDguiVarSizeItemBase::SetPainted(bool value)
 {
-    {
-        std::scoped_lock locker(*fSect);
-        const bool painted = (fOps & varOpBit(vo_Painted)) != 0;
-        if (painted == value)
-            return;
-        if (value)
-            fOps |= varOpBit(vo_Painted);
-        else
-            fOps &= TKDguiVarOps(~varOpBit(vo_Painted));
-    }
+    // The paint (main thread) is the only writer of the flag.
+    const TKDguiVarOps bit = varOpBit(vo_Painted);
+    const TKDguiVarOps before = value ? fOps.fetch_or(bit) : fOps.fetch_and(TKDguiVarOps(~bit));
+    if (((before & bit) != 0) == value)
+        return;
     onPaintedChanged(value);
 }
 
 bool TKDguiVarSizeItemBase::elementByMousePos(const QPointF& position, TKDguiVarThumbInfo& info)
 {
-    if (!fFinalRectCalc)
+    if (!IsFinalViewRectValid())
         return false;
     IKDguiVarSizeFolderPtr parent = GetParent();
     const double half = parent ? parent->spacesCalcWidth() / 2 : 0;
@@ -239,15 +232,14 @@ bool TKDguiVarSizeItemBase::ChildOrSelfSizeToCalc() const
 
 bool TKDguiVarSizeItemBase::OwnSizeToCalc() const
 {
-    std::scoped_lock locker(*fSect);
-    return fOwnSizeToCalc || !fResizeRectCalc || !fFinalRectCalc;
+    return fOwnSizeToCalc.load() || !rectsUsable();
 }
 
 QRectF TKDguiVarSizeItemBase::SizeCalcRect(TKDguiVarResizeType type) const
 {
     if (type != vrt_Item)
         raiseError(QStringLiteral("TKDguiVarSizeItemBase.SizeCalcRect: unexpected call (not item)"));
-    if (!fResizeRectCalc)
+    if (!IsSizeCalcRectSet())
         raiseError(QStringLiteral("TKDguiVarSizeItemBase.SizeCalcRect: unexpected call"));
     return fResizeRect;
 }
@@ -256,17 +248,16 @@ void TKDguiVarSizeItemBase::SetSizeCalcRect(TKDguiVarResizeType type, const QRec
 {
     if (type != vrt_Item)
         raiseError(QStringLiteral("TKDguiVarSizeItemBase.SetSizeCalcRect: unexpected call (not item)"));
-    std::scoped_lock locker(*fSect);
     fResizeRect = rect;
-    fResizeRectCalc = true;
     fbHorzList = horzList;
+    markRectSet(fResizeRectCalc);
 }
 
 QRectF TKDguiVarSizeItemBase::FinalViewRect(TKDguiVarResizeType type) const
 {
     if (type != vrt_Item)
         raiseError(QStringLiteral("TKDguiVarSizeItemBase.FinalViewRect: unexpected call (not item)"));
-    if (!fFinalRectCalc)
+    if (!IsFinalViewRectValid())
         raiseError(QStringLiteral("TKDguiVarSizeItemBase.FinalViewRect: unexpected call"));
     return fFinalRect;
 }
@@ -287,12 +278,9 @@ void TKDguiVarSizeItemBase::SetFinalViewRect(TKDguiVarResizeType type, const QRe
     if (type != vrt_Item)
         raiseError(QStringLiteral("TKDguiVarSizeItemBase.SetFinalViewRect: unexpected call (not item)"));
     const double oldKey = fFinalRectTop;
-    {
-        std::scoped_lock locker(*fSect);
-        fFinalRect = rect;
-        fFinalRectCalc = true;
-        fFinalRectTop = calcPositionKey();
-    }
+    fFinalRect = rect;
+    fFinalRectTop = calcPositionKey();
+    markRectSet(fFinalRectCalc);
     placeInParent(oldKey);
 }
 
@@ -305,9 +293,8 @@ void TKDguiVarSizeItemBase::ValidateFinalViewRect(TKDguiVarResizeType type)
 
 void TKDguiVarSizeItemBase::SizeCalcDone(TKDguiVarResizeType type)
 {
-    std::scoped_lock locker(*fSect);
-    fOps &= TKDguiVarOps(~varOpBit(vo_SizeToCalc));
-    fOwnSizeToCalc = false;
+    opsClear(varOpBit(vo_SizeToCalc));
+    fOwnSizeToCalc.store(false);
 }
 
 IKDguiVarSizeHost* TKDguiVarSizeItemBase::ListView()
@@ -342,8 +329,11 @@ bool TKDguiVarSizeItemBase::IsInitialized() const
 void TKDguiVarSizeItemBase::AddArcResource(const std::shared_ptr<void>& resource)
 {
     std::scoped_lock locker(*fSect);
-    if (std::find(fLstResource.begin(), fLstResource.end(), resource) == fLstResource.end())
-        fLstResource.push_back(resource);
+    if (!fRare)
+        fRare = std::make_unique<TRareFields>();
+    std::vector<std::shared_ptr<void>>& resources = fRare->resources;
+    if (std::find(resources.begin(), resources.end(), resource) == resources.end())
+        resources.push_back(resource);
 }
 
 void TKDguiVarSizeItemBase::SetCurrent(bool value)
@@ -359,7 +349,7 @@ void TKDguiVarSizeItemBase::SetCurrent(bool value)
             return;
         fbCurrent.store(value);
         parent = fParent.lock();
-        rect = fFinalRect;
+        rect = finalRectForEvent();
         valid = rectsUsable();
     }
     if (!parent)
@@ -382,12 +372,12 @@ void TKDguiVarSizeItemBase::cancelGuiOp()
 
 void TKDguiVarSizeItemBase::onProcessSizeEvents()
 {
-    {
-        std::scoped_lock locker(*fSect);
-        if (!(fOps & varOpBit(vo_ContentToUpdate)))
-            return;
-        fOps &= TKDguiVarOps(~varOpBit(vo_ContentToUpdate));
-    }
+    // Tested before it is cleared: a full pass visits every element, and
+    // almost none has a content update waiting.
+    if (!(fOps.load(std::memory_order_relaxed) & varOpBit(vo_ContentToUpdate)))
+        return;
+    if (!(fOps.fetch_and(TKDguiVarOps(~varOpBit(vo_ContentToUpdate))) & varOpBit(vo_ContentToUpdate)))
+        return;
     onContentUpdate();
 }
 
@@ -404,7 +394,7 @@ void TKDguiVarSizeItem::SetSelected(bool value)
             return;
         fbSelected.store(value);
         parent = fParent.lock();
-        rect = fFinalRect;
+        rect = finalRectForEvent();
         valid = rectsUsable();
     }
     if (!parent)

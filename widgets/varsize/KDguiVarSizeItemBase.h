@@ -2,14 +2,18 @@
 // An element of a variable-size list's tree, and the leaf item.
 //
 // Threads: elements are created and changed from feed threads and read on the
-// main thread. Every field that other threads touch (data, title, quantity,
-// flags, children, current, selected) is guarded by the tree's one recursive
-// lock, owned by the root and shared by every element. Rectangles and the
-// position index belong to the main thread (layout, painting, hit tests); they
-// are still written under the lock so that a feed thread reading one for an
-// event sees a whole value. Events travel upwards with the lock released:
-// lock, copy the parent, unlock, call the parent; the root hands them to its
-// list view through a link that survives the view.
+// main thread. The fields that other threads change together (data, title,
+// quantity, children, current, selected) are guarded by the tree's one
+// recursive lock, owned by the root and shared by every element. The pending
+// operation flags and the two "rectangle set" flags are atomic, and the
+// parent never changes after creation, so the layout reads and clears them
+// without the lock. Rectangles and the position index belong to the main
+// thread (layout, painting, hit tests), which writes and reads them without
+// the lock; an event raised on another thread carries no rectangle, only
+// whether one is set (the view then asks for a repaint or hands the event to
+// the main thread). Events travel upwards with the lock released: lock, copy
+// the parent, unlock, call the parent; the root hands them to its list view
+// through a link that survives the view.
 
 #include "widgets/varsize/KDguiVarSizeTypes.h"
 
@@ -80,8 +84,8 @@ public:
     virtual void SetFinalViewRect(TKDguiVarResizeType type, const QRectF& rect);
     virtual void ValidateFinalViewRect(TKDguiVarResizeType type);
     virtual void SizeCalcDone(TKDguiVarResizeType type);
-    bool IsSizeCalcRectSet() const { return fResizeRectCalc; }
-    bool IsFinalViewRectValid() const { return fFinalRectCalc; }
+    bool IsSizeCalcRectSet() const { return fResizeRectCalc.load(std::memory_order_relaxed); }
+    bool IsFinalViewRectValid() const { return fFinalRectCalc.load(std::memory_order_relaxed); }
 
     // The list view of the tree; raises ECancel once it is gone. Main thread.
     virtual IKDguiVarSizeHost* ListView();
@@ -121,25 +125,42 @@ protected:
     // The key in the parent's position index for the calculated rectangle.
     double calcPositionKey() const;
     void placeInParent(double oldKey);
-    bool rectsUsable() const { return fResizeRectCalc && fFinalRectCalc; }
-    QRectF finalRectLocked() const;
+    bool rectsUsable() const { return IsSizeCalcRectSet() && IsFinalViewRectValid(); }
+    // The applied rectangle for an event: on the main thread only, which owns it.
+    QRectF finalRectForEvent() const;
+    // Clears pending-operation bits without the lock.
+    void opsClear(TKDguiVarOps bits) { fOps.fetch_and(TKDguiVarOps(~bits)); }
+    // Sets a "rectangle set" flag; a pass re-applies most rectangles, so
+    // the flag is written only when it changes.
+    static void markRectSet(std::atomic<bool>& flag)
+    {
+        if (!flag.load(std::memory_order_relaxed))
+            flag.store(true);
+    }
     [[noreturn]] static void raiseError(const QString& text);
 
-    std::weak_ptr<TKDguiVarSizeFolderBase> fParent;
+    // A list holds tens of thousands of elements: the fields are ordered so
+    // that the flags share one word, and what few elements carry (a quantity,
+    // kept resources) lives apart, created when first set.
+    struct TRareFields {
+        QString qty;
+        std::vector<std::shared_ptr<void>> resources;
+    };
+    // Set at creation and never changed: read without the lock.
+    const std::weak_ptr<TKDguiVarSizeFolderBase> fParent;
     std::shared_ptr<std::recursive_mutex> fSect;
     void* fData = nullptr;
     QRectF fResizeRect;
-    bool fResizeRectCalc = false;
-    bool fbHorzList = false;
     QRectF fFinalRect;
-    bool fFinalRectCalc = false;
     double fFinalRectTop = 0;
     const QString fId;
-    TKDguiVarOps fOps = varOpBit(vo_notInit);
-    bool fOwnSizeToCalc = true;
     QString fTitle;
-    QString fQty;
-    std::vector<std::shared_ptr<void>> fLstResource;
+    std::unique_ptr<TRareFields> fRare;
+    std::atomic<TKDguiVarOps> fOps{varOpBit(vo_notInit)};
+    std::atomic<bool> fOwnSizeToCalc{true};
+    std::atomic<bool> fResizeRectCalc{false};
+    std::atomic<bool> fFinalRectCalc{false};
+    bool fbHorzList = false;
     std::atomic<bool> fbCurrent{false};
 
 private:

@@ -8,13 +8,12 @@
 #include "platform/MainThread.h"
 #include "widgets/varsize/KDguiVarResizeCalcCtx.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
-#include <QStyle>
-#include <QStyleOption>
 
 #include <algorithm>
 
@@ -851,12 +850,9 @@ void TKDguiVarSizeListViewBase::paintEvent(QPaintEvent* event)
                             [this] { view->fMainFrame->BitmapCacheCtrlEndUse(view, true); });
             }
         } endUse{this};
+        // A styled background (the styled layer's canvas) is drawn by Qt
+        // before the paint event.
         QPainter painter(this);
-        if (testAttribute(Qt::WA_StyledBackground)) {
-            QStyleOption option;
-            option.initFrom(this);
-            style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-        }
         onViewPaint(painter, viewLocalRect(), visibleLocalRect());
     });
 }
@@ -869,6 +865,7 @@ void TKDguiVarSizeListViewBase::onViewPaint(QPainter& painter, const QRectF& vie
     painter.save();
     fItemInPaint.clear();
     try {
+        onViewPaintLeaving(visibleRect);
         if (fbNoItem)
             onNoItemPaint(painter, viewRect);
         else if (onViewPaintAsk(*fRootFolder, visibleRect))
@@ -896,6 +893,34 @@ bool TKDguiVarSizeListViewBase::onViewPaintAsk(TKDguiVarSizeItemBase& element, c
     }
     element.SetPainted(true);
     return true;
+}
+
+void TKDguiVarSizeListViewBase::placeVisibleNow()
+{
+    if (!isVisible() || fbNoItem || (fResizeCtx && fResizeCtx->InResize()))
+        return;
+    QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&nowhere);
+    onViewPaint(painter, viewLocalRect(), visibleLocalRect());
+}
+
+// Elements painted before that are out of sight now are told first, so that
+// what they give back (the styled layer's controls) serves the elements that
+// come into sight: after a long scroll the list holds one screenful of
+// controls, not two.
+void TKDguiVarSizeListViewBase::onViewPaintLeaving(const QRectF& visibleRect)
+{
+    std::vector<IKDguiVarSizeItemBasePtr> leaving;
+    for (auto it = fItemPainted.begin(); it != fItemPainted.end();) {
+        if (it->second->IsViewRectVisible(visibleRect, vrt_Item)) {
+            ++it;
+            continue;
+        }
+        leaving.push_back(std::move(it->second));
+        it = fItemPainted.erase(it);
+    }
+    for (const IKDguiVarSizeItemBasePtr& element : leaving)
+        element->SetPainted(false);
 }
 
 void TKDguiVarSizeListViewBase::onViewPaintEnd()

@@ -186,6 +186,14 @@ protected:
     void onViewItemPaint(TKDguiVarSizeItemBase& element, QPainter& painter, const QRectF& visibleRect);
     // Tells every element painted before and not now that it is not painted.
     void onViewPaintEnd();
+    // Before the walk: the same for those painted before that are out of sight.
+    void onViewPaintLeaving(const QRectF& visibleRect);
+    // The walk of a paint over the visible part, drawing nowhere, for views
+    // that show their elements by child controls: run as the view moves (a
+    // scroll), it places the controls before the paint, because a child
+    // moved while its parent paints is painted once more afterwards. Not
+    // inside a layout slice, where the paint that follows does the walk.
+    void placeVisibleNow();
     // Stops the events of the tree reaching this view; the first thing each
     // destructor of the hierarchy does, so no feed thread meets a view being
     // destroyed.

@@ -7,6 +7,7 @@
 #include "shell/browser/CtrlPopupWebBrowserBase.h"
 #include "shell/main/MainNavi.h"
 #include "shell/webengine/WebEngineBrowser.h"
+#include "testsupport/ChildProcess.h"
 #include "testsupport/TestSupport.h"
 #include "platform/gui/NaviTabControl.h"
 
@@ -14,13 +15,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -38,13 +40,13 @@ public:
     TDemoShop()
     {
         const QString portFile = fDir.filePath(QStringLiteral("port"));
-        fProcess.setStandardOutputFile(QProcess::nullDevice());
-        fProcess.start(QStringLiteral("python3"),
+        fProcess.Start(QStringLiteral("python3"),
                        {testsupport::sourcePath(QStringLiteral("tools/demoshop/demoshop.py")), QStringLiteral("--port-file"),
                         portFile, QStringLiteral("--data-dir"), fDir.filePath(QStringLiteral("data")),
-                        QStringLiteral("--max-seconds"), QStringLiteral("120")});
+                        QStringLiteral("--max-seconds"), QStringLiteral("120")},
+                       {});
         QDeadlineTimer deadline(30000);
-        while (!QFile::exists(portFile) && !deadline.hasExpired() && fProcess.state() != QProcess::NotRunning)
+        while (!QFile::exists(portFile) && !deadline.hasExpired() && fProcess.Running())
             QThread::msleep(20);
         QThread::msleep(50);
         QFile file(portFile);
@@ -53,8 +55,8 @@ public:
     }
     ~TDemoShop()
     {
-        fProcess.kill();
-        fProcess.waitForFinished(5000);
+        fProcess.Kill(SIGKILL);
+        fProcess.WaitForFinished(5000);
     }
     QUrl url(const QString& path) const
     {
@@ -64,7 +66,7 @@ public:
 
 private:
     QTemporaryDir fDir;
-    QProcess fProcess;
+    testsupport::TChildProcess fProcess;
     int fPort = 0;
 };
 
