@@ -406,16 +406,32 @@ void TCtrlImgSend::failed(const std::exception& e)
         errorTrace(QStringLiteral("TCtrlImgSend.AsyncSend"), &e);
     zipFileCancel();
     ftransfer.reset();
-    try {
-        fNotif->onCtrlImgSendFailed();
-    } catch (const std::exception& ignored) {
-        errorTrace(QStringLiteral("TCtrlImgSend.AsyncSend: onCtrlImgSendFailed"), &ignored);
-    }
     fRunning = false;
-    if (isCancel(e))
-        waitEnd();
-    else
-        waitEndEx(e);
+    // The window's answer leaves this step, which cancels this run, and a
+    // cancelled run's main-thread calls no longer start: the end of the wait
+    // (with the error) goes in the same main-thread call as the news, so
+    // that no queued step change comes between them and the step's wait
+    // never ends.
+    bool told = false;
+    try {
+        TThreadTaskQueueWithoutThread::MainThreadSynchro([&]() {
+            told = true;
+            try {
+                fNotif->onCtrlImgSendFailed();
+            } catch (const std::exception& ignored) {
+                errorTrace(QStringLiteral("TCtrlImgSend.AsyncSend: onCtrlImgSendFailed"), &ignored);
+            }
+            if (isCancel(e))
+                waitEnd();
+            else
+                waitEndEx(e);
+        });
+    } catch (const ECancel&) {
+        // Cancelled before the call: nothing more to do. Cancelled by the
+        // window's answer: the wait has ended all the same.
+        if (!told)
+            throw;
+    }
     onScreen([](TCtrlImgSend& s) { emit s.sendFinished(false); });
 }
 

@@ -12,6 +12,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +49,32 @@ TEST_F(ShellTest, ALanguageLoadStillQueuedWhenTheWindowGoesFreesItsPopup)
     EXPECT_GT(TCtrlScreenBase::LiveCount(), before);
     window.reset();
     EXPECT_EQ(TCtrlScreenBase::LiveCount(), before);
+}
+
+// A screen lets its widgets go with a deferred deletion; their destructors
+// reach the window (the bitmap cache). Those still waiting when the window
+// goes are deleted with it, while it is whole, not at the next turn of the
+// event loop, after it.
+TEST_F(ShellTest, WidgetsLetGoAndStillWaitingForTheirDeletionGoWhileTheWindowIsWhole)
+{
+    struct TTile : QWidget {
+        QPointer<QWidget> window;
+        int* seen = nullptr;
+        ~TTile() override { *seen = window ? 1 : 2; }
+    };
+    int seen = 0;
+    auto window = newWindow();
+    auto* tile = new TTile;
+    tile->window = window.get();
+    tile->seen = &seen;
+    // Let go outside any event, as a step closed by a direct step change is:
+    // the event loop's turns leave such a deletion for an explicit one.
+    tile->deleteLater();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen, 0);
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(seen, 1) << (seen == 2 ? "deleted after the window" : "not deleted");
 }
 
 TEST_F(ShellTest, ClosingAsksFirstNoKeepsTheWindowYesClosesWithoutAskingAgain)
