@@ -427,10 +427,16 @@ void TCtrlImgSend::failed(const std::exception& e)
                 waitEndEx(e);
         });
     } catch (const ECancel&) {
-        // Cancelled before the call: nothing more to do. Cancelled by the
-        // window's answer: the wait has ended all the same.
-        if (!told)
+        // Cancelled by the window's answer: the wait has ended all the same.
+        // Cancelled before the call: the wait still ends (posted to the main
+        // thread's loop), or the step would stay locked.
+        if (!told) {
+            if (isCancel(e))
+                waitEnd();
+            else
+                waitEndEx(e);
             throw;
+        }
     }
     onScreen([](TCtrlImgSend& s) { emit s.sendFinished(false); });
 }
