@@ -261,3 +261,26 @@ TEST_F(ShopLinkTest, NoProductAvailableIsToldWithoutStoppingTheEvent)
     EXPECT_EQ(shownMessage(), QString());
     window.EventObserverUnregister(counter, moe_productVisibility);
 }
+
+// A disconnection takes the catalogue's families with it: the next
+// connection, whose catalogue is still loading, is not told that the shop has
+// no product.
+TEST_F(ShopLinkTest, ADisconnectionHidesTheFamiliesSoTheNextConnectionIsNotToldThereIsNoProduct)
+{
+    TMainNavi& window = open();
+    window.SetWebSvcShopInfo(root('N'), false);
+    window.orderReset(false);
+    window.setProductVisibility(pvt_print, pvm_visible);
+    window.setProductVisibility(pvt_all, pvm_visible);
+    runGui();
+    window.popupCloseAll();
+    window.onCtrlDisconnected();
+    runGui();
+    EXPECT_EQ(shownMessage(), QString());
+    for (const TProductVisibilityType family : {pvt_common, pvt_print, pvt_all})
+        EXPECT_EQ(window.getProductVisibility(family), pvm_hidden) << int(family);
+    window.SetWebSvcShopInfo(root('N'), false);
+    window.onProductVisibilityChanged();
+    runGui();
+    EXPECT_EQ(shownMessage(), QString());
+}
