@@ -360,8 +360,11 @@ void TMainNavi::onCtrlDisconnected()
     // the next connection would take its catalogue, not yet loaded, for one
     // without any product. The whole goes first, so that no family's change
     // looks at a cart switched off and a catalogue going.
-    for (const TProductVisibilityType family : {pvt_all, pvt_common, pvt_print, pvt_card, pvt_photoprod, pvt_calendar, pvt_book})
-        setProductVisibility(family, pvm_hidden);
+    for (const TProductVisibilityType family : {pvt_all, pvt_common, pvt_print, pvt_card, pvt_photoprod, pvt_calendar, pvt_book}) {
+        const auto it = fProductVisibility.find(family);
+        if (it != fProductVisibility.end() && it->second != pvm_hidden)
+            setProductVisibility(family, pvm_hidden);
+    }
     SetWebSvcShopInfo(nullptr, false);
     // No order is left behind for the screens to stumble on.
     if (!fOrder)
