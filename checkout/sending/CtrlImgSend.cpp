@@ -671,7 +671,7 @@ void TCtrlImgSend::SendTirage(bool direct)
     const QStringList files = PrintImageTransfo(direct);
     if (!direct) {
         status(QStringLiteral("Posting print images..."));
-        if (fProgress->Stage(product) < TSendProgress::FolderRenamed)
+        if (fProgress->Stage(product) < TSendProgress::FolderRenamed && !folderRenamedUnrecorded(product))
             ImageSend(files);
     } else if (fSendType == TPrintOrder::stSave || fMode == 22) {
         zipFileOrderStart();
@@ -712,7 +712,7 @@ void TCtrlImgSend::SendProduct(TProduct* product, bool album)
         throw EappBase(album ? QStringLiteral("Album doesn't have Image to send")
                              : QStringLiteral("Template doesn't have Image to send"));
     status(album ? QStringLiteral("Posting Albums...") : QStringLiteral("Posting Templates..."));
-    if (stage < TSendProgress::FolderRenamed)
+    if (stage < TSendProgress::FolderRenamed && !folderRenamedUnrecorded(product))
         ImageSend(files);
     registerSubOrder(product, ro,
                      [&]() {
@@ -793,6 +793,26 @@ void TCtrlImgSend::registerSubOrder(TProduct* product, TReceiptOrder* ro, const 
         }
         throw;
     }
+}
+
+// A send that died after asking for the rename of its registered sub-order's
+// folder, without hearing the answer: the shop may have renamed it all the
+// same. The pictures are then under the number already, and sending them
+// again into a new temporary folder would leave them where nothing renames
+// them (the number is taken).
+bool TCtrlImgSend::folderRenamedUnrecorded(TProduct* product)
+{
+    if (!uploads() || product->SentLabOrder() == nullptr || fProgress->Stage(product) != TSendProgress::Registered)
+        return false;
+    TThreadTaskQueueWithoutThread::CheckCancel();
+    const QString remote = forder->ftpPathGet(fTaskMain);
+    const QString number = checkedNumber(product->SentLabOrder()->Numero());
+    if (ftransfer->DirectoryExists(remote) || !ftransfer->DirectoryExists(number))
+        return false;
+    infoTrace(QStringLiteral("TCtrlImgSend: pictures of %s found under %s"), {product->DebugLabel(), number});
+    fProgress->Reached(product, TSendProgress::FolderRenamed);
+    keepProgress();
+    return true;
 }
 
 void TCtrlImgSend::remoteOrderFolderRename(TProduct* product)

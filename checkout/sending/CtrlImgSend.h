@@ -110,6 +110,7 @@ private:
     };
     QStringList renderAll(const std::vector<TRenderJob>& jobs);
     void ImageSend(const QStringList& files);
+    bool folderRenamedUnrecorded(TProduct* product);
     void OrderAsXmlSend(TProduct* product, bool directPrint);
     void registerSubOrder(TProduct* product, TReceiptOrder* receiptOrder, const std::function<void()>& init,
                           bool directPrint);

@@ -103,6 +103,14 @@ protected:
         }
         return n;
     }
+    // Whether the shop got the request, answered or not.
+    bool asked(const QString& action) const
+    {
+        for (const QJsonValue& c : calls())
+            if (c.toObject()[QStringLiteral("action")].toString() == action)
+                return true;
+        return false;
+    }
     void killChild()
     {
         ASSERT_TRUE(fChild.Kill(SIGKILL));
@@ -217,15 +225,16 @@ TEST_F(SendingCrashTest, KilledDuringTheUploadsThenSentAgainNothingTwice)
 
 TEST_F(SendingCrashTest, KilledRightAfterARegistrationThenSentAgainRegisteredOnce)
 {
-    // The rename after the first registration hangs: the registration is
-    // answered and kept, then the application dies.
+    // The rename after the first registration is done by the shop but its
+    // answer hangs: the registration is answered and kept, then the
+    // application dies without knowing that its pictures are under the number.
     fShop->Fault(R"({"path": "/FileTransfer.aspx", "action": "RENAME", "kind": "delay", "delay": 30, "times": 1})");
     startChild();
     const QString backup = fDir.filePath(QStringLiteral("cache/OrderBackup.kdo"));
     ASSERT_TRUE(testsupport::waitFor(
         [&]() {
             QFile file(backup);
-            return file.open(QIODevice::ReadOnly) && file.readAll().contains("numero");
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains("numero") && asked(QStringLiteral("RENAME"));
         },
         120000));
     killChild();
