@@ -824,13 +824,27 @@ int main(int argc, char** argv)
             walkRoad(window, road.type);
             ok &= save(&window, outDir, QStringLiteral("narrow-breadcrumb-") + QString::fromLatin1(road.name));
         }
-        // The shop's logo in the narrow top bar.
-        window.setWorkflowType(TWorkflowNone);
-        window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlTileChoiceHomeProducts")), false);
-        runMoves(window);
+        // The shop's logo in the narrow top bar, over the home step of the
+        // connected shop.
         if (connectToShop(window)) {
             runMoves(window);
-            window.popupCloseAll();
+            // The shop's message and, when it asks, the privacy policy, agreed
+            // to: closed unanswered, the policy would end the connection.
+            for (int i = 0; i < 3 && window.popupShownGet(0); ++i) {
+                // This window asks in a message box, whose primary answer agrees.
+                QAbstractButton* agree = nullptr;
+                for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+                    if (button->isVisible() && button->text() == ltxtAgree.Text())
+                        agree = button;
+                if (agree)
+                    agree->click();
+                else
+                    window.popupCloseAll();
+                runMoves(window);
+            }
+            window.setWorkflowType(TWorkflowNone);
+            window.goWorkflowStep(TWorkflowStepClasses::Step(QStringLiteral("TCtrlTileChoiceHomeProducts")), false);
+            runMoves(window);
             ok &= save(&window, outDir, QStringLiteral("narrow-connected"));
             window.onCtrlDisconnected();
         } else {
