@@ -66,6 +66,14 @@ TMainThreadDispatcher* dispatcher(QCoreApplication* app)
     return instance;
 }
 
+// Made while the application object is made, on the main thread: a
+// dispatcher first made by a worker would reach the main thread through
+// Qt's event queue only, a hand-over thread checkers cannot see.
+void dispatcherAtStart()
+{
+    dispatcher(QCoreApplication::instance());
+}
+
 void drainRequests()
 {
     for (;;) {
@@ -110,6 +118,8 @@ bool gPostedDrainAsked = false;
 constexpr int PostedBatchMs = 2;
 
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(dispatcherAtStart)
 
 void TMainThreadDispatcher::drain()
 {
@@ -195,7 +205,9 @@ void mainThreadPost(std::function<void()> fn)
     }
     // The first call after a quiet time is run at the next turn of the
     // event loop; those that follow it at the looks after that.
-    if (ask && !QMetaObject::invokeMethod(target, &TMainThreadDispatcher::drainPosted, Qt::QueuedConnection)) {
+    // Asked by name: the call's record is then made inside Qt, and nothing
+    // of ours crosses to the main thread outside the guarded queue.
+    if (ask && !QMetaObject::invokeMethod(target, "drainPosted", Qt::QueuedConnection)) {
         std::scoped_lock locker(requestLock());
         posted().clear();
         gPostedDrainAsked = false;

@@ -598,7 +598,7 @@ void TThreadTaskQueueWithoutThread::SetIdlePass(std::function<void()> pass)
         return;
     }
     if (fIdleContext == nullptr)
-        fIdleContext = new QObject();
+        fIdleContext = new TIdlePassContext(this);
     fIdlePass = std::make_shared<const std::function<void()>>(std::move(pass));
     fIdlePassOn = true;
 }
@@ -613,7 +613,12 @@ void TThreadTaskQueueWithoutThread::IdlePassRequest()
     fIdlePosted = true;
     // The call goes with the context, which goes with the queue: when it
     // runs, the queue is still there.
-    QMetaObject::invokeMethod(fIdleContext, [this]() { idlePassRun(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(fIdleContext, "run", Qt::QueuedConnection);
+}
+
+void TIdlePassContext::run()
+{
+    fQueue->idlePassRun();
 }
 
 void TThreadTaskQueueWithoutThread::idlePassRun()

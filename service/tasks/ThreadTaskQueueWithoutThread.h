@@ -13,6 +13,7 @@
 
 #include "interfaces/tasks/ThreadTask.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 
@@ -30,6 +31,24 @@ class QCoreApplication;
 class QObject;
 class QTimer;
 class QWidget;
+
+class TThreadTaskQueueWithoutThread;
+
+// Receives a queue's idle-pass requests on the thread that set the pass. The
+// requests are posted to it by name, so that nothing made by the asking
+// thread crosses to it outside the queue's own lock (Qt's event queue is a
+// hand-over thread checkers cannot see).
+class TIdlePassContext : public QObject {
+    Q_OBJECT
+public:
+    explicit TIdlePassContext(TThreadTaskQueueWithoutThread* queue) : fQueue(queue) {}
+
+public Q_SLOTS:
+    void run();
+
+private:
+    TThreadTaskQueueWithoutThread* const fQueue;
+};
 
 class TThreadTaskQueueWithoutThread : public TThreadTaskQueueBase {
 public:
@@ -196,13 +215,14 @@ private:
     QTimer* fTimer = nullptr;
     bool fInTimer = false;
 
+    friend class TIdlePassContext;
     void idlePassRun();
 
     // Guards the idle pass and its context: the context, on the thread that
     // set the pass, receives the posted calls and takes those still waiting
     // with it when the queue goes.
     std::mutex fIdleLock;
-    QObject* fIdleContext = nullptr;
+    TIdlePassContext* fIdleContext = nullptr;
     std::shared_ptr<const std::function<void()>> fIdlePass;
     std::atomic<bool> fIdlePassOn{false};
     bool fIdlePosted = false;

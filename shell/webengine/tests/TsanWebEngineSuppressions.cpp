@@ -1,4 +1,4 @@
-// ThreadSanitizer suppressions of the web engine's program, after the common
+// ThreadSanitizer suppressions of the programs that run the web engine, after the common
 // ones (testsupport/TestMain.cpp). QtWebEngine's Chromium is not instrumented
 // either: its threads (the IO thread, the thread pool) allocate, lock and free
 // their own objects under Chromium's own atomics, which the sanitizer cannot
@@ -18,6 +18,9 @@ extern "C" __attribute__((no_sanitize_thread)) const char* quindraTestTsanSuppre
         // The engine's device watcher opens a socket through libudev that its
         // IO thread then watches through libevent.
         "called_from_lib:libudev.so\n"
-        "called_from_lib:libevent-2.1.so\n";
+        "called_from_lib:libevent-2.1.so\n"
+        // Font look-ups of the engine's threads and of Qt on the main thread
+        // share fontconfig's caches, under fontconfig's own locks.
+        "race:libfontconfig.so\n";
 }
 #endif
