@@ -10,7 +10,9 @@
 #include "interfaces/fakes/FakeMainFrame.h"
 #include "interfaces/service/VXTLabService.h"
 #include "service/catalog/ShopConnection.h"
+#include "service/catalog/ShopCommonInfo.h"
 #include "service/catalog/ShopInfo.h"
+#include "service/catalog/ShopProdBookInfo.h"
 #include "service/catalog/ShopProdPrintInfo.h"
 #include "service/catalog/ShopProdTplInfo.h"
 #include "service/soap/WebSvcAsker.h"
@@ -92,10 +94,19 @@ TDemoShopProcess* bigShop()
     return &shop;
 }
 
-// One connection and background load; true when every part was loaded.
-bool connectAndLoad(TConfig* settings, int& formats, int& templates)
+// The demo shop as the application's start-up meets it: its photo-book
+// part carries two album pictures, nearly all of its 3.5 MB.
+TDemoShopProcess* plainShop()
 {
-    TBenchMainFrame main(settings, bigShop()->BaseUrl());
+    static TDemoShopProcess shop;
+    return &shop;
+}
+
+// One connection and background load; true when every part was loaded.
+bool connectAndLoad(TConfig* settings, int& formats, int& templates, TDemoShopProcess* shop = bigShop(),
+                    std::shared_ptr<TShopInfo>* kept = nullptr)
+{
+    TBenchMainFrame main(settings, shop->BaseUrl());
     IThreadTaskPtr connect = main.fQueue->AddCall([&]() { TShopConnection::AsyncConnect(main.fQueue.get()); });
     if (!waitFor([&]() { return connect->IsDone(); }, 120000))
         return false;
@@ -108,6 +119,8 @@ bool connectAndLoad(TConfig* settings, int& formats, int& templates)
         return false;
     formats = root->ProdPrint()->PrintList()->Count();
     templates = root->ProdTpl()->TemplatesTervaloList()->Count();
+    if (kept)
+        *kept = root;
     return true;
 }
 
@@ -166,6 +179,50 @@ void BM_CatalogLoadFromCache(benchmark::State& state)
     state.counters["peak_rss_MiB"] = peakRssMiB();
 }
 BENCHMARK(BM_CatalogLoadFromCache)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// One part of the demo shop's catalogue read from its cache file, as a start
+// from the cache reads it: 0 common, 1 prints, 2 photo books, 3 templates.
+void BM_DemoShopPartFromCacheFile(benchmark::State& state)
+{
+    TCache cache;
+    int formats = 0;
+    int templates = 0;
+    std::shared_ptr<TShopInfo> root;
+    if (!connectAndLoad(cache.settings.get(), formats, templates, plainShop(), &root)) {
+        state.SkipWithError("the catalogue did not load");
+        return;
+    }
+    TConfigInfo* settings = cache.settings.get();
+    const int part = int(state.range(0));
+    QString path;
+    for (auto _ : state) {
+        bool loaded = false;
+        switch (part) {
+        case 0:
+            loaded = TShopCommonInfo::TryLoadCreate(settings) != nullptr;
+            path = settings->GetShopInfoCommonPath();
+            break;
+        case 1:
+            loaded = TShopProdPrintInfo::TryLoadCreate(settings, root->TSprodPrintInfo()) != nullptr;
+            path = settings->GetShopInfoProdPrintPath();
+            break;
+        case 2:
+            loaded = TShopProdBookInfo::TryLoadCreate(settings, root->TSprodBookInfo()) != nullptr;
+            path = settings->GetShopInfoProdBookPath();
+            break;
+        default:
+            loaded = TShopProdTplInfo::TryLoadCreate(settings, root->TSprodTplInfo()) != nullptr;
+            path = settings->GetShopInfoProdTplPath();
+            break;
+        }
+        if (!loaded) {
+            state.SkipWithError("the part was not read from its cache file");
+            return;
+        }
+    }
+    state.counters["file_KiB"] = double(QFile(path).size()) / 1024.0;
+}
+BENCHMARK(BM_DemoShopPartFromCacheFile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 } // namespace
 

@@ -1,12 +1,23 @@
 #include "foundation/serializer/SerializerValues.h"
 
 #include <QRegularExpression>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 namespace {
+
+// The value of each byte as a base64 digit, -1 for any other byte.
+constexpr std::array<qint8, 256> kBase64Digits = [] {
+    std::array<qint8, 256> digits{};
+    digits.fill(-1);
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int i = 0; i < 64; ++i)
+        digits[static_cast<unsigned char>(alphabet[i])] = qint8(i);
+    return digits;
+}();
 
 const qint64 kDayZeroJulian = QDate(1899, 12, 30).toJulianDay();
 constexpr qint64 kMsPerDay = 86400000;
@@ -240,4 +251,40 @@ bool xsDateTimeFromText(const QString& text, QDate& date, QTime& time, std::opti
         zoneOffset = (zone[0] == QLatin1Char('-') ? -minutes : minutes) * 60;
     }
     return true;
+}
+
+std::optional<QByteArray> base64Decode(QByteArrayView text)
+{
+    const qsizetype size = text.size();
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    QByteArray out(size / 4 * 3 + 3, Qt::Uninitialized);
+    char* o = out.data();
+    qsizetype i = 0;
+    // After each whole group Qt's decoder holds no pending bits: the rest is
+    // read by it from the same state, its checks of the padding counting
+    // from the end and on the length modulo four, which the groups keep.
+    for (; i + 4 <= size; i += 4) {
+        const int a = kBase64Digits[in[i]];
+        const int b = kBase64Digits[in[i + 1]];
+        const int c = kBase64Digits[in[i + 2]];
+        const int d = kBase64Digits[in[i + 3]];
+        if ((a | b | c | d) < 0)
+            break;
+        const quint32 group = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6 | quint32(d);
+        o[0] = char(group >> 16);
+        o[1] = char(group >> 8);
+        o[2] = char(group);
+        o += 3;
+    }
+    qsizetype written = o - out.constData();
+    if (i < size) {
+        const auto rest = QByteArray::fromBase64Encoding(QByteArray::fromRawData(text.data() + i, size - i),
+                                                         QByteArray::AbortOnBase64DecodingErrors);
+        if (!rest)
+            return std::nullopt;
+        std::memcpy(o, rest.decoded.constData(), size_t(rest.decoded.size()));
+        written += rest.decoded.size();
+    }
+    out.truncate(written);
+    return out;
 }

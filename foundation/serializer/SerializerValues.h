@@ -3,6 +3,8 @@
 // separator, date-times as day numbers (days since 30 December 1899, the
 // fraction being the time of day) and as XML-schema text.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -28,3 +30,11 @@ QDateTime dayNumberToDateTime(double dayNumber);
 QString xsDateTimeToText(const QDate& date, const QTime& time, std::optional<int> zoneOffset);
 // Reads that form with any number of fraction digits; a date alone is also taken.
 bool xsDateTimeFromText(const QString& text, QDate& date, QTime& time, std::optional<int>& zoneOffset);
+
+// Base64 text decoded as QByteArray::fromBase64Encoding decodes it with
+// AbortOnBase64DecodingErrors: the same bytes, and nothing where it refuses
+// the text. Runs of whole groups of the alphabet are decoded four characters
+// at a time; whatever follows the first other character (padding, a blank,
+// any other byte) is left to Qt's decoder, which starts there in the state
+// it would have reached itself.
+std::optional<QByteArray> base64Decode(QByteArrayView text);

@@ -2637,6 +2637,31 @@ void TXMLSerializerParserToDom::failWrite(const TPropIn& in, const TStreamText& 
         failWrite(in, st);
 }
 
+// A byte array in its usual form ("ArrayOfByte", one run of base64 text):
+// decoded from the text's bytes, without the text as a string (a shop's
+// album pictures are megabytes of it). Any other form, and a text the
+// decoder refuses, is read by the general reading, which also says why.
+bool TXMLSerializerParserToDom::loadBase64(QObject* object, const TPropIn& in, const TStreamText& st)
+{
+    const std::string& type = st.typeBytes();
+    if (st.pieces == 0 || !sameWord(QByteArrayView(type.data(), qsizetype(type.size())), "arrayofbyte"))
+        return false;
+    const char* begin = st.bytes.data();
+    const char* end = begin + st.bytes.size();
+    // The blanks the general reading trims; any other byte stays and, not
+    // being base64, sends the text to the general reading.
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (begin < end && blank(*begin))
+        ++begin;
+    while (end > begin && blank(end[-1]))
+        --end;
+    std::optional<QByteArray> decoded = base64Decode(QByteArrayView(begin, end - begin));
+    if (!decoded)
+        return false;
+    in.item.propInfo.write(object, QVariant(*std::move(decoded)));
+    return true;
+}
+
 inline bool TXMLSerializerParserToDom::loadFast(QObject* object, const TPropIn& in, const TStreamText& st)
 {
     if (!st.typeSet || st.typeIsString || st.asString)
@@ -2651,6 +2676,8 @@ inline bool TXMLSerializerParserToDom::loadFast(QObject* object, const TPropIn& 
     case TPropKind::Currency:
     case TPropKind::String:
         break;
+    case TPropKind::ByteArray:
+        return loadBase64(object, in, st);
     default:
         return false;
     }

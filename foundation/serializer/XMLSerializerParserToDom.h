@@ -399,6 +399,7 @@ private:
     // Reads the common forms straight from the bytes; false when the value
     // needs the general conversion.
     [[gnu::always_inline]] inline bool loadFast(QObject* object, const TPropIn& in, const TStreamText& st);
+    bool loadBase64(QObject* object, const TPropIn& in, const TStreamText& st);
     // Reads a streamed property element holding one object in the common
     // form; false (nothing done) for any other, which closeProperty reads.
     bool loadHeldObject(TXMLSerializerNodeInfo& holder, TXMLSerializerNodeInfo& info, const TStreamText& st);

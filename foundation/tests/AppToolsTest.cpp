@@ -93,6 +93,20 @@ TEST(AppTools, ScramblingRoundTripAndKnownValues)
     QByteArray data;
     for (int i = 0; i < 10000; ++i)
         data += char(i * 7);
+    // Against the key laid byte by byte over the data, for keys and data of
+    // lengths that leave words and bytes over at each turn of the key; the
+    // data given stays as it was.
+    for (const qsizetype keyLength : {1, 7, 8, 13, 64, 4096}) {
+        const QByteArray key = builtIn.left(keyLength);
+        for (const qsizetype length : {1, 7, 8, 9, 100, 4095, 4097, 10000}) {
+            const QByteArray plain = data.left(length);
+            QByteArray expected = plain;
+            for (qsizetype i = 0; i < length; ++i)
+                expected[i] = char(plain[i] ^ key[i % keyLength]);
+            EXPECT_EQ(TAppTools::CryptXOR(plain, key), expected) << keyLength << " " << length;
+            EXPECT_EQ(plain, data.left(length));
+        }
+    }
     const QByteArray scrambled = TAppTools::CryptXOR(data, builtIn);
     EXPECT_NE(scrambled, data);
     EXPECT_EQ(TAppTools::CryptXOR(scrambled, builtIn), data);

@@ -4,12 +4,14 @@
 
 #include "SerializerTestClasses.h"
 
+#include "foundation/serializer/SerializerValues.h"
 #include "foundation/serializer/XMLSerializer.h"
 #include "foundation/tools/AppTools.h"
 #include "foundation/trace/LogFile.h"
 #include "testsupport/TestSupport.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <charconv>
@@ -260,6 +262,67 @@ TEST(SerializerFormat, DecimalTextReadsAsTheNearestDouble)
         ASSERT_EQ(std::from_chars(text, end, expected).ptr, end) << text;
         EXPECT_EQ(loaded->fRatio, expected) << text;
         EXPECT_EQ(loaded->fZoom, float(expected)) << text;
+    }
+}
+
+// Byte arrays are decoded from the file's bytes without Qt's decoder for the
+// long runs: what Qt's strict decoder takes (after the blanks the reading
+// trims) must give the same bytes, and what it refuses must still fail the
+// read, however the groups, the padding and the odd bytes fall.
+TEST(SerializerFormat, ByteArraysReadAsQtsStrictBase64DecoderReadsThem)
+{
+    const auto qtDecoded = [](const QByteArray& utf8) {
+        return QByteArray::fromBase64Encoding(QString::fromUtf8(utf8).trimmed().toLatin1(),
+                                              QByteArray::AbortOnBase64DecodingErrors);
+    };
+    QByteArray picture;
+    for (int i = 0; i < 900000; ++i)
+        picture.append(char(i * 131 + (i >> 9)));
+    const QByteArray longText = picture.toBase64();
+    QList<QByteArray> texts = {"", "AAH+eno=", " \t\nAAH+eno=\r\n ", "AAH+en", "AAH+eno", "AA==", "AAA=",
+                               "AA=", "A", "AAH+e=o=", "AAH+eno==", "AAH+ ", "AA H+eno", "AAH-eno_", "====",
+                               "AAH+eno=\xC2\xA0", "\xC2\xA0AAH+eno=", "AAH+\xC3\xA9no=", "AAH+eno=A",
+                               longText, " " + longText + "\n", longText + "A", longText.left(longText.size() - 1),
+                               longText.left(500000) + "*" + longText.mid(500001)};
+    for (const QByteArray& text : std::as_const(texts)) {
+        const QString label = QString::number(text.size()) + QLatin1Char(' ') + QString::fromUtf8(text.left(24));
+        const auto expected = qtDecoded(text);
+        for (const char* type : {"ArrayOfByte", "arrayofbyte"}) {
+            const QByteArray file = wrap(QByteArray("<AllKinds>\n  <AllKinds.Bytes type=\"") + type + "\">" + text
+                                         + "</AllKinds.Bytes>\n  <AllKinds.Count type=\"Integer\">7</AllKinds.Count>\n"
+                                           "</AllKinds>");
+            if (!expected) {
+                EXPECT_ANY_THROW(load<TTestAllKinds>(file)) << qPrintable(label);
+                continue;
+            }
+            std::unique_ptr<TTestAllKinds> loaded;
+            ASSERT_NO_THROW(loaded = load<TTestAllKinds>(file)) << qPrintable(label);
+            EXPECT_EQ(loaded->fBytes, expected.decoded) << qPrintable(label);
+            EXPECT_EQ(loaded->fCount, 7) << qPrintable(label);
+        }
+    }
+    EXPECT_EQ(load<TTestAllKinds>(wrap(QByteArray("<AllKinds>\n  <AllKinds.Bytes type=\"ArrayOfByte\">")
+                                       + longText + "</AllKinds.Bytes>\n</AllKinds>"))
+                  ->fBytes,
+              picture);
+
+    // The decoder alone, on short texts drawn from the alphabet, the padding,
+    // blanks and bytes that are none of them.
+    const char pool[] = "AZaz09+/+/==  \n-_\x80\xFF";
+    QRandomGenerator random(65);
+    for (int n = 0; n < 20000; ++n) {
+        QByteArray text;
+        const int length = int(random.bounded(14));
+        const int odd = int(random.bounded(3));
+        for (int i = 0; i < length; ++i)
+            text.append(odd == 0 ? pool[random.bounded(int(sizeof(pool) - 1))] : pool[random.bounded(8)]);
+        if (odd == 1 && length > 0)
+            text[length - 1] = '=';
+        const auto expected = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+        const std::optional<QByteArray> decoded = base64Decode(text);
+        ASSERT_EQ(decoded.has_value(), bool(expected)) << text.toHex().constData();
+        if (decoded)
+            ASSERT_EQ(*decoded, expected.decoded) << text.toHex().constData();
     }
 }
 

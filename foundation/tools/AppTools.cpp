@@ -14,6 +14,8 @@
 #include <QSaveFile>
 #include <QSysInfo>
 #include <QWidget>
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <unistd.h>
@@ -330,23 +332,34 @@ QString TAppTools::DecodeFileName(const QString& chaine)
 
 // --- scrambling ----------------------------------------------------------------
 
-QByteArray TAppTools::CryptXOR(const QByteArray& data, const QByteArray& key)
+QByteArray TAppTools::CryptXOR(QByteArray data, const QByteArray& key)
 {
     if (data.isEmpty())
         return QByteArray();
     if (key.isEmpty())
         throw EappBase(QStringLiteral("TAppTools.CryptXOR: empty key"));
-    QByteArray out(data.size(), Qt::Uninitialized);
-    const char* in = data.constData();
+    char* out = data.data();
     const char* k = key.constData();
     const qsizetype keyLen = key.size();
-    char* o = out.data();
-    for (qsizetype i = 0, j = 0; i < data.size(); ++i) {
-        o[i] = char(in[i] ^ k[j]);
-        if (++j == keyLen)
-            j = 0;
+    const qsizetype size = data.size();
+    // Each turn of the key over the data, eight bytes at a time: a cache
+    // file of megabytes is read at every start.
+    for (qsizetype start = 0; start < size; start += keyLen) {
+        char* turn = out + start;
+        const qsizetype n = std::min(keyLen, size - start);
+        qsizetype i = 0;
+        for (; i + 8 <= n; i += 8) {
+            quint64 word;
+            quint64 mask;
+            std::memcpy(&word, turn + i, 8);
+            std::memcpy(&mask, k + i, 8);
+            word ^= mask;
+            std::memcpy(turn + i, &word, 8);
+        }
+        for (; i < n; ++i)
+            turn[i] = char(turn[i] ^ k[i]);
     }
-    return out;
+    return data;
 }
 
 QByteArray TAppTools::DefaultScrambleKey()

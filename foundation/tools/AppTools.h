@@ -55,7 +55,8 @@ public:
 
     // Repeating-key XOR. This is obfuscation of cache files, not protection:
     // never use it for credentials or customer data that must stay secret.
-    static QByteArray CryptXOR(const QByteArray& data, const QByteArray& key);
+    // The data is changed in place when it is not shared (a file just read).
+    static QByteArray CryptXOR(QByteArray data, const QByteArray& key);
     static void CryptFile(const QString& fname);
     static QByteArray LoadByteArrayFromCryptedFile(const QString& FileName);
 
