@@ -309,7 +309,7 @@ TEST_F(OrderImageFile, ListedThumbnailIsTheEmbeddedOneWhereverItLiesAgainstTheHe
         for (int x = 0; x < noise.width(); ++x)
             noise.setPixel(x, y, random.generate() | 0xFF000000u);
     const QByteArray longFile = jpegBytes(noise, 50);
-    const QByteArray shortFile = jpegBytes(filled(1600, 1200, Qt::red));
+    const QByteArray shortFile = jpegBytes(filled(400, 300, Qt::red));
     ASSERT_GT(longFile.size(), TExifReader::JpegHeadPiece);
     const QByteArray thumbnail = jpegBytes(quarters(160, 120));
     const qint64 piece = TExifReader::JpegHeadPiece;
@@ -341,11 +341,12 @@ TEST_F(OrderImageFile, ListedThumbnailIsTheEmbeddedOneWhereverItLiesAgainstTheHe
         const QString name = QStringLiteral("place%1.jpg").arg(int(place));
         writeFile(path(name), bytes);
         auto pic = picture(name);
-        ASSERT_EQ(pic->GetImageSize(), QSizeF(1200, 1600));
+        const QSize size = place == WholeFileShorter ? QSize(400, 300) : QSize(1600, 1200);
+        ASSERT_EQ(pic->GetImageSize(), QSizeF(size.height(), size.width()));
         QImage bmp;
         pic->LoadBitmap(bmp, 150, 150, obm_sizeMax);
         QImage expected;
-        ASSERT_TRUE(TPictureDecoder::Embedded(path(name), QSize(1600, 1200), expected));
+        ASSERT_TRUE(TPictureDecoder::Embedded(path(name), size, expected));
         expected = expected.scaled(150, 112, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                        .transformed(QTransform().rotate(90.0));
         EXPECT_EQ(bmp.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
