@@ -6,15 +6,9 @@
 #include "service/tasks/ThreadTaskQueue.h"
 #include "sources/datasource/WorkflowDataSource.h"
 #include "sources/disk/KDfsFolderDisk.h"
-#include "sources/disk/OrderImageFile.h"
 #include "sources/dpof/AutoPrintMrk.h"
 
-#include <algorithm>
-#include <condition_variable>
-#include <deque>
 #include <stdexcept>
-#include <thread>
-#include <unordered_set>
 
 namespace {
 
@@ -34,94 +28,6 @@ void freeImages(std::vector<TOrderImageBase*>& images) noexcept
     }
     images.clear();
 }
-
-// Measures the next pictures of a folder on a few helper threads while the
-// listing adds them one by one in their order: measuring is a read of each
-// file's header, and one thread reading them in turn would hold back the
-// bitmap queue's workers, which wait for the pictures to be listed. The
-// listing takes each picture back before adding it (waiting while a helper
-// still measures it); one that no helper reached yet it measures itself.
-class TMeasureAhead {
-public:
-    static constexpr int Helpers = 3;
-    // Pictures created ahead of the listing.
-    static constexpr size_t Window = 48;
-
-    ~TMeasureAhead()
-    {
-        {
-            std::scoped_lock locker(fLock);
-            fStop = true;
-        }
-        fChanged.notify_all();
-        for (std::thread& t : fThreads)
-            t.join();
-    }
-
-    void add(TOrderImageBase* img)
-    {
-        auto* file = dynamic_cast<TOrderImageFile*>(img);
-        if (file == nullptr || !file->MeasurableOutsideTask())
-            return;
-        size_t waiting;
-        {
-            std::scoped_lock locker(fLock);
-            fWaiting.push_back(file);
-            waiting = fWaiting.size();
-        }
-        fChanged.notify_one();
-        // A folder of a single picture is measured by the listing alone.
-        if (fThreads.empty() && waiting >= 2)
-            for (int i = 0; i < Helpers; ++i)
-                fThreads.emplace_back([this]() { run(); });
-    }
-
-    // Before the picture leaves the listing's hands.
-    void retire(TOrderImageBase* img)
-    {
-        std::unique_lock locker(fLock);
-        const auto waiting = std::find(fWaiting.begin(), fWaiting.end(), img);
-        if (waiting != fWaiting.end()) {
-            fWaiting.erase(waiting);
-            return;
-        }
-        fChanged.wait(locker, [this, img]() { return fMeasuring.count(img) == 0; });
-    }
-
-private:
-    void run()
-    {
-        for (;;) {
-            TOrderImageFile* img = nullptr;
-            {
-                std::unique_lock locker(fLock);
-                fChanged.wait(locker, [this]() { return fStop || !fWaiting.empty(); });
-                if (fStop)
-                    return;
-                img = fWaiting.front();
-                fWaiting.pop_front();
-                fMeasuring.insert(img);
-            }
-            try {
-                img->GetImageSize();
-            } catch (...) {
-                // The listing measures it again and reports what it finds.
-            }
-            {
-                std::scoped_lock locker(fLock);
-                fMeasuring.erase(img);
-            }
-            fChanged.notify_all();
-        }
-    }
-
-    std::mutex fLock;
-    std::condition_variable fChanged;
-    std::deque<TOrderImageFile*> fWaiting;
-    std::unordered_set<TOrderImageBase*> fMeasuring;
-    bool fStop = false;
-    std::vector<std::thread> fThreads;
-};
 
 } // namespace
 
@@ -293,35 +199,9 @@ void TDataSourceImgRepository::browseFolder(const IKDfsFolderPtr& folder, int de
                {debugLabel(), folder->folderId()});
     checkCancel();
     std::shared_ptr<IKDfsImageEnum> images = folder->Images();
-    if (std::dynamic_pointer_cast<TKDfsFolderDisk>(folder)) {
-        // Files on a disk or a card: measured ahead (declared last, so that
-        // its helpers are stopped before the pictures ahead go).
-        std::deque<TOrderImagePtr> ahead;
-        TMeasureAhead measure;
-        bool more = images != nullptr;
-        for (;;) {
-            while (more && ahead.size() < TMeasureAhead::Window) {
-                more = images->MoveNext();
-                if (!more)
-                    break;
-                if (TOrderImagePtr img = images->Current()) {
-                    measure.add(img.get());
-                    ahead.push_back(std::move(img));
-                }
-            }
-            if (ahead.empty())
-                break;
-            TOrderImagePtr img = std::move(ahead.front());
-            ahead.pop_front();
-            measure.retire(img.get());
-            addImage(std::move(img));
-            checkCancel();
-        }
-    } else {
-        while (images && images->MoveNext()) {
-            addImage(images->Current());
-            checkCancel();
-        }
+    while (images && images->MoveNext()) {
+        addImage(images->Current());
+        checkCancel();
     }
     // A folder linked to one of its ancestors must not make the browse
     // endless: the depth stays bounded.

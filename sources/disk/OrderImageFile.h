@@ -58,10 +58,6 @@ public:
     // Called before every file access: the running task's cancel check;
     // subclasses download a missing file here.
     virtual void checkFile();
-    // Whether the picture may be measured on any thread, outside a task (a
-    // listing measures the next pictures of a folder so on helper threads);
-    // not those whose file is downloaded by checkFile inside a task.
-    virtual bool MeasurableOutsideTask() { return true; }
 
 protected:
     QString fimgid;

@@ -111,7 +111,6 @@ public:
     bool GetIsImageSizeReady() override;
     // Downloads the missing file when running inside a task.
     void checkFile() override;
-    bool MeasurableOutsideTask() override { return false; }
 };
 
 class TResWebSvcVignette : public TOrderImageFile {
@@ -121,7 +120,6 @@ public:
     const TSimplifiedExifData* GetExifData() override { return nullptr; }
     bool GetIsImageSizeReady() override;
     void checkFile() override;
-    bool MeasurableOutsideTask() override { return false; }
     QString DebugLabel() override;
 
 protected:

@@ -111,12 +111,12 @@ TEST_F(DataSourceTest, RepositoryAdmitsReadablePicturesOfAtLeast128PixelsOnce)
     EXPECT_EQ(fMain.CallCount(QStringLiteral("orderMarkAsUsed")), 1);
 }
 
-TEST_F(DataSourceTest, DiskFolderIsMeasuredAheadAndListedInItsOwnOrder)
+TEST_F(DataSourceTest, DiskFolderIsListedInItsOwnOrderWithoutItsSmallAndBrokenPictures)
 {
-    // A folder on a disk is measured ahead of the listing on helper threads:
-    // the pictures still come in the folder's order, the small and the
-    // broken ones are left out, and a reset in the middle of a browse frees
-    // every picture, measured or not.
+    // A folder on a disk, listed by one walk through its entries: the
+    // pictures come in the folder's order, the small and the broken ones
+    // are left out, and a reset in the middle of a browse frees every
+    // picture.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (int i = 0; i < 120; ++i) {
