@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -334,12 +335,32 @@ bool TFileTools::MatchExt(const QString& path, const QStringList& exts)
 
 QStringList TFileTools::GetFiles(const QString& path, const QStringList& exts)
 {
+    // One walk through the folder's entries: a card's folder of thousands of
+    // pictures is listed before the first of them is measured, so only a
+    // link, or an entry whose kind the file system does not say, costs a
+    // look at what it is. Everything but a folder (or a link to one) is
+    // kept, hidden and special files included.
     QStringList result;
     try {
-        const QStringList names = QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-        for (const QString& name : names) {
-            if (MatchExt(name, exts))
-                result.append(joinPath(path, name));
+        const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(QFile::encodeName(path).constData()), &::closedir);
+        if (!dir)
+            return result;
+        const QByteArray prefix = QFile::encodeName(joinPath(path, QString()));
+        while (const dirent* entry = ::readdir(dir.get())) {
+            const char* raw = entry->d_name;
+            if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
+                continue;
+            const QString name = QFile::decodeName(raw);
+            if (!MatchExt(name, exts))
+                continue;
+            if (entry->d_type == DT_DIR)
+                continue;
+            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+                struct stat info {};
+                if (::stat((prefix + raw).constData(), &info) == 0 && S_ISDIR(info.st_mode))
+                    continue;
+            }
+            result.append(joinPath(path, name));
         }
     } catch (...) {
         return QStringList();
@@ -511,11 +532,32 @@ bool preadAll(int fd, char* data, qint64 offset, qint64 length)
     return true;
 }
 
+TFileTools::TFileStamp stampOf(const struct stat& info)
+{
+    TFileTools::TFileStamp stamp;
+    if (!S_ISREG(info.st_mode))
+        return stamp;
+    stamp.size = info.st_size;
+    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.changedNs = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    stamp.inode = quint64(info.st_ino);
+    stamp.device = quint64(info.st_dev);
+    return stamp;
+}
+
 } // namespace
 
 QByteArray TFileTools::ReadHead(const QString& filename, qint64 maxLength, qint64& fileSize)
 {
-    fileSize = -1;
+    TFileStamp stamp;
+    QByteArray bytes = ReadHead(filename, maxLength, stamp);
+    fileSize = stamp.size;
+    return bytes;
+}
+
+QByteArray TFileTools::ReadHead(const QString& filename, qint64 maxLength, TFileStamp& stamp)
+{
+    stamp = TFileStamp();
     const int fd = ::open(QFile::encodeName(filename).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
@@ -524,12 +566,20 @@ QByteArray TFileTools::ReadHead(const QString& filename, qint64 maxLength, qint6
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         bytes.resize(qsizetype(std::min<qint64>(std::max<qint64>(maxLength, 0), info.st_size)));
         if (preadAll(fd, bytes.data(), 0, bytes.size()))
-            fileSize = info.st_size;
+            stamp = stampOf(info);
         else
             bytes.clear();
     }
     ::close(fd);
     return bytes;
+}
+
+TFileTools::TFileStamp TFileTools::Stamp(const QString& filename)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(filename).constData(), &info) != 0)
+        return {};
+    return stampOf(info);
 }
 
 QByteArray TFileTools::ReadRange(const QString& filename, qint64 offset, qint64 length, qint64 expectedSize)

@@ -131,6 +131,22 @@ public:
     // size in fileSize; fileSize is -1 when the file cannot be read.
     static QByteArray ReadHead(const QString& filename, qint64 maxLength, qint64& fileSize);
 
+    // What tells one version of a file from another without reading it:
+    // size, modification and change times to the nanosecond, inode and
+    // device. size is -1 when the file is not a readable regular file.
+    struct TFileStamp {
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        quint64 inode = 0;
+        quint64 device = 0;
+        bool operator==(const TFileStamp&) const = default;
+    };
+    // The same as ReadHead, with the stamp of the file as it was read.
+    static QByteArray ReadHead(const QString& filename, qint64 maxLength, TFileStamp& stamp);
+    // The stamp of the file now (one call to the system, nothing read).
+    static TFileStamp Stamp(const QString& filename);
+
     // Deletes one file (a symbolic link itself, never its target).
     static void DeleteFileRequired(const QString& fpath);
     // Deletes everything inside a folder and keeps the folder.

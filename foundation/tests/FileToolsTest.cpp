@@ -197,9 +197,16 @@ TEST_F(FileToolsTemp, GetFilesListsMatchingFilesOfTheFolderOnly)
     writeFile(path("c.txt"), "1");
     ASSERT_TRUE(QDir().mkpath(path("sub")));
     writeFile(path("sub/d.jpg"), "1");
+    // A folder named like a picture and a link to it are no files; a link
+    // to a file is one, and so is a link that leads nowhere (it is reported
+    // when it is read, as a file that vanished).
+    ASSERT_TRUE(QDir().mkpath(path("folder.jpg")));
+    ASSERT_TRUE(QFile::link(path("sub"), path("tosub.jpg")));
+    ASSERT_TRUE(QFile::link(path("a.JPG"), path("toa.jpg")));
+    ASSERT_TRUE(QFile::link(path("gone.bin"), path("broken.jpg")));
     QStringList files = TFileTools::GetFiles(fDir.path(), {QStringLiteral("*.jpg")});
     files.sort();
-    EXPECT_EQ(files, QStringList({path(".hidden.jpg"), path("a.JPG")}));
+    EXPECT_EQ(files, QStringList({path(".hidden.jpg"), path("a.JPG"), path("broken.jpg"), path("toa.jpg")}));
     EXPECT_TRUE(TFileTools::GetFiles(path("missing"), {QStringLiteral("*.jpg")}).isEmpty());
 }
 

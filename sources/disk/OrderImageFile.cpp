@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QTransform>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -27,6 +28,20 @@ namespace {
     throw EImgNotSupported(brokenMessage);
 }
 
+// The embedded thumbnails kept from the listing's reads of the headers
+// until their first build: a few megabytes at most, whatever the number of
+// pictures listed (a page of thumbnails is a few hundred kilobytes of them).
+constexpr qint64 KeptThumbnailsBudget = 16 * 1024 * 1024;
+std::atomic<qint64> gKeptThumbnailBytes{0};
+
+bool reserveKept(qint64 bytes)
+{
+    if (gKeptThumbnailBytes.fetch_add(bytes) + bytes <= KeptThumbnailsBudget)
+        return true;
+    gKeptThumbnailBytes.fetch_sub(bytes);
+    return false;
+}
+
 } // namespace
 
 TOrderImageFile::TOrderImageFile(const QString& imgId, const QString& imgPath) : fimgid(imgId), fimgpath(imgPath) {}
@@ -34,6 +49,17 @@ TOrderImageFile::TOrderImageFile(const QString& imgId, const QString& imgPath) :
 TOrderImageFile::~TOrderImageFile()
 {
     cacheDetach(); // a drawing of this source on a cache thread ends before its parts go
+    std::scoped_lock locker(fInfoLock);
+    takeThumbBytesLocked();
+}
+
+QByteArray TOrderImageFile::takeThumbBytesLocked()
+{
+    QByteArray bytes = std::move(fThumbBytes);
+    fThumbBytes = QByteArray();
+    if (!bytes.isEmpty())
+        gKeptThumbnailBytes.fetch_sub(bytes.size());
+    return bytes;
 }
 
 QString TOrderImageFile::GetImageID()
@@ -68,15 +94,24 @@ void TOrderImageFile::readHeader()
     // for next: one walk through the header serves all three, and the
     // header is read in one piece (what is not a JPEG is told by its first
     // bytes). The file is read outside the lock; what it gave is kept under it.
+    // The embedded thumbnail usually lies within that read too: its bytes
+    // are kept for the thumbnail build, which then reads nothing.
+    TFileTools::TFileStamp stamp;
     qint64 size = -1;
     TExifReader::TJpegHeader header;
-    const auto readJpeg = [this, &size, &header]() {
-        const QByteArray head = TFileTools::ReadHead(fimgpath, TExifReader::JpegHeadPiece, size);
+    QByteArray thumb;
+    const auto readJpeg = [this, &stamp, &size, &header, &thumb]() {
+        const QByteArray head = TFileTools::ReadHead(fimgpath, TExifReader::JpegHeadPiece, stamp);
+        size = stamp.size;
         if (size < 0 || size > TPictureDecoder::MaxFileSize())
             return false; // the codec and the Exif reader report it their own way
         try {
             switch (TExifReader::ReadJpegHeaderFromHead(head, size, header)) {
             case TExifReader::THeadWalk::Read:
+                if (header.thumbnailOffset >= 0 && header.thumbnailLength > 0
+                    && header.thumbnailOffset + qint64(header.thumbnailLength) <= head.size()
+                    && reserveKept(header.thumbnailLength))
+                    thumb = head.mid(qsizetype(header.thumbnailOffset), qsizetype(header.thumbnailLength));
                 return true;
             case TExifReader::THeadWalk::Unreadable:
                 return false;
@@ -93,15 +128,20 @@ void TOrderImageFile::readHeader()
     };
     const bool jpeg = readJpeg();
     std::scoped_lock locker(fInfoLock);
-    if (fHeaderRead)
+    if (fHeaderRead) {
+        if (!thumb.isEmpty())
+            gKeptThumbnailBytes.fetch_sub(thumb.size()); // another thread read it first
         return;
+    }
     fHeaderRead = true;
     fFileSize = size;
+    fStamp = stamp;
     if (!jpeg)
         return;
     fStoredSize = header.frameSize;
     fThumbOffset = header.thumbnailOffset;
     fThumbLength = header.thumbnailLength;
+    fThumbBytes = std::move(thumb);
     if (!fExifDataInit) {
         if (header.hasExif)
             fExifData = header.data;
@@ -115,11 +155,31 @@ bool TOrderImageFile::embeddedThumbnail(QSize storedSize, QImage& out)
 {
     qint64 fileSize, thumbOffset;
     quint32 thumbLength;
+    QByteArray kept;
+    TFileTools::TFileStamp stamp;
     {
         std::scoped_lock locker(fInfoLock);
         fileSize = fFileSize;
         thumbOffset = fThumbOffset;
         thumbLength = fThumbLength;
+        kept = takeThumbBytesLocked();
+        stamp = fStamp;
+    }
+    if (!kept.isEmpty()) {
+        checkFile();
+        // The bytes are the file's as long as it is the same file: one look
+        // at its stamp, nothing read.
+        if (TFileTools::Stamp(fimgpath) == stamp) {
+            switch (TPictureDecoder::EmbeddedFromBytes(kept, storedSize, out)) {
+            case TPictureDecoder::TEmbedded::Found:
+                return true;
+            case TPictureDecoder::TEmbedded::Unfit:
+                return false;
+            case TPictureDecoder::TEmbedded::Unreadable:
+                break;
+            }
+        }
+        return TPictureDecoder::Embedded(fimgpath, storedSize, out);
     }
     if (thumbOffset >= 0) {
         checkFile();
@@ -248,6 +308,8 @@ void TOrderImageFile::ClearImageDataCache()
     fStoredSize = QSize();
     fThumbOffset = -1;
     fThumbLength = 0;
+    fStamp = TFileTools::TFileStamp();
+    takeThumbBytesLocked();
     locker.unlock();
     TOrderImageBase::ClearImageDataCache();
 }

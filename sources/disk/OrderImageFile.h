@@ -11,6 +11,7 @@
 // ClearImageDataCache. A picture object is used by one task at a time.
 
 #include "foundation/exif/SimplifiedExifData.h"
+#include "foundation/files/FileTools.h"
 #include "order/images/OrderImageBase.h"
 
 #include <QDateTime>
@@ -91,4 +92,12 @@ private:
     QSize fStoredSize;       // from the JPEG frame header; invalid: ask the codec
     qint64 fThumbOffset = -1;
     quint32 fThumbLength = 0;
+    // The embedded thumbnail's bytes when the header's one read held them
+    // whole, kept for the first thumbnail build (within a budget shared by
+    // every picture, see OrderImageFile.cpp), with the stamp of the file
+    // as it was read: a file changed since is read afresh.
+    QByteArray fThumbBytes;
+    TFileTools::TFileStamp fStamp;
+    // Gives back fThumbBytes and its share of the budget; under the lock.
+    QByteArray takeThumbBytesLocked();
 };

@@ -192,7 +192,14 @@ TPictureDecoder::TEmbedded TPictureDecoder::EmbeddedAt(const QString& path, qint
     // Only the thumbnail's bytes are read, in one piece: every picture of a
     // page is read so at once on every core.
     const QByteArray bytes = TFileTools::ReadRange(path, offset, length, fileSize);
-    if (bytes.size() != qsizetype(length) || !TExifReader::IsJpeg(bytes))
+    if (bytes.size() != qsizetype(length))
+        return TEmbedded::Unreadable;
+    return EmbeddedFromBytes(bytes, storedSize, out);
+}
+
+TPictureDecoder::TEmbedded TPictureDecoder::EmbeddedFromBytes(const QByteArray& bytes, QSize storedSize, QImage& out)
+{
+    if (bytes.size() < 4 || !TExifReader::IsJpeg(bytes))
         return TEmbedded::Unreadable;
     return decodeEmbedded(bytes, storedSize, out) ? TEmbedded::Found : TEmbedded::Unfit;
 }

@@ -58,4 +58,7 @@ public:
     enum class TEmbedded { Found, Unfit, Unreadable };
     static TEmbedded EmbeddedAt(const QString& path, qint64 fileSize, qint64 offset, quint32 length,
                                 QSize storedSize, QImage& out);
+    // The same from the thumbnail's bytes already read with the header:
+    // Unreadable when they hold no JPEG.
+    static TEmbedded EmbeddedFromBytes(const QByteArray& bytes, QSize storedSize, QImage& out);
 };

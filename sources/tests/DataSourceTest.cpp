@@ -8,6 +8,11 @@
 #include "sources/datasource/DataSourceQueues.h"
 #include "sources/datasource/WorkflowDataSource.h"
 #include "sources/dpof/AutoPrintMrk.h"
+#include "foundation/files/FileTools.h"
+#include "foundation/image/PictureFormats.h"
+#include "sources/disk/KDfsFolderDisk.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +109,48 @@ TEST_F(DataSourceTest, RepositoryAdmitsReadablePicturesOfAtLeast128PixelsOnce)
     // copy were freed at once.
     EXPECT_EQ(TMemPicture::sLive.load() - fLiveAtStart, 3);
     EXPECT_EQ(fMain.CallCount(QStringLiteral("orderMarkAsUsed")), 1);
+}
+
+TEST_F(DataSourceTest, DiskFolderIsListedInItsOwnOrderWithoutItsSmallAndBrokenPictures)
+{
+    // A folder on a disk, listed by one walk through its entries: the
+    // pictures come in the folder's order, the small and the broken ones
+    // are left out, and a reset in the middle of a browse frees every
+    // picture.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (int i = 0; i < 120; ++i) {
+        const QString name = dir.filePath(QStringLiteral("P%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
+        if (i % 13 == 5)
+            writeFile(name, "not a picture");
+        else
+            writeJpeg(name, filled(i % 7 == 3 ? 100 : 200, 150, Qt::gray));
+    }
+    QStringList expected;
+    for (const QString& file : TFileTools::GetFiles(dir.path(), TPictureFormats::SupportedAndMrkExtList())) {
+        const int i = QFileInfo(file).baseName().mid(1).toInt();
+        if (i % 13 != 5 && i % 7 != 3)
+            expected << QStringLiteral("disk:/") + QFileInfo(file).fileName();
+    }
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        auto source = std::make_shared<TWorkflowDataSource>(&fMain);
+        auto disk = std::make_shared<TKDfsFolderDiskRoot>(&fMain, QStringLiteral("disk:"), dir.path(), nullptr, -1);
+        source->deviceBrowseAdd(disk);
+        if (round % 2 == 1) {
+            // Reset at once: the browse is cancelled wherever it is.
+            source->Reset();
+            EXPECT_TRUE(source->Repositories().empty());
+            continue;
+        }
+        ASSERT_TRUE(fMain.pumpUntil([&]() { return !source->ImagesLoading() && !source->repositoryTaskQueue()->Busy(); }));
+        ASSERT_EQ(source->Repositories().size(), 1u);
+        auto rep = source->Repositories().front();
+        QStringList listedIds;
+        for (int i = 0; i < rep->GetImageCount(); ++i)
+            listedIds << rep->GetImage(i)->GetImageID();
+        EXPECT_EQ(listedIds, expected);
+    }
 }
 
 TEST_F(DataSourceTest, PictureGoneEndsTheBrowseAndKeepsThePicturesFoundSoFar)

@@ -3,13 +3,17 @@
 
 #include "SourcesTestSupport.h"
 
+#include "foundation/exif/ExifReader.h"
+#include "foundation/exif/ExifWriter.h"
 #include "foundation/tools/AppTools.h"
 #include "interfaces/fs/KDfsFolder.h"
 #include "sources/disk/OrderImageFile.h"
 #include "sources/disk/PictureDecoder.h"
 #include "testsupport/SourceTree.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTransform>
@@ -290,6 +294,66 @@ TEST_F(OrderImageFile, ListedThumbnailHasThePixelsOfAWholeReadOfTheExifBlock)
             expected = expected.transformed(QTransform().rotate(90.0 * turns));
         EXPECT_EQ(bmp.size(), expected.size());
         EXPECT_EQ(bmp.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+TEST_F(OrderImageFile, ListedThumbnailIsTheEmbeddedOneWhereverItLiesAgainstTheHeadersRead)
+{
+    // The header is read in one piece and the thumbnail's bytes are taken
+    // from it when they lie in it whole; a thumbnail that starts in it and
+    // ends after it, or lies past it, is read on its own. A longer camera
+    // name before the thumbnail moves it through the piece.
+    QImage noise(1600, 1200, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate() | 0xFF000000u);
+    const QByteArray longFile = jpegBytes(noise, 50);
+    const QByteArray shortFile = jpegBytes(filled(400, 300, Qt::red));
+    ASSERT_GT(longFile.size(), TExifReader::JpegHeadPiece);
+    const QByteArray thumbnail = jpegBytes(quarters(160, 120));
+    const qint64 piece = TExifReader::JpegHeadPiece;
+    enum TPlace { WholeFileShorter, Inside, Across, After };
+    for (const TPlace place : {WholeFileShorter, Inside, Across, After}) {
+        SCOPED_TRACE(int(place));
+        TExifTags tags;
+        tags.Orientation = 6;
+        tags.Thumbnail = thumbnail;
+        const QByteArray stored = place == WholeFileShorter ? shortFile : longFile;
+        // The shortest camera name that puts the thumbnail where the case wants it.
+        QByteArray bytes;
+        TExifReader::TJpegHeader header;
+        bool placed = false;
+        for (int name = 1; name < 40000 && !placed; name += 16) {
+            tags.Software = QString(name, QLatin1Char('c'));
+            bytes = TExifWriter::WithTags(stored, tags);
+            QBuffer buffer(&bytes);
+            ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+            header = TExifReader::TJpegHeader();
+            ASSERT_TRUE(TExifReader::ReadJpegHeader(buffer, header));
+            const qint64 end = header.thumbnailOffset + header.thumbnailLength;
+            placed = (place == WholeFileShorter && bytes.size() < piece) || (place == Inside && end <= piece)
+                     || (place == Across && header.thumbnailOffset < piece && end > piece)
+                     || (place == After && header.thumbnailOffset >= piece);
+        }
+        ASSERT_TRUE(placed);
+        ASSERT_EQ(header.thumbnailLength, quint32(thumbnail.size()));
+        const QString name = QStringLiteral("place%1.jpg").arg(int(place));
+        writeFile(path(name), bytes);
+        auto pic = picture(name);
+        const QSize size = place == WholeFileShorter ? QSize(400, 300) : QSize(1600, 1200);
+        ASSERT_EQ(pic->GetImageSize(), QSizeF(size.height(), size.width()));
+        QImage bmp;
+        pic->LoadBitmap(bmp, 150, 150, obm_sizeMax);
+        QImage expected;
+        ASSERT_TRUE(TPictureDecoder::Embedded(path(name), size, expected));
+        expected = expected.scaled(150, 112, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .transformed(QTransform().rotate(90.0));
+        EXPECT_EQ(bmp.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+        // A second thumbnail of the same picture reads it again, alike.
+        QImage again;
+        pic->LoadBitmap(again, 150, 150, obm_sizeMax);
+        EXPECT_EQ(again.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
     }
 }
 
