@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -57,9 +58,20 @@ protected:
     TRunLog fLog;
 };
 
-int threadCount()
+// The threads of this process that carry the name (as the system keeps it,
+// 15 characters): Qt and GLib start threads of their own at times of their
+// choosing, which a count of every thread would take for a queue's.
+int threadCount(const QString& name)
 {
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    const QByteArray wanted = name.toUtf8().left(15);
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == wanted)
+            ++count;
+    }
+    return count;
 }
 
 } // namespace
@@ -505,7 +517,7 @@ TEST_F(ThreadTaskQueueTest, EachWorkerMakesItsProxyOnceAndAgainOnceAfterClose)
 
 TEST_F(ThreadTaskQueueTest, ShutdownWithTasksWaitingAndRunningLeavesNoThread)
 {
-    const int before = threadCount();
+    const int before = threadCount(QStringLiteral("Test Queue"));
     {
         auto queue = makeQueue();
         std::atomic<bool> started{false};
@@ -520,14 +532,15 @@ TEST_F(ThreadTaskQueueTest, ShutdownWithTasksWaitingAndRunningLeavesNoThread)
             queue->AddCall([&]() { fLog.add("never"); });
         ASSERT_TRUE(waitFor([&]() { return started.load(); }));
         queue->SetQueuePaused(true);
+        EXPECT_EQ(threadCount(QStringLiteral("Test Queue")), before + 1);
     }
-    EXPECT_EQ(threadCount(), before);
+    EXPECT_EQ(threadCount(QStringLiteral("Test Queue")), before);
     EXPECT_EQ(fLog.size(), 0);
 }
 
 TEST_F(ThreadTaskQueueTest, SeveralWorkersTakeTasksInOrderRunThemSideBySideAndLeaveNoThread)
 {
-    const int before = threadCount();
+    const int before = threadCount(QStringLiteral("Workers"));
     std::atomic<int> running{0};
     std::atomic<int> maxRunning{0};
     std::atomic<bool> release{false};
@@ -570,8 +583,9 @@ TEST_F(ThreadTaskQueueTest, SeveralWorkersTakeTasksInOrderRunThemSideBySideAndLe
         QStringList all = fLog.runs();
         all.sort();
         EXPECT_EQ(all, QStringList({"T0", "T1", "T2", "T3", "T4", "T5"}));
+        EXPECT_EQ(threadCount(QStringLiteral("Workers")), before + 3);
     }
-    EXPECT_EQ(threadCount(), before);
+    EXPECT_EQ(threadCount(QStringLiteral("Workers")), before);
 }
 
 TEST_F(ThreadTaskQueueTest, CancelOfATaskWhoseWorkerWaitsForTheMainThreadAnswersAtOnceWhileOthersRun)
