@@ -698,8 +698,14 @@ int main(int argc, char** argv)
         ok &= save(&window, outDir, prefix + QStringLiteral("language-popup"));
         window.popupCloseAll();
         // The language load: only the waiting indicator over the dimmed window.
+        // The web-service queue waits meanwhile, or a load from the cache
+        // would end before the shot.
+        if (window.WebSvcQueue() != nullptr)
+            window.WebSvcQueue()->SetQueuePaused(true);
         window.langPopupOpen(TCtrlPopupLangMode::LangLoad);
         ok &= save(&window, outDir, prefix + QStringLiteral("waiting"));
+        if (window.WebSvcQueue() != nullptr)
+            window.WebSvcQueue()->SetQueuePaused(false);
         window.popupCloseAll();
         window.fakeRecords = true;
         ok &= shootInfoPopups(window, outDir, prefix);
