@@ -747,6 +747,7 @@ void deleteFramesBgUser(TCustomizedPageBase* page)
 {
     for (TCustomizedFrame* frame : page->GetFrames())
         if (frame->TypeFrame() == TTypeFrame::FrameBgUser) {
+            page->framesChanging();
             page->FramesList()->Remove(frame);
             delete frame;
         }
@@ -782,6 +783,7 @@ void TCtrlDesignAlbum::applyBgAlbum(const std::vector<TCustomizedPageBase*>& pag
         }
         deleteFramesBgUser(page);
         albumPage->SetBgAlbum(background->BackgroundAlbum());
+        page->framesChanging();
         if (TCustomizedFrame* frame = backgroundFrameOf(page)) {
             frame->SetImage(background->Image());
             frame->CacheInvalidate(nullptr);
@@ -821,6 +823,7 @@ void TCtrlDesignAlbum::applyBgPhotoAlbum(const std::vector<TCustomizedPageBase*>
         frame->SetHeight(background ? background->Height() : float(page->PageHeight()));
         frame->SetImage(picture);
         const int at = background ? page->FramesList()->IndexOf(background) + 1 : 0;
+        page->framesChanging();
         page->FramesList()->Insert(at, frame);
         if (frame->GetImageEffects())
             frame->GetImageEffects()->framingCorrect(fMain, frame);

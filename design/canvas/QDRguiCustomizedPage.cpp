@@ -673,6 +673,7 @@ void TQDRguiCustomizedPage::removeFrameSelected()
     swapFrameSelectedCancel();
     gestureFlagsClear();
     magnetHideUnlock();
+    fCurrentPage->framesChanging();
     fCurrentPage->FramesList()->Remove(frame);
     fSelected = TPointClickInfo{nullptr, TPointClickLocation::Inner};
     delete frame;
@@ -706,6 +707,7 @@ void TQDRguiCustomizedPage::bringToFrontFrameSelected()
     if (!frame || !frameBelongsToPage(frame))
         return;
     swapFrameSelectedCancel();
+    fCurrentPage->framesChanging();
     fCurrentPage->FramesList()->Remove(frame);
     fCurrentPage->FramesList()->Add(frame);
     gestureFlagsClear();

@@ -6,6 +6,7 @@
 #include "interfaces/main/MainFrame.h"
 #include "interfaces/records/AlbumPhotographe2.h"
 #include "interfaces/records/QDRtemplateTervalo2.h"
+#include "order/cache/OrderBitmapCacheItem.h"
 #include "order/catalog/TemplateTervaloFrameInfo.h"
 #include "order/effects/ImageEffects.h"
 #include "order/images/OrderImageBase.h"
@@ -75,6 +76,9 @@ TCustomizedFrame::TCustomizedFrame(TCustomizedPageBase* page, const AlbumPhotogr
 TCustomizedFrame::~TCustomizedFrame()
 {
     cacheDetach(); // a drawing of this source on a cache thread ends before its parts go
+    // So does a drawing of its page, which walks this frame.
+    if (fPage)
+        orderBitmapWaitBuildsOf(fPage);
     delete fImgEffects;
     fImgEffects = nullptr;
     delete fFrameBorder;

@@ -82,10 +82,12 @@ public:
                             QImage& bitmapSurface, std::unique_ptr<TQDRbitmap>& bitmap) override;
     QString DebugLabel() override;
 
-protected:
     // A drawing of the page on a cache thread walks its frames: it is
-    // dropped and waited for before the list changes.
+    // dropped and waited for before the list changes (whoever changes the
+    // list through FramesList calls this first).
     void framesChanging();
+
+protected:
     // Takes every frame out of the list without freeing it, in order.
     QList<TCustomizedFrame*> framesExtract();
 

@@ -257,6 +257,7 @@ void TAlbumsInfo::ReplacePageFramesWithPageModel(TCustomizedPageBase* page, QLis
     for (TCustomizedFrame* frame : frames) {
         if (!TWorkflowDataProductBase::frameFillable(frame))
             continue;
+        page->framesChanging();
         page->FramesList()->Remove(frame);
         if (TWorkflowDataProductBase::frameEmpty(frame))
             delete frame;

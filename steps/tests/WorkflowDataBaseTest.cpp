@@ -132,8 +132,8 @@ TEST_F(WorkflowDataBaseTest, AutofillPlacesByOrientationThenFillsTheRest)
 }
 
 // A page's preview drawn on a cache thread reads its frames and their
-// pictures: the automatic fill and a frame added wait for that drawing to end
-// before they change the page.
+// pictures: the automatic fill, a frame added and a frame taken out wait for
+// that drawing to end before they change the page.
 TEST_F(WorkflowDataBaseTest, ChangesOfAPageWaitForADrawingOfItOnAnotherThread)
 {
     TBitmapTaskServices services;
@@ -152,6 +152,14 @@ TEST_F(WorkflowDataBaseTest, ChangesOfAPageWaitForADrawingOfItOnAnotherThread)
     } cases[] = {
         {"the automatic fill", [&](TCustomizedPage*) { card->autofillUserFrames(true); }, 2},
         {"a frame added", [](TCustomizedPage* p) { p->FrameAdd(new TCustomizedFrame(p)); }, 3},
+        {"a frame taken out and freed, as the design steps do",
+         [](TCustomizedPage* p) {
+             TCustomizedFrame* frame = p->FramesList()->GetItem(1);
+             p->framesChanging();
+             p->FramesList()->Remove(frame);
+             delete frame;
+         },
+         1},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -21,6 +21,8 @@ extern "C" __attribute__((no_sanitize_thread)) const char* quindraTestTsanSuppre
         "called_from_lib:libevent-2.1.so\n"
         // Font look-ups of the engine's threads and of Qt on the main thread
         // share fontconfig's caches, under fontconfig's own locks.
-        "race:libfontconfig.so\n";
+        "race:libfontconfig.so\n"
+        // The engine's certificate checks (HTTPS pages) lock through NSPR.
+        "race:libnspr4.so\n";
 }
 #endif
