@@ -11,18 +11,6 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-// Printing loads Qt's print-support plugin and the printing system's library
-// with it; the leak checker's tracer then finds a thread-local block of theirs
-// whose recorded range is garbage and dies at exit, after every test passed.
-// The checker does not follow thread-local blocks of loaded libraries in this
-// program: those libraries are not ours, and the heap stays checked.
-extern "C" const char* __asan_default_options()
-{
-    return "intercept_tls_get_addr=0";
-}
-#endif
-
 namespace {
 
 // Records what each job was asked, and passes everything on.
