@@ -382,6 +382,7 @@ void TCtrlDesignCalendar::applyBgCalendar(TCustomizedPageBase* pageBase, TTempla
     auto* page = dynamic_cast<TCustomizedPage*>(pageBase);
     if (!page)
         return;
+    page->framesChanging();
     const TCustomizedFrameArcList frames = page->FramesList();
     // 1. No photo background any more.
     for (TCustomizedFrame* frame : frames->ToArray())
@@ -477,6 +478,7 @@ void TCtrlDesignCalendar::OnImageClick(TCtrlPopupImageJump* popup, TCtrlPopupIma
 
 void TCtrlDesignCalendar::applyBgCalendarPhoto(TCustomizedPageBase* page, TOrderImageBase* picture)
 {
+    page->framesChanging();
     const TCustomizedFrameArcList frames = page->FramesList();
     for (TCustomizedFrame* frame : frames->ToArray())
         if (frame->TypeFrame() == TTypeFrame::FrameBgUser) {

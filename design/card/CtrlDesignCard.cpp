@@ -188,6 +188,7 @@ void TCtrlDesignCard::applyBgPhoto(TCustomizedPageBase* page, TOrderImageBase* p
 {
     if (!page || !picture)
         return;
+    page->framesChanging();
     const TCustomizedFrameArcList& frames = page->FramesList();
     // The previous background photo goes first (unselected before it is freed).
     for (int i = frames->Count() - 1; i >= 0; --i) {

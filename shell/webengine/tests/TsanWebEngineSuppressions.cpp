@@ -23,6 +23,9 @@ extern "C" __attribute__((no_sanitize_thread)) const char* quindraTestTsanSuppre
         // share fontconfig's caches, under fontconfig's own locks.
         "race:libfontconfig.so\n"
         // The engine's certificate checks (HTTPS pages) lock through NSPR.
-        "race:libnspr4.so\n";
+        "race:libnspr4.so\n"
+        // The engine's own threads, which it ends as it likes after the last
+        // page has gone.
+        "thread:libQt6WebEngineCore.so\n";
 }
 #endif
