@@ -122,19 +122,24 @@ void TMainNavi::orderReset(bool loadBackup)
     std::unique_ptr<TPrintOrder> old = std::move(fOrder);
     // Outside kiosk use the order's pictures go back to the picture sources
     // that list them (the others are freed there); in kiosk use they go
-    // with the order.
-    try {
-        auto* source = dynamic_cast<IWorkflowDataSourceMain*>(fDataSource.get());
-        if (old && source != nullptr && fDesign != qdrd_kiosk)
-            source->imageOwnershipRecup(old->usedImagesListDetach());
-    } catch (const std::exception& e) {
-        fatalTrace(QStringLiteral("TMainNavi.orderReset / pictures hand-back"), &e);
-    }
+    // with the order. They go back once the order's products are gone: a
+    // page of the order may still be drawn on a cache thread until its
+    // product frees it, and it draws those pictures.
+    auto* source = dynamic_cast<IWorkflowDataSourceMain*>(fDataSource.get());
+    QList<TOrderImageBase*> handedBack;
+    if (old && source != nullptr && fDesign != qdrd_kiosk)
+        handedBack = old->usedImagesListDetach();
     try {
         old.reset();
     } catch (const std::exception& e) {
         fatalTrace(QStringLiteral("TMainNavi.orderReset / order free"), &e);
         old.release();
+    }
+    try {
+        if (!handedBack.isEmpty())
+            source->imageOwnershipRecup(handedBack);
+    } catch (const std::exception& e) {
+        fatalTrace(QStringLiteral("TMainNavi.orderReset / pictures hand-back"), &e);
     }
 
     workflowDataClear();

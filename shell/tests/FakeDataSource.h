@@ -9,6 +9,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 // A picture data source that records what the window asks of it.
 class TFakeDataSource : public IWorkflowDataSource, public IWorkflowDataSourceMain {
 public:
@@ -29,7 +31,14 @@ public:
     bool getQueuesPaused() override { return fPaused; }
     void setQueuesPaused(bool value) override { fPaused = value; }
     bool OnDevicesChangesDetected(const std::shared_ptr<IKDfsRoot>&) override { return false; }
-    void imageOwnershipRecup(const QList<TOrderImageBase*>& images) override { fHandedBack += images.size(); }
+    // Takes the pictures, as the real source does with those it does not list.
+    void imageOwnershipRecup(const QList<TOrderImageBase*>& images) override
+    {
+        fHandedBack += images.size();
+        if (fOnHandBack)
+            fOnHandBack();
+        qDeleteAll(images);
+    }
     void onImagesLoadingInc() override {}
     void onImagesLoadingDec() override {}
     void Reset() override { ++fResets; }
@@ -47,4 +56,5 @@ public:
     TMainNavi* fWindow = nullptr;
     int fResets = 0;
     qsizetype fHandedBack = 0;
+    std::function<void()> fOnHandBack;
 };

@@ -1,9 +1,12 @@
 #include "FakeDataSource.h"
+#include "FakeRoot.h"
 #include "ShellFixture.h"
 
+#include "order/core/PrintOrder.h"
 #include "service/tasks/ThreadTaskQueue.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace {
 
@@ -67,4 +70,22 @@ TEST_F(MainNaviDataSourceTest, TheDataSourceOutlivesAChangeOfShop)
     auto window = newSourceWindow();
     window->SetWebSvcShopInfo(nullptr, false);
     EXPECT_EQ(WorkflowDataSourceOf(window.get()), fSource);
+}
+
+// A page of the order may still be drawn on a cache thread until its product
+// frees it, and it draws the order's pictures: they go back to the sources,
+// which free those they do not list, only once the order is gone.
+TEST_F(MainNaviDataSourceTest, AnOrderResetHandsItsPicturesBackOnlyOnceTheOrderIsGone)
+{
+    auto window = newSourceWindow();
+    window->orderReset(false);
+    QPointer<TPrintOrder> old(window->GetOrder());
+    ASSERT_TRUE(old);
+    old->GlobalImageUsedAdd(new TNamedImage(QStringLiteral("disk:/a.jpg")));
+    bool orderGone = false;
+    fSource->fOnHandBack = [&]() { orderGone = old.isNull(); };
+    window->orderReset(false);
+    EXPECT_EQ(fSource->fHandedBack, 1);
+    EXPECT_TRUE(orderGone);
+    EXPECT_NE(window->GetOrder(), nullptr);
 }
