@@ -168,7 +168,7 @@ void BM_CatalogLoadFromCache(benchmark::State& state)
         return;
     }
     qint64 bytes = 0;
-    for (const QString& name : {"ShopInfoCommon.kdinf", "ShopInfoPrint.kdinf", "ShopInfoTpl.kdinf", "ShopInfoBook.kdinf"})
+    for (const char* name : {"ShopInfoCommon.kdinf", "ShopInfoPrint.kdinf", "ShopInfoTpl.kdinf", "ShopInfoBook.kdinf"})
         bytes += QFile(cache.dir.filePath(QStringLiteral("cache/") + name)).size();
     for (auto _ : state)
         if (!connectAndLoad(cache.settings.get(), formats, templates))

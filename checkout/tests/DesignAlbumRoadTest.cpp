@@ -240,8 +240,9 @@ TEST_F(DesignAlbumRoadTest, ABookDesignedInTheWindowKeepsExactlyItsChangesInTheB
     };
     EXPECT_TRUE(testsupport::waitFor(allPages, 5000));
     for (TCustomizedPageBase* p : *fBook->GetPagesList())
-        if (auto* inner = dynamic_cast<TCustomizedAlbumPage*>(p); inner && inner->GetIsCustomizable())
+        if (auto* inner = dynamic_cast<TCustomizedAlbumPage*>(p); inner && inner->GetIsCustomizable()) {
             EXPECT_EQ(inner->BgAlbum(), chosen->BackgroundAlbum()) << p->PageNum();
+        }
 
     // A double page added and removed again.
     const int pages = fBook->GetPagesList()->Count();

@@ -57,15 +57,6 @@ struct TExpected {
     int startMonth = 0, startYear = 0;
 };
 
-int frameCountToSend(TProduct* product)
-{
-    int n = 0;
-    for (TCustomizedPageBase* page : *product->GetPagesList())
-        for (TCustomizedFrame* frame : *page->FramesList())
-            n += frame->isToSendToVXTlab();
-    return n;
-}
-
 } // namespace
 
 class FourRoadsEndToEndTest : public RoadTest {

@@ -39,9 +39,10 @@ protected:
         EXPECT_TRUE(waitConnected());
         EXPECT_TRUE(testsupport::waitFor([&]() { return window.GetWebSvcConsumerFull() != nullptr; }, 30000));
         // The catalogue's background load ends first: it replaces the records.
-        if (std::shared_ptr<TShopInfo> root = window.GetWebSvcShopInfo())
+        if (std::shared_ptr<TShopInfo> root = window.GetWebSvcShopInfo()) {
             EXPECT_TRUE(testsupport::waitFor(
                 [&]() { return root->productInfoTask() && root->productInfoTask()->IsDone(); }, 60000));
+        }
         runGui();
         answerShopPopups();
         return window;

@@ -426,8 +426,9 @@ protected:
             60000));
         ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->popupShownGet(0) == nullptr; }, 10000));
         ASSERT_EQ(fWindow->KDConnectionMode(), 10) << "online upload";
-        if (tileShown != nullptr)
+        if (tileShown != nullptr) {
             ASSERT_NE(waitHomeTile(tileShown), nullptr);
+        }
     }
 
     // Logged in as connect() logs in (a kiosk shows no shop popup), on the
@@ -541,8 +542,9 @@ protected:
             30000))
             << printTiles().size() << " tiles, " << altInfo().toStdString() << ", " << shownMessage().toStdString();
         closeHintIfShown();
-        if (taps >= 0)
+        if (taps >= 0) {
             ASSERT_NO_FATAL_FAILURE(tapPictures(count, taps));
+        }
     }
 
     // On the print picture selection of pictures listed already (a medium,

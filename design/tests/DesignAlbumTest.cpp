@@ -261,8 +261,9 @@ TEST_F(DesignAlbumTest, BorderForTheWholeBookAndCopiedWhenTheScopeIsChecked)
     EXPECT_EQ(steps->CallCount(QStringLiteral("orderChanged")), changes + 1);
     for (TCustomizedPageBase* p : *b->GetPagesList())
         for (TCustomizedFrame* f : *p->FramesList())
-            if (f->isBorderEditable())
+            if (f->isBorderEditable()) {
                 EXPECT_EQ(f->FrameBorder()->BorderColor(), 0xFF2A4BD7u);
+            }
     step->OnClose();
 }
 

@@ -83,8 +83,9 @@ TEST_F(DesignCalendarTest, AnotherGridGivesEveryMonthPageItsMonth)
     for (int num : {2, 3, 13}) {
         TCustomizedPageBase* page = product->GetPagesList()->GetItem(num - 1);
         for (TCustomizedFrame* frame : page->GetFrames())
-            if (frame->isCalendarGrid())
+            if (frame->isCalendarGrid()) {
                 EXPECT_EQ(frame->GetImage(), other->getImgForDate(start + num - 2)) << "page " << num;
+            }
     }
     EXPECT_EQ(countOf(product->GetPagesList()->GetItem(0), TTypeFrame::FrameCalendarGrid), 0) << "the title page";
     step->OnClose();

@@ -138,7 +138,7 @@ TEST(SerializerLoad, FailuresNameTheElementAndFreeWhatWasBuilt)
         const char* what;
         QByteArray file;
         QString message;
-        QString inner;
+        QString inner{};
     };
     const Case cases[] = {
         {"unknown class",
@@ -193,7 +193,7 @@ TEST(SerializerLoad, FailuresNameTheElementAndFreeWhatWasBuilt)
     };
     for (const Case& c : cases) {
         const int live = TTestCounted::sLive;
-        QString inner;
+        QString inner{};
         const QMetaObject* expected = QByteArray(c.what).startsWith("root") ? &TTestLanguages::staticMetaObject : nullptr;
         TXMLSerializer s;
         registerClasses(s);
@@ -228,7 +228,7 @@ TEST(SerializerLoad, StoredKindMustFitTheProperty)
         const char* what;
         QByteArray body;
         QString message;
-        QString inner;
+        QString inner{};
     };
     const Case cases[] = {
         {"object where a list is declared, empty", "<AllKinds>\n  <AllKinds.Items type=\"Object\"/>\n</AllKinds>",
@@ -255,7 +255,7 @@ TEST(SerializerLoad, StoredKindMustFitTheProperty)
     };
     for (const Case& c : cases) {
         const int live = TTestCounted::sLive;
-        QString inner;
+        QString inner{};
         EXPECT_EQ(loadFailure(wrap(c.body), nullptr, &inner), c.message) << c.what;
         EXPECT_EQ(inner, c.inner) << c.what;
         EXPECT_EQ(TTestCounted::sLive, live) << c.what << ": objects left behind";

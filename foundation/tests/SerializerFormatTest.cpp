@@ -281,7 +281,7 @@ TEST(SerializerFormat, ByteArraysReadAsQtsStrictBase64DecoderReadsThem)
     const QByteArray longText = picture.toBase64();
     QList<QByteArray> texts = {"", "AAH+eno=", " \t\nAAH+eno=\r\n ", "AAH+en", "AAH+eno", "AA==", "AAA=",
                                "AA=", "A", "AAH+e=o=", "AAH+eno==", "AAH+ ", "AA H+eno", "AAH-eno_", "====",
-                               "AAH+eno=\xC2\xA0", "\xC2\xA0AAH+eno=", "AAH+\xC3\xA9no=", "AAH+eno=A",
+                               "AAH+eno=\xC2\xA0", "\xC2\xA0" "AAH+eno=", "AAH+\xC3\xA9no=", "AAH+eno=A",
                                longText, " " + longText + "\n", longText + "A", longText.left(longText.size() - 1),
                                longText.left(500000) + "*" + longText.mid(500001)};
     for (const QByteArray& text : std::as_const(texts)) {
@@ -321,8 +321,9 @@ TEST(SerializerFormat, ByteArraysReadAsQtsStrictBase64DecoderReadsThem)
         const auto expected = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
         const std::optional<QByteArray> decoded = base64Decode(text);
         ASSERT_EQ(decoded.has_value(), bool(expected)) << text.toHex().constData();
-        if (decoded)
+        if (decoded) {
             ASSERT_EQ(*decoded, expected.decoded) << text.toHex().constData();
+        }
     }
 }
 

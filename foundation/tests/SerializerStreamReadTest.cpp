@@ -204,8 +204,9 @@ TEST(SerializerStreamRead, ValuesReadAsTheGeneralConversionReadsThem)
                                                                QString::fromUtf8(c.text));
         EXPECT_EQ(whole, runs) << qPrintable(label);
         EXPECT_EQ(whole, kept) << qPrintable(label);
-        if (!c.expected.isEmpty())
+        if (!c.expected.isEmpty()) {
             EXPECT_EQ(whole, c.expected.toStdString()) << qPrintable(label);
+        }
     }
 }
 
@@ -534,7 +535,8 @@ TEST(SerializerStreamRead, RecordsHoldingObjectsAfterARunOfThem)
             EXPECT_EQ(TTestCounted::sLive, live) << c.what;
         }
         EXPECT_EQ(outcomes[0].toStdString(), outcomes[1].toStdString()) << c.what;
-        if (!c.expected.isEmpty())
+        if (!c.expected.isEmpty()) {
             EXPECT_EQ(outcomes[0].toStdString(), c.expected.toStdString()) << c.what;
+        }
     }
 }

@@ -153,8 +153,9 @@ TEST(XmlNodeReferences, ElementsAnswerThemselvesAndTheirParentWherever)
         EXPECT_EQ(children->get_item(0), first);
         EXPECT_EQ(first->get_parentNode().get(), raw);
         ASSERT_EQ(attributes->get_length(), attrCount);
-        if (attrCount > 0)
+        if (attrCount > 0) {
             EXPECT_EQ(toAttr(attributes->get_item(0))->get_ownerElement().get(), raw);
+        }
         EXPECT_EQ(toElement(first->get_parentNode())->get_xml(), xml);
     }
 }

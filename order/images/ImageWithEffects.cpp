@@ -202,6 +202,6 @@ QString TImageWithEffects::DebugLabel()
     try {
         return label + QLatin1Char('(') + source->DebugLabel() + QLatin1Char(')');
     } catch (...) {
-        return label + QStringLiteral("(???)");
+        return label + QStringLiteral("(?\?\?)");
     }
 }

@@ -260,6 +260,6 @@ QString TOrderImageBase::DebugLabel()
     try {
         return label + QLatin1Char('(') + GetImageID() + QLatin1Char(')');
     } catch (...) {
-        return label + QStringLiteral("(???)");
+        return label + QStringLiteral("(?\?\?)");
     }
 }

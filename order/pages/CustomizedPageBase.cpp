@@ -214,6 +214,6 @@ QString TCustomizedPageBase::DebugLabel()
     try {
         return label + QStringLiteral(", ") + fProduct->DebugLabel() + QLatin1Char(')');
     } catch (...) {
-        return label + QStringLiteral(", ???)");
+        return label + QStringLiteral(", ?\?\?)");
     }
 }

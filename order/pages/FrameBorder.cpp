@@ -138,6 +138,6 @@ QString TFrameBorder::DebugLabel()
     try {
         return label + QStringLiteral("(frame=") + fFrame->DebugLabel() + QLatin1Char(')');
     } catch (...) {
-        return label + QStringLiteral("(???)");
+        return label + QStringLiteral("(?\?\?)");
     }
 }

@@ -229,6 +229,6 @@ QString TImageTirageData::DebugLabel()
     try {
         return label + QLatin1Char('(') + fTirageProd->ProductLabel() + QLatin1Char(')');
     } catch (...) {
-        return label + QStringLiteral("(???)");
+        return label + QStringLiteral("(?\?\?)");
     }
 }

@@ -183,6 +183,6 @@ QString TImageTirageGroupData::DebugLabel()
     try {
         return label + QLatin1Char('(') + fImage->DebugLabel() + QLatin1Char(')');
     } catch (...) {
-        return label + QStringLiteral("(???)");
+        return label + QStringLiteral("(?\?\?)");
     }
 }

@@ -230,8 +230,9 @@ TEST_F(BitmapCache, FloodKeepsTheLimitsAndDropsOnlyFreeEntries)
     for (int round = 0; round < 3000; ++round) {
         TFakeBitmapSource* src = sources[round % sources.size()].get();
         const IOrderBitmapPtr bmp = cache->Access(src, 8 + round % 97, 8, obm_sizeMax);
-        if (round % 3 == 0)
+        if (round % 3 == 0) {
             ASSERT_TRUE(forceLoad(bmp));
+        }
         if (round % 250 == 0)
             held.push_back(bmp);
         // The clean-up runs before the new entry is added.

@@ -8,16 +8,8 @@
 #include <QFile>
 #include <QThread>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -47,28 +39,14 @@ TDemoShopProcess::TDemoShopProcess(const TOptions& options) : fHttps(options.htt
     if (options.https)
         args << QStringLiteral("--https") << QStringLiteral("--ca-path-file") << caPathFile;
     args << options.extraArgs;
-    args.prepend(QStringLiteral("python3"));
-    std::vector<QByteArray> argBytes;
-    for (const QString& arg : args)
-        argBytes.push_back(arg.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& arg : argBytes)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
     // The shop's requests go to standard output, its errors stay visible.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const int failed = posix_spawnp(&fPid, "python3", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) {
-        fPid = -1;
-        fError = QStringLiteral("python3 could not be started: ") + QString::fromLocal8Bit(std::strerror(failed));
+    if (!fShop.Start(QStringLiteral("python3"), args, testsupport::TChildProcess::TOptions())) {
+        fError = fShop.Error();
         return;
     }
     QDeadlineTimer deadline(30000);
     while (!QFile::exists(portFile)) {
-        if (deadline.hasExpired() || !running()) {
+        if (deadline.hasExpired() || !fShop.Running()) {
             fError = QStringLiteral("the demo shop did not start");
             return;
         }
@@ -112,34 +90,13 @@ QByteArray TDemoShopProcess::Control(const QString& path, const QByteArray& json
     return answer;
 }
 
-bool TDemoShopProcess::running()
-{
-    if (fPid <= 0)
-        return false;
-    int status = 0;
-    pid_t ended = waitpid(fPid, &status, WNOHANG);
-    while (ended < 0 && errno == EINTR)
-        ended = waitpid(fPid, &status, WNOHANG);
-    if (ended == 0)
-        return true;
-    fPid = -1;
-    return false;
-}
-
 void TDemoShopProcess::Stop()
 {
-    if (!running())
+    if (!fShop.Running())
         return;
-    kill(fPid, SIGTERM);
-    QDeadlineTimer deadline(10000);
-    while (running()) {
-        if (deadline.hasExpired()) {
-            kill(fPid, SIGKILL);
-            while (waitpid(fPid, nullptr, 0) < 0 && errno == EINTR) {
-            }
-            fPid = -1;
-            return;
-        }
-        QThread::msleep(10);
+    fShop.Kill(SIGTERM);
+    if (!fShop.WaitForFinished(10000)) {
+        fShop.Kill(SIGKILL);
+        fShop.WaitForFinished(10000);
     }
 }

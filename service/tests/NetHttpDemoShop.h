@@ -1,19 +1,14 @@
 #pragma once
 // Starts the demo shop (tools/demoshop) as a process on 127.0.0.1 for the
-// duration of a test, and talks to its control endpoint.
-//
-// The shop is started with posix_spawnp rather than QProcess: QProcess starts
-// its child through a raw vfork-style clone that ThreadSanitizer does not
-// follow, so the child runs on the test thread's own sanitizer state and
-// leaves it blind to that thread's locks and thread starts. Every report of a
-// sanitized test that had started the shop was then false.
+// duration of a test, and talks to its control endpoint. The shop is a
+// testsupport::TChildProcess, which the thread checker follows.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <sys/types.h>
+#include "testsupport/ChildProcess.h"
 
 class TDemoShopProcess {
 public:
@@ -42,11 +37,8 @@ public:
     void Stop();
 
 private:
-    // True while the shop's process has not ended (and reaps it once it has).
-    bool running();
-
     QTemporaryDir fDir;
-    pid_t fPid = -1;
+    testsupport::TChildProcess fShop;
     QString fError;
     QString fCaFile;
     bool fHttps = false;

@@ -94,7 +94,7 @@ QString TImageExeResource::DebugLabel()
 {
     const char* name = metaObject() ? metaObject()->className() : nullptr;
     return (name ? QString::fromLatin1(name) : QStringLiteral("???"))
-           + (fResName.isEmpty() ? QStringLiteral("(???)") : QLatin1Char('(') + fResName + QLatin1Char(')'));
+           + (fResName.isEmpty() ? QStringLiteral("(?\?\?)") : QLatin1Char('(') + fResName + QLatin1Char(')'));
 }
 
 TImageFileResource::TImageFileResource(const QString& path, const QString& imgId) : TOrderImageFile(imgId, path)

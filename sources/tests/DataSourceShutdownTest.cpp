@@ -44,8 +44,9 @@ TEST(DataSourceShutdown, QueuesStopWhileTasksRunOnEachOfThem)
         EXPECT_EQ(source->feedCtrlTaskQueue(), nullptr);
         // The list was left at the end of a pass and is never called again.
         const QStringList calls = target->calls();
-        if (!calls.isEmpty())
+        if (!calls.isEmpty()) {
             EXPECT_EQ(calls.last(), QStringLiteral("end"));
+        }
         main.pump(50);
         EXPECT_EQ(target->calls(), calls);
     }

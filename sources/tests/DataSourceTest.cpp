@@ -311,8 +311,9 @@ TEST_F(DataSourceTest, ResetDuringABrowseDropsEverythingAndFreesEveryPicture)
     fSource->Reset();
     // The list was let go at the end of a pass, and is never called again.
     const QStringList calls = target->calls();
-    if (!calls.isEmpty())
+    if (!calls.isEmpty()) {
         EXPECT_EQ(calls.last(), QStringLiteral("end"));
+    }
     release = true;
     idle();
     fMain.pump(100);

@@ -82,7 +82,7 @@ struct TMemPictureSpec {
     int width = 200;
     int height = 150;
     int failure = 0;
-    QByteArray content;
+    QByteArray content{};
 };
 
 class TMemFolder : public virtual IKDfsFolder, public std::enable_shared_from_this<TMemFolder> {

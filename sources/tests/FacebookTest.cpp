@@ -441,8 +441,9 @@ TEST_F(FacebookStandIn, NoTraceOrCacheFileHoldsTheSecretOrTheToken)
         // A failed request is traced too.
         fShop->Fault(R"({"path": "/graph-files/photo_0.jpg", "kind": "close"})");
         TOrderImagePtr next = root.ImageFind("100042/700002/902002.jpg", {}, {});
-        if (next)
+        if (next) {
             EXPECT_ANY_THROW(dynamic_cast<TKDfsFacebookImage*>(next.get())->fileLoadFull());
+        }
     }
     TLogFile::GlobalClose();
     config->SetLastNumCmdUsed(config->LastNumCmdUsed() + 1);

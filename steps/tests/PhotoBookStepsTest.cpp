@@ -72,10 +72,11 @@ TEST(PhotoBookSizeStep, CaptionsTellAPageRangeFromAFixedCount)
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(text.isEmpty(), c.empty);
         EXPECT_EQ(text.startsWith(QStringLiteral("From ")), c.from);
-        if (c.type == ServiceEnums::Tarif_TypeTarif::Packs)
+        if (c.type == ServiceEnums::Tarif_TypeTarif::Packs) {
             EXPECT_TRUE(text.endsWith(QStringLiteral("35 packs"))) << "a pack price is rounded";
-        else if (!c.empty)
+        } else if (!c.empty) {
             EXPECT_TRUE(text.endsWith(QStringLiteral("34.90")));
+        }
     }
     EXPECT_EQ(TProductAlbumSizeButton::priceText(&main, nullptr, true), QString());
 }

@@ -276,8 +276,9 @@ TEST_F(WorkflowDataAlbumTest, ApplyPageModelKeepsPictures)
     info->ApplyPageModel(book, page, two);
     EXPECT_EQ(framesWithPicture(page), 2);
     for (TCustomizedFrame* frame : *page->FramesList())
-        if (frame->TypeFrame() == TTypeFrame::FrameFromModel)
+        if (frame->TypeFrame() == TTypeFrame::FrameFromModel) {
             EXPECT_TRUE(book->IsImageUsed(frame->GetImage()));
+        }
     EXPECT_THROW(info->ApplyPageModel(book, page, nullptr), EappBase);
 }
 
