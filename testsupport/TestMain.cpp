@@ -92,9 +92,12 @@ extern "C" __attribute__((no_sanitize_thread)) const char* __tsan_default_suppre
         "race:_dl_deallocate_tls\n";
     static char all[4096];
     const char* own = quindraTestTsanSuppressions != nullptr ? quindraTestTsanSuppressions() : "";
+    // Plain loops over a plain array: a range over an initializer list calls
+    // its begin and end, which an unoptimised build leaves as instrumented calls.
+    const char* const parts[] = {common, own};
     std::size_t n = 0;
-    for (const char* part : {static_cast<const char*>(common), own})
-        for (const char* c = part; *c != '\0' && n + 1 < sizeof all; ++c)
+    for (std::size_t p = 0; p < sizeof parts / sizeof parts[0]; ++p)
+        for (const char* c = parts[p]; *c != '\0' && n + 1 < sizeof all; ++c)
             all[n++] = *c;
     all[n] = '\0';
     return all;

@@ -88,6 +88,27 @@ TCustomizedFrame::~TCustomizedFrame()
     fImage = nullptr;
 }
 
+void TCustomizedFrame::drawingsEnd()
+{
+    // A frame being built or read back, or of a page never shown, is drawn
+    // nowhere: it waits for nothing.
+    if (Cache() == nullptr && (!fPage || fPage->Cache() == nullptr))
+        return;
+    CacheInvalidate(nullptr);
+    orderBitmapWaitBuildsOf(this);
+    if (fPage)
+        orderBitmapWaitBuildsOf(fPage);
+}
+
+void TCustomizedFrame::SetImage(TOrderImageBase* img)
+{
+    drawingsEnd();
+    fImage = img;
+    // Bitmaps made with the old picture meanwhile go, and so does a failed
+    // picture's placeholder.
+    CacheInvalidate(nullptr);
+}
+
 void TCustomizedFrame::SetImageEffects(TImageEffects* effects)
 {
     if (effects == fImgEffects)
@@ -240,6 +261,9 @@ void TCustomizedFrame::SwapImageAndEffectsWithFrame(TCustomizedFrame* frm)
 {
     if (!frm || frm == this)
         return;
+    // Both logs are replaced and both pictures change.
+    drawingsEnd();
+    frm->drawingsEnd();
     RemoveMovingEffects();
     frm->RemoveMovingEffects();
     std::swap(fImgEffects, frm->fImgEffects);
@@ -252,6 +276,8 @@ bool TCustomizedFrame::onImageUsedReplace(TOrderImageBase* oldimg, TOrderImageBa
 {
     bool changed = false;
     if (fImage && fImage == oldimg) {
+        // The old picture is freed once it is replaced everywhere.
+        drawingsEnd();
         fImage = newimg;
         changed = true;
     }

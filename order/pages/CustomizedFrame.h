@@ -56,7 +56,13 @@ public:
 
     // Stored members.
     void SetImageEffects(TImageEffects* effects); // takes it over, frees the previous log
-    void SetImage(TOrderImageBase* img) { fImage = img; }
+    // A frame that is in the bitmap cache, or whose page is, may be drawn on
+    // a cache thread right now: the new picture waits for those drawings to
+    // end (their bitmaps dropped, queued ones cancelled) and they are drawn
+    // again with it. Until the caller serves the main thread's events again
+    // no new drawing of the frame or its page starts, so the changes that
+    // go with the picture (its edit log, its size) are safe too.
+    void SetImage(TOrderImageBase* img);
     float Width() const { return fWidth; }
     void SetWidth(float value) { fWidth = value; }
     float Height() const { return fHeight; }
@@ -131,6 +137,9 @@ public:
                             QImage& bitmapSurface, std::unique_ptr<TQDRbitmap>& bitmap) override;
 
 private:
+    // Drops the bitmaps of the frame and of its page and waits for their
+    // drawings on cache threads, before the frame's picture or log changes.
+    void drawingsEnd();
     void initEmpty(TCustomizedPageBase* page, TOrderImageBase* img, TTypeFrame typeFrame);
     // The text frame's bitmap.
     void textBitmapBuild(IMainFrame* main, int bitmapWidthMax, int bitmapHeightMax, TOrderBitmapMode bitmapMode,

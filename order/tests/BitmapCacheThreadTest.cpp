@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <future>
 #include <random>
 #include <thread>
 
@@ -119,6 +121,60 @@ TEST_F(BitmapCacheThreads, SourceGoingWaitsForABuildOfAnEntryAlreadyDropped)
     EXPECT_TRUE(gone.load());
     ASSERT_TRUE(testsupport::waitFor([&]() { return !queue.hasTaskInProgress() && !queue.hasTasks(); }));
     EXPECT_FALSE(bmp->IsBitmapLoaded());
+}
+
+// A worker queue that, as its worker puts back a task that asked to run
+// again, lets the test step in before the worker lets go of the task.
+class TPutBackQueue : public TThreadTaskQueue {
+public:
+    using TThreadTaskQueue::TThreadTaskQueue;
+    ~TPutBackQueue() override { shutdown(); }
+    void AddTask(const IThreadTaskForQueuePtr& task, bool highPriority = false) override
+    {
+        bool putBack = false;
+        {
+            std::scoped_lock locker(ftaskListSync);
+            putBack = task && task == taskCurLocked();
+        }
+        TThreadTaskQueue::AddTask(task, highPriority);
+        if (putBack && onPutBack)
+            onPutBack();
+    }
+    std::function<void()> onPutBack;
+};
+
+// An entry dropped from the cache just as its build, which asked to run
+// again, is put back in its queue: the build's cancel ends the task, and
+// the entry goes with its last holder instead of staying with its task,
+// each holding the other.
+TEST_F(BitmapCacheThreads, EntryDroppedAsItsBuildIsPutBackIsFreed)
+{
+    TPutBackQueue queue(QCoreApplication::instance(), &main, QStringLiteral("Bitmap Queue"));
+    std::promise<void> putBack;
+    std::promise<void> dropped;
+    std::shared_future<void> droppedSeen = dropped.get_future().share();
+    queue.onPutBack = [&putBack, droppedSeen]() {
+        putBack.set_value();
+        droppedSeen.wait_for(std::chrono::seconds(20));
+    };
+    std::atomic<int> tries{0};
+    source.onBuild = [&tries]() {
+        if (++tries == 1)
+            throw ETaskRetry(QStringLiteral("again"));
+    };
+    IOrderBitmapPtr bmp = cache->Access(&source, 40, 30, obm_sizeMax);
+    const std::weak_ptr<IOrderBitmap> watch = bmp;
+    ASSERT_FALSE(bmp->IsBitmapLoaded(&queue, IOrderBitmapNotifPtr(), false));
+    ASSERT_EQ(putBack.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+
+    // Dropped as an invalidation drops it: its build is asked to stop
+    // without waiting.
+    source.CacheInvalidate(nullptr);
+    dropped.set_value();
+    bmp.reset();
+    ASSERT_TRUE(testsupport::waitFor([&]() { return !queue.hasTaskInProgress() && !queue.hasTasks(); }));
+    EXPECT_TRUE(watch.expired()) << "the entry and its build task hold each other";
+    EXPECT_EQ(tries.load(), 1);
 }
 
 TEST_F(BitmapCacheThreads, BuildOnTheCallersOwnWorkerRunsAtOnce)

@@ -3,7 +3,6 @@
 #include "foundation/core/AppException.h"
 #include "foundation/files/FileTools.h"
 #include "foundation/lang/LangTexts.h"
-#include "order/cache/OrderBitmapCacheItem.h"
 #include "order/pages/CustomizedFrame.h"
 #include "order/pages/CustomizedPageBase.h"
 #include "order/pricing/ProductPrice.h"
@@ -109,15 +108,9 @@ bool TWorkflowDataProductBase::frameEmpty(TCustomizedFrame* frame)
 
 void TWorkflowDataProductBase::frameImageSet(TCustomizedFrame* frame, TOrderImageBase* img)
 {
-    // A drawing of the frame, or of its page's preview, on a cache thread
-    // reads the frame's picture: they are dropped and waited for before the
-    // picture changes, and drawn again after.
-    frame->CacheInvalidate(nullptr);
-    orderBitmapWaitBuildsOf(frame);
-    if (TCustomizedPageBase* page = frame->Page())
-        orderBitmapWaitBuildsOf(page);
+    // The frame waits for a drawing of itself or of its page on a cache
+    // thread, and drops their bitmaps.
     frame->SetImage(img);
-    frame->CacheInvalidate(nullptr);
 }
 
 TOrderImageBase* TWorkflowDataProductBase::dropExample(TCustomizedFrame* frame) const

@@ -103,8 +103,9 @@ bool TThreadTaskBase::onProcessError(const std::exception* e)
 
 void TThreadTaskBase::onRetry()
 {
+    // A cancel asked since the queue looked is kept: the task put back is
+    // then dropped when its turn comes instead of running again.
     fdone = false;
-    fcancel = false;
     fQueue = nullptr;
 }
 

@@ -435,12 +435,18 @@ bool TThreadTaskQueueWithoutThread::onTaskCancelAsked(IThreadTaskForQueue* task,
     TAttachedData released;
     std::unique_lock locker(ftaskListSync);
     for (int pass = 0;; ++pass) {
-        removeTask(ftaskList, task);
-        if (ftaskListHigh)
-            removeTask(*ftaskListHigh, task);
+        bool waiting = removeTask(ftaskList, task);
+        if (ftaskListHigh && removeTask(*ftaskListHigh, task))
+            waiting = true;
         auto running = std::find_if(ftaskListInProgress.begin(), ftaskListInProgress.end(),
                                     [task](const TRunning& r) { return r.task.get() == task; });
-        if (running == ftaskListInProgress.end()) {
+        // A task found waiting is out of every list from here on, so it ends
+        // here and lets its data go. It may still be listed as running: a
+        // task that asked to run again is put back by its worker before the
+        // worker lets go of it; left out of the lists with its data, it
+        // would never end (a bitmap cache entry and its build task held
+        // each other that way).
+        if (waiting || running == ftaskListInProgress.end()) {
             released = task->onCancelled();
             return true;
         }
@@ -486,9 +492,15 @@ void TThreadTaskQueueWithoutThread::ClearTasks()
         locker.unlock();
         head->CancelAsk(false);
         locker.lock();
-        // A task whose cancel did not take it out must not stop the loop.
-        if (!ftaskList.empty() && ftaskList.front() == head)
+        // A task whose cancel did not take it out must not stop the loop,
+        // nor leave the queue with its data.
+        if (!ftaskList.empty() && ftaskList.front() == head) {
             ftaskList.pop_front();
+            locker.unlock();
+            TAttachedData released = head->onCancelled();
+            released.reset();
+            locker.lock();
+        }
     }
     std::vector<IThreadTaskForQueuePtr> running;
     for (const TRunning& r : ftaskListInProgress)

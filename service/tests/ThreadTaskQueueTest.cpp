@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -430,6 +431,64 @@ TEST_F(ThreadTaskQueueTest, RetryAskedWhileCancelAllRunsEndsTheTaskAndFreesItsDa
     EXPECT_TRUE(task->IsDone());
     EXPECT_FALSE(task->IsWaitingForExec());
     EXPECT_FALSE(queue->Busy());
+}
+
+// A queue whose worker, as it puts back a task that asked to run again,
+// lets the test step in before it lets go of the task.
+class TPutBackQueue : public TThreadTaskQueue {
+public:
+    using TThreadTaskQueue::TThreadTaskQueue;
+    ~TPutBackQueue() override { shutdown(); }
+    void AddTask(const IThreadTaskForQueuePtr& task, bool highPriority = false) override
+    {
+        bool putBack = false;
+        {
+            std::scoped_lock locker(ftaskListSync);
+            putBack = task && task == taskCurLocked();
+        }
+        TThreadTaskQueue::AddTask(task, highPriority);
+        if (putBack && onPutBack)
+            onPutBack();
+    }
+    std::function<void()> onPutBack;
+};
+
+// A cancel that finds the task waiting again while its worker still lists it
+// as running (it asked to run again and was just put back) ends it at once
+// and frees its data, with or without waiting: the task is out of the lists
+// from then on, and kept with its data it would never end (a bitmap cache
+// entry and its build task held each other that way).
+TEST_F(ThreadTaskQueueTest, CancelOfATaskJustPutBackEndsItAndFreesItsData)
+{
+    for (const bool wait : {false, true}) {
+        SCOPED_TRACE(wait ? "waiting cancel" : "cancel without waiting");
+        TPutBackQueue queue(qApp, &fMain, QStringLiteral("Put back"));
+        std::promise<void> putBack;
+        std::promise<void> answered;
+        std::shared_future<void> answeredSeen = answered.get_future().share();
+        queue.onPutBack = [&putBack, answeredSeen]() {
+            putBack.set_value();
+            answeredSeen.wait_for(std::chrono::seconds(20));
+        };
+        auto data = std::make_shared<int>(3);
+        const std::weak_ptr<int> watch = data;
+        std::atomic<int> runs{0};
+        IThreadTaskPtr task = queue.AddCall(
+            [&runs]() {
+                if (++runs == 1)
+                    throw ETaskRetry();
+            },
+            data);
+        data.reset();
+        ASSERT_EQ(putBack.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        EXPECT_TRUE(task->CancelAsk(wait));
+        EXPECT_TRUE(watch.expired()) << "the task kept its data out of the queue's lists";
+        EXPECT_FALSE(task->IsWaitingForExec());
+        answered.set_value();
+        ASSERT_TRUE(waitFor([&]() { return !queue.Busy(); }));
+        EXPECT_EQ(runs.load(), 1);
+        EXPECT_FALSE(queue.hasTasks());
+    }
 }
 
 TEST_F(ThreadTaskQueueTest, WaitEndFromWorkerReturnsAtOnce)

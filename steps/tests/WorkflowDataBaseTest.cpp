@@ -132,8 +132,10 @@ TEST_F(WorkflowDataBaseTest, AutofillPlacesByOrientationThenFillsTheRest)
 }
 
 // A page's preview drawn on a cache thread reads its frames and their
-// pictures: the automatic fill, a frame added and a frame taken out wait for
-// that drawing to end before they change the page.
+// pictures: the automatic fill, a frame added or taken out, a picture set in
+// a frame (whoever sets it), the photos taken out of the page and a picture
+// taken out of the order wait for that drawing to end before they change the
+// page, so that it draws each frame with its old picture whole.
 TEST_F(WorkflowDataBaseTest, ChangesOfAPageWaitForADrawingOfItOnAnotherThread)
 {
     TBitmapTaskServices services;
@@ -160,6 +162,11 @@ TEST_F(WorkflowDataBaseTest, ChangesOfAPageWaitForADrawingOfItOnAnotherThread)
              delete frame;
          },
          1},
+        {"a picture set in the frame the drawing has yet to reach",
+         [&](TCustomizedPage* p) { p->FramesList()->GetItem(1)->SetImage(photo(QStringLiteral("set"), true)); }, 2},
+        {"the photos taken out of the page", [&](TCustomizedPage* p) { card->removePhotosOfPage(p); }, 2},
+        {"the picture being drawn taken out of the order",
+         [&](TCustomizedPage* p) { p->ImageUsedDel(steps.get(), p->FramesList()->GetItem(0)->GetImage(), true); }, 2},
     };
     int n = 0;
     for (const auto& c : cases) {
