@@ -113,6 +113,8 @@ void TCustomizedFrame::SetImageEffects(TImageEffects* effects)
 {
     if (effects == fImgEffects)
         return;
+    if (fImgEffects)
+        drawingsEnd();
     delete fImgEffects;
     fImgEffects = effects;
 }
@@ -121,6 +123,10 @@ void TCustomizedFrame::SetFrameBorder(TFrameBorder* border)
 {
     if (border == fFrameBorder)
         return;
+    // A drawing of the frame or its page on a cache thread reads the border
+    // it is about to lose.
+    if (fFrameBorder)
+        drawingsEnd();
     delete fFrameBorder;
     fFrameBorder = border;
     if (fFrameBorder)
@@ -131,6 +137,8 @@ void TCustomizedFrame::SetTextBloc(TTextBloc* textBloc)
 {
     if (textBloc == fTextBloc)
         return;
+    if (fTextBloc)
+        drawingsEnd();
     delete fTextBloc;
     fTextBloc = textBloc;
 }

@@ -5,6 +5,7 @@
 #include "order/cache/BitmapTaskServices.h"
 #include "order/cache/OrderBitmapCache.h"
 #include "order/pages/CustomizedFrame.h"
+#include "order/pages/FrameBorder.h"
 #include "order/pages/CustomizedPage.h"
 #include "order/products/TemplateProduct.h"
 #include "service/tasks/ThreadTaskQueue.h"
@@ -133,7 +134,8 @@ TEST_F(WorkflowDataBaseTest, AutofillPlacesByOrientationThenFillsTheRest)
 
 // A page's preview drawn on a cache thread reads its frames and their
 // pictures: the automatic fill, a frame added or taken out, a picture set in
-// a frame (whoever sets it), the photos taken out of the page and a picture
+// a frame (whoever sets it), a frame's border or text dropped or replaced,
+// the photos taken out of the page and a picture
 // taken out of the order wait for that drawing to end before they change the
 // page, so that it draws each frame with its old picture whole.
 TEST_F(WorkflowDataBaseTest, ChangesOfAPageWaitForADrawingOfItOnAnotherThread)
@@ -151,6 +153,8 @@ TEST_F(WorkflowDataBaseTest, ChangesOfAPageWaitForADrawingOfItOnAnotherThread)
         const char* what;
         std::function<void(TCustomizedPage*)> change;
         int frames;
+        // What the second frame holds before the drawing starts.
+        std::function<void(TCustomizedFrame*)> before = nullptr;
     } cases[] = {
         {"the automatic fill", [&](TCustomizedPage*) { card->autofillUserFrames(true); }, 2},
         {"a frame added", [](TCustomizedPage* p) { p->FrameAdd(new TCustomizedFrame(p)); }, 3},
@@ -164,6 +168,16 @@ TEST_F(WorkflowDataBaseTest, ChangesOfAPageWaitForADrawingOfItOnAnotherThread)
          1},
         {"a picture set in the frame the drawing has yet to reach",
          [&](TCustomizedPage* p) { p->FramesList()->GetItem(1)->SetImage(photo(QStringLiteral("set"), true)); }, 2},
+        {"the border taken off the frame the drawing has yet to reach",
+         [](TCustomizedPage* p) { p->FramesList()->GetItem(1)->SetFrameBorder(nullptr); }, 2,
+         [](TCustomizedFrame* frame) {
+             auto* border = new TFrameBorder(frame, nullptr, nullptr);
+             border->SetBorderThickness(10);
+             frame->SetFrameBorder(border);
+         }},
+        {"the text of that frame replaced",
+         [](TCustomizedPage* p) { p->FramesList()->GetItem(1)->SetTextBloc(new TTextBloc()); }, 2,
+         [](TCustomizedFrame* frame) { frame->SetTextBloc(new TTextBloc()); }},
         {"the photos taken out of the page", [&](TCustomizedPage* p) { card->removePhotosOfPage(p); }, 2},
         {"the picture being drawn taken out of the order",
          [&](TCustomizedPage* p) { p->ImageUsedDel(steps.get(), p->FramesList()->GetItem(0)->GetImage(), true); }, 2},
@@ -173,6 +187,8 @@ TEST_F(WorkflowDataBaseTest, ChangesOfAPageWaitForADrawingOfItOnAnotherThread)
         SCOPED_TRACE(c.what);
         TCustomizedPage* p = page({QSizeF(100, 100), QSizeF(100, 100)});
         p->SetTplTervalo(&paper);
+        if (c.before)
+            c.before(p->FramesList()->GetItem(1));
         const QString name = QStringLiteral("held%1").arg(++n);
         auto* held = new THeldImage(QStringLiteral("disk:/") + name, picture(name, 60, 60, Qt::blue));
         keep(held);
