@@ -233,7 +233,7 @@ void TCtrlTileChoiceHomeProducts::OnObservedEventRaised(TMainObservedEvent event
             refreshBottomShopInfos();
         shopInfoShow(common);
     }
-    buttonListClear();
+    buttonListRebuild();
     tileChoiceSizeRecalc();
 }
 
