@@ -473,17 +473,24 @@ TEST_F(HomeStepTest, TheShopsDetailsShowBelowTheTilesAsPlainText)
 
 TEST_F(HomeStepTest, WithoutTheCommonCatalogueTheShopAreaIsHiddenAndTheStepLimitIsHome)
 {
-    openHome({{pvt_print, pvm_visible}});
+    openHome({{pvt_print, pvm_visible}, {pvt_book, pvm_visible}, {pvt_calendar, pvm_visible}, {pvt_card, pvm_visible},
+              {pvt_photoprod, pvm_visible}});
     EXPECT_FALSE(w<QWidget>(QStringLiteral("LayoutHomeProductsShopInfo"))->isVisible());
+    std::map<QString, QRect> placed;
+    for (const char* name : TileNames)
+        placed[QLatin1String(name)] = tile(name)->geometry();
     window->setProductVisibility(pvt_common, pvm_visible);
     settle();
     const QWidget* area = w<QWidget>(QStringLiteral("LayoutHomeProductsShopInfo"));
     EXPECT_TRUE(area->isVisible());
-    // The grid made room for it at once.
+    // The grid had kept its place: no tile moves, none runs under the area.
     auto* scroll = window->findChild<QScrollArea*>(QStringLiteral("VertScrollBoxContainer"));
     EXPECT_LE(scroll->widget()->height(), scroll->viewport()->height());
-    const THomeButton* prints = tile("ButtonHomePrints");
-    EXPECT_LE(prints->mapTo(window.get(), QPoint(0, prints->height())).y(), area->mapTo(window.get(), QPoint(0, 0)).y());
+    for (const char* name : TileNames) {
+        const THomeButton* t = tile(name);
+        EXPECT_EQ(t->geometry(), placed[QLatin1String(name)]) << name;
+        EXPECT_LE(t->mapTo(window.get(), QPoint(0, t->height())).y(), area->mapTo(window.get(), QPoint(0, 0)).y()) << name;
+    }
     EXPECT_EQ(window->getWorkflowType(), TWorkflowNone);
 }
 
