@@ -108,6 +108,14 @@ void TFakeMainFrame::setProductVisibility(TProductVisibilityType family, TProduc
     fVisibility[family] = mode;
 }
 
+void TFakeMainFrame::setProductVisibilities(const TProductVisibilities& modes)
+{
+    record("setProductVisibilities");
+    std::scoped_lock locker(fLock);
+    for (const auto& [family, mode] : modes)
+        fVisibility[family] = mode;
+}
+
 TProductVisibilityMode TFakeMainFrame::getProductVisibility(TProductVisibilityType family)
 {
     record("getProductVisibility");

@@ -231,6 +231,7 @@ public:
     QString AppMemoryUsageStrReleaseFast() override;
     void MemCheckAll(const QString& label) override;
     void setProductVisibility(TProductVisibilityType family, TProductVisibilityMode mode) override;
+    void setProductVisibilities(const TProductVisibilities& modes) override;
     TProductVisibilityMode getProductVisibility(TProductVisibilityType family) override;
     bool isQDRfeatureOk(const QString& featureName) override;
     bool checkPhotographer() override;

@@ -305,6 +305,9 @@ public:
 
     // Product visibility, shop feature switches, customer details, calibration.
     virtual void setProductVisibility(TProductVisibilityType family, TProductVisibilityMode mode) = 0;
+    // The modes of several families (a catalogue part's) with one product
+    // visibility event when any of them changed.
+    virtual void setProductVisibilities(const TProductVisibilities& modes) = 0;
     virtual TProductVisibilityMode getProductVisibility(TProductVisibilityType family) = 0;
     virtual bool isQDRfeatureOk(const QString& featureName) = 0;
     virtual bool checkPhotographer() = 0;

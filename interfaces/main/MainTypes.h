@@ -8,6 +8,9 @@
 
 #include <QtGlobal>
 
+#include <utility>
+#include <vector>
+
 // The product workflow in progress.
 enum TWorkflowType {
     TWorkflowNone,
@@ -45,6 +48,8 @@ enum TQDRdesign { qdrd_noop, qdrd_home, qdrd_kiosk, qdrd_mobile };
 // Product families and their visibility on the home screen.
 enum TProductVisibilityType { pvt_common, pvt_print, pvt_card, pvt_photoprod, pvt_calendar, pvt_book, pvt_all };
 enum TProductVisibilityMode { pvm_hidden, pvm_loading, pvm_visible, pvm_error };
+// Several families' modes set at once, in this order.
+using TProductVisibilities = std::vector<std::pair<TProductVisibilityType, TProductVisibilityMode>>;
 
 // Length of a product's size label.
 enum TProductLabelMode { plm_short, plm_std, plm_full, plm_full_2_lines };

@@ -23,6 +23,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 namespace {
 
@@ -150,13 +151,18 @@ std::unique_ptr<T> TShopInfo::readCache(const char* cls, const QString& path, Re
     }
 }
 
+// One wait for the main thread per part, and the screens hear of the part's
+// families once, when the part is already there to be read.
 template <class T>
-void TShopInfo::install(std::unique_ptr<T>& slot, std::unique_ptr<T> part)
+void TShopInfo::install(IMainFrame* main, std::unique_ptr<T>& slot, std::unique_ptr<T> part,
+                        const TProductVisibilities& modes)
 {
+    IMainFrame* window = TThreadTaskWebSvcQueue::WindowOf(main);
     onMainThread([&]() {
         if (slot)
             fRetiredParts.push_back(std::move(slot));
         slot = std::move(part);
+        window->setProductVisibilities(modes);
     });
 }
 
@@ -183,8 +189,7 @@ void TShopInfo::CommonLoadForce(IMainFrame* main)
             part->SetDirty();
             part->Save(settings);
         }
-        install(fCommon, std::move(part));
-        main->setProductVisibility(pvt_common, pvm_visible);
+        install(main, fCommon, std::move(part), {{pvt_common, pvm_visible}});
     } catch (const std::exception& e) {
         part.reset();
         onLoadError(main, QStringLiteral("TShopInfo.Common"), e, pvt_common);
@@ -206,8 +211,7 @@ void TShopInfo::ProdPrintLoadForce(IMainFrame* main)
             part->Save(settings);
         }
         const bool prints = part->hasPrints();
-        install(fProdPrint, std::move(part));
-        main->setProductVisibility(pvt_print, prints ? pvm_visible : pvm_hidden);
+        install(main, fProdPrint, std::move(part), {{pvt_print, prints ? pvm_visible : pvm_hidden}});
     } catch (const std::exception& e) {
         part.reset();
         if (!onLoadError(main, QStringLiteral("TShopInfo.ProdPrint"), e, pvt_print))
@@ -233,10 +237,10 @@ void TShopInfo::ProdTplLoadForce(IMainFrame* main, bool& scrapNeeded)
         const bool cards = part->hasCards();
         const bool photoprod = part->hasPhotoprod();
         const bool calendars = part->hasCalendars();
-        install(fProdTpl, std::move(part));
-        main->setProductVisibility(pvt_card, cards ? pvm_visible : pvm_hidden);
-        main->setProductVisibility(pvt_photoprod, photoprod ? pvm_visible : pvm_hidden);
-        main->setProductVisibility(pvt_calendar, calendars ? pvm_visible : pvm_hidden);
+        install(main, fProdTpl, std::move(part),
+                {{pvt_card, cards ? pvm_visible : pvm_hidden},
+                 {pvt_photoprod, photoprod ? pvm_visible : pvm_hidden},
+                 {pvt_calendar, calendars ? pvm_visible : pvm_hidden}});
     } catch (const std::exception& e) {
         part.reset();
         if (!onLoadError(main, QStringLiteral("TShopInfo.ProdTpl"), e, pvt_card))
@@ -247,9 +251,15 @@ void TShopInfo::ProdTplLoadForce(IMainFrame* main, bool& scrapNeeded)
 void TShopInfo::ProdBookLoadForce(IMainFrame* main, bool& scrapNeeded)
 {
     TConfigInfo* settings = main->Config();
+    prodBookLoad(main, scrapNeeded, [&]() { return TShopProdBookInfo::TryLoadCreate(settings, fTSprodBookInfo); });
+}
+
+void TShopInfo::prodBookLoad(IMainFrame* main, bool& scrapNeeded,
+                             const std::function<std::unique_ptr<TShopProdBookInfo>()>& read)
+{
+    TConfigInfo* settings = main->Config();
     std::unique_ptr<TShopProdBookInfo> part =
-        readCache<TShopProdBookInfo>("TShopProdBookInfo", settings->GetShopInfoProdBookPath(),
-                                     [&]() { return TShopProdBookInfo::TryLoadCreate(settings, fTSprodBookInfo); });
+        readCache<TShopProdBookInfo>("TShopProdBookInfo", settings->GetShopInfoProdBookPath(), read);
     try {
         if (!part) {
             part = std::make_unique<TShopProdBookInfo>();
@@ -260,8 +270,7 @@ void TShopInfo::ProdBookLoadForce(IMainFrame* main, bool& scrapNeeded)
         if (part->hasBooks())
             scrapNeeded = true;
         const bool books = part->hasBooks();
-        install(fProdBook, std::move(part));
-        main->setProductVisibility(pvt_book, books ? pvm_visible : pvm_hidden);
+        install(main, fProdBook, std::move(part), {{pvt_book, books ? pvm_visible : pvm_hidden}});
     } catch (const std::exception& e) {
         part.reset();
         if (!onLoadError(main, QStringLiteral("TShopInfo.ProdBook"), e, pvt_book))
@@ -283,9 +292,10 @@ bool TShopInfo::onLoadError(IMainFrame* main, const QString& context, const std:
     errorTrace(context + QStringLiteral(": load error"), &e);
     try {
         QDRconsumer2* boot = fConsumer.get();
+        TProductVisibilities failed;
         auto errorIf = [&](TProductVisibilityType type, bool offered) {
             if (offered)
-                main->setProductVisibility(type, pvm_error);
+                failed.emplace_back(type, pvm_error);
         };
         if (kind == pvt_common) {
             errorIf(pvt_print, boot && boot->HasPrint());
@@ -293,14 +303,16 @@ bool TShopInfo::onLoadError(IMainFrame* main, const QString& context, const std:
             errorIf(pvt_photoprod, boot && boot->HasPhotoProduct());
             errorIf(pvt_calendar, boot && boot->HasCalendar());
             errorIf(pvt_book, boot && boot->HasBook());
-            main->setProductVisibility(pvt_common, pvm_error);
+            failed.emplace_back(pvt_common, pvm_error);
         } else if (kind == pvt_card) {
             errorIf(pvt_card, boot && boot->HasCard());
             errorIf(pvt_photoprod, boot && boot->HasPhotoProduct());
             errorIf(pvt_calendar, boot && boot->HasCalendar());
         } else {
-            main->setProductVisibility(kind, pvm_error);
+            failed.emplace_back(kind, pvm_error);
         }
+        if (!failed.empty())
+            main->setProductVisibilities(failed);
     } catch (const std::exception& inner) {
         errorTrace(context + QStringLiteral(": error on load error"), &inner);
     }
@@ -320,13 +332,13 @@ void TShopInfo::productInfoLoad(IMainFrame* main)
     }
     QDRconsumer2* boot = fConsumer.get();
     auto offered = [&](bool has) { return has ? pvm_loading : pvm_hidden; };
-    main->setProductVisibility(pvt_common, pvm_loading);
-    main->setProductVisibility(pvt_print, offered(boot && boot->HasPrint()));
-    main->setProductVisibility(pvt_card, offered(boot && boot->HasCard()));
-    main->setProductVisibility(pvt_photoprod, offered(boot && boot->HasPhotoProduct()));
-    main->setProductVisibility(pvt_calendar, offered(boot && boot->HasCalendar()));
-    main->setProductVisibility(pvt_book, offered(boot && boot->HasBook()));
-    main->setProductVisibility(pvt_all, pvm_loading);
+    main->setProductVisibilities({{pvt_common, pvm_loading},
+                                  {pvt_print, offered(boot && boot->HasPrint())},
+                                  {pvt_card, offered(boot && boot->HasCard())},
+                                  {pvt_photoprod, offered(boot && boot->HasPhotoProduct())},
+                                  {pvt_calendar, offered(boot && boot->HasCalendar())},
+                                  {pvt_book, offered(boot && boot->HasBook())},
+                                  {pvt_all, pvm_loading}});
     fLoadAttempts = 0;
     IThreadTaskPtr task = main->WebSvcAddCall([this, main]() {
         IMainFrame* facade = TThreadTaskWebSvcQueue::Current();
@@ -382,6 +394,15 @@ void TShopInfo::productInfoLoadAsync(IMainFrame* main)
     QDRconsumer2* boot = fConsumer.get();
     if (!boot)
         throw EappBase(QStringLiteral("TShopInfo.productInfoLoadAsync: no customer record"));
+    // The photo-book part's file takes the longest to read: it is read on a
+    // thread of its own while the parts before it are put in place, and is
+    // installed at its turn. Leaving this function waits for that read.
+    std::future<std::unique_ptr<TShopProdBookInfo>> bookRead;
+    if (boot->HasBook())
+        bookRead = std::async(std::launch::async, [path = main->Config()->GetShopInfoProdBookPath(),
+                                                   stamp = fTSprodBookInfo]() {
+            return TShopProdBookInfo::TryLoadFile(path, stamp);
+        });
     try {
         main->MemCheckAll(QStringLiteral("TShopInfo.productInfoLoadAsync(1)"));
         CommonLoadForce(main);
@@ -402,7 +423,7 @@ void TShopInfo::productInfoLoadAsync(IMainFrame* main)
         main->MemCheckAll(QStringLiteral("TShopInfo.productInfoLoadAsync(3)"));
         if (boot->HasBook()) {
             TQueue::CheckCancel();
-            ProdBookLoadForce(main, scrapNeeded);
+            prodBookLoad(main, scrapNeeded, [&]() { return bookRead.get(); });
         }
         main->MemCheckAll(QStringLiteral("TShopInfo.productInfoLoadAsync(4)"));
         if (boot->HasCard() || boot->HasPhotoProduct() || boot->HasCalendar()) {

@@ -159,9 +159,14 @@ public:
 private:
     void SetConsumerProp(QDRconsumer2* consumer) { fConsumer.reset(consumer); }
     void productInfoLoadAsync(IMainFrame* main);
-    // Installs a part on the main thread and sets its kinds' visibility.
+    // Installs a part and sets its kinds' visibility in one call on the main
+    // thread.
     template <class T>
-    void install(std::unique_ptr<T>& slot, std::unique_ptr<T> part);
+    void install(IMainFrame* main, std::unique_ptr<T>& slot, std::unique_ptr<T> part,
+                 const TProductVisibilities& modes);
+    // ProdBookLoadForce with the part's file read by read.
+    void prodBookLoad(IMainFrame* main, bool& scrapNeeded,
+                      const std::function<std::unique_ptr<TShopProdBookInfo>()>& read);
     // Reads a part's cache file; a file that cannot be read is set aside and
     // the part is fetched again.
     template <class T, class Read>

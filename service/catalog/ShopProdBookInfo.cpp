@@ -56,8 +56,12 @@ void TShopProdBookInfo::XMLclassRegister(TXMLSerializer& serializer)
 
 std::unique_ptr<TShopProdBookInfo> TShopProdBookInfo::TryLoadCreate(TConfigInfo* settings, double stamp)
 {
-    return tryLoadStamped<TShopProdBookInfo>("TShopProdBookInfo",
-                                             settings ? settings->GetShopInfoProdBookPath() : QString(), stamp);
+    return TryLoadFile(settings ? settings->GetShopInfoProdBookPath() : QString(), stamp);
+}
+
+std::unique_ptr<TShopProdBookInfo> TShopProdBookInfo::TryLoadFile(const QString& path, double stamp)
+{
+    return tryLoadStamped<TShopProdBookInfo>("TShopProdBookInfo", path, stamp);
 }
 
 void TShopProdBookInfo::Save(TConfigInfo* settings)

@@ -35,6 +35,8 @@ public:
     ~TShopProdBookInfo() override;
 
     static std::unique_ptr<TShopProdBookInfo> TryLoadCreate(TConfigInfo* settings, double stamp);
+    // The same from the file at path (any thread).
+    static std::unique_ptr<TShopProdBookInfo> TryLoadFile(const QString& path, double stamp);
     void Save(TConfigInfo* settings);
     static void XMLclassRegister(TXMLSerializer& serializer);
 

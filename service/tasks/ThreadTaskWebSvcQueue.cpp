@@ -949,6 +949,17 @@ void TThreadTaskWebSvcQueue::setProductVisibility(TProductVisibilityType family,
     MainThreadSynchro([&]() { fMain->setProductVisibility(family, mode); });
 }
 
+IMainFrame* TThreadTaskWebSvcQueue::WindowOf(IMainFrame* frame)
+{
+    auto* facade = dynamic_cast<TThreadTaskWebSvcQueue*>(frame);
+    return facade != nullptr ? facade->fMain : frame;
+}
+
+void TThreadTaskWebSvcQueue::setProductVisibilities(const TProductVisibilities& modes)
+{
+    MainThreadSynchro([&]() { fMain->setProductVisibilities(modes); });
+}
+
 TProductVisibilityMode TThreadTaskWebSvcQueue::getProductVisibility(TProductVisibilityType family)
 {
     TProductVisibilityMode result{};

@@ -20,6 +20,10 @@ public:
 
     // The web-service queue whose worker is the calling thread, or none.
     static TThreadTaskWebSvcQueue* Current();
+    // The main window behind frame when frame is this queue's facade, else
+    // frame: for work a task already runs on the main thread, where the
+    // window is called directly.
+    static IMainFrame* WindowOf(IMainFrame* frame);
     // No background-execution lock exists on this platform.
     static QString BackgroundTasksInfo() { return QString(); }
     bool backgroundLocked(const TThreadProc& expiryHandler) { return false; }
@@ -210,6 +214,7 @@ public:
     QString AppMemoryUsageStrReleaseFast() override;
     void MemCheckAll(const QString& label) override;
     void setProductVisibility(TProductVisibilityType family, TProductVisibilityMode mode) override;
+    void setProductVisibilities(const TProductVisibilities& modes) override;
     TProductVisibilityMode getProductVisibility(TProductVisibilityType family) override;
     bool isQDRfeatureOk(const QString& featureName) override;
     bool checkPhotographer() override;

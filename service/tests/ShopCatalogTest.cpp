@@ -14,8 +14,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 namespace {
 
@@ -100,6 +103,73 @@ TEST_F(ShopCatalogTest, RestartWithEqualStampsReadsEveryPartFromItsFile)
     EXPECT_TRUE(operations().contains(QStringLiteral("GetQDRconsumerByLogin")));
     EXPECT_FALSE(root->ProdPrint()->Dirty());
     EXPECT_TRUE(root->ProdBook()->hasBooks());
+}
+
+namespace {
+
+// Records the families' modes as the catalogue sets them, one line per call
+// ("family=mode ..."); the print part's families are told slowly, so that
+// a part read meanwhile has every chance to jump the queue.
+class TVisibilityOrderFrame : public TCatalogMainFrame {
+public:
+    using TCatalogMainFrame::TCatalogMainFrame;
+    void setProductVisibility(TProductVisibilityType family, TProductVisibilityMode mode) override
+    {
+        note({{family, mode}});
+        TCatalogMainFrame::setProductVisibility(family, mode);
+    }
+    void setProductVisibilities(const TProductVisibilities& modes) override
+    {
+        if (modes.size() == 1 && modes.front().first == pvt_print)
+            QThread::msleep(150);
+        note(modes);
+        TCatalogMainFrame::setProductVisibilities(modes);
+    }
+    QStringList Told() const
+    {
+        std::scoped_lock locker(fToldLock);
+        return fTold;
+    }
+
+private:
+    void note(const TProductVisibilities& modes)
+    {
+        QStringList line;
+        for (const auto& [family, mode] : modes)
+            line << QString::number(family) + QLatin1Char('=') + QString::number(mode);
+        std::scoped_lock locker(fToldLock);
+        fTold << line.join(QLatin1Char(' '));
+    }
+    mutable std::mutex fToldLock;
+    QStringList fTold;
+};
+
+} // namespace
+
+// The photo-book part is read from its file while the common and print parts
+// are put in place; it is still installed after them, the template part
+// after it, each part's families told in one call on the main thread.
+TEST_F(ShopCatalogTest, PartsReadFromTheCacheAreInstalledInTheLoadsOrder)
+{
+    connectAndLoad();
+    auto ordered = std::make_unique<TVisibilityOrderFrame>(settings.get(), shop->BaseUrl());
+    TVisibilityOrderFrame* frame = ordered.get();
+    main = std::move(ordered);
+    clearLog();
+
+    std::shared_ptr<TShopInfo> root = connectAndLoad();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(partCalls(operations()), "") << "every part from its file";
+    // Families: common 0, print 1, card 2, designer print 3, calendar 4,
+    // book 5, all 6; modes: loading 1, visible 2.
+    EXPECT_EQ(frame->Told(), QStringList({QStringLiteral("0=1 1=1 2=1 3=1 4=1 5=1 6=1"), QStringLiteral("0=2"),
+                                          QStringLiteral("1=2"), QStringLiteral("5=2"), QStringLiteral("2=2 3=2 4=2"),
+                                          QStringLiteral("6=2")}));
+    EXPECT_TRUE(root->ProdBook()->hasBooks());
+    EXPECT_FALSE(root->ProdBook()->Dirty());
+    for (const TFakeMainFrame::TCall& call : frame->Calls())
+        if (call.name == QLatin1String("setProductVisibilities") || call.name == QLatin1String("setProductVisibility"))
+            EXPECT_TRUE(call.onMainThread) << call.name.toStdString();
 }
 
 TEST_F(ShopCatalogTest, ChangedStampReloadsOnlyItsPart)

@@ -849,6 +849,10 @@ void TMainFrameNeutral::setProductVisibility(TProductVisibilityType family, TPro
 {
 }
 
+void TMainFrameNeutral::setProductVisibilities(const TProductVisibilities& modes)
+{
+}
+
 TProductVisibilityMode TMainFrameNeutral::getProductVisibility(TProductVisibilityType family)
 {
     return pvm_hidden;

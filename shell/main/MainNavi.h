@@ -290,6 +290,7 @@ public:
     TOrderImageBase* GetImgTooBig() override;
 
     void setProductVisibility(TProductVisibilityType family, TProductVisibilityMode mode) override;
+    void setProductVisibilities(const TProductVisibilities& modes) override;
     TProductVisibilityMode getProductVisibility(TProductVisibilityType family) override;
 
     // ---- Order actions and automatic backup (MainNaviOrder.cpp) ----------

@@ -21,13 +21,28 @@
 
 void TMainNavi::setProductVisibility(TProductVisibilityType family, TProductVisibilityMode mode)
 {
+    setProductVisibilities({{family, mode}});
+}
+
+// The screens hear of all the families at once: a catalogue part's three
+// families make one event, one new layout of the home screen.
+void TMainNavi::setProductVisibilities(const TProductVisibilities& modes)
+{
     TCtrlScreenBase::mainThreadCheck();
-    auto it = fProductVisibility.find(family);
-    if (it != fProductVisibility.end() && it->second == mode)
+    bool changed = false;
+    bool commonLoaded = false;
+    for (const auto& [family, mode] : modes) {
+        auto it = fProductVisibility.find(family);
+        if (it != fProductVisibility.end() && it->second == mode)
+            continue;
+        fProductVisibility[family] = mode;
+        changed = true;
+        commonLoaded = commonLoaded || (family == pvt_common && mode == pvm_visible);
+    }
+    if (!changed)
         return;
-    fProductVisibility[family] = mode;
     EventObservedRaise(moe_productVisibility);
-    if (family == pvt_common && mode == pvm_visible)
+    if (commonLoaded)
         onCommonInfoLoaded();
     // GUI work waiting for the catalogue (an order backup to reload) goes on
     // now, not at the next tick.

@@ -42,6 +42,35 @@ private:
     IMainFrame* fMain;
 };
 
+// What every product visibility event showed: each family's mode, and
+// whether the catalogue part of each family shown was already in place.
+class TVisibilityEventLog : public IMainObserver {
+public:
+    explicit TVisibilityEventLog(TMainNavi* main) : fMain(main) {}
+    void OnObservedEventRaised(TMainObservedEvent, const TMainEventParam&) override
+    {
+        QStringList modes;
+        for (int family = pvt_common; family <= pvt_all; ++family)
+            modes << QString::number(fMain->getProductVisibility(TProductVisibilityType(family)));
+        fEvents << modes.join(QLatin1Char(' '));
+        std::shared_ptr<TShopInfo> root = fMain->GetWebSvcShopInfo();
+        auto shownWithout = [&](TProductVisibilityType family, bool loaded) {
+            return fMain->getProductVisibility(family) == pvm_visible && !loaded;
+        };
+        if (!root)
+            return;
+        if (shownWithout(pvt_common, root->CommonLoaded()) || shownWithout(pvt_print, root->ProdPrintLoaded())
+            || shownWithout(pvt_book, root->ProdBookLoaded()) || shownWithout(pvt_card, root->ProdTplLoaded())
+            || shownWithout(pvt_photoprod, root->ProdTplLoaded()) || shownWithout(pvt_calendar, root->ProdTplLoaded()))
+            fShownBeforeItsPart << fEvents.size();
+    }
+    QStringList fEvents;
+    QList<int> fShownBeforeItsPart;
+
+private:
+    TMainNavi* fMain;
+};
+
 } // namespace
 
 class ShopLinkDemoShopTest : public ShopLinkTest {
@@ -167,6 +196,39 @@ TEST_F(ShopLinkDemoShopTest, CatalogueLoadsFamilyAfterFamilyAndShowsTheShop)
                                              "Welcome to the demo shop: nothing you order here is printed."));
     EXPECT_EQ(fSettings->KioskReceiptCopyNumber(), 2);
     EXPECT_EQ(fSettings->KioskTurnOverTimer(), 180);
+}
+
+// The screens hear of each catalogue part once, with all of its families,
+// once the part is in place; in the order of the load, whether the parts
+// come from the service or, at the next start, from their cache files.
+TEST_F(ShopLinkDemoShopTest, EachPartIsAnnouncedOnceWithItsFamiliesInTheLoadsOrder)
+{
+    // Modes of common, print, card, designer print, calendar, book and all
+    // (hidden 0, loading 1, visible 2).
+    const QStringList expected{QStringLiteral("1 1 1 1 1 1 1"), QStringLiteral("2 1 1 1 1 1 1"),
+                               QStringLiteral("2 2 1 1 1 1 1"), QStringLiteral("2 2 1 1 1 2 1"),
+                               QStringLiteral("2 2 2 2 2 2 1"), QStringLiteral("2 2 2 2 2 2 2")};
+    QStringList actionsSeen;
+    for (const char* start : {"first start", "start from the cache"}) {
+        TMainNavi& window = open(true);
+        auto log = std::make_shared<TVisibilityEventLog>(&window);
+        window.EventObserverRegister(log, moe_productVisibility);
+        connect();
+        window.EventObserverUnregister(log, moe_productVisibility);
+        EXPECT_EQ(log->fEvents, expected) << start;
+        EXPECT_TRUE(log->fShownBeforeItsPart.isEmpty()) << start << ": event " << log->fShownBeforeItsPart.value(0);
+        QStringList actions;
+        for (const char* name : {"ActionLoadOrder", "ActionPriceFile", "ActionCgu", "ActionCgv", "ActionPrivacyPolicy",
+                                 "ActionShopInfo", "ActionCart"})
+            actions << QLatin1String(name) + (child<QAction>(&window, QLatin1String(name))->isEnabled() ? QStringLiteral("=1")
+                                                                                                      : QStringLiteral("=0"));
+        actionsSeen << actions.join(QLatin1Char(' '));
+        runGui(1);
+        window.popupCloseAll();
+    }
+    // The menus offer the same after a start from the cache as after the first.
+    EXPECT_EQ(actionsSeen.value(1), actionsSeen.value(0));
+    EXPECT_TRUE(actionsSeen.value(0).contains(QStringLiteral("ActionCart=1"))) << actionsSeen.value(0).toStdString();
 }
 
 TEST_F(ShopLinkDemoShopTest, FailingPartsShowTheirFamiliesInError)

@@ -106,6 +106,14 @@ void TCtrlTileChoiceHomeProducts::OnOpen(IMainFrame* mainFrame)
     shopInfoFit();
     if (fMain->QDRdesign() == qdrd_home) {
         setPageTitle(ltxtWelcomeToApp.Text());
+        // The area's place is kept below the tiles whether it shows or not:
+        // the shop's details arriving with the catalogue then lay no tile
+        // out again.
+        if (LayoutHomeProductsShopInfo != nullptr) {
+            fHeightAlreadyUsed += LayoutHomeProductsShopInfo->maximumHeight();
+            fShopInfoReserved = true;
+            fszFrm = QSizeF();
+        }
         const bool common = fMain->getProductVisibility(pvt_common) == pvm_visible;
         if (common)
             refreshBottomShopInfos();
@@ -152,9 +160,10 @@ void TCtrlTileChoiceHomeProducts::OnClose()
     for (const char* name : {"ButtonMobileCart", "ButtonMobileShopInfo"})
         if (auto* button = qobject_cast<QWidget*>(fMain->GetFieldValueByName(QLatin1String(name))))
             button->hide();
-    // The area stays in the tab item for the next opening, without its height.
+    // The area stays in the tab item, hidden, for the next opening.
     if (LayoutHomeProductsShopInfo != nullptr && !LayoutHomeProductsShopInfo->isHidden())
         shopInfoShow(false);
+    fShopInfoReserved = false;
 }
 
 void TCtrlTileChoiceHomeProducts::resetEditorLeftovers()
@@ -233,7 +242,7 @@ void TCtrlTileChoiceHomeProducts::OnObservedEventRaised(TMainObservedEvent event
             refreshBottomShopInfos();
         shopInfoShow(common);
     }
-    buttonListClear();
+    buttonListRebuild();
     tileChoiceSizeRecalc();
 }
 
@@ -410,12 +419,6 @@ void TCtrlTileChoiceHomeProducts::shopInfoShow(bool visible)
 {
     if (LayoutHomeProductsShopInfo == nullptr)
         return;
-    const bool shown = !LayoutHomeProductsShopInfo->isHidden();
-    if (shown != visible) {
-        const double height = LayoutHomeProductsShopInfo->maximumHeight();
-        fHeightAlreadyUsed += visible ? height : -height;
-        fszFrm = QSizeF();
-    }
     LayoutHomeProductsShopInfo->setVisible(visible);
     if (RectangleHomeProductsTextBox != nullptr)
         RectangleHomeProductsTextBox->setVisible(visible);
@@ -525,7 +528,7 @@ void TCtrlTileChoiceHomeProducts::shopInfoFit()
     const int old = area->maximumHeight();
     if (height == old)
         return;
-    if (!area->isHidden()) {
+    if (fShopInfoReserved) {
         fHeightAlreadyUsed += height - old;
         fszFrm = QSizeF();
     }

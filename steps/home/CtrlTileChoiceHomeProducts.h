@@ -73,4 +73,6 @@ private:
     std::shared_ptr<IMainObserver> asObserver();
 
     bool fObserving = false;
+    // The shop information area's height is in fHeightAlreadyUsed (home design).
+    bool fShopInfoReserved = false;
 };

@@ -198,6 +198,61 @@ TEST_F(HomeStepTest, ALoadingFamilyShowsItsTileLoadingThenShown)
     EXPECT_FALSE(books->findChild<TAniIndicator*>(QStringLiteral("aniloading"))->isAnimating());
 }
 
+// Counts the show and hide events of the tiles and where they go.
+class TTileEventCount : public QObject {
+public:
+    int shows = 0;
+    int hides = 0;
+    int moves = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        shows += event->type() == QEvent::Show ? 1 : 0;
+        hides += event->type() == QEvent::Hide ? 1 : 0;
+        moves += event->type() == QEvent::Move || event->type() == QEvent::Resize ? 1 : 0;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(HomeStepTest, TilesThatStayInTheGridAreNotHiddenAndShownAgainOnAFamilysChange)
+{
+    // The catalogue's parts come one after the other: each change of one
+    // family leaves the others' tiles where they are, on screen, untouched.
+    openHome({{pvt_print, pvm_visible}, {pvt_book, pvm_loading}, {pvt_calendar, pvm_loading},
+              {pvt_card, pvm_visible}, {pvt_photoprod, pvm_visible}});
+    ASSERT_EQ(shownTiles().size(), 5);
+    std::map<QString, TTileEventCount> counts;
+    for (const char* name : TileNames)
+        tile(name)->installEventFilter(&counts[QLatin1String(name)]);
+
+    window->setProductVisibility(pvt_book, pvm_visible);
+    settle();
+    EXPECT_FALSE(partShown(tile("ButtonHomePhotoBooks"), "layoutloading"));
+    EXPECT_TRUE(partShown(tile("ButtonHomeCalendars"), "layoutloading"));
+    for (const auto& [name, count] : counts) {
+        EXPECT_EQ(count.shows + count.hides, 0) << qPrintable(name);
+        EXPECT_EQ(count.moves, 0) << qPrintable(name) << ": the grid did not change";
+    }
+
+    // A family that leaves: its tile goes, the others move up without being
+    // hidden; the tiles that stay keep their state.
+    window->setProductVisibility(pvt_calendar, pvm_hidden);
+    settle();
+    EXPECT_EQ(shownTiles(), QStringList({"ButtonHomePrints", "ButtonHomePhotoBooks", "ButtonHomeCards",
+                                         "ButtonHomeDesignerPrints"}));
+    EXPECT_EQ(counts[QStringLiteral("ButtonHomeCalendars")].hides, 1);
+    for (const char* name : {"ButtonHomePrints", "ButtonHomePhotoBooks", "ButtonHomeCards", "ButtonHomeDesignerPrints"})
+        EXPECT_EQ(counts[QLatin1String(name)].shows + counts[QLatin1String(name)].hides, 0) << name;
+
+    // And one that comes back is shown again in its place of the grid.
+    window->setProductVisibility(pvt_calendar, pvm_visible);
+    settle();
+    EXPECT_EQ(shownTiles().size(), 5);
+    EXPECT_EQ(counts[QStringLiteral("ButtonHomeCalendars")].shows, 1);
+    EXPECT_FALSE(partShown(tile("ButtonHomeCalendars"), "layoutloading"));
+}
+
 TEST_F(HomeStepTest, AFamilyWhoseCataloguePartFailedKeepsItsTileWithLoadError)
 {
     openHome({{pvt_print, pvm_visible}, {pvt_card, pvm_error}, {pvt_photoprod, pvm_visible}});
@@ -418,17 +473,24 @@ TEST_F(HomeStepTest, TheShopsDetailsShowBelowTheTilesAsPlainText)
 
 TEST_F(HomeStepTest, WithoutTheCommonCatalogueTheShopAreaIsHiddenAndTheStepLimitIsHome)
 {
-    openHome({{pvt_print, pvm_visible}});
+    openHome({{pvt_print, pvm_visible}, {pvt_book, pvm_visible}, {pvt_calendar, pvm_visible}, {pvt_card, pvm_visible},
+              {pvt_photoprod, pvm_visible}});
     EXPECT_FALSE(w<QWidget>(QStringLiteral("LayoutHomeProductsShopInfo"))->isVisible());
+    std::map<QString, QRect> placed;
+    for (const char* name : TileNames)
+        placed[QLatin1String(name)] = tile(name)->geometry();
     window->setProductVisibility(pvt_common, pvm_visible);
     settle();
     const QWidget* area = w<QWidget>(QStringLiteral("LayoutHomeProductsShopInfo"));
     EXPECT_TRUE(area->isVisible());
-    // The grid made room for it at once.
+    // The grid had kept its place: no tile moves, none runs under the area.
     auto* scroll = window->findChild<QScrollArea*>(QStringLiteral("VertScrollBoxContainer"));
     EXPECT_LE(scroll->widget()->height(), scroll->viewport()->height());
-    const THomeButton* prints = tile("ButtonHomePrints");
-    EXPECT_LE(prints->mapTo(window.get(), QPoint(0, prints->height())).y(), area->mapTo(window.get(), QPoint(0, 0)).y());
+    for (const char* name : TileNames) {
+        const THomeButton* t = tile(name);
+        EXPECT_EQ(t->geometry(), placed[QLatin1String(name)]) << name;
+        EXPECT_LE(t->mapTo(window.get(), QPoint(0, t->height())).y(), area->mapTo(window.get(), QPoint(0, 0)).y()) << name;
+    }
     EXPECT_EQ(window->getWorkflowType(), TWorkflowNone);
 }
 

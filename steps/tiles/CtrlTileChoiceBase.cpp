@@ -5,6 +5,7 @@
 #include "platform/gui/StyleLookup.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <cmath>
 #include <QFont>
 #include <QFontMetrics>
@@ -156,13 +157,15 @@ const std::vector<TTileButton*>& TCtrlTileChoiceBase::buttonList()
     return fButtonList;
 }
 
-void TCtrlTileChoiceBase::buttonListClear()
+void TCtrlTileChoiceBase::buttonListRebuild()
 {
-    for (TTileButton* button : fButtonList)
-        if (button != nullptr)
-            button->hide();
+    const std::vector<TTileButton*> previous = std::move(fButtonList);
     fButtonList.clear();
     fButtonListBuilt = false;
+    buttonList();
+    for (TTileButton* button : previous)
+        if (button != nullptr && std::find(fButtonList.begin(), fButtonList.end(), button) == fButtonList.end())
+            button->hide();
 }
 
 TTileButton* TCtrlTileChoiceBase::getNewTileButton(const QString& text, TSvgDocument picture)

@@ -6,7 +6,7 @@
 // size follows the tab item's size. The tile list is built once per opening,
 // on the first size calculation, by the concrete step's buildButtonList; a
 // step that must change its tiles later hides or shows them and calls
-// tileChoiceSizeRecalc again (or drops the list with buttonListClear).
+// tileChoiceSizeRecalc again (or builds the list anew with buttonListRebuild).
 
 #include "shell/controllers/CtrlScreenBase.h"
 #include "steps/tiles/TileGrid.h"
@@ -57,8 +57,10 @@ public:
 protected:
     // Fills fButtonList with the step's tiles (in display order).
     virtual void buildButtonList() = 0;
-    // Forgets the tiles (they are freed) so that the next calculation builds them again.
-    void buttonListClear();
+    // Builds the list again from buildButtonList. A tile that stays in the
+    // list stays shown, so that a tile whose place does not change is neither
+    // laid out nor painted again; one that left the list is hidden.
+    void buttonListRebuild();
     // The tab item's vertical layout: title, subtitle, scroll area, then
     // what a step adds below (index of the first place below the scroll area).
     int belowScrollIndex() const;
