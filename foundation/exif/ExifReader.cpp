@@ -251,12 +251,20 @@ private:
         d.ResolutionX = fResolutionX;
         d.ResolutionY = fResolutionY;
         d.Orientation = fOrientation;
-        d.DateTimeOriginal = TExifReader::ParseDateTime(fDateTimeOriginal);
-        // Cameras write the same text twice: it is converted once.
-        d.DateTime = fDateTimeDigitized == fDateTimeOriginal ? d.DateTimeOriginal
-                                                             : TExifReader::ParseDateTime(fDateTimeDigitized);
-        if (!d.DateTime.isValid())
-            d.DateTime = TExifReader::ParseDateTime(fDateTime);
+        // Only read as texts: the local times are made when asked for.
+        QDate originalDate, digitizedDate, stampDate;
+        QTime originalTime, digitizedTime, stampTime;
+        TExifReader::ParseDateTimeParts(fDateTimeOriginal, originalDate, originalTime);
+        d.DateTimeOriginal = TExifDateTime(originalDate, originalTime);
+        // Cameras write the same text twice: it is read once.
+        if (fDateTimeDigitized == fDateTimeOriginal) {
+            digitizedDate = originalDate;
+            digitizedTime = originalTime;
+        } else {
+            TExifReader::ParseDateTimeParts(fDateTimeDigitized, digitizedDate, digitizedTime);
+        }
+        TExifReader::ParseDateTimeParts(fDateTime, stampDate, stampTime);
+        d.DateTime = TExifDateTime(digitizedDate, digitizedTime, stampDate, stampTime);
         fOut.thumbnail.clear();
         fOut.thumbnailOffset = -1;
         fOut.thumbnailLength = 0;
@@ -368,12 +376,23 @@ bool TExifReader::IsTiff(const QByteArray& head)
 
 QDateTime TExifReader::ParseDateTime(const QByteArray& text)
 {
+    QDate date;
+    QTime time;
+    if (!ParseDateTimeParts(text, date, time))
+        return QDateTime();
+    return QDateTime(date, time);
+}
+
+bool TExifReader::ParseDateTimeParts(const QByteArray& text, QDate& date, QTime& time)
+{
+    date = QDate();
+    time = QTime();
     // Trailing NULs and blanks are padding.
     qsizetype end = text.size();
     while (end > 0 && (text[end - 1] == '\0' || text[end - 1] == ' '))
         --end;
     if (end != 19)
-        return QDateTime();
+        return false;
     // Read by hand: a listing dates every picture, and the general date
     // parser costs more than the rest of the Exif block together.
     const char* p = text.constData();
@@ -387,16 +406,18 @@ QDateTime TExifReader::ParseDateTime(const QByteArray& text)
         return value;
     };
     if (p[4] != ':' || p[7] != ':' || p[10] != ' ' || p[13] != ':' || p[16] != ':')
-        return QDateTime();
+        return false;
     const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
     const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
     if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
-        return QDateTime();
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second);
-    if (!date.isValid() || !time.isValid())
-        return QDateTime();
-    return QDateTime(date, time);
+        return false;
+    const QDate readDate(year, month, day);
+    const QTime readTime(hour, minute, second);
+    if (!readDate.isValid() || !readTime.isValid())
+        return false;
+    date = readDate;
+    time = readTime;
+    return true;
 }
 
 bool TExifReader::ParseTiff(const char* data, qsizetype size, TResult& out, bool withThumbnail)

@@ -96,4 +96,7 @@ public:
 
     // "YYYY:MM:DD HH:MM:SS" (local time) as a date-time; invalid otherwise.
     static QDateTime ParseDateTime(const QByteArray& text);
+    // The same text's date and time, not yet made into a local time; false,
+    // both left invalid, when the text is none.
+    static bool ParseDateTimeParts(const QByteArray& text, QDate& date, QTime& time);
 };

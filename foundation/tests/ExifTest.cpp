@@ -134,6 +134,48 @@ TEST(Exif, DateTexts)
     EXPECT_FALSE(TExifReader::ParseDateTime("2001:02:03").isValid());
 }
 
+TEST(Exif, DatesReadAsTextsGiveTheLocalDateTimeOrTheirStandIn)
+{
+    // Read as texts, made into local times when asked: a date that reads
+    // answers itself, one that does not lets its stand-in answer (the
+    // DateTime tag behind the digitized date), and neither gives invalid.
+    const struct {
+        const char* what;
+        QByteArray text;
+        QByteArray standIn;
+        QDateTime expected;
+    } cases[] = {
+        {"valid", "2020:01:02 03:04:05", "2019:05:06 07:08:09", at(2020, 1, 2, 3, 4, 5)},
+        {"padded", QByteArray("2020:01:02 03:04:05\0 ", 21), "", at(2020, 1, 2, 3, 4, 5)},
+        {"no such month", "2020:13:02 03:04:05", "2019:05:06 07:08:09", at(2019, 5, 6, 7, 8, 9)},
+        {"blank", "    :  :     :  :  ", "2019:05:06 07:08:09", at(2019, 5, 6, 7, 8, 9)},
+        {"missing", "", "2019:05:06 07:08:09", at(2019, 5, 6, 7, 8, 9)},
+        {"neither", "0000:00:00 00:00:00", "2019:05:06", QDateTime()},
+        {"none", "", "", QDateTime()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDate date, standInDate;
+        QTime time, standInTime;
+        const bool parsed = TExifReader::ParseDateTimeParts(c.text, date, time);
+        EXPECT_EQ(parsed, date.isValid() && time.isValid());
+        TExifReader::ParseDateTimeParts(c.standIn, standInDate, standInTime);
+        const TExifDateTime read(date, time, standInDate, standInTime);
+        EXPECT_EQ(read.toDateTime(), c.expected);
+        EXPECT_EQ(read.isValid(), c.expected.isValid());
+        EXPECT_TRUE(read == c.expected);
+        EXPECT_EQ(read == TExifDateTime(c.expected), true) << "a whole date-time is kept as it is";
+        EXPECT_EQ(QDateTime(read), TExifReader::ParseDateTime(c.text).isValid() ? TExifReader::ParseDateTime(c.text)
+                                                                                 : TExifReader::ParseDateTime(c.standIn));
+    }
+    // The reader gives the same: the digitized text first, the DateTime tag
+    // behind it, the capture date on its own.
+    TExifReader::TResult r;
+    ASSERT_TRUE(TExifReader::ReadBytes(seed("jpeg-ii"), r, true));
+    EXPECT_EQ(r.data.DateTime.toDateTime(), at(2021, 1, 2, 3, 4, 5));
+    EXPECT_NE(r.data.DateTimeOriginal, r.data.DateTime);
+}
+
 namespace {
 
 // The frame header (SOF) of a JPEG: its marker byte and the byte after it.

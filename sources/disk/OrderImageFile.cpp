@@ -4,6 +4,7 @@
 #include "foundation/exif/ExifReader.h"
 #include "foundation/files/FileTools.h"
 #include "foundation/format/Format.h"
+#include "foundation/image/ImageShrink.h"
 #include "foundation/image/ImageTools.h"
 #include "foundation/tools/AppTools.h"
 #include "foundation/trace/Trace.h"
@@ -314,6 +315,15 @@ void TOrderImageFile::ClearImageDataCache()
     TOrderImageBase::ClearImageDataCache();
 }
 
+bool TOrderImageFile::shrinkUpright(const QImage& stored, QSize box, int angle, QImage& bmp)
+{
+    const TSimplifiedExifData* exif = GetExifData();
+    const int orientation = exif ? exif->Orientation : 0;
+    const bool flip = orientation == 2 || orientation == 4 || orientation == 5 || orientation == 7;
+    const int turns = ((int(std::lround(angle / 90.0)) % 4) + 4) % 4;
+    return TImageShrink::ShrinkTurned(stored, box, turns, flip, bmp);
+}
+
 void TOrderImageFile::rotate(QImage& bmp, int angle)
 {
     // The mirrored orientations (2, 4, 5 and 7) are the turn of their angle
@@ -399,6 +409,9 @@ void TOrderImageFile::LoadBitmap(QImage& bmp, int bitmapWidthMax, int bitmapHeig
             // picture gives the same thumbnail as a decode of the whole file,
             // at a fraction of the cost.
             // The box has the picture's shape, which the thumbnail shares.
+            // It is turned upright as it is shrunk: one pass, no copy to turn.
+            if (shrinkUpright(embedded, box, angle, bmp))
+                return;
             bmp = embedded.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         } else if (embedded.width() >= bitmapWidthMax || embedded.height() >= bitmapHeightMax) {
             bmp = std::move(embedded);

@@ -67,6 +67,9 @@ private:
     // Turns (and for mirrored orientations flips) a bitmap decoded as stored
     // into the picture as displayed.
     void rotate(QImage& bmp, int angle);
+    // The stored thumbnail shrunk into box (in the stored orientation) and
+    // turned and flipped as rotate would; false when it cannot be done so.
+    bool shrinkUpright(const QImage& stored, QSize box, int angle, QImage& bmp);
     // Reads the file's header once for the size, the Exif record and the
     // place of the embedded thumbnail (a JPEG in one walk; other kinds keep
     // their own readers).

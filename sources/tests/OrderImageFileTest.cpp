@@ -5,6 +5,7 @@
 
 #include "foundation/exif/ExifReader.h"
 #include "foundation/exif/ExifWriter.h"
+#include "foundation/image/ImageShrink.h"
 #include "foundation/tools/AppTools.h"
 #include "interfaces/fs/KDfsFolder.h"
 #include "sources/disk/OrderImageFile.h"
@@ -86,6 +87,32 @@ TEST_F(OrderImageFile, EveryOrientationIsShownUpright)
         QImage thumb;
         pic->LoadBitmap(thumb, turned ? 30 : 40, turned ? 40 : 30, obm_sizeMax);
         EXPECT_EQ(thumb.size(), turned ? QSize(30, 40) : QSize(40, 30));
+        EXPECT_EQ(corners(thumb), corners(upright));
+    }
+}
+
+TEST_F(OrderImageFile, EmbeddedThumbnailShrunkIntoTheBoxIsTurnedUprightInEveryOrientation)
+{
+    // The camera's small picture, larger than the box both ways, is shrunk
+    // and turned in one pass: its quarters must land where the upright
+    // picture has them, mirrored orientations included.
+    for (quint16 orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const QString name = QStringLiteral("t%1.jpg").arg(orientation);
+        TExifTags tags;
+        tags.Orientation = orientation;
+        tags.Thumbnail = jpegBytes(quarters(160, 120));
+        writeJpeg(path(name), quarters(1600, 1200), tags);
+        QImageReader oracle(path(name));
+        oracle.setAutoTransform(true);
+        const QImage upright = oracle.read();
+        ASSERT_FALSE(upright.isNull());
+
+        auto pic = picture(name);
+        const bool turned = orientation >= 5;
+        QImage thumb;
+        pic->LoadBitmap(thumb, 150, 150, obm_sizeMax);
+        EXPECT_EQ(thumb.size(), turned ? QSize(112, 150) : QSize(150, 112));
         EXPECT_EQ(corners(thumb), corners(upright));
     }
 }
@@ -288,10 +315,8 @@ TEST_F(OrderImageFile, ListedThumbnailHasThePixelsOfAWholeReadOfTheExifBlock)
 
         QImage expected;
         ASSERT_TRUE(TPictureDecoder::Embedded(path(name), QSize(1600, 1200), expected));
-        expected = expected.scaled(150, 112, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const int turns = orientation == 3 ? 2 : orientation == 6 ? 1 : orientation == 8 ? 3 : 0;
-        if (turns != 0)
-            expected = expected.transformed(QTransform().rotate(90.0 * turns));
+        ASSERT_TRUE(TImageShrink::ShrinkTurned(QImage(expected), QSize(150, 112), turns, false, expected));
         EXPECT_EQ(bmp.size(), expected.size());
         EXPECT_EQ(bmp.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
     }
@@ -347,8 +372,7 @@ TEST_F(OrderImageFile, ListedThumbnailIsTheEmbeddedOneWhereverItLiesAgainstTheHe
         pic->LoadBitmap(bmp, 150, 150, obm_sizeMax);
         QImage expected;
         ASSERT_TRUE(TPictureDecoder::Embedded(path(name), size, expected));
-        expected = expected.scaled(150, 112, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                       .transformed(QTransform().rotate(90.0));
+        ASSERT_TRUE(TImageShrink::ShrinkTurned(QImage(expected), QSize(150, 112), 1, false, expected));
         EXPECT_EQ(bmp.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
         // A second thumbnail of the same picture reads it again, alike.
         QImage again;
@@ -434,8 +458,7 @@ TEST_F(OrderImageFile, HeaderLongerThanTheFirstPieceReadIsMeasuredDatedAndThumbn
         // The embedded thumbnail, shrunk and turned.
         QImage expected;
         ASSERT_TRUE(TPictureDecoder::Embedded(path(name), QSize(1600, 1200), expected));
-        expected = expected.scaled(150, 112, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                       .transformed(QTransform().rotate(90.0));
+        ASSERT_TRUE(TImageShrink::ShrinkTurned(QImage(expected), QSize(150, 112), 1, false, expected));
         EXPECT_EQ(bmp.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
     }
 }
