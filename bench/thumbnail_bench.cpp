@@ -16,8 +16,9 @@
 // second from the choice until every thumbnail has reached the list, beside
 // vipsthumbnail on every core and beside the Exif thumbnails read by our own
 // Exif reader on one thread per core (only the pictures that carry one),
-// made into the same output: fitted into the same box by the same scaling,
-// turned upright, and kept as the list keeps its thumbnails (the Exif
+// made into the same output: fitted into the same box by an area average
+// (Qt's smooth scaling for the contenders, the list's own shrink that turns
+// as it goes, within two levels of it), turned upright, and kept as the list keeps its thumbnails (the Exif
 // thumbnails only read and decoded are reported beside them for reference).
 // The same is run over the 500 pictures that carry an Exif thumbnail, where
 // reading the Exif thumbnails is the fastest way there is. Both sides read
@@ -351,7 +352,7 @@ void BM_Vipsthumbnail(benchmark::State& state)
 // The Exif thumbnails read by our own Exif reader, one thread per core: the
 // least work there is for a thumbnail of a camera picture. To compare with the
 // picture lists' path on equal terms, each is made into what a list shows:
-// fitted into the same 150 x 150 box by the same smooth scaling, and turned
+// fitted into the same 150 x 150 box by Qt's smooth scaling, and turned
 // upright by the orientation that the same one read of the file gives, and
 // kept until the end of the round, as a list keeps its thumbnails.
 // One round of it over the files: the seconds it took; made counts the
