@@ -167,7 +167,8 @@ TEST_F(SettingsFixture, PasswordsSavedByAWorkerWhileTheMainThreadHandsThemOver)
     });
     while (!done) {
         QCoreApplication::processEvents();
-        EXPECT_TRUE(config->Password().startsWith(QLatin1String("pw-")) || config->Password().isEmpty());
+        const QString seen = config->Password();
+        EXPECT_TRUE(seen.startsWith(QLatin1String("pw-")) || seen.isEmpty()) << seen.toStdString();
     }
     worker.join();
     QCoreApplication::processEvents();
