@@ -7,6 +7,7 @@
 #include "order/cache/OrderBitmapCacheItem.h"
 #include "platform/MainThread.h"
 #include "service/tasks/ThreadTaskQueue.h"
+#include "service/tests/PutBackQueue.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -122,26 +123,6 @@ TEST_F(BitmapCacheThreads, SourceGoingWaitsForABuildOfAnEntryAlreadyDropped)
     ASSERT_TRUE(testsupport::waitFor([&]() { return !queue.hasTaskInProgress() && !queue.hasTasks(); }));
     EXPECT_FALSE(bmp->IsBitmapLoaded());
 }
-
-// A worker queue that, as its worker puts back a task that asked to run
-// again, lets the test step in before the worker lets go of the task.
-class TPutBackQueue : public TThreadTaskQueue {
-public:
-    using TThreadTaskQueue::TThreadTaskQueue;
-    ~TPutBackQueue() override { shutdown(); }
-    void AddTask(const IThreadTaskForQueuePtr& task, bool highPriority = false) override
-    {
-        bool putBack = false;
-        {
-            std::scoped_lock locker(ftaskListSync);
-            putBack = task && task == taskCurLocked();
-        }
-        TThreadTaskQueue::AddTask(task, highPriority);
-        if (putBack && onPutBack)
-            onPutBack();
-    }
-    std::function<void()> onPutBack;
-};
 
 // An entry dropped from the cache just as its build, which asked to run
 // again, is put back in its queue: the build's cancel ends the task, and

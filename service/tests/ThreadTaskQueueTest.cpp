@@ -1,5 +1,6 @@
 #include "service/tasks/ThreadTaskBase.h"
 #include "service/tasks/ThreadTaskQueue.h"
+#include "service/tests/PutBackQueue.h"
 
 #include "foundation/core/AppException.h"
 #include "interfaces/fakes/FakeMainFrame.h"
@@ -432,26 +433,6 @@ TEST_F(ThreadTaskQueueTest, RetryAskedWhileCancelAllRunsEndsTheTaskAndFreesItsDa
     EXPECT_FALSE(task->IsWaitingForExec());
     EXPECT_FALSE(queue->Busy());
 }
-
-// A queue whose worker, as it puts back a task that asked to run again,
-// lets the test step in before it lets go of the task.
-class TPutBackQueue : public TThreadTaskQueue {
-public:
-    using TThreadTaskQueue::TThreadTaskQueue;
-    ~TPutBackQueue() override { shutdown(); }
-    void AddTask(const IThreadTaskForQueuePtr& task, bool highPriority = false) override
-    {
-        bool putBack = false;
-        {
-            std::scoped_lock locker(ftaskListSync);
-            putBack = task && task == taskCurLocked();
-        }
-        TThreadTaskQueue::AddTask(task, highPriority);
-        if (putBack && onPutBack)
-            onPutBack();
-    }
-    std::function<void()> onPutBack;
-};
 
 // A cancel that finds the task waiting again while its worker still lists it
 // as running (it asked to run again and was just put back) ends it at once
