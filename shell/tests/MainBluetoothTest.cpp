@@ -148,9 +148,10 @@ TEST(MainBluetooth, AFailedStartIsShownToTheScreenAndRetried)
     bt->checkBluetoothService();
     ASSERT_EQ(fx.target.events.size(), 1);
     EXPECT_TRUE(fx.target.events[0].startsWith(QStringLiteral("failure ")));
-    // The key says "sever"; the English dictionary, when one is loaded, shows "server".
+    // The key says "sever"; the English dictionary, when one is loaded, shows
+    // "Bluetooth server".
     EXPECT_TRUE(fx.target.events[0].contains(QStringLiteral("bluetooth sever"))
-                || fx.target.events[0].contains(QStringLiteral("bluetooth server")))
+                || fx.target.events[0].contains(QStringLiteral("bluetooth server"), Qt::CaseInsensitive))
         << fx.target.events[0].toStdString();
     // Screens show the failure: the mode says enabled.
     EXPECT_EQ(bt->BluetoothMode(), TBluetoothMode::BluetoothEnabled);
