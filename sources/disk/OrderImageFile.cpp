@@ -315,23 +315,25 @@ void TOrderImageFile::ClearImageDataCache()
     TOrderImageBase::ClearImageDataCache();
 }
 
-bool TOrderImageFile::shrinkUpright(const QImage& stored, QSize box, int angle, QImage& bmp)
-{
-    const TSimplifiedExifData* exif = GetExifData();
-    const int orientation = exif ? exif->Orientation : 0;
-    const bool flip = orientation == 2 || orientation == 4 || orientation == 5 || orientation == 7;
-    const int turns = ((int(std::lround(angle / 90.0)) % 4) + 4) % 4;
-    return TImageShrink::ShrinkTurned(stored, box, turns, flip, bmp);
-}
-
-void TOrderImageFile::rotate(QImage& bmp, int angle)
+bool TOrderImageFile::mirrored()
 {
     // The mirrored orientations (2, 4, 5 and 7) are the turn of their angle
     // followed by a horizontal flip; the size and the angle that the order
     // works with are the same as without the flip.
     const TSimplifiedExifData* exif = GetExifData();
     const int orientation = exif ? exif->Orientation : 0;
-    const bool flip = orientation == 2 || orientation == 4 || orientation == 5 || orientation == 7;
+    return orientation == 2 || orientation == 4 || orientation == 5 || orientation == 7;
+}
+
+bool TOrderImageFile::shrinkUpright(const QImage& stored, QSize box, int angle, QImage& bmp)
+{
+    const int turns = ((int(std::lround(angle / 90.0)) % 4) + 4) % 4;
+    return TImageShrink::ShrinkTurned(stored, box, turns, mirrored(), bmp);
+}
+
+void TOrderImageFile::rotate(QImage& bmp, int angle)
+{
+    const bool flip = mirrored();
     const int turns = int(std::lround(angle / 90.0)) % 4;
     if (bmp.isNull())
         return;

@@ -67,6 +67,8 @@ private:
     // Turns (and for mirrored orientations flips) a bitmap decoded as stored
     // into the picture as displayed.
     void rotate(QImage& bmp, int angle);
+    // Whether the Exif orientation flips the picture besides turning it.
+    bool mirrored();
     // The stored thumbnail shrunk into box (in the stored orientation) and
     // turned and flipped as rotate would; false when it cannot be done so.
     bool shrinkUpright(const QImage& stored, QSize box, int angle, QImage& bmp);

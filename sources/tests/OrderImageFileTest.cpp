@@ -55,6 +55,16 @@ protected:
     {
         return {quarterAt(img, 0, 0), quarterAt(img, 1, 0), quarterAt(img, 0, 1), quarterAt(img, 1, 1)};
     }
+    // Writes a picture of four coloured quarters with these tags and gives
+    // it as Qt shows it upright (Qt applies the Exif orientation itself when
+    // asked to).
+    QImage writeOriented(const QString& name, QSize size, const TExifTags& tags)
+    {
+        writeJpeg(path(name), quarters(size.width(), size.height()), tags);
+        QImageReader oracle(path(name));
+        oracle.setAutoTransform(true);
+        return oracle.read();
+    }
 
     QTemporaryDir dir;
 };
@@ -70,10 +80,7 @@ TEST_F(OrderImageFile, EveryOrientationIsShownUpright)
         const QString name = QStringLiteral("o%1.jpg").arg(orientation);
         TExifTags tags;
         tags.Orientation = orientation;
-        writeJpeg(path(name), quarters(400, 300), tags);
-        QImageReader oracle(path(name));
-        oracle.setAutoTransform(true);
-        const QImage upright = oracle.read();
+        const QImage upright = writeOriented(name, QSize(400, 300), tags);
         ASSERT_FALSE(upright.isNull());
 
         auto pic = picture(name);
@@ -102,10 +109,7 @@ TEST_F(OrderImageFile, EmbeddedThumbnailShrunkIntoTheBoxIsTurnedUprightInEveryOr
         TExifTags tags;
         tags.Orientation = orientation;
         tags.Thumbnail = jpegBytes(quarters(160, 120));
-        writeJpeg(path(name), quarters(1600, 1200), tags);
-        QImageReader oracle(path(name));
-        oracle.setAutoTransform(true);
-        const QImage upright = oracle.read();
+        const QImage upright = writeOriented(name, QSize(1600, 1200), tags);
         ASSERT_FALSE(upright.isNull());
 
         auto pic = picture(name);
