@@ -467,8 +467,9 @@ public:
 // bitmap cache for its thumbnail, built on the data source's bitmap queue.
 class TBenchListTarget : public IDataSourceImgTarget {
 public:
-    TBenchListTarget(IMainFrame& main, TThreadTaskQueue* bitmapQueue, TBenchListControl& control)
-        : fMain(main), fBitmapQueue(bitmapQueue), fControl(control)
+    TBenchListTarget(IMainFrame& main, TThreadTaskQueue* bitmapQueue, TBenchListControl& control,
+                     const QElapsedTimer& clock)
+        : fMain(main), fBitmapQueue(bitmapQueue), fControl(control), fClock(clock)
     {
     }
     void ImageFeedStart() override {}
@@ -485,7 +486,11 @@ public:
             ++fControl.fLoaded;
             fControl.checkDone();
         }
-        ++fFed;
+        const int fed = ++fFed;
+        if (fed == 1)
+            fFirstFedMs = fClock.nsecsElapsed() / 1e6;
+        if (fed == fControl.fExpected)
+            fAllFedMs = fClock.nsecsElapsed() / 1e6;
         return {};
     }
     void ImageFeedEnd() override {}
@@ -493,6 +498,10 @@ public:
     IMainFrame& fMain;
     TThreadTaskQueue* fBitmapQueue;
     TBenchListControl& fControl;
+    const QElapsedTimer& fClock;
+    // When the first and the last picture reached the list, from the choice.
+    std::atomic<double> fFirstFedMs{0};
+    std::atomic<double> fAllFedMs{0};
     std::mutex fLock;
     std::vector<IOrderBitmapPtr> fHeld;
     std::atomic<int> fFed{0};
@@ -616,6 +625,9 @@ public:
 // What one round of the picture lists' path gave.
 struct TListRound {
     double seconds = 0;
+    // When the first and the last picture were fed to the list, in ms.
+    double firstFedMs = 0;
+    double allFedMs = 0;
     double cpu = 0;
     int workers = 0;
     bool complete = false;
@@ -636,7 +648,7 @@ TListRound listRound(TBenchMainFrame& main, const QString& folder, int expected)
     {
         auto source = std::make_shared<TWorkflowDataSource>(&main);
         round.workers = source->getBitmapTaskQueue()->WorkerCount();
-        auto target = std::make_shared<TBenchListTarget>(main, source->getBitmapTaskQueue(), control);
+        auto target = std::make_shared<TBenchListTarget>(main, source->getBitmapTaskQueue(), control, clock);
         source->registerControlToFeed(target);
         auto disk = std::make_shared<TKDfsFolderDiskRoot>(&main, QStringLiteral("bench:"), folder, nullptr, -1);
         clock.start();
@@ -651,6 +663,8 @@ TListRound listRound(TBenchMainFrame& main, const QString& folder, int expected)
         if (!control.fDone.load())
             control.fLoop.exec();
         round.seconds = clock.nsecsElapsed() / 1e9;
+        round.firstFedMs = target->fFirstFedMs.load();
+        round.allFedMs = target->fAllFedMs.load();
         round.cpu = processCpuSeconds() - cpu;
         round.complete = control.fLoaded.load() + control.fFailed.load() >= expected && control.fFailed.load() == 0;
         if (!round.complete)
@@ -708,7 +722,7 @@ void BM_ExifSetSideBySide(benchmark::State& state)
         files.append(gFiles[i]);
     const int expected = PictureCount / 2;
     TBenchMainFrame main;
-    double listSeconds = 0, exifSeconds = 0, listCpu = 0, exifCpu = 0;
+    double listSeconds = 0, exifSeconds = 0, listCpu = 0, exifCpu = 0, firstFed = 0, allFed = 0;
     int made = 0;
     bool failed = false;
     bool listFirst = false;
@@ -726,6 +740,8 @@ void BM_ExifSetSideBySide(benchmark::State& state)
         gListWorkers = list.workers;
         listSeconds += list.seconds;
         listCpu += list.cpu;
+        firstFed += list.firstFedMs;
+        allFed += list.allFedMs;
         exifSeconds += exif;
         state.SetIterationTime(list.seconds + exif);
     }
@@ -744,6 +760,12 @@ void BM_ExifSetSideBySide(benchmark::State& state)
     gSideBySideExifCpuUs = exifCpu / (rounds * expected) * 1e6;
     state.counters["list_cpu_us"] = gSideBySideListCpuUs;
     state.counters["exif_cpu_us"] = gSideBySideExifCpuUs;
+    // Where the list's time goes: from the choice to the first picture fed,
+    // to the last one fed (the browse), and to the last thumbnail.
+    state.counters["list_first_fed_ms"] = firstFed / rounds;
+    state.counters["list_all_fed_ms"] = allFed / rounds;
+    state.counters["list_ms"] = listSeconds / rounds * 1e3;
+    state.counters["exif_ms"] = exifSeconds / rounds * 1e3;
 }
 
 void BM_BrowseCameraFolder(benchmark::State& state)

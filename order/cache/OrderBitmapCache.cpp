@@ -173,6 +173,7 @@ void TOrderBitmapCache::CleanUp(bool force)
 {
     TLock lock(orderBitmapCacheLock());
     std::size_t n = fItemsLru.size();
+    int heldMoves = 0;
     while (n > 0 && !fItemsLru.empty() && (force || toCleanUpLocked())) {
         --n;
         const auto head = fItemsLru.begin();
@@ -181,9 +182,13 @@ void TOrderBitmapCache::CleanUp(bool force)
         // table's place of it holds. (IsUsed's count, read here without
         // taking the lock again: every Access makes this walk while the
         // cache is over its limits, and a screen that holds hundreds of
-        // entries must not keep the builds waiting meanwhile.)
+        // entries must not keep the builds waiting meanwhile.) The held
+        // entries moved, the next calls go on from the entries after them:
+        // a free entry behind many held ones goes a few Accesses later.
         if (head->use_count() > 2) {
             fItemsLru.splice(fItemsLru.end(), fItemsLru, head);
+            if (!force && ++heldMoves >= HeldMovesMax)
+                break;
             continue;
         }
         IOrderBitmapForCachePtr item = std::move(*head);

@@ -82,8 +82,12 @@ public:
     // True when the cache is over its limits.
     bool ToCleanUp();
     // Drops least recently asked free entries while over the limits, or
-    // every free entry when forced; held entries move to the tail.
+    // every free entry when forced; held entries move to the tail. Unforced,
+    // it moves at most HeldMovesMax held entries a call: a list that holds
+    // hundreds of entries over the limits would otherwise have every Access
+    // walk them all under the cache's lock.
     void CleanUp(bool force);
+    static constexpr int HeldMovesMax = 32;
     int GetItemCount();
     qint64 CacheSizeActual();
     // Raised to their floors (32 MiB; 2 entries).

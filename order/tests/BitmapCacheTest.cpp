@@ -210,6 +210,49 @@ TEST_F(BitmapCache, HeldEntrySurvivesCleanUpAtTheTail)
     EXPECT_FALSE(entry(held)->IsDetached());
 }
 
+TEST_F(BitmapCache, ManyHeldEntriesMoveAFewAtATimeAndAFreeOneBehindThemStillGoes)
+{
+    cache->SetItemCountMax(2);
+    constexpr int heldCount = 100;
+    std::vector<std::unique_ptr<TFakeBitmapSource>> sources;
+    std::vector<IOrderBitmapPtr> held;
+    for (int i = 0; i < heldCount; ++i) {
+        sources.push_back(std::make_unique<TFakeBitmapSource>(QSize(32, 32)));
+        held.push_back(cache->Access(sources.back().get(), 10, 10, obm_sizeMax));
+    }
+    TFakeBitmapSource freed;
+    cache->Access(&freed, 10, 10, obm_sizeMax); // nobody keeps it
+    const auto placeOfFreed = [&]() {
+        const auto lru = cache->ItemsLru();
+        for (size_t i = 0; i < lru.size(); ++i)
+            if (lru[i]->ImageSource() == &freed)
+                return int(i);
+        return -1;
+    };
+    ASSERT_EQ(placeOfFreed(), heldCount);
+
+    // Each call moves a bounded number of held entries from the head.
+    cache->CleanUp(false);
+    EXPECT_EQ(placeOfFreed(), heldCount - TOrderBitmapCache::HeldMovesMax);
+    int calls = 1;
+    while (placeOfFreed() >= 0 && calls < heldCount) {
+        cache->CleanUp(false);
+        ++calls;
+    }
+    EXPECT_EQ(calls, (heldCount + TOrderBitmapCache::HeldMovesMax - 1) / TOrderBitmapCache::HeldMovesMax);
+    EXPECT_EQ(cache->GetItemCount(), heldCount);
+    for (const IOrderBitmapPtr& bmp : held)
+        EXPECT_FALSE(entry(bmp)->IsDetached());
+
+    // Forced, the walk goes through them all at once.
+    TFakeBitmapSource freedToo;
+    cache->Access(&freedToo, 10, 10, obm_sizeMax);
+    cache->memoryCleanUp();
+    EXPECT_EQ(cache->GetItemCount(), heldCount);
+    held.clear();
+    cache->ClearAll();
+}
+
 TEST_F(BitmapCache, MemoryCleanUpDropsEveryFreeEntryUnderTheLimits)
 {
     const IOrderBitmapPtr held = cache->Access(&source, 10, 10, obm_sizeMax);

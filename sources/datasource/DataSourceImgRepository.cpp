@@ -4,6 +4,7 @@
 #include "foundation/trace/Trace.h"
 #include "order/images/OrderImageBase.h"
 #include "service/tasks/ThreadTaskQueue.h"
+#include "sources/datasource/PictureMeasureAhead.h"
 #include "sources/datasource/WorkflowDataSource.h"
 #include "sources/disk/KDfsFolderDisk.h"
 #include "sources/dpof/AutoPrintMrk.h"
@@ -199,9 +200,21 @@ void TDataSourceImgRepository::browseFolder(const IKDfsFolderPtr& folder, int de
                {debugLabel(), folder->folderId()});
     checkCancel();
     std::shared_ptr<IKDfsImageEnum> images = folder->Images();
-    while (images && images->MoveNext()) {
-        addImage(images->Current());
-        checkCancel();
+    std::shared_ptr<TPictureMeasurePool> pool = fParent->measurePool();
+    if (pool && pool->HelperCount() > 0 && std::dynamic_pointer_cast<IKDfsFolderDisk>(folder)) {
+        // A disk folder's next pictures are measured on the pool's helpers
+        // while the earlier ones are admitted, still in the folder's order.
+        TPictureMeasureWindow window(std::move(pool), std::move(images));
+        TOrderImagePtr image;
+        while (window.Next(image)) {
+            addImage(std::move(image));
+            checkCancel();
+        }
+    } else {
+        while (images && images->MoveNext()) {
+            addImage(images->Current());
+            checkCancel();
+        }
     }
     // A folder linked to one of its ancestors must not make the browse
     // endless: the depth stays bounded.

@@ -12,6 +12,7 @@
 #include "service/tasks/ThreadTaskQueue.h"
 #include "sources/cache/KDfsCache.h"
 #include "sources/datasource/DataSourceQueues.h"
+#include "sources/datasource/PictureMeasureAhead.h"
 #include "sources/disk/KDfsFolderDisk.h"
 #include "sources/dpof/AutoPrintMrk.h"
 
@@ -168,7 +169,7 @@ void TDataSourceImgTargetReg::feedEnd()
 
 // ---------------------------------------------------------------- data source
 
-TWorkflowDataSource::TWorkflowDataSource(IMainFrame* main)
+TWorkflowDataSource::TWorkflowDataSource(IMainFrame* main, int measureHelpers)
     : fMain(main)
     , fSect(std::make_shared<std::recursive_mutex>())
 {
@@ -180,6 +181,8 @@ TWorkflowDataSource::TWorkflowDataSource(IMainFrame* main)
                                                                   TThreadTaskQueueWkSource::CoreCount());
     fFeedCtrlTaskQueue = std::make_unique<TThreadTaskQueue>(app, main, QStringLiteral("TWorkflowDataSource FeedCtrlTaskQueue"));
     fImgCopyTaskQueue = std::make_unique<TThreadTaskQueueImgCopy>(this, app, QStringLiteral("TWorkflowDataSource ImgCopyTaskQueue"));
+    fMeasurePool = std::make_shared<TPictureMeasurePool>(
+        measureHelpers >= 0 ? measureHelpers : TPictureMeasurePool::HelperCountFor(TThreadTaskQueueWkSource::CoreCount()));
 }
 
 TWorkflowDataSource::~TWorkflowDataSource()
@@ -222,6 +225,13 @@ void TWorkflowDataSource::Shutdown() noexcept
     fFeedCtrlTaskQueue.reset();
     fBitmapTaskQueue.reset();
     fRepositoryTaskQueue.reset();
+    // A browse on another thread that still holds the pool keeps it until it ends.
+    std::shared_ptr<TPictureMeasurePool> pool;
+    {
+        std::unique_lock life(fQueuesLife);
+        pool.swap(fMeasurePool);
+    }
+    pool.reset();
     std::vector<TDataSourceImgRepositoryPtr> repositories;
     TDataSourceImgRepositoryPtr sample;
     {
@@ -262,6 +272,12 @@ TThreadTaskQueue* TWorkflowDataSource::imgCopyTaskQueue()
 TThreadTaskQueue* TWorkflowDataSource::repositoryTaskQueue()
 {
     return fRepositoryTaskQueue.get();
+}
+
+std::shared_ptr<TPictureMeasurePool> TWorkflowDataSource::measurePool()
+{
+    std::shared_lock life(fQueuesLife);
+    return fShutdown ? nullptr : fMeasurePool;
 }
 
 TThreadTaskQueueImgCopy* TWorkflowDataSource::imgCopyQueue()

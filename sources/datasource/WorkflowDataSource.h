@@ -28,6 +28,7 @@
 #include <vector>
 
 class IAutoPrintMrk;
+class TPictureMeasurePool;
 class TThreadTaskQueue;
 class TThreadTaskQueueImgCopy;
 class TThreadTaskQueueWkSource;
@@ -86,7 +87,9 @@ public:
     // there is none; paused set when the print workflow holds the file back.
     using TPrintProductProvider = std::function<TTirageProduct*(bool& paused)>;
 
-    explicit TWorkflowDataSource(IMainFrame* main);
+    // measureHelpers: the threads that measure a browse's next pictures
+    // ahead (TPictureMeasurePool); below 0, as many as suit the machine.
+    explicit TWorkflowDataSource(IMainFrame* main, int measureHelpers = -1);
     ~TWorkflowDataSource() override;
 
     IMainFrame* mainFrame() const { return fMain; }
@@ -125,6 +128,8 @@ public:
     void onImagesWorkingInc();
     void onImagesWorkingDec();
     TThreadTaskQueue* repositoryTaskQueue();
+    // The helpers that measure a browse's next pictures; null once shut down.
+    std::shared_ptr<TPictureMeasurePool> measurePool();
     TThreadTaskQueueImgCopy* imgCopyQueue();
 
     // Device scan.
@@ -182,6 +187,7 @@ private:
     std::unique_ptr<TThreadTaskQueueWkSource> fBitmapTaskQueue;
     std::unique_ptr<TThreadTaskQueue> fFeedCtrlTaskQueue;
     std::unique_ptr<TThreadTaskQueueImgCopy> fImgCopyTaskQueue;
+    std::shared_ptr<TPictureMeasurePool> fMeasurePool;
     std::shared_ptr<IKDfsRoot> fRootFolder;
     int fRootFolderTick = 0;
     std::vector<TDataSourceImgRepositoryPtr> fRepositoryList;

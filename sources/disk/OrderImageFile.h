@@ -58,6 +58,10 @@ public:
     // Called before every file access: the running task's cancel check;
     // subclasses download a missing file here.
     virtual void checkFile();
+    // Whether its header may be read ahead of its admission on a helper
+    // thread that runs no task: a file already on this machine. The shop's
+    // pictures, which fetch a missing file first, say no.
+    virtual bool MeasurableAhead() { return true; }
 
 protected:
     QString fimgid;

@@ -111,6 +111,7 @@ public:
     bool GetIsImageSizeReady() override;
     // Downloads the missing file when running inside a task.
     void checkFile() override;
+    bool MeasurableAhead() override { return false; }
 };
 
 class TResWebSvcVignette : public TOrderImageFile {
@@ -120,6 +121,7 @@ public:
     const TSimplifiedExifData* GetExifData() override { return nullptr; }
     bool GetIsImageSizeReady() override;
     void checkFile() override;
+    bool MeasurableAhead() override { return false; }
     QString DebugLabel() override;
 
 protected:

@@ -116,7 +116,8 @@ TEST_F(DataSourceTest, DiskFolderIsListedInItsOwnOrderWithoutItsSmallAndBrokenPi
     // A folder on a disk, listed by one walk through its entries: the
     // pictures come in the folder's order, the small and the broken ones
     // are left out, and a reset in the middle of a browse frees every
-    // picture.
+    // picture. The same with the next pictures measured ahead on helpers
+    // (rounds 4 on) as with the browse measuring each itself.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (int i = 0; i < 120; ++i) {
@@ -134,7 +135,7 @@ TEST_F(DataSourceTest, DiskFolderIsListedInItsOwnOrderWithoutItsSmallAndBrokenPi
     }
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE(round);
-        auto source = std::make_shared<TWorkflowDataSource>(&fMain);
+        auto source = std::make_shared<TWorkflowDataSource>(&fMain, round < 4 ? 0 : 3);
         auto disk = std::make_shared<TKDfsFolderDiskRoot>(&fMain, QStringLiteral("disk:"), dir.path(), nullptr, -1);
         source->deviceBrowseAdd(disk);
         if (round % 2 == 1) {

@@ -1,0 +1,156 @@
+#include "sources/datasource/PictureMeasureAhead.h"
+
+#include "sources/disk/OrderImageFile.h"
+
+#include <algorithm>
+
+namespace {
+
+// What admitting the picture reads first. A failure is left for the browse,
+// which meets it again, and reports it, as it admits the picture.
+void measure(TOrderImageBase& image) noexcept
+{
+    try {
+        image.GetImageSize();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+TPictureMeasurePool::TPictureMeasurePool(int helperCount)
+{
+    for (int i = 0; i < helperCount; ++i)
+        fHelpers.emplace_back([this] { helperRun(); });
+}
+
+TPictureMeasurePool::~TPictureMeasurePool()
+{
+    {
+        std::scoped_lock locker(fLock);
+        fStop = true;
+        fQueue.clear();
+    }
+    fPosted.notify_all();
+    for (std::thread& helper : fHelpers)
+        helper.join();
+}
+
+int TPictureMeasurePool::HelperCountFor(int cores)
+{
+    // A few readers are enough to keep ahead of the admissions; more would
+    // only take cores from the thumbnails the admitted pictures ask for.
+    return cores < 4 ? 0 : std::clamp(cores / 4, 1, 4);
+}
+
+void TPictureMeasurePool::Post(const std::vector<TSlotPtr>& batch)
+{
+    if (batch.empty() || fHelpers.empty())
+        return;
+    {
+        std::scoped_lock locker(fLock);
+        if (fStop)
+            return;
+        fQueue.insert(fQueue.end(), batch.begin(), batch.end());
+    }
+    fPosted.notify_all();
+}
+
+bool TPictureMeasurePool::MeasureIfWaiting(TSlot& slot)
+{
+    int expected = TSlot::Waiting;
+    if (!slot.state.compare_exchange_strong(expected, TSlot::Claimed))
+        return false;
+    if (slot.image)
+        measure(*slot.image);
+    slot.state = TSlot::Measured;
+    slot.state.notify_all();
+    return true;
+}
+
+bool TPictureMeasurePool::Withdraw(TSlot& slot)
+{
+    int expected = TSlot::Waiting;
+    return slot.state.compare_exchange_strong(expected, TSlot::Measured);
+}
+
+void TPictureMeasurePool::Wait(TSlot& slot)
+{
+    for (int state = slot.state.load(); state != TSlot::Measured; state = slot.state.load())
+        slot.state.wait(state);
+}
+
+void TPictureMeasurePool::helperRun()
+{
+    for (;;) {
+        TSlotPtr slot;
+        {
+            std::unique_lock locker(fLock);
+            fPosted.wait(locker, [this] { return fStop || !fQueue.empty(); });
+            if (fStop)
+                return;
+            slot = std::move(fQueue.front());
+            fQueue.pop_front();
+        }
+        MeasureIfWaiting(*slot);
+    }
+}
+
+TPictureMeasureWindow::TPictureMeasureWindow(std::shared_ptr<TPictureMeasurePool> pool,
+                                             std::shared_ptr<IKDfsImageEnum> images)
+    : fPool(std::move(pool)), fImages(std::move(images))
+{
+}
+
+TPictureMeasureWindow::~TPictureMeasureWindow()
+{
+    // Pictures not admitted are freed here, on the browse's thread, once no
+    // helper measures them any more. All are taken back first, so that the
+    // helpers start none of them while the measures in progress end.
+    std::vector<TPictureMeasurePool::TSlot*> started;
+    for (const TPictureMeasurePool::TSlotPtr& slot : fAhead)
+        if (!TPictureMeasurePool::Withdraw(*slot))
+            started.push_back(slot.get());
+    for (TPictureMeasurePool::TSlot* slot : started)
+        TPictureMeasurePool::Wait(*slot);
+    for (const TPictureMeasurePool::TSlotPtr& slot : fAhead)
+        slot->image.reset();
+}
+
+void TPictureMeasureWindow::fill()
+{
+    if (fFolderEnd || int(fAhead.size()) > Size / 2)
+        return;
+    std::vector<TPictureMeasurePool::TSlotPtr> posted;
+    while (int(fAhead.size()) < Size) {
+        if (!fImages || !fImages->MoveNext()) {
+            fFolderEnd = true;
+            break;
+        }
+        auto slot = std::make_shared<TPictureMeasurePool::TSlot>();
+        slot->image = fImages->Current();
+        // A camera's print-order file is read, not measured, by the browse;
+        // what is not a local picture file is measured by the browse itself.
+        auto* file = dynamic_cast<TOrderImageFile*>(slot->image.get());
+        if (file != nullptr && !file->IsFileMrk() && file->MeasurableAhead())
+            posted.push_back(slot);
+        else
+            slot->state = TPictureMeasurePool::TSlot::Measured;
+        fAhead.push_back(std::move(slot));
+    }
+    if (fPool)
+        fPool->Post(posted);
+}
+
+bool TPictureMeasureWindow::Next(TOrderImagePtr& image)
+{
+    fill();
+    if (fAhead.empty())
+        return false;
+    TPictureMeasurePool::TSlotPtr slot = std::move(fAhead.front());
+    fAhead.pop_front();
+    if (!TPictureMeasurePool::MeasureIfWaiting(*slot))
+        TPictureMeasurePool::Wait(*slot);
+    image = std::move(slot->image);
+    return true;
+}
