@@ -333,35 +333,60 @@ bool TFileTools::MatchExt(const QString& path, const QStringList& exts)
                               [](const QString& a, const QString& b) { return a.compare(b) < 0; });
 }
 
+struct TFileLister::TDir {
+    DIR* dir = nullptr;
+    ~TDir()
+    {
+        if (dir != nullptr)
+            ::closedir(dir);
+    }
+};
+
+TFileLister::TFileLister(const QString& path, const QStringList& exts)
+    : fDir(std::make_unique<TDir>()), fPath(path), fExts(exts)
+{
+    fDir->dir = ::opendir(QFile::encodeName(path).constData());
+    fPrefix = QFile::encodeName(joinPath(path, QString()));
+}
+
+TFileLister::~TFileLister() = default;
+
+bool TFileLister::Next(QString& file)
+{
+    if (fDir->dir == nullptr)
+        return false;
+    // One walk through the folder's entries: only a link, or an entry whose
+    // kind the file system does not say, costs a look at what it is.
+    // Everything but a folder (or a link to one) is kept, hidden and special
+    // files included.
+    while (const dirent* entry = ::readdir(fDir->dir)) {
+        const char* raw = entry->d_name;
+        if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
+            continue;
+        const QString name = QFile::decodeName(raw);
+        if (!TFileTools::MatchExt(name, fExts))
+            continue;
+        if (entry->d_type == DT_DIR)
+            continue;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            if (::stat((fPrefix + raw).constData(), &info) == 0 && S_ISDIR(info.st_mode))
+                continue;
+        }
+        file = joinPath(fPath, name);
+        return true;
+    }
+    return false;
+}
+
 QStringList TFileTools::GetFiles(const QString& path, const QStringList& exts)
 {
-    // One walk through the folder's entries: a card's folder of thousands of
-    // pictures is listed before the first of them is measured, so only a
-    // link, or an entry whose kind the file system does not say, costs a
-    // look at what it is. Everything but a folder (or a link to one) is
-    // kept, hidden and special files included.
     QStringList result;
     try {
-        const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(QFile::encodeName(path).constData()), &::closedir);
-        if (!dir)
-            return result;
-        const QByteArray prefix = QFile::encodeName(joinPath(path, QString()));
-        while (const dirent* entry = ::readdir(dir.get())) {
-            const char* raw = entry->d_name;
-            if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
-                continue;
-            const QString name = QFile::decodeName(raw);
-            if (!MatchExt(name, exts))
-                continue;
-            if (entry->d_type == DT_DIR)
-                continue;
-            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-                struct stat info {};
-                if (::stat((prefix + raw).constData(), &info) == 0 && S_ISDIR(info.st_mode))
-                    continue;
-            }
-            result.append(joinPath(path, name));
-        }
+        TFileLister lister(path, exts);
+        QString file;
+        while (lister.Next(file))
+            result.append(file);
     } catch (...) {
         return QStringList();
     }

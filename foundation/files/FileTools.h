@@ -34,6 +34,30 @@ QUINDRA_DECLARE_EXCEPTION(EFileError, EappBase)
 // A name from outside would leave its folder (or is no plain name).
 QUINDRA_DECLARE_EXCEPTION(EUnsafePath, EFileError)
 
+// The files directly in a folder whose extension matches, as full paths, one
+// at a time in the order the file system gives them: a folder of thousands
+// of pictures can be worked on from its first entry on, before it is read to
+// the end. What it keeps and drops is what TFileTools::GetFiles lists.
+// Threads: one object, one thread at a time.
+class TFileLister {
+public:
+    // exts as for TFileTools::MatchExt.
+    TFileLister(const QString& path, const QStringList& exts);
+    ~TFileLister();
+    TFileLister(const TFileLister&) = delete;
+    TFileLister& operator=(const TFileLister&) = delete;
+
+    // The next file; false at the end of the folder, or when it cannot be read.
+    bool Next(QString& file);
+
+private:
+    struct TDir;
+    std::unique_ptr<TDir> fDir;
+    QString fPath;
+    QByteArray fPrefix;
+    QStringList fExts;
+};
+
 // A text reader that owns its file.
 class TFileTextReader : public QTextStream {
 public:

@@ -22,6 +22,16 @@ namespace {
 // The queue whose worker is the calling thread, if any.
 thread_local TThreadTaskQueueWithoutThread* tlsCurrentQueue = nullptr;
 
+// The task the calling thread runs for a queue, as the queue's list of
+// running tasks has it (which holds it meanwhile): a task's cancel check,
+// made many times while it works, reads it without taking the queue's lock
+// that every worker and every caller adding a task share.
+struct TRunningHere {
+    const void* queue = nullptr;
+    IThreadTaskForQueue* task = nullptr;
+};
+thread_local TRunningHere tlsRunningHere;
+
 // Process-wide proxy change counter; only ever incremented.
 std::atomic<int> gWebSvcChangeCounter{0};
 
@@ -368,6 +378,8 @@ bool TThreadTaskQueueWithoutThread::runningTaskToCancel() const
 {
     if (GetToCancelAllPending())
         return true;
+    if (tlsRunningHere.queue == this)
+        return tlsRunningHere.task != nullptr && tlsRunningHere.task->GetToCancel();
     std::scoped_lock locker(ftaskListSync);
     const IThreadTaskForQueuePtr current = taskCurLocked();
     return current && current->GetToCancel();
@@ -416,6 +428,7 @@ void TThreadTaskQueueWithoutThread::taskCurSetLocked(const IThreadTaskForQueuePt
     } else {
         fRunning.push_back({self, task});
     }
+    tlsRunningHere = task ? TRunningHere{this, task.get()} : TRunningHere{};
 }
 
 void TThreadTaskQueueWithoutThread::waitingMainThreadSet(bool waiting)

@@ -121,8 +121,17 @@ void TPictureMeasureWindow::fill()
 {
     if (fFolderEnd || int(fAhead.size()) > Size / 2)
         return;
+    // The browse measures the first picture of an empty window itself (a
+    // helper would have to wake first), and the rest go to the helpers a few
+    // at a time, so that they start while the folder is still being read.
+    const bool measureFirst = fAhead.empty();
     std::vector<TPictureMeasurePool::TSlotPtr> posted;
     while (int(fAhead.size()) < Size) {
+        if (posted.size() >= PostBatch) {
+            if (fPool)
+                fPool->Post(posted);
+            posted.clear();
+        }
         if (!fImages || !fImages->MoveNext()) {
             fFolderEnd = true;
             break;
@@ -132,10 +141,10 @@ void TPictureMeasureWindow::fill()
         // A camera's print-order file is read, not measured, by the browse;
         // what is not a local picture file is measured by the browse itself.
         auto* file = dynamic_cast<TOrderImageFile*>(slot->image.get());
-        if (file != nullptr && !file->IsFileMrk() && file->MeasurableAhead())
-            posted.push_back(slot);
-        else
+        if (file == nullptr || file->IsFileMrk() || !file->MeasurableAhead())
             slot->state = TPictureMeasurePool::TSlot::Measured;
+        else if (!(measureFirst && fAhead.empty()))
+            posted.push_back(slot);
         fAhead.push_back(std::move(slot));
     }
     if (fPool)

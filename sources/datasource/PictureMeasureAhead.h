@@ -71,6 +71,8 @@ class TPictureMeasureWindow {
 public:
     // How many pictures a browse takes ahead of the one it admits.
     static constexpr int Size = 32;
+    // How many are handed to the helpers at once while the window fills.
+    static constexpr size_t PostBatch = 8;
 
     TPictureMeasureWindow(std::shared_ptr<TPictureMeasurePool> pool, std::shared_ptr<IKDfsImageEnum> images);
     ~TPictureMeasureWindow();

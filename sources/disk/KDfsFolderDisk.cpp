@@ -350,21 +350,29 @@ IKDfsFolderPtr TKDfsFolderDiskEnumFolder::Current()
 }
 
 TKDfsFolderDiskEnumImage::TKDfsFolderDiskEnumImage(const std::shared_ptr<TKDfsFolderDisk>& folder)
-    : fFolder(folder), ffiles(TFileTools::GetFiles(folder->folderPath(), folder->pictureMasks()))
+    : fFolder(folder), fLister(folder->folderPath(), folder->pictureMasks())
 {
-    ffiles.removeIf([&folder](const QString& file) { return !folder->withinBound(file); });
 }
 
 bool TKDfsFolderDiskEnumImage::MoveNext()
 {
-    fTaken = false;
-    return ++fidx < ffiles.size();
+    QString file;
+    while (fLister.Next(file)) {
+        if (!fFolder->withinBound(file))
+            continue;
+        fCurrent = file;
+        fTaken = false;
+        return true;
+    }
+    fCurrent.clear();
+    fTaken = true;
+    return false;
 }
 
 TOrderImagePtr TKDfsFolderDiskEnumImage::Current()
 {
-    if (fTaken || fidx < 0 || fidx >= ffiles.size())
+    if (fTaken)
         return nullptr;
     fTaken = true;
-    return fFolder->onImageCreate(fileNameOf(ffiles.at(fidx)));
+    return fFolder->onImageCreate(fileNameOf(fCurrent));
 }

@@ -21,6 +21,7 @@
 //
 // Disk folders are short-lived: created on each lookup or enumeration step.
 
+#include "foundation/files/FileTools.h"
 #include "sources/disk/OrderImageFile.h"
 #include "sources/fs/KDfsFolderBase.h"
 
@@ -135,6 +136,9 @@ protected:
     bool accept(const QString& path) override { return fFolder->folderOkNotEmpty(path); }
 };
 
+// The folder's pictures, read from the folder as they are asked for: the
+// browse admits the first pictures of a large folder before the last
+// entries are read.
 class TKDfsFolderDiskEnumImage : public IKDfsImageEnum {
 public:
     explicit TKDfsFolderDiskEnumImage(const std::shared_ptr<TKDfsFolderDisk>& folder);
@@ -143,7 +147,7 @@ public:
 
 private:
     std::shared_ptr<TKDfsFolderDisk> fFolder;
-    QStringList ffiles;
-    int fidx = -1;
-    bool fTaken = false;
+    TFileLister fLister;
+    QString fCurrent;
+    bool fTaken = true;
 };
