@@ -216,6 +216,7 @@ void TDataSourceImgRepository::browseFolder(const IKDfsFolderPtr& folder, int de
             checkCancel();
         }
     }
+    images.reset(); // the folder is read to its end: it is not kept open below
     // A folder linked to one of its ancestors must not make the browse
     // endless: the depth stays bounded.
     if (depth >= TKDfsFolderDisk::MaxSearchDepth) {
