@@ -72,6 +72,21 @@ protected:
         click(group);
         ASSERT_TRUE(testsupport::waitFor([&]() { return fWindow->WorkflowStep() != step("TCtrlProductChoicePrintGroup"); },
                                          10000));
+        // A group of one finish passes its finish step by itself: that step
+        // may be current for a moment on the way to the sizes.
+        const auto finishShown = [&]() {
+            for (QWidget* w : fWindow->findChildren<QWidget*>(QStringLiteral("ButtonPrintChoice1")))
+                if (w->isVisible())
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(testsupport::waitFor(
+            [&]() {
+                return fWindow->WorkflowStep() == step("TCtrlProductSizePrint")
+                       || (fWindow->WorkflowStep() == step("TCtrlProductChoicePrintSurface") && finishShown());
+            },
+            10000))
+            << stepName().toStdString();
         if (fWindow->WorkflowStep() == step("TCtrlProductChoicePrintSurface"))
             click("ButtonPrintChoice1");
         ASSERT_TRUE(isOn("TCtrlProductSizePrint"));
