@@ -199,24 +199,20 @@ void TDataSourceImgRepository::browseFolder(const IKDfsFolderPtr& folder, int de
     debugTrace(QStringLiteral("TDataSourceImgRepository(%s).onTaskBrowseFolder(%s): START"),
                {debugLabel(), folder->folderId()});
     checkCancel();
-    std::shared_ptr<IKDfsImageEnum> images = folder->Images();
-    std::shared_ptr<TPictureMeasurePool> pool = fParent->measurePool();
-    if (pool && pool->HelperCount() > 0 && std::dynamic_pointer_cast<IKDfsFolderDisk>(folder)) {
+    {
         // A disk folder's next pictures are measured on the pool's helpers
-        // while the earlier ones are admitted, still in the folder's order.
-        TPictureMeasureWindow window(std::move(pool), std::move(images));
+        // while the earlier ones are admitted, still in the folder's order;
+        // any other folder gives its pictures one at a time.
+        std::shared_ptr<TPictureMeasurePool> pool;
+        if (std::dynamic_pointer_cast<IKDfsFolderDisk>(folder))
+            pool = fParent->measurePool();
+        TPictureMeasureWindow window(std::move(pool), folder->Images());
         TOrderImagePtr image;
         while (window.Next(image)) {
             addImage(std::move(image));
             checkCancel();
         }
-    } else {
-        while (images && images->MoveNext()) {
-            addImage(images->Current());
-            checkCancel();
-        }
-    }
-    images.reset(); // the folder is read to its end: it is not kept open below
+    } // the folder is read to its end: it is not kept open below
     // A folder linked to one of its ancestors must not make the browse
     // endless: the depth stays bounded.
     if (depth >= TKDfsFolderDisk::MaxSearchDepth) {

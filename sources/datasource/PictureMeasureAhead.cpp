@@ -1,8 +1,10 @@
 #include "sources/datasource/PictureMeasureAhead.h"
 
+#include "service/tasks/ThreadTaskQueue.h"
 #include "sources/disk/OrderImageFile.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -18,23 +20,14 @@ void measure(TOrderImageBase& image) noexcept
 
 } // namespace
 
-TPictureMeasurePool::TPictureMeasurePool(int helperCount)
+TPictureMeasurePool::TPictureMeasurePool(QCoreApplication* app, IMainFrame* main, int helperCount)
 {
-    for (int i = 0; i < helperCount; ++i)
-        fHelpers.emplace_back([this] { helperRun(); });
+    if (helperCount > 0)
+        fQueue = std::make_unique<TThreadTaskQueue>(app, main, QStringLiteral("TWorkflowDataSource MeasureTaskQueue"),
+                                                    helperCount);
 }
 
-TPictureMeasurePool::~TPictureMeasurePool()
-{
-    {
-        std::scoped_lock locker(fLock);
-        fStop = true;
-        fQueue.clear();
-    }
-    fPosted.notify_all();
-    for (std::thread& helper : fHelpers)
-        helper.join();
-}
+TPictureMeasurePool::~TPictureMeasurePool() = default;
 
 int TPictureMeasurePool::HelperCountFor(int cores)
 {
@@ -43,17 +36,19 @@ int TPictureMeasurePool::HelperCountFor(int cores)
     return cores < 4 ? 0 : std::clamp(cores / 4, 1, 4);
 }
 
-void TPictureMeasurePool::Post(const std::vector<TSlotPtr>& batch)
+int TPictureMeasurePool::HelperCount() const
 {
-    if (batch.empty() || fHelpers.empty())
+    return fQueue ? fQueue->WorkerCount() : 0;
+}
+
+void TPictureMeasurePool::Post(std::vector<TSlotPtr> batch)
+{
+    if (batch.empty() || !fQueue)
         return;
-    {
-        std::scoped_lock locker(fLock);
-        if (fStop)
-            return;
-        fQueue.insert(fQueue.end(), batch.begin(), batch.end());
-    }
-    fPosted.notify_all();
+    fQueue->AddCall([batch = std::move(batch)]() {
+        for (const TSlotPtr& slot : batch)
+            MeasureIfWaiting(*slot);
+    });
 }
 
 bool TPictureMeasurePool::MeasureIfWaiting(TSlot& slot)
@@ -80,25 +75,11 @@ void TPictureMeasurePool::Wait(TSlot& slot)
         slot.state.wait(state);
 }
 
-void TPictureMeasurePool::helperRun()
-{
-    for (;;) {
-        TSlotPtr slot;
-        {
-            std::unique_lock locker(fLock);
-            fPosted.wait(locker, [this] { return fStop || !fQueue.empty(); });
-            if (fStop)
-                return;
-            slot = std::move(fQueue.front());
-            fQueue.pop_front();
-        }
-        MeasureIfWaiting(*slot);
-    }
-}
-
 TPictureMeasureWindow::TPictureMeasureWindow(std::shared_ptr<TPictureMeasurePool> pool,
                                              std::shared_ptr<IKDfsImageEnum> images)
-    : fPool(std::move(pool)), fImages(std::move(images))
+    : fPool(std::move(pool))
+    , fImages(std::move(images))
+    , fAheadMax(fPool && fPool->HelperCount() > 0 ? Size : 1)
 {
 }
 
@@ -119,19 +100,16 @@ TPictureMeasureWindow::~TPictureMeasureWindow()
 
 void TPictureMeasureWindow::fill()
 {
-    if (fFolderEnd || int(fAhead.size()) > Size / 2)
+    if (fFolderEnd || int(fAhead.size()) > fAheadMax / 2)
         return;
     // The browse measures the first picture of an empty window itself (a
     // helper would have to wake first), and the rest go to the helpers a few
     // at a time, so that they start while the folder is still being read.
-    const bool measureFirst = fAhead.empty();
+    const bool first = fAhead.empty();
     std::vector<TPictureMeasurePool::TSlotPtr> posted;
-    while (int(fAhead.size()) < Size) {
-        if (posted.size() >= PostBatch) {
-            if (fPool)
-                fPool->Post(posted);
-            posted.clear();
-        }
+    while (int(fAhead.size()) < fAheadMax) {
+        if (posted.size() >= PostBatch)
+            fPool->Post(std::exchange(posted, {}));
         if (!fImages || !fImages->MoveNext()) {
             fFolderEnd = true;
             break;
@@ -143,12 +121,12 @@ void TPictureMeasureWindow::fill()
         auto* file = dynamic_cast<TOrderImageFile*>(slot->image.get());
         if (file == nullptr || file->IsFileMrk() || !file->MeasurableAhead())
             slot->state = TPictureMeasurePool::TSlot::Measured;
-        else if (!(measureFirst && fAhead.empty()))
+        else if (fAheadMax > 1 && !(first && fAhead.empty()))
             posted.push_back(slot);
         fAhead.push_back(std::move(slot));
     }
-    if (fPool)
-        fPool->Post(posted);
+    if (!posted.empty())
+        fPool->Post(std::move(posted));
 }
 
 bool TPictureMeasureWindow::Next(TOrderImagePtr& image)

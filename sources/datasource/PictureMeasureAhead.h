@@ -7,10 +7,11 @@
 // order the folder gave them: a picture is still listed only once measured,
 // and only by the browse.
 //
-// TPictureMeasurePool: a few helper threads owned by the data source, waiting
-// for measures. TPictureMeasureWindow: one browse's pictures taken ahead from
-// its folder; the browse takes them back one by one, in order, each measured
-// by a helper or, when no helper has started it yet, by the browse itself.
+// TPictureMeasurePool: a worker queue of a few threads owned by the data
+// source, whose tasks each measure a handful of pictures. TPictureMeasureWindow:
+// one browse's pictures taken ahead from its folder; the browse takes them
+// back one by one, in order, each measured by a helper or, when no helper has
+// started it yet, by the browse itself.
 //
 // Threads: a window belongs to its browse's thread; a picture in it is
 // touched by one thread at a time (the helper that claimed it, then the
@@ -21,12 +22,13 @@
 #include "interfaces/fs/KDfsFolder.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
+
+class IMainFrame;
+class QCoreApplication;
+class TThreadTaskQueue;
 
 class TPictureMeasurePool {
 public:
@@ -38,7 +40,7 @@ public:
     };
     using TSlotPtr = std::shared_ptr<TSlot>;
 
-    explicit TPictureMeasurePool(int helperCount);
+    TPictureMeasurePool(QCoreApplication* app, IMainFrame* main, int helperCount);
     ~TPictureMeasurePool();
     TPictureMeasurePool(const TPictureMeasurePool&) = delete;
     TPictureMeasurePool& operator=(const TPictureMeasurePool&) = delete;
@@ -46,10 +48,10 @@ public:
     // Helpers for a machine with this many cores: none below four cores,
     // where the thumbnail workers already have every core.
     static int HelperCountFor(int cores);
-    int HelperCount() const { return int(fHelpers.size()); }
+    int HelperCount() const;
 
-    // Queues the measures of these pictures, with one wake-up for all.
-    void Post(const std::vector<TSlotPtr>& batch);
+    // Queues the measures of these pictures as one task.
+    void Post(std::vector<TSlotPtr> batch);
     // Claims a waiting slot and measures it on the calling thread; false when
     // a helper had claimed it (then Wait for it).
     static bool MeasureIfWaiting(TSlot& slot);
@@ -58,18 +60,13 @@ public:
     static void Wait(TSlot& slot);
 
 private:
-    void helperRun();
-
-    std::mutex fLock;
-    std::condition_variable fPosted;
-    std::deque<TSlotPtr> fQueue;
-    bool fStop = false;
-    std::vector<std::thread> fHelpers;
+    std::unique_ptr<TThreadTaskQueue> fQueue;
 };
 
 class TPictureMeasureWindow {
 public:
-    // How many pictures a browse takes ahead of the one it admits.
+    // How many pictures a browse takes ahead of the one it admits, when the
+    // pool has helpers; without, the folder is read one picture at a time.
     static constexpr int Size = 32;
     // How many are handed to the helpers at once while the window fills.
     static constexpr size_t PostBatch = 8;
@@ -88,6 +85,7 @@ private:
 
     std::shared_ptr<TPictureMeasurePool> fPool;
     std::shared_ptr<IKDfsImageEnum> fImages;
+    const int fAheadMax;
     std::deque<TPictureMeasurePool::TSlotPtr> fAhead;
     bool fFolderEnd = false;
 };

@@ -182,7 +182,7 @@ TWorkflowDataSource::TWorkflowDataSource(IMainFrame* main, int measureHelpers)
     fFeedCtrlTaskQueue = std::make_unique<TThreadTaskQueue>(app, main, QStringLiteral("TWorkflowDataSource FeedCtrlTaskQueue"));
     fImgCopyTaskQueue = std::make_unique<TThreadTaskQueueImgCopy>(this, app, QStringLiteral("TWorkflowDataSource ImgCopyTaskQueue"));
     fMeasurePool = std::make_shared<TPictureMeasurePool>(
-        measureHelpers >= 0 ? measureHelpers : TPictureMeasurePool::HelperCountFor(TThreadTaskQueueWkSource::CoreCount()));
+        app, main, measureHelpers >= 0 ? measureHelpers : TPictureMeasurePool::HelperCountFor(TThreadTaskQueueWkSource::CoreCount()));
 }
 
 TWorkflowDataSource::~TWorkflowDataSource()

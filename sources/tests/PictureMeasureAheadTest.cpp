@@ -6,6 +6,8 @@
 #include "sources/datasource/PictureMeasureAhead.h"
 #include "sources/disk/OrderImageFile.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -97,7 +99,7 @@ TEST(PictureMeasureAhead, PicturesComeBackInTheFoldersOrderEachMeasuredOnce)
         TMeasureLog log;
         constexpr int count = 150;
         {
-            auto pool = std::make_shared<TPictureMeasurePool>(helpers);
+            auto pool = std::make_shared<TPictureMeasurePool>(QCoreApplication::instance(), nullptr, helpers);
             TPictureMeasureWindow window(pool, std::make_shared<TLoggedEnum>(count, log, 50));
             std::vector<int> order;
             TOrderImagePtr image;
@@ -129,7 +131,7 @@ TEST(PictureMeasureAhead, PicturesComeBackInTheFoldersOrderEachMeasuredOnce)
 TEST(PictureMeasureAhead, AWindowDroppedMidBrowseFreesItsPicturesOnceNoHelperMeasuresThem)
 {
     TMeasureLog log;
-    auto pool = std::make_shared<TPictureMeasurePool>(3);
+    auto pool = std::make_shared<TPictureMeasurePool>(QCoreApplication::instance(), nullptr, 3);
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         {
