@@ -9,11 +9,15 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -111,8 +115,12 @@ std::deque<std::function<void()>>& posted()
 }
 
 // A look at the posted calls is due (asked of the event loop, or on the
-// dispatcher's timer); under requestLock.
+// dispatcher's timer); under requestLock, as the two below.
 bool gPostedDrainAsked = false;
+// Which looks are on their way: the timed one, and one asked of the next
+// turn of the event loop.
+bool gPostedTimerArmed = false;
+bool gPostedLookSoon = false;
 
 // The time between two looks at the posted calls while they keep coming.
 constexpr int PostedBatchMs = 2;
@@ -128,6 +136,24 @@ void TMainThreadDispatcher::drain()
 
 void TMainThreadDispatcher::drainPosted()
 {
+    {
+        std::scoped_lock locker(requestLock());
+        gPostedLookSoon = false;
+    }
+    runPosted();
+}
+
+void TMainThreadDispatcher::drainPostedTimed()
+{
+    {
+        std::scoped_lock locker(requestLock());
+        gPostedTimerArmed = false;
+    }
+    runPosted();
+}
+
+void TMainThreadDispatcher::runPosted()
+{
     std::deque<std::function<void()>> batch;
     {
         std::scoped_lock locker(requestLock());
@@ -135,7 +161,8 @@ void TMainThreadDispatcher::drainPosted()
         // Nothing came since the last look: the next call posted asks for a
         // turn of the event loop of its own.
         if (batch.empty()) {
-            gPostedDrainAsked = false;
+            if (!gPostedTimerArmed && !gPostedLookSoon)
+                gPostedDrainAsked = false;
             return;
         }
     }
@@ -149,8 +176,33 @@ void TMainThreadDispatcher::drainPosted()
     }
     // More calls are likely to follow (workers telling their results one
     // after the other): they wait for the next look, a moment later, rather
-    // than waking the main thread one by one.
-    QTimer::singleShot(PostedBatchMs, this, &TMainThreadDispatcher::drainPosted);
+    // than waking the main thread one by one. One timed look at a time.
+    {
+        std::scoped_lock locker(requestLock());
+        if (gPostedTimerArmed)
+            return;
+        gPostedTimerArmed = true;
+    }
+    QTimer::singleShot(PostedBatchMs, this, &TMainThreadDispatcher::drainPostedTimed);
+}
+
+void mainThreadPostFlush()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr)
+        return;
+    {
+        std::scoped_lock locker(requestLock());
+        if (posted().empty() || gPostedLookSoon)
+            return;
+        gPostedLookSoon = true;
+        gPostedDrainAsked = true;
+    }
+    if (!QMetaObject::invokeMethod(dispatcher(app), "drainPosted", Qt::QueuedConnection)) {
+        // The timed look, already on its way, still runs them.
+        std::scoped_lock locker(requestLock());
+        gPostedLookSoon = false;
+    }
 }
 
 void serveMainThreadCalls()
@@ -202,6 +254,8 @@ void mainThreadPost(std::function<void()> fn)
         posted().push_back(std::move(fn));
         ask = !gPostedDrainAsked;
         gPostedDrainAsked = true;
+        if (ask)
+            gPostedLookSoon = true;
     }
     // The first call after a quiet time is run at the next turn of the
     // event loop; those that follow it at the looks after that.
@@ -211,6 +265,7 @@ void mainThreadPost(std::function<void()> fn)
         std::scoped_lock locker(requestLock());
         posted().clear();
         gPostedDrainAsked = false;
+        gPostedLookSoon = false;
         throw std::runtime_error("mainThreadPost: the main thread did not take the call");
     }
 }
@@ -245,6 +300,18 @@ void setCurrentThreadName(const char* name) noexcept
     if (shortName.size() > 15)
         shortName.resize(15);
     pthread_setname_np(pthread_self(), shortName.c_str());
+}
+
+void setCurrentThreadBackground() noexcept
+{
+    // Linux gives each thread a nice value of its own; raising it needs no
+    // rights (and is never undone: the thread keeps its task).
+    const auto tid = id_t(syscall(SYS_gettid));
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, tid);
+    if (current == -1 && errno != 0)
+        return;
+    setpriority(PRIO_PROCESS, tid, std::min(current + BackgroundNiceStep, 19));
 }
 
 } // namespace platform

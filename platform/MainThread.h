@@ -25,6 +25,12 @@ void mainThreadSynchronize(const std::function<void()>& fn);
 // same way. fn must not throw (an exception it lets out is dropped).
 void mainThreadPost(std::function<void()> fn);
 
+// Has the posted calls that wait for the next 2 ms look run at the next turn
+// of the event loop instead; nothing when none waits. A worker that runs out
+// of work calls it: the last results of a run then reach the screens at
+// once, not up to one interval later.
+void mainThreadPostFlush();
+
 // Sleeps ms milliseconds; on the main thread it keeps processing events
 // meanwhile, so main-thread calls of workers are served during the wait.
 void sleepPumping(int ms);
@@ -39,5 +45,12 @@ void yieldThread() noexcept;
 
 // Names the calling thread for debuggers (cut to what the system allows).
 void setCurrentThreadName(const char* name) noexcept;
+
+// Has the calling thread yield the processors to the program's other threads
+// when they want them: for a pool of workers that keeps every core busy,
+// while the threads that feed it work and the main thread answers at once.
+// Meanwhile it still gets every processor nobody else wants.
+constexpr int BackgroundNiceStep = 10;
+void setCurrentThreadBackground() noexcept;
 
 } // namespace platform

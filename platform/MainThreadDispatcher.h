@@ -17,8 +17,13 @@ public:
 public Q_SLOTS:
     // Runs every waiting request; called through the main thread's event loop.
     void drain();
-    // Runs every posted call.
+    // Runs every posted call: asked of the next turn of the event loop, and
+    // on the timer while calls keep coming.
     void drainPosted();
+    void drainPostedTimed();
+
+private:
+    void runPosted();
 };
 
 } // namespace platform

@@ -2,6 +2,8 @@
 
 #include "testsupport/TestSupport.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -95,4 +97,36 @@ TEST(MainThread, PostedCallsRunOnTheMainThreadInOrderWhileTheWorkerGoesOn)
     std::thread again([&]() { platform::mainThreadPost([&late]() { late = true; }); });
     again.join();
     EXPECT_TRUE(testsupport::waitFor([&]() { return late; }));
+}
+
+TEST(MainThread, AFlushedBatchRunsAtTheNextTurnInsteadOfWaitingForTheTimedLook)
+{
+    // After a quiet time the first call runs at the next turn; the calls
+    // after it would wait for the timed look that turn set going.
+    platform::sleepPumping(20);
+    bool first = false;
+    std::thread starter([&]() { platform::mainThreadPost([&first]() { first = true; }); });
+    starter.join();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(first);
+    std::vector<int> ran;
+    std::thread worker([&]() {
+        for (int i = 0; i < 3; ++i)
+            platform::mainThreadPost([&ran, i]() { ran.push_back(i); });
+        platform::mainThreadPostFlush();
+        platform::mainThreadPostFlush();
+    });
+    worker.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+
+    // With nothing waiting a flush does nothing, and no call runs twice when
+    // the timed look comes after all.
+    platform::mainThreadPostFlush();
+    platform::sleepPumping(10);
+    EXPECT_EQ(ran.size(), 3u);
+    std::thread later([&]() { platform::mainThreadPost([&ran]() { ran.push_back(3); }); });
+    later.join();
+    EXPECT_TRUE(testsupport::waitFor([&]() { return ran.size() == 4; }));
+    EXPECT_EQ(ran.back(), 3);
 }

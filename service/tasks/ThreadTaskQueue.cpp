@@ -199,10 +199,15 @@ void TThreadTaskQueue::threadExecute()
             if (paused)
                 debugTrace(QStringLiteral("%s.Execute: thread resumed"), {DebugLabel()});
             paused = false;
-            if (onProcessTask())
+            if (onProcessTask()) {
                 platform::yieldThread();
-            else
+            } else {
+                // Nothing more is coming from this worker for now: what its
+                // tasks posted to the main thread goes without waiting for
+                // the next batch.
+                platform::mainThreadPostFlush();
                 idleWait(200);
+            }
         }
     } catch (const std::exception& e) {
         fatalTrace(QStringLiteral("%s.TQueueThread.Execute"), {DebugLabel()}, &e);

@@ -17,9 +17,10 @@
 // ---------------------------------------------------------------- bitmap queue
 
 TThreadTaskQueueWkSource::TThreadTaskQueueWkSource(TWorkflowDataSource* wk, QCoreApplication* app, const QString& thName,
-                                                   int workerCount)
+                                                   int workerCount, bool background)
     : TThreadTaskQueue(app, wk != nullptr ? wk->mainFrame() : nullptr, thName, workerCount)
     , fWkSource(wk)
+    , fBackground(background)
 {
 }
 
@@ -41,6 +42,13 @@ bool TThreadTaskQueueWkSource::onProcessTask()
     const bool result = TThreadTaskQueue::onProcessTask();
     busyUpdate();
     return result;
+}
+
+void TThreadTaskQueueWkSource::onThreadStart()
+{
+    TThreadTaskQueue::onThreadStart();
+    if (fBackground)
+        platform::setCurrentThreadBackground();
 }
 
 void TThreadTaskQueueWkSource::onThreadStop()

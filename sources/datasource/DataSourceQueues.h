@@ -27,8 +27,10 @@ class TWorkflowDataSource;
 
 class TThreadTaskQueueWkSource : public TThreadTaskQueue {
 public:
+    // Background workers give way to the program's other threads (the
+    // browse that feeds them, the main thread) whenever those want a core.
     TThreadTaskQueueWkSource(TWorkflowDataSource* wk, QCoreApplication* app, const QString& thName,
-                             int workerCount = 1);
+                             int workerCount = 1, bool background = false);
     ~TThreadTaskQueueWkSource() override;
 
     // One worker per core of the machine.
@@ -38,6 +40,7 @@ public:
 
 protected:
     QString ClassName() const override { return QStringLiteral("TThreadTaskQueueWkSource"); }
+    void onThreadStart() override;
     void onThreadStop() override;
     // Reports a change of the busy flag to the data source.
     void busyUpdate() noexcept;
@@ -47,6 +50,7 @@ protected:
     TWorkflowDataSource* fWkSource;
 
 private:
+    const bool fBackground;
     // Workers change the busy flag side by side: each change is counted once.
     std::mutex fBusyLock;
     bool fLoadingFlag = false;

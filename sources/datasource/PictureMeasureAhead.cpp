@@ -105,9 +105,13 @@ void TPictureMeasureWindow::fill()
     // The browse measures the first picture of an empty window itself (a
     // helper would have to wake first), and the rest go to the helpers a few
     // at a time, so that they start while the folder is still being read.
+    // An empty window takes only the first batch beyond that picture: the
+    // first picture is admitted without waiting for the rest of the window
+    // to be listed, and the next call fills it.
     const bool first = fAhead.empty();
+    const int target = first ? std::min(fAheadMax, 1 + int(PostBatch)) : fAheadMax;
     std::vector<TPictureMeasurePool::TSlotPtr> posted;
-    while (int(fAhead.size()) < fAheadMax) {
+    while (int(fAhead.size()) < target) {
         if (posted.size() >= PostBatch)
             fPool->Post(std::exchange(posted, {}));
         if (!fImages || !fImages->MoveNext()) {

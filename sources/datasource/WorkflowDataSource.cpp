@@ -176,9 +176,11 @@ TWorkflowDataSource::TWorkflowDataSource(IMainFrame* main, int measureHelpers)
     QCoreApplication* app = QCoreApplication::instance();
     fRepositoryTaskQueue = std::make_unique<TThreadTaskQueue>(app, main, QStringLiteral("TWorkflowDataSource RepositoryTaskQueue"));
     // Thumbnails are built on every core: the picture lists ask for a page of
-    // them at once.
+    // them at once. Those workers take every core they find free, so they
+    // give way to the browse that feeds them and to the main thread, which
+    // would otherwise wait for a worker's time slice to end.
     fBitmapTaskQueue = std::make_unique<TThreadTaskQueueWkSource>(this, app, QStringLiteral("TWorkflowDataSource BitmapTaskQueue"),
-                                                                  TThreadTaskQueueWkSource::CoreCount());
+                                                                  TThreadTaskQueueWkSource::CoreCount(), true);
     fFeedCtrlTaskQueue = std::make_unique<TThreadTaskQueue>(app, main, QStringLiteral("TWorkflowDataSource FeedCtrlTaskQueue"));
     fImgCopyTaskQueue = std::make_unique<TThreadTaskQueueImgCopy>(this, app, QStringLiteral("TWorkflowDataSource ImgCopyTaskQueue"));
     fMeasurePool = std::make_shared<TPictureMeasurePool>(

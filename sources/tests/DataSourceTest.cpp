@@ -12,7 +12,13 @@
 #include "foundation/image/PictureFormats.h"
 #include "sources/disk/KDfsFolderDisk.h"
 
+#include "platform/MainThread.h"
+
 #include <QFileInfo>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -385,6 +391,23 @@ TEST_F(DataSourceTest, BitmapQueueBuildsOnEveryCoreAndCountsOneBusyPhaseForAllIt
     fMain.pump(20);
     EXPECT_EQ(fMain.eventCount(moe_imagesWorking) % 2, 0);
     EXPECT_THROW(fSource->onImagesWorkingDec(), EappBase);
+}
+
+TEST_F(DataSourceTest, OnlyTheBitmapWorkersGiveWayToTheOtherThreads)
+{
+    // A thread's own nice value, as the scheduler weighs it.
+    const auto niceOfCaller = []() { return getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid))); };
+    const int mine = niceOfCaller();
+    const auto niceOn = [&](TThreadTaskQueue* queue) {
+        std::atomic<int> seen{-100};
+        queue->AddCall([&]() { seen = niceOfCaller(); });
+        EXPECT_TRUE(fMain.pumpUntil([&]() { return seen.load() != -100; }));
+        return seen.load();
+    };
+    EXPECT_EQ(niceOn(fSource->getBitmapTaskQueue()), std::min(mine + platform::BackgroundNiceStep, 19));
+    EXPECT_EQ(niceOn(fSource->repositoryTaskQueue()), mine);
+    EXPECT_EQ(niceOn(fSource->feedCtrlTaskQueue()), mine);
+    EXPECT_EQ(niceOfCaller(), mine);
 }
 
 // ---------------------------------------------------------------- camera print-order file
