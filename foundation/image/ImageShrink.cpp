@@ -170,6 +170,52 @@ inline quint32 blendPixels(const quint32* row, const TTaps& t)
 #endif
 }
 
+#if defined(__SSE2__)
+// Four output pixels side by side, from a row and their four taps, when
+// none of them covers three pixels: the same sums as blendPixels, four
+// pixels to a few instructions instead of one.
+inline bool blendFour(const quint32* row, const TTaps* t, __m128i& four)
+{
+    if (t[0].count > 2 || t[1].count > 2 || t[2].count > 2 || t[3].count > 2)
+        return false;
+    const __m128i zero = _mm_setzero_si128();
+    const auto weighed = [&](const TTaps& tap) {
+        const __m128i both = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + tap.first));
+        return _mm_mullo_epi16(_mm_unpacklo_epi8(both, zero), tap.pair);
+    };
+    const __m128i a = weighed(t[0]);
+    const __m128i b = weighed(t[1]);
+    const __m128i c = weighed(t[2]);
+    const __m128i d = weighed(t[3]);
+    // Each pixel is its first neighbour's half plus its second's.
+    const __m128i round = _mm_set1_epi16(128);
+    __m128i ab = _mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
+    __m128i cd = _mm_add_epi16(_mm_unpacklo_epi64(c, d), _mm_unpackhi_epi64(c, d));
+    ab = _mm_srli_epi16(_mm_add_epi16(ab, round), 8);
+    cd = _mm_srli_epi16(_mm_add_epi16(cd, round), 8);
+    four = _mm_packus_epi16(ab, cd);
+    return true;
+}
+
+// The four pixels written from to on, each step bytes after the one before.
+inline void storeFour(uchar* to, qsizetype step, __m128i four)
+{
+    if (step == 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), four);
+        return;
+    }
+    if (step == -4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to - 12), _mm_shuffle_epi32(four, _MM_SHUFFLE(0, 1, 2, 3)));
+        return;
+    }
+    for (int k = 0; k < 4; ++k, to += step) {
+        const quint32 pixel = quint32(_mm_cvtsi128_si32(four));
+        std::memcpy(to, &pixel, sizeof pixel);
+        four = _mm_srli_si128(four, 4);
+    }
+}
+#endif
+
 } // namespace
 
 bool TImageShrink::ShrinkTurned(const QImage& src, QSize size, int quarterTurns, bool mirror, QImage& out)
@@ -229,7 +275,20 @@ bool TImageShrink::ShrinkTurned(const QImage& src, QSize size, int quarterTurns,
     for (int y = 0; y < h1; ++y) {
         const auto* row = reinterpret_cast<const quint32*>(rows.get() + size_t(y) * size_t(rowBytes));
         uchar* to = bits + place(0, y);
-        for (int x = 0; x < w1; ++x, to += step)
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= w1; x += 4, to += 4 * step) {
+            __m128i four;
+            if (blendFour(row, &columnTaps[size_t(x)], four)) {
+                storeFour(to, step, four);
+                continue;
+            }
+            uchar* at = to;
+            for (int k = 0; k < 4; ++k, at += step)
+                *reinterpret_cast<quint32*>(at) = blendPixels(row, columnTaps[size_t(x + k)]);
+        }
+#endif
+        for (; x < w1; ++x, to += step)
             *reinterpret_cast<quint32*>(to) = blendPixels(row, columnTaps[size_t(x)]);
     }
     out = std::move(turned);
