@@ -143,15 +143,6 @@ void TMainThreadDispatcher::drainPosted()
     runPosted();
 }
 
-void TMainThreadDispatcher::drainPostedTimed()
-{
-    {
-        std::scoped_lock locker(requestLock());
-        gPostedTimerArmed = false;
-    }
-    runPosted();
-}
-
 void TMainThreadDispatcher::runPosted()
 {
     std::deque<std::function<void()>> batch;
@@ -183,7 +174,13 @@ void TMainThreadDispatcher::runPosted()
             return;
         gPostedTimerArmed = true;
     }
-    QTimer::singleShot(PostedBatchMs, this, &TMainThreadDispatcher::drainPostedTimed);
+    QTimer::singleShot(PostedBatchMs, this, [this]() {
+        {
+            std::scoped_lock locker(requestLock());
+            gPostedTimerArmed = false;
+        }
+        runPosted();
+    });
 }
 
 void mainThreadPostFlush()

@@ -17,10 +17,9 @@ public:
 public Q_SLOTS:
     // Runs every waiting request; called through the main thread's event loop.
     void drain();
-    // Runs every posted call: asked of the next turn of the event loop, and
-    // on the timer while calls keep coming.
+    // Runs every posted call, at the next turn of the event loop; while
+    // calls keep coming, a timer runs them again a moment later.
     void drainPosted();
-    void drainPostedTimed();
 
 private:
     void runPosted();
